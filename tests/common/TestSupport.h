@@ -1,0 +1,35 @@
+#pragma once
+// Shared set-up for every test executable: headless, isolated from the real
+// home, and with the shipped data folder of the source tree.
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+namespace TestSupport {
+
+// Points TESSALINE_HOME at a fresh temporary folder for the life of the process.
+inline QString isolateHome()
+{
+    static QTemporaryDir home;
+    qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    return home.path();
+}
+
+} // namespace TestSupport
+
+// Like QTEST_MAIN/QTEST_GUILESS_MAIN, but isolates the program folder first.
+#define TESSALINE_TEST_MAIN(TestObject, AppClass)                                                  \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        TestSupport::isolateHome();                                                                \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

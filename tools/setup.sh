@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs what is missing from packages.txt, builds, and then either starts
+# the editor ("run") or runs every test headless ("test").
+set -euo pipefail
+
+mode=${1:-run}
+shift || true
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${TESSALINE_BUILD_DIR:-$root/build}
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+install_missing() {
+    local missing=() pkg
+    while read -r pkg; do
+        [ -z "$pkg" ] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/packages.txt")
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        "${sudo_cmd[@]}" apt-get update
+        "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build_all() {
+    local werror=OFF
+    [ "${CI:-}" = "true" ] && werror=ON
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror
+    cmake --build "$build" --parallel "$(nproc)"
+}
+
+run_tests() {
+    cd "$build"
+    local jobs
+    jobs=$(nproc)
+    local ctest_cmd=(ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    # The keyring tests need a session bus with an unlocked keyring.
+    if command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
+        dbus-run-session -- sh -c 'echo -n tessaline-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"' \
+            sh "${ctest_cmd[@]}"
+    else
+        "${ctest_cmd[@]}"
+    fi
+}
+
+install_missing
+build_all
+case "$mode" in
+    run) exec "$build/tessaline" "$@" ;;
+    test) run_tests ;;
+    build) ;;
+    *) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+esac
