@@ -1,5 +1,7 @@
 #include "core/FileFinder.h"
 
+#include "core/MaskUtils.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,51 +23,18 @@ EFindFileError::EFindFileError(const QString &message)
 
 namespace {
 
+bool isAscii(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 inline unsigned char foldAscii(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
-// Length of the UTF-8 sequence that starts at s (at least 1, never past end).
-inline size_t codePointLength(const unsigned char *s, const unsigned char *end)
-{
-    size_t n = 1;
-    while (s + n < end && (s[n] & 0xC0) == 0x80)
-        ++n;
-    return n;
-}
-
-// "*" and "?" wildcards over UTF-8 bytes, ASCII letters compared without
-// case; "?" stands for one character.
-bool wildcardMatch(const std::string &pattern, const char *name, size_t nameLength)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(pattern.data());
-    const auto *pEnd = p + pattern.size();
-    const auto *n = reinterpret_cast<const unsigned char *>(name);
-    const auto *nEnd = n + nameLength;
-    const unsigned char *starP = nullptr;
-    const unsigned char *starN = nullptr;
-    while (n < nEnd) {
-        if (p < pEnd && *p == '*') {
-            starP = ++p;
-            starN = n;
-        } else if (p < pEnd && *p == '?') {
-            ++p;
-            n += codePointLength(n, nEnd);
-        } else if (p < pEnd && foldAscii(*p) == foldAscii(*n)) {
-            ++p;
-            ++n;
-        } else if (starP) {
-            p = starP;
-            starN += codePointLength(starN, nEnd);
-            n = starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pEnd && *p == '*')
-        ++p;
-    return p == pEnd;
 }
 
 // A compiled pattern with fast paths for the common "*.*" and "*.ext".
@@ -74,21 +43,23 @@ class NameMatcher
 public:
     explicit NameMatcher(const QString &pattern)
     {
-        m_pattern = pattern.toUtf8().toStdString();
+        m_pattern = pattern;
         // As with the classic "name.*", a trailing ".*" also accepts names
         // without any extension, so "*.*" takes every name.
-        if (m_pattern.size() >= 2 && m_pattern.compare(m_pattern.size() - 2, 2, ".*") == 0) {
-            m_withoutExtension = m_pattern.substr(0, m_pattern.size() - 2);
+        if (pattern.endsWith(QLatin1String(".*"))) {
+            m_withoutExtension = pattern.chopped(2);
             m_hasDotStar = true;
         }
-        if (m_pattern == "*" || m_pattern == "*.*") {
+        const QString tail = pattern.mid(1);
+        if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) {
             m_kind = All;
-        } else if (m_pattern.size() > 1 && m_pattern[0] == '*'
-                   && m_pattern.find_first_of("*?", 1) == std::string::npos) {
+        } else if (pattern.startsWith(QLatin1Char('*')) && !tail.isEmpty()
+                   && !tail.contains(QLatin1Char('*')) && !tail.contains(QLatin1Char('?'))
+                   && isAscii(tail)) {
+            // "*.htm" and the like: a byte comparison of the name's end gives
+            // the same answer as the mask matcher without building a string.
             m_kind = Suffix;
-            m_literal = m_pattern.substr(1);
-            for (char &c : m_literal)
-                c = char(foldAscii(static_cast<unsigned char>(c)));
+            m_literal = tail.toLatin1().toLower().toStdString();
         } else {
             m_kind = General;
         }
@@ -113,17 +84,18 @@ public:
         case General:
             break;
         }
-        if (wildcardMatch(m_pattern, name, length))
+        const QString text = QString::fromUtf8(name, qsizetype(length));
+        if (MatchesMask(text, m_pattern))
             return true;
-        return m_hasDotStar && wildcardMatch(m_withoutExtension, name, length);
+        return m_hasDotStar && MatchesMask(text, m_withoutExtension);
     }
 
 private:
     enum Kind { All, Suffix, General };
     Kind m_kind = General;
     bool m_hasDotStar = false;
-    std::string m_pattern;
-    std::string m_withoutExtension;
+    QString m_pattern;
+    QString m_withoutExtension;
     std::string m_literal;
 };
 

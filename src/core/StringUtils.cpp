@@ -135,20 +135,40 @@ void TrimAtNul(QString &text)
         text.truncate(nul);
 }
 
+namespace {
+
+// As in HTML, "<" opens a tag only before a letter, "/", "!" or "?"; any
+// other "<" is ordinary text.
+bool opensTag(const QString &text, qsizetype at)
+{
+    if (at + 1 >= text.size())
+        return false;
+    const char16_t next = text.at(at + 1).unicode();
+    return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/'
+           || next == '!' || next == '?';
+}
+
+} // namespace
+
 QString StripTags(const QString &text)
 {
     QString result;
     result.reserve(text.size());
     qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('<'), at);
+    qsizetype search = 0;
+    while (search < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), search);
         if (open < 0)
             break;
+        if (!opensTag(text, open)) {
+            search = open + 1;
+            continue;
+        }
         const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
         if (close < 0)
-            break; // unclosed "<": it and what follows are text
+            break; // unclosed tag: it and what follows stay as text
         result += QStringView(text).mid(at, open - at);
-        at = close + 1;
+        at = search = close + 1;
     }
     result += QStringView(text).mid(at);
     return result;

@@ -46,8 +46,9 @@ int PosFrom(const QString &text, const QString &sub, int from);
 // Cuts the string at its first NUL character.
 void TrimAtNul(QString &text);
 
-// The text with markup removed: every "<" that has a ">" after it starts a
-// tag that runs to that ">". A stray ">" and an unclosed "<" are ordinary text.
+// The text with markup removed: a "<" before a letter, "/", "!" or "?" that
+// has a ">" after it starts a tag running to that ">". A stray ">", any other
+// "<" and an unclosed tag with what follows it are kept as text.
 QString StripTags(const QString &text);
 
 // The text before the marker found by PosFrom; the whole text when the
