@@ -1,7 +1,9 @@
 #include "shell/EditorSettings.h"
 
 #include "platform/Prompts.h"
+#include "shell/GeneralUtils.h"
 #include "shell/SettingsKeys.h"
+#include "shell/tsLinks.h"
 #include "shell/tsEditorConst.h"
 
 #include <QCoreApplication>
@@ -78,9 +80,10 @@ private:
     }
 };
 
-TEditorSettings::TEditorSettings(QObject *owner) : QObject(owner)
+TEditorSettings::TEditorSettings(QObject *owner) : QObject(owner), m_links(new TURLLinks(this))
 {
     EditorSettingsFields::setDefaults(*this);
+    m_links->setIniFile(GetAppFolder() + QStringLiteral("links.ini"));
 }
 
 TEditorSettings::~TEditorSettings()

@@ -1,7 +1,10 @@
 #include "shell/EditorStartup.h"
 
+#include "core/PathNames.h"
 #include "platform/AppPaths.h"
 #include "shell/EditorSettings.h"
+#include "shell/GeneralUtils.h"
+#include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 
@@ -10,14 +13,9 @@
 
 namespace {
 
-// A full path with "." and ".." resolved (relative parts against the current folder) and one
-// trailing "/". Symbolic links are kept as the user named them.
 QString normaliseFolder(const QString &folder)
 {
-    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
+    return IncludeBackslash(ExpandLongPath(folder));
 }
 
 QString existingFolderOr(const QString &folder, const QString &fallback)
@@ -34,7 +32,7 @@ QString filterLabel(const char *kind, const QString &masks)
 
 void InitEditorStartup()
 {
-    ProgramFolder = AppPaths::programFolder() + QLatin1Char('/');
+    ProgramFolder = GetAppFolder();
     const QString dataFolder = AppPaths::dataFolder() + QLatin1Char('/');
     HelpFileName = dataFolder + QLatin1String(HelpHomePage);
     ParsersFolder = dataFolder + QLatin1String(ParsersSubfolder);
@@ -43,11 +41,16 @@ void InitEditorStartup()
     delete AppSettings;
     AppSettings = new TEditorSettings(nullptr);
     AppSettings->setIniFile(IniFileName);
+    SetPlayAppSoundsQuery([] { return AppSettings && AppSettings->PlayAppSounds(); });
 
+    // Start-up goes on with whatever was read before a failure.
+    try {
+        LoadRecentFiles();
+    } catch (...) {
+    }
     try {
         LoadStartupSettings();
     } catch (...) {
-        // Start-up goes on with whatever was read before the failure.
     }
 }
 

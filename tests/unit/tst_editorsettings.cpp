@@ -6,6 +6,7 @@
 #include "shell/EditorStartup.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
+#include "shell/tsLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -545,6 +546,23 @@ private slots:
         QCOMPARE(IniFile(iniPath()).readString("General", "RememberDocMode"), QStringLiteral("1"));
         SaveStartupSettings();
         QCOMPARE(IniFile(iniPath()).readString("General", "StartDesignMode"), QStringLiteral("0"));
+    }
+
+    void linksAndRecentFilesLoadedAtStart()
+    {
+        writeBytes(home() + "links.ini", "[Links]\nLinkCount=2\nURL1=https://a.example/\nURL2=https://b.example/\n");
+        writeBytes(home() + "mru.ini", "[RecentFiles]\nCount=19\nRecent0=/srv/site/index.html\n");
+        InitEditorStartup();
+        QCOMPARE(AppSettings->Links()->Links(),
+                 QStringList({"https://a.example/", "https://b.example/"}));
+        QCOMPARE(RecentFileList.value(0), QStringLiteral("/srv/site/index.html"));
+
+        AppSettings->Links()->AddLink(QStringLiteral("https://c.example/"));
+        delete AppSettings;
+        AppSettings = nullptr;
+        // The links history is written when the settings object goes.
+        QCOMPARE(IniFile(home() + "links.ini").readString("Links", "URL3"),
+                 QStringLiteral("https://c.example/"));
     }
 
     void designModeKeptWhenVisualTabShown()
