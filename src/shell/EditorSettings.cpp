@@ -31,9 +31,6 @@ struct EditorSettingsFields
     };
     using Field = std::variant<BoolField, IntField, StringField>;
 
-    static const Field *begin() { return table; }
-    static const Field *end() { return table + std::size(table); }
-
     static inline const Field table[] = {
         StringField{&TEditorSettings::m_badDuplicateTags, &SettingsKeys::BadDuplicateTags},
         BoolField{&TEditorSettings::m_convertToLConSwitch, &SettingsKeys::ConvertToLConSwitch},
