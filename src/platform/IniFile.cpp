@@ -471,6 +471,21 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     });
 }
 
+bool IniFile::ensureSection(const QString &section)
+{
+    const QString sec = section.trimmed();
+    if (!validSectionName(sec))
+        return false;
+    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+        if (p.sectionByName.contains(fold(sec)))
+            return true;
+        ensureTerminated(p);
+        p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+        changed = true;
+        return true;
+    });
+}
+
 bool IniFile::eraseSection(const QString &section)
 {
     const QString sec = section.trimmed();

@@ -44,6 +44,8 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
     bool deleteKey(const QString &section, const QString &key);
+    // Adds an empty section when there is none of that name.
+    bool ensureSection(const QString &section);
     // Removes the section header and every line up to the next section.
     bool eraseSection(const QString &section);
 
