@@ -6,6 +6,7 @@
 #include "shell/GeneralUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
 
 #include <QDir>
@@ -33,9 +34,8 @@ QString filterLabel(const char *kind, const QString &masks)
 void InitEditorStartup()
 {
     ProgramFolder = GetAppFolder();
-    const QString dataFolder = AppPaths::dataFolder() + QLatin1Char('/');
-    HelpFileName = dataFolder + QLatin1String(HelpHomePage);
-    ParsersFolder = dataFolder + QLatin1String(ParsersSubfolder);
+    HelpFileName = AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(HelpHomePage);
+    ParsersFolder = DefaultParsersFolder();
     IniFileName = ProgramFolder + QLatin1String(IniBaseName);
 
     delete AppSettings;
@@ -84,7 +84,8 @@ void LoadStartupSettings()
     LoadFileTypeMasks();
 
     SaveAsUnixFileExt = K::SaveAsUnixFileExt.read(ini);
-    ParsersFolder = AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(ParsersSubfolder);
+    ParsersFolder = DefaultParsersFolder();
+    LoadParserExtensions(ini);
 }
 
 void SaveStartupSettings()
@@ -102,6 +103,7 @@ void SaveStartupSettings()
         K::OnDemandOn.write(ini, OnDemandOn);
         K::AutoSpellCheck.write(ini, AutoSpellCheck);
         K::Wordwrap.write(ini, DefaultWordWrap);
+        SaveParserExtensions(ini);
     } catch (...) {
         // Closing the window must not fail because the settings could not be written.
     }

@@ -60,5 +60,4 @@ extern QString SavedDHTMLEditServer;
 // Fixed names and texts.
 inline constexpr const char *IniBaseName = "mallow.ini";
 inline constexpr const char *HelpHomePage = "help/index.html";
-inline constexpr const char *ParsersSubfolder = "Parsers2/";
 inline constexpr const char *DefaultAppTitle = "Tessaline HTML Editor 2005F";

@@ -5,6 +5,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsLinks.h"
 
@@ -102,6 +103,12 @@ private:
                "SoundsFolder=" + h + "Sounds/\r\n"
                "[Spelling]\r\n"
                "AutoSpellCheck=1\r\n"
+               "[ParserExtensions2]\r\n"
+               "ParserExt0=\r\n"
+               "ParserExt1=*.txt;*.md;\r\n"
+               "ParserExt2=*.html;*.htm;*.shtml;*.vtm;*.vtml;*.cfm;*.cfml;*.snp;\r\n"
+               "ParserExt3=*.css1;*.css;*.css2;\r\n"
+               "ParserExt4=*.pl;*.ph;*.perl;*.pm;*.prl;*.cgi;*.lib;\r\n"
                "[Position]\r\n"
                "Left=10\r\n";
     }
@@ -224,6 +231,8 @@ private slots:
             {"Browsers", "BrowserExe0", ""},
             {"Browsers", "BrowserExe4", ""},
             {"Spelling", "AutoSpellCheck", "0"},
+            {"ParserExtensions2", "ParserExt1", "*.txt;"},
+            {"ParserExtensions2", "ParserExt3", "*.css1;*.css;*.css2;"},
         };
         for (const auto &row : rows)
             QTest::addRow("%s/%s", row.section, row.key)
@@ -313,6 +322,8 @@ private slots:
         QCOMPARE(AutoSpellCheck, true);
         QCOMPARE(WorkingFolder, home() + "Working/");
         QCOMPARE(SaveAsUnixFileExt, QStringLiteral("*.sh;*.pl"));
+        QCOMPARE(ParserExtensions(ptText), QStringLiteral("*.txt;*.md;"));
+        QCOMPARE(ParserTypeOfFile(QStringLiteral("notes.md")), int(ptText));
     }
 
     void changedValueRewritesOnlyItsLine()
