@@ -126,7 +126,7 @@ public:
         m_askWritable = m_writableFiles != m_readOnlyFiles;
     }
 
-    void searchFolder(std::string &path, const QString &folder);
+    void searchFolder(std::string &path, const QString &folder, bool isRoot);
 
 private:
     bool stopped() const { return m_finder.isStopped(); }
@@ -140,11 +140,20 @@ private:
     bool m_askWritable = false;
 };
 
-void Walker::searchFolder(std::string &path, const QString &folder)
+void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
 {
     // Opening first means a folder that cannot be listed is skipped as a
-    // whole; O_NOFOLLOW keeps a folder swapped for a link from being entered.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // whole. Below the root, O_NOFOLLOW keeps a folder swapped for a link
+    // meanwhile from being entered; it only holds without the trailing "/".
+    // The root itself may be a link: the caller named it.
+    int fd;
+    if (isRoot) {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        path.pop_back();
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        path.push_back('/');
+    }
     if (fd < 0)
         return;
     DIR *dir = ::fdopendir(fd);
@@ -243,7 +252,7 @@ void Walker::searchFolder(std::string &path, const QString &folder)
         path.push_back('/');
         const QString subfolder = folder + QString::fromUtf8(name, qsizetype(entry.length))
                                   + QLatin1Char('/');
-        searchFolder(path, subfolder);
+        searchFolder(path, subfolder, false);
         path.resize(pathLength);
     }
 }
@@ -300,5 +309,5 @@ void TBVFileFinder::Execute()
     m_stopped.store(false, std::memory_order_relaxed);
     Walker walker(*this, normalizedPattern(m_filename));
     std::string path = QFile::encodeName(folder).toStdString();
-    walker.searchFolder(path, folder);
+    walker.searchFolder(path, folder, true);
 }

@@ -66,6 +66,7 @@ private slots:
     void stopFromNewFolder();
     void stopFromAnotherThread();
     void symlinkLoopAndLinkedFile();
+    void linkedLocationIsWalked();
     void unreadableFolder();
     void readOnlyFilter();
     void emptyLocationIsCurrentFolder();
@@ -316,6 +317,20 @@ void TestFileFinder::symlinkLoopAndLinkedFile()
     QVERIFY(!rec.folders.contains("loop/"));
     QVERIFY(rec.found.contains("sub1/alias.htm"));
     QVERIFY(!rec.found.contains("sub1/dangling.htm"));
+}
+
+void TestFileFinder::linkedLocationIsWalked()
+{
+    // A location the caller names may be a link; links inside it are still
+    // not entered.
+    TBVFileFinder finder;
+    finder.setLocation(m_root + "/loop");
+    Recorder rec{m_root + "/loop/", {}, {}};
+    rec.attach(finder);
+    finder.Execute();
+    QCOMPARE(rec.found.size(), 14);
+    QVERIFY(rec.found.contains("sub1/deep/d.htm"));
+    QVERIFY(!rec.folders.contains("loop/"));
 }
 
 void TestFileFinder::unreadableFolder()
