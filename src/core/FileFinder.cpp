@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,8 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
     }
     if (fd < 0)
         return;
-    DIR *dir = ::fdopendir(fd);
+    // Closed however we leave, a callback's exception included.
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(fd), &::closedir);
     if (!dir) {
         ::close(fd);
         return;
@@ -165,18 +167,15 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
     if (m_finder.OnNewFolder) {
         bool ignore = false;
         m_finder.OnNewFolder(m_finder, folder, ignore);
-        if (ignore || stopped()) {
-            ::closedir(dir);
+        if (ignore)
             return;
-        }
-    } else if (stopped()) {
-        ::closedir(dir);
-        return;
     }
+    if (stopped())
+        return;
 
     std::string names;
     std::vector<Entry> entries;
-    while (const dirent *ent = ::readdir(dir)) {
+    while (const dirent *ent = ::readdir(dir.get())) {
         const char *name = ent->d_name;
         if (name[0] == '.')
             continue; // ".", ".." and hidden entries
@@ -215,7 +214,7 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
         entries.push_back(Entry{unsigned(names.size()), unsigned(length), kind, readOnly});
         names.append(name, length + 1);
     }
-    ::closedir(dir);
+    dir.reset();
 
     const char *base = names.data();
     std::sort(entries.begin(), entries.end(), [base](const Entry &a, const Entry &b) {

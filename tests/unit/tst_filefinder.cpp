@@ -65,6 +65,7 @@ private slots:
     void stopFromFound();
     void stopFromNewFolder();
     void stopFromAnotherThread();
+    void exceptionFromCallback();
     void symlinkLoopAndLinkedFile();
     void linkedLocationIsWalked();
     void unreadableFolder();
@@ -299,6 +300,31 @@ void TestFileFinder::stopFromAnotherThread()
     worker.join();
     QCOMPARE(reported.load(), 1);
     QVERIFY(!finder.isRunning());
+}
+
+void TestFileFinder::exceptionFromCallback()
+{
+    // An exception from a handler reaches the caller; no folder stays open
+    // and the finder is idle again.
+    const auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
+    const qsizetype before = openFiles();
+    TBVFileFinder finder;
+    finder.setLocation(m_root);
+    finder.OnFound = [](TBVFileFinder &, const QString &folder, const TSearchRec &) {
+        if (folder.endsWith("/deep/"))
+            throw std::runtime_error("handler failed");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finder.Execute());
+    QVERIFY(!finder.isRunning());
+    QCOMPARE(openFiles(), before);
+
+    finder.OnFound = nullptr;
+    finder.OnNewFolder = [](TBVFileFinder &, const QString &folder, bool &) {
+        if (folder.endsWith("/sub1/"))
+            throw std::runtime_error("handler failed");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finder.Execute());
+    QCOMPARE(openFiles(), before);
 }
 
 void TestFileFinder::symlinkLoopAndLinkedFile()
