@@ -1,7 +1,7 @@
 #pragma once
 // File helpers without user interface: paths, whole-file load and save,
-// extension tests. The shell routines that show messages live in the
-// platform layer.
+// extension tests. The routines that open files with the desktop or show
+// messages are in shell/BVFiles.h.
 
 #include <QString>
 

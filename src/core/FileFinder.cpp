@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ public:
         m_askWritable = m_writableFiles != m_readOnlyFiles;
     }
 
-    void searchFolder(std::string &path, const QString &folder);
+    void searchFolder(std::string &path, const QString &folder, bool isRoot);
 
 private:
     bool stopped() const { return m_finder.isStopped(); }
@@ -140,14 +141,24 @@ private:
     bool m_askWritable = false;
 };
 
-void Walker::searchFolder(std::string &path, const QString &folder)
+void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
 {
     // Opening first means a folder that cannot be listed is skipped as a
-    // whole; O_NOFOLLOW keeps a folder swapped for a link from being entered.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // whole. Below the root, O_NOFOLLOW keeps a folder swapped for a link
+    // meanwhile from being entered; it only holds without the trailing "/".
+    // The root itself may be a link: the caller named it.
+    int fd;
+    if (isRoot) {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        path.pop_back();
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        path.push_back('/');
+    }
     if (fd < 0)
         return;
-    DIR *dir = ::fdopendir(fd);
+    // Closed however we leave, a callback's exception included.
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(fd), &::closedir);
     if (!dir) {
         ::close(fd);
         return;
@@ -156,18 +167,15 @@ void Walker::searchFolder(std::string &path, const QString &folder)
     if (m_finder.OnNewFolder) {
         bool ignore = false;
         m_finder.OnNewFolder(m_finder, folder, ignore);
-        if (ignore || stopped()) {
-            ::closedir(dir);
+        if (ignore)
             return;
-        }
-    } else if (stopped()) {
-        ::closedir(dir);
-        return;
     }
+    if (stopped())
+        return;
 
     std::string names;
     std::vector<Entry> entries;
-    while (const dirent *ent = ::readdir(dir)) {
+    while (const dirent *ent = ::readdir(dir.get())) {
         const char *name = ent->d_name;
         if (name[0] == '.')
             continue; // ".", ".." and hidden entries
@@ -206,7 +214,7 @@ void Walker::searchFolder(std::string &path, const QString &folder)
         entries.push_back(Entry{unsigned(names.size()), unsigned(length), kind, readOnly});
         names.append(name, length + 1);
     }
-    ::closedir(dir);
+    dir.reset();
 
     const char *base = names.data();
     std::sort(entries.begin(), entries.end(), [base](const Entry &a, const Entry &b) {
@@ -243,7 +251,7 @@ void Walker::searchFolder(std::string &path, const QString &folder)
         path.push_back('/');
         const QString subfolder = folder + QString::fromUtf8(name, qsizetype(entry.length))
                                   + QLatin1Char('/');
-        searchFolder(path, subfolder);
+        searchFolder(path, subfolder, false);
         path.resize(pathLength);
     }
 }
@@ -300,5 +308,5 @@ void TBVFileFinder::Execute()
     m_stopped.store(false, std::memory_order_relaxed);
     Walker walker(*this, normalizedPattern(m_filename));
     std::string path = QFile::encodeName(folder).toStdString();
-    walker.searchFolder(path, folder);
+    walker.searchFolder(path, folder, true);
 }

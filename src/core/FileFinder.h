@@ -8,9 +8,11 @@
 // entries are never reported nor entered), read-only = not writable by this
 // process, directory = a folder; archive and system do not exist. A writable
 // file is reported when ffNormal is set, a read-only one when ffReadonly is,
-// a folder when ffDirectory is. Links are never walked into; a link to a file
-// counts as a file. Each folder's entries are reported in sorted (byte) order,
-// files of a folder before its subfolders are searched.
+// a folder when ffDirectory is. A link below the location is never walked
+// into (a link to a folder is reported as a folder, a link to a file as a
+// file); a folder that cannot be listed is skipped without OnNewFolder. Each
+// folder's entries are reported in sorted (byte) order, before its subfolders
+// are searched.
 
 #include <QFlags>
 #include <QString>

@@ -3,6 +3,8 @@
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString Section = QStringLiteral("RecentFiles");

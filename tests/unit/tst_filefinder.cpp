@@ -65,7 +65,9 @@ private slots:
     void stopFromFound();
     void stopFromNewFolder();
     void stopFromAnotherThread();
+    void exceptionFromCallback();
     void symlinkLoopAndLinkedFile();
+    void linkedLocationIsWalked();
     void unreadableFolder();
     void readOnlyFilter();
     void emptyLocationIsCurrentFolder();
@@ -300,6 +302,31 @@ void TestFileFinder::stopFromAnotherThread()
     QVERIFY(!finder.isRunning());
 }
 
+void TestFileFinder::exceptionFromCallback()
+{
+    // An exception from a handler reaches the caller; no folder stays open
+    // and the finder is idle again.
+    const auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
+    const qsizetype before = openFiles();
+    TBVFileFinder finder;
+    finder.setLocation(m_root);
+    finder.OnFound = [](TBVFileFinder &, const QString &folder, const TSearchRec &) {
+        if (folder.endsWith("/deep/"))
+            throw std::runtime_error("handler failed");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finder.Execute());
+    QVERIFY(!finder.isRunning());
+    QCOMPARE(openFiles(), before);
+
+    finder.OnFound = nullptr;
+    finder.OnNewFolder = [](TBVFileFinder &, const QString &folder, bool &) {
+        if (folder.endsWith("/sub1/"))
+            throw std::runtime_error("handler failed");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, finder.Execute());
+    QCOMPARE(openFiles(), before);
+}
+
 void TestFileFinder::symlinkLoopAndLinkedFile()
 {
     TBVFileFinder finder;
@@ -316,6 +343,20 @@ void TestFileFinder::symlinkLoopAndLinkedFile()
     QVERIFY(!rec.folders.contains("loop/"));
     QVERIFY(rec.found.contains("sub1/alias.htm"));
     QVERIFY(!rec.found.contains("sub1/dangling.htm"));
+}
+
+void TestFileFinder::linkedLocationIsWalked()
+{
+    // A location the caller names may be a link; links inside it are still
+    // not entered.
+    TBVFileFinder finder;
+    finder.setLocation(m_root + "/loop");
+    Recorder rec{m_root + "/loop/", {}, {}};
+    rec.attach(finder);
+    finder.Execute();
+    QCOMPARE(rec.found.size(), 14);
+    QVERIFY(rec.found.contains("sub1/deep/d.htm"));
+    QVERIFY(!rec.folders.contains("loop/"));
 }
 
 void TestFileFinder::unreadableFolder()

@@ -3,9 +3,11 @@
 
 #include "TestSupport.h"
 
-#include "core/BVFiles.h"
 #include "core/BVStrings.h"
 #include "core/StringUtils.h"
+#include "platform/AppPaths.h"
+#include "platform/Prompts.h"
+#include "shell/BVFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,6 +57,12 @@ private slots:
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderFails();
     void safeDeleteFile();
+    void programAndModuleFolders();
+    void reportShellExecuteError_data();
+    void reportShellExecuteError();
+    void executeMissingFile_data();
+    void executeMissingFile();
+    void tooLongPathGivesOneMessage();
 };
 
 void TestStringUtils::posFrom_data()
@@ -570,6 +578,103 @@ void TestStringUtils::safeDeleteFile()
     QVERIFY(!QFile::exists(path));
     SafeDeleteFile(path); // a second time: nothing to delete, no complaint
     QVERIFY(!QFile::exists(path));
+}
+
+void TestStringUtils::programAndModuleFolders()
+{
+    QCOMPARE(GetProgramFolder(), AppPaths::programFolder() + "/");
+    QCOMPARE(GetModuleFolder(), QCoreApplication::applicationDirPath() + "/");
+}
+
+void TestStringUtils::reportShellExecuteError_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    const QString unknown = "An unknown error occurred when trying to load file in associated application.";
+    QTest::newRow("0") << 0 << "The operating system is out of memory or resources.";
+    QTest::newRow("1") << 1 << unknown;
+    QTest::newRow("2") << 2 << "The specified file was not found.";
+    QTest::newRow("3") << 3 << "The specified path was not found.";
+    QTest::newRow("5") << 5 << "The operating system denied access to the specified file.";
+    QTest::newRow("8") << 8 << "There was not enough memory to complete the operation.";
+    QTest::newRow("11") << 11 << "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
+    QTest::newRow("26") << 26 << "A sharing violation occurred.";
+    QTest::newRow("27") << 27 << "The filename association is incomplete or invalid.";
+    QTest::newRow("28") << 28 << "The DDE transaction could not be completed because the request timed out.";
+    QTest::newRow("29") << 29 << "The DDE transaction failed.";
+    QTest::newRow("30") << 30
+                        << "The DDE transaction could not be completed because other DDE transactions were "
+                           "being processed.";
+    QTest::newRow("31") << 31 << "There is no application associated with the given filename extension.";
+    QTest::newRow("32") << 32 << "The specified dynamic-link library was not found.";
+    QTest::newRow("12") << 12 << unknown;
+    QTest::newRow("33 shows nothing") << 33 << QString();
+    QTest::newRow("42 shows nothing") << 42 << QString();
+}
+
+void TestStringUtils::reportShellExecuteError()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    ScriptedPrompts script;
+    ScopedPrompts scope(&script);
+    QObject owner;
+    ReportShellExecuteError(code, &owner);
+    if (text.isNull()) {
+        QVERIFY(script.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(script.messages().size(), 1);
+    const MessageRequest &box = script.messages().first();
+    QCOMPARE(box.caption, QString("Error"));
+    QCOMPARE(box.text, "Unable to execute file:\n\n" + text);
+    QCOMPARE(box.icon, PromptIcon::Warning);
+    QCOMPARE(box.buttons, PromptButtons::Ok);
+    QCOMPARE(box.owner.data(), &owner);
+}
+
+void TestStringUtils::executeMissingFile_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing file") << "missing.html" << 2 << "The specified file was not found.";
+    QTest::newRow("missing folder") << "nofolder/missing.html" << 3 << "The specified path was not found.";
+}
+
+void TestStringUtils::executeMissingFile()
+{
+    QFETCH(QString, relative);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(relative);
+    ScriptedPrompts script;
+    ScopedPrompts scope(&script);
+    QCOMPARE(ShellExecuteOpen(path), code);
+    QVERIFY(script.messages().isEmpty());
+    ExecuteFile(path);
+    QCOMPARE(script.messages().size(), 1);
+    QCOMPARE(script.messages().first().text, "Unable to execute file:\n\n" + text);
+}
+
+void TestStringUtils::tooLongPathGivesOneMessage()
+{
+    const QString path = "/tmp/" + QString(300, QLatin1Char('a')) + ".html";
+    ScriptedPrompts script;
+    ScopedPrompts scope(&script);
+    ExecuteFile(path);
+    QCOMPARE(script.messages().size(), 1);
+    const MessageRequest &box = script.messages().first();
+    QCOMPARE(box.text, QString("The path to the file is too long, please ensure the path is less than 255 "
+                               "characters."));
+    QCOMPARE(box.icon, PromptIcon::Information);
+    QCOMPARE(box.buttons, PromptButtons::Ok);
+
+    script.clear();
+    QCOMPARE(ShellExecuteOpen(path), 2);
+    QCOMPARE(script.messages().size(), 1);
 }
 
 TESSALINE_TEST_MAIN(TestStringUtils, QCoreApplication)
