@@ -48,7 +48,8 @@ QString TrueFileName(const QString &fileName)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-namespace {
+namespace
+{
 
 QString encodeSegments(const QString &path)
 {

@@ -15,7 +15,8 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Identity of a file's content as far as stat can tell. Our own writes rename a
 // new file into place, so the inode changes with every write we make.

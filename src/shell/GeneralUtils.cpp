@@ -26,7 +26,8 @@ QString GetAppFolder()
     return IncludeBackslash(AppPaths::programFolder());
 }
 
-namespace {
+namespace
+{
 
 // The target reaches the desktop as a local path (not a web address) and is
 // longer than the system can open.
@@ -112,7 +113,8 @@ void ShellOpen(const QString &target, QObject *owner)
         ShowShellExecuteError(code, owner, target);
 }
 
-namespace {
+namespace
+{
 
 std::function<bool()> &playAppSoundsQuery()
 {
@@ -148,7 +150,8 @@ bool PlayAppSound(const QString &fileName)
     return true;
 }
 
-namespace {
+namespace
+{
 
 QString findPictureResource(const QString &name)
 {
