@@ -142,8 +142,8 @@ bool PlayAppSound(const QString &fileName)
     static QPointer<QSoundEffect> effect;
     if (!effect) {
         effect = new QSoundEffect(QCoreApplication::instance());
-    } else if (effect->isPlaying()) {
-        return false; // a sound already playing is not cut off
+    } else if (effect->isPlaying() || effect->status() == QSoundEffect::Loading) {
+        return false; // a sound already playing (or about to) is not cut off
     }
     effect->setSource(QUrl::fromLocalFile(path));
     effect->play();
