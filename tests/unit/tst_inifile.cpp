@@ -287,11 +287,11 @@ private slots:
         QCOMPARE(IniReadString(path, QStringLiteral("ÜBER"), QStringLiteral("straße"), "0"), QString("1"));
     }
 
-    void latin1FileStillReadable()
+    void windowsCodePageFileStillReadable()
     {
         const QString path = freshPath();
-        writeBytes(path, "[S]\nName=Caf\xe9\n");
-        QCOMPARE(IniReadString(path, "S", "Name", QString()), QStringLiteral("Café"));
+        writeBytes(path, "[S]\nName=Caf\xe9 \x80\n");
+        QCOMPARE(IniReadString(path, "S", "Name", QString()), QStringLiteral("Café €"));
     }
 };
 
