@@ -1,5 +1,6 @@
 #include "shell/tsMenus.h"
 
+#include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandTable.h"
 
@@ -130,10 +131,8 @@ bool CommandDispatcher::MenuCommand(int code, const QString &caption, const QStr
             return true;
         } catch (...) {
             const QString text = unexpectedErrorText(std::current_exception());
-            if (m_reportError)
-                m_reportError(QGuiApplication::applicationDisplayName(), text);
-            else
-                qWarning("command failed: %s", qPrintable(text));
+            prompts().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error, PromptButtons::Ok,
+                              m_messageOwner.data());
             return false;
         }
     };

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -52,8 +53,6 @@ class CommandDispatcher
 {
 public:
     using Handler = std::function<void(const CommandInvocation &)>;
-    // Shows a failed command's message (caption, text) and returns.
-    using ErrorReporter = std::function<void(const QString &caption, const QString &text)>;
 
     // Registration by the subsystem that owns the command. A later registration for a code
     // replaces the earlier one.
@@ -62,7 +61,8 @@ public:
     void unregisterHandler(int code);
     bool hasHandler(int code) const;
 
-    void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
+    // The window that owns the message box of a failed command.
+    void setMessageOwner(QObject *owner) { m_messageOwner = owner; }
     // After a command (unless skipsAfterCommandRefresh): focus the active editor, refresh
     // the edit states.
     void setAfterCommandHook(std::function<void()> hook) { m_afterCommand = std::move(hook); }
@@ -75,7 +75,8 @@ public:
     }
 
     // Runs one command: its group's handler inside a barrier that turns any exception into a
-    // message, then the refresh. Returns true when a handler ran to its end.
+    // message box (caption the application's title, text the error's), then the refresh.
+    // Returns true when a handler ran to its end.
     bool MenuCommand(int code, const QString &caption, const QString &description);
     // The click handler of every item: reads the item's code and strings.
     void MenuClick(QAction *action);
@@ -86,7 +87,7 @@ public:
 
 private:
     QHash<int, Handler> m_handlers;
-    ErrorReporter m_reportError;
+    QPointer<QObject> m_messageOwner;
     std::function<void()> m_afterCommand;
     std::function<void()> m_updateStatus;
     std::function<void(const QString &)> m_windowList;
