@@ -93,6 +93,9 @@ private:
     std::function<void(const QString &)> m_windowList;
 };
 
+// Does nothing; kept for a caller that needs a routine to pass.
+inline void NoOperation() {}
+
 // ---- Command states -------------------------------------------------------------------
 
 enum class ViewPage { Code, Visual, Preview, Help };
