@@ -58,6 +58,8 @@ private slots:
     void commandGroupByCode();
     void captionsAsGiven_data();
     void captionsAsGiven();
+    void numberedFamiliesHaveConsecutiveCodes_data();
+    void numberedFamiliesHaveConsecutiveCodes();
     void shortcutsAsGiven_data();
     void shortcutsAsGiven();
     void layoutsReferToKnownItems();
@@ -225,6 +227,56 @@ void TestCommandTable::captionsAsGiven()
     QCOMPARE(def->code, code);
     QCOMPARE(QString::fromUtf8(def->caption), caption);
     QCOMPARE(QKeySequence::mnemonic(caption), QKeySequence(accelerator));
+}
+
+void TestCommandTable::numberedFamiliesHaveConsecutiveCodes_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("firstCode");
+    QTest::newRow("font sizes") << QStringList{"miFontSize1", "miFontSize2", "miFontSize3", "miFontSize4",
+                                               "miFontSize5", "miFontSize6", "miFontSize7"}
+                                << 20512;
+    QTest::newRow("headers") << QStringList{"miH1", "miH2", "miH3", "miH4", "miH5", "miH6"} << 20412;
+    QTest::newRow("browsers") << QStringList{"miBrowser1", "miBrowser2", "miBrowser3", "miBrowser4"} << 20651;
+    QTest::newRow("file views") << QStringList{"miFileViewIcons", "miFileViewList", "miFileViewReport",
+                                               "miFileViewSmallIcons", "miFileViewThumbnails"}
+                                << 20914;
+    QTest::newRow("form fields") << QStringList{"miFormDesigner", "miFormCombo", "miRadioButtonGroup", "miListbox",
+                                                "miCheckbox", "miRadioButton", "miFormImage", "miTextBox",
+                                                "miPassword", "miHiddenText", "miFormFileBrowse", "miTextArea",
+                                                "miFormButton", "miFormSubmit", "miFormReset", "miFormItems",
+                                                "miTableWizard", "miQuickTable"}
+                                 << 20420;
+    QTest::newRow("table editing") << QStringList{"miTableColInsert", "miTableRowInsert", "miTableColDelete",
+                                                  "miTableRowDelete", "miTableMergeCells", "miTableSplitCell",
+                                                  "miToggleBorders", "miToggleDetails", "miToggleBRs"}
+                                   << 22001;
+    QTest::newRow("layers") << QStringList{"miMoveText", "miZindexDec", "miZindexInc", "miInsertTextDiv"} << 22011;
+    QTest::newRow("preview") << QStringList{"miPreviewBack", "miPreviewForward", "miPreviewStop", "miPreviewRefresh"}
+                             << 23001;
+    QTest::newRow("side panel tabs") << QStringList{"miFilesTab", "miJavaTab", "miDHTMLTab", "miPHPTagsTab",
+                                                    "miProjectsTab", "miSnippets", "miSpecialChars",
+                                                    "miHTMLTagsTab"}
+                                     << 20301;
+    QTest::newRow("view toggles") << QStringList{"miExtendedFindResults", "miXHTMLTagsTab", "miToggleQuickView",
+                                                 "miToggleGutter", "miToggleWordWrap", "miToggleLineNumbers"}
+                                  << 20310;
+    QTest::newRow("file commands") << QStringList{"miNew", "miExit", "miClose", "miOpen", "miSave", "miSaveAs",
+                                                  "miSaveAll", "miPrint", "miPrinterSetup", "miPrintPreview"}
+                                   << 20100;
+    QTest::newRow("documents") << QStringList{"miDocumentWeight", "miDocumentDepend", "miDocumentProperties"}
+                               << 21001;
+}
+
+void TestCommandTable::numberedFamiliesHaveConsecutiveCodes()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, firstCode);
+    for (int i = 0; i < names.size(); ++i) {
+        const CommandDef *def = findCommand(names[i]);
+        QVERIFY2(def, qPrintable(names[i]));
+        QCOMPARE(def->code, firstCode + i);
+    }
 }
 
 void TestCommandTable::shortcutsAsGiven_data()
