@@ -2,7 +2,8 @@
 // Numeric command codes carried by menu, toolbar and pop-up items (QAction::data()).
 // The dispatcher selects the owning group by the range a code falls in.
 
-namespace CommandCode {
+namespace CommandCode
+{
 
 // Dispatch ranges, inclusive.
 inline constexpr int FileFirst = 20100, FileLast = 20127;
@@ -20,7 +21,7 @@ inline constexpr int PreviewFirst = 23001, PreviewLast = 23099;
 
 // Codes that callers outside the table refer to by meaning.
 inline constexpr int None = 0;
-inline constexpr int WindowListItem = 20028;     // handled by the main window's click handler itself
+inline constexpr int WindowListItem = 20028; // handled by the main window's click handler itself
 inline constexpr int New = 20100;
 inline constexpr int Exit = 20101;
 inline constexpr int Close = 20102;

@@ -13,7 +13,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 namespace F = CommandFlag;
 
@@ -370,8 +371,10 @@ QList<const CommandDef *> findCommandsByCode(int code)
     return found;
 }
 
-namespace {
+namespace
+{
 
+// clang-format off
 QList<BarLayout> makeBars()
 {
     return {
@@ -510,6 +513,8 @@ QList<BarLayout> makePopups()
 
 } // namespace
 
+// clang-format on
+
 const QList<BarLayout> &barLayouts()
 {
     static const QList<BarLayout> layouts = makeBars();
@@ -547,7 +552,8 @@ QIcon commandIcon(const CommandDef &def)
     return own;
 }
 
-namespace {
+namespace
+{
 const char *const kCaptionProperty = "commandCaption";
 const char *const kDescriptionProperty = "commandDescription";
 const char *const kHintProperty = "commandHint";
@@ -599,7 +605,8 @@ QString escapeMenuText(const QString &text)
     return escaped;
 }
 
-namespace {
+namespace
+{
 
 QAction *makeAction(QMainWindow *window, const CommandDef &def)
 {

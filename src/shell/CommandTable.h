@@ -19,7 +19,8 @@ class QMenuBar;
 class QToolBar;
 class QIcon;
 
-namespace CommandFlag {
+namespace CommandFlag
+{
 enum : unsigned {
     SubMenu = 1u << 0,        // opens a sub-menu; a click runs nothing
     Inert = 1u << 1,          // has no action at all
@@ -110,8 +111,8 @@ public:
     static CommandBars build(QMainWindow *window);
 
     QMenuBar *menuBar = nullptr;
-    QList<QToolBar *> toolBars;       // MainToolbar, Designer, HTML, Preview
-    QHash<QString, QMenu *> menus;    // top menus, sub-menus and pop-up menus by component name
+    QList<QToolBar *> toolBars;        // MainToolbar, Designer, HTML, Preview
+    QHash<QString, QMenu *> menus;     // top menus, sub-menus and pop-up menus by component name
     QHash<QString, QAction *> actions; // every table item by component name
 
     QAction *action(const QString &name) const { return actions.value(name); }

@@ -104,7 +104,8 @@ bool CommandDispatcher::hasHandler(int code) const
     return commandGroup(code) != CommandGroup::None && m_handlers.contains(code);
 }
 
-namespace {
+namespace
+{
 
 QString unexpectedErrorText(std::exception_ptr error)
 {
@@ -186,7 +187,8 @@ void CommandDispatcher::connectActions(const QList<QAction *> &actions, QObject 
 
 // ---- Command states -------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 void setEnabled(CommandStates &out, const QString &name, bool enabled)
 {
@@ -226,9 +228,8 @@ Conditions conditions(const CommandStateInput &in)
 
 bool isPositionableTag(const QString &tagName)
 {
-    static const char *const tags[] = {"APPLET", "BUTTON", "DIV",     "EMBED",  "FIELDSET",
-                                       "HR",     "IFRAME", "IMG",     "INPUT",  "MARQUEE",
-                                       "OBJECT", "SELECT", "SPAN",    "TABLE",  "TEXTAREA"};
+    static const char *const tags[] = {"APPLET", "BUTTON",  "DIV",    "EMBED",  "FIELDSET", "HR",    "IFRAME",  "IMG",
+                                       "INPUT",  "MARQUEE", "OBJECT", "SELECT", "SPAN",     "TABLE", "TEXTAREA"};
     for (const char *tag : tags)
         if (tagName.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0)
             return true;
@@ -238,8 +239,9 @@ bool isPositionableTag(const QString &tagName)
 void UpdateFileStates(const CommandStateInput &in, CommandStates &out)
 {
     const Conditions c = conditions(in);
-    setEnabled(out, {"miClose", "miFileSaveItems", "miSave", "miSaveAs", "miSaveAll", "miPrint", "miPrintPreview",
-                     "miPrinterSetup"},
+    setEnabled(out,
+               {"miClose", "miFileSaveItems", "miSave", "miSaveAs", "miSaveAll", "miPrint", "miPrintPreview",
+                "miPrinterSetup"},
                c.D);
     setEnabled(out, {"miSaveAsTemplate"}, c.D && in.page != ViewPage::Preview);
     setEnabled(out, {"miSaveAsSnippet"}, c.S);
@@ -265,8 +267,7 @@ void UpdateEditStates(const CommandStateInput &in, CommandStates &out)
         setEnabled(out, {"miIndent"}, in.visual.indent);
         setEnabled(out, {"miOutdent"}, in.visual.outdent);
         setEnabled(out, {"miDelete", "miSelectAll", "miInsertDateTime", "miPasteTable", "miFindNext"}, D);
-        setVisible(out, {"miStripHTML", "miUppercase", "miLowercase", "miPropercase"},
-                   ItemVisibility::InCustomizing);
+        setVisible(out, {"miStripHTML", "miUppercase", "miLowercase", "miPropercase"}, ItemVisibility::InCustomizing);
         return;
     case ViewPage::Preview:
     case ViewPage::Help:
@@ -290,16 +291,44 @@ void UpdateViewStates(const CommandStateInput &in, CommandStates &out)
 void UpdateInsertStates(const CommandStateInput &in, CommandStates &out)
 {
     const Conditions c = conditions(in);
-    setEnabled(out, {"btnSnipInsert", "miLink", "miEmailLink", "miTarget", "miQuickLinkOpen", "miQuickLinkRel",
-                     "miInsertImage", "miSound", "miList", "miRule", "miFrameDesigner", "miTableWizard",
-                     "miTableItems", "miQuickTable", "miHeaderSizes", "miTitle"},
+    setEnabled(out,
+               {"btnSnipInsert", "miLink", "miEmailLink", "miTarget", "miQuickLinkOpen", "miQuickLinkRel",
+                "miInsertImage", "miSound", "miList", "miRule", "miFrameDesigner", "miTableWizard", "miTableItems",
+                "miQuickTable", "miHeaderSizes", "miTitle"},
                c.CV);
-    setEnabled(out, {"miComment", "miColor", "miPageTrans", "miFlashAnimations", "miFlashTextWizard", "miFlashTag",
-                     "miGifToFlash", "miFormItems", "miFormDesigner", "miFormCombo", "miListbox",
-                     "miRadioButtonGroup", "miCheckbox", "miRadioButton", "miFormImage", "miTextBox", "miPassword",
-                     "miHiddenText", "miFormFileBrowse", "miTextArea", "miFormButton", "miFormSubmit", "miFormReset",
-                     "miStyleSheetItems", "miStyleWizard", "miStyleAttribWizard", "miHead", "miMetaDesc", "miMetaKey",
-                     "miDHTMLMenu", "miDHTMLItems", "miDHTMLWindow"},
+    setEnabled(out,
+               {"miComment",
+                "miColor",
+                "miPageTrans",
+                "miFlashAnimations",
+                "miFlashTextWizard",
+                "miFlashTag",
+                "miGifToFlash",
+                "miFormItems",
+                "miFormDesigner",
+                "miFormCombo",
+                "miListbox",
+                "miRadioButtonGroup",
+                "miCheckbox",
+                "miRadioButton",
+                "miFormImage",
+                "miTextBox",
+                "miPassword",
+                "miHiddenText",
+                "miFormFileBrowse",
+                "miTextArea",
+                "miFormButton",
+                "miFormSubmit",
+                "miFormReset",
+                "miStyleSheetItems",
+                "miStyleWizard",
+                "miStyleAttribWizard",
+                "miHead",
+                "miMetaDesc",
+                "miMetaKey",
+                "miDHTMLMenu",
+                "miDHTMLItems",
+                "miDHTMLWindow"},
                c.C);
 }
 
@@ -307,12 +336,14 @@ void UpdateFormatStates(const CommandStateInput &in, CommandStates &out)
 {
     if (in.page == ViewPage::Visual && in.documentsOpen) {
         const auto &v = in.visual;
-        setEnabled(out, {"miFontItems", "miFontWizard", "miFontColor", "miStrikethru", "miStrong", "miEmphasis",
-                         "miSub", "misuper"},
+        setEnabled(out,
+                   {"miFontItems", "miFontWizard", "miFontColor", "miStrikethru", "miStrong", "miEmphasis", "miSub",
+                    "misuper"},
                    v.font);
-        setEnabled(out, {"miFontSize1", "miFontSize2", "miFontSize3", "miFontSize4", "miFontSize5", "miFontSize6",
-                         "miFontSize7"},
-                   v.fontSize);
+        setEnabled(
+            out,
+            {"miFontSize1", "miFontSize2", "miFontSize3", "miFontSize4", "miFontSize5", "miFontSize6", "miFontSize7"},
+            v.fontSize);
         setEnabled(out, {"miBold"}, v.bold);
         setEnabled(out, {"miItalic"}, v.italic);
         setEnabled(out, {"miUnderLine"}, v.underline);
@@ -324,9 +355,10 @@ void UpdateFormatStates(const CommandStateInput &in, CommandStates &out)
         setEnabled(out, {"miBreak"}, v.lineBreak);
         return;
     }
-    setEnabled(out, {"miFontItems", "miFontWizard", "miFontColor", "miStrikethru", "miStrong", "miEmphasis", "miSub",
-                     "misuper", "miFontSize1", "miFontSize2", "miFontSize3", "miFontSize4", "miFontSize5",
-                     "miFontSize6", "miFontSize7", "miBold", "miItalic", "miUnderLine", "miAlignLeft", "miAlignCenter",
+    setEnabled(out, {"miFontItems",  "miFontWizard",   "miFontColor", "miStrikethru",   "miStrong",
+                     "miEmphasis",   "miSub",          "misuper",     "miFontSize1",    "miFontSize2",
+                     "miFontSize3",  "miFontSize4",    "miFontSize5", "miFontSize6",    "miFontSize7",
+                     "miBold",       "miItalic",       "miUnderLine", "miAlignLeft",    "miAlignCenter",
                      "miAlignRight", "miAlignJustify", "miParagraph", "miPreformatted", "miBreak"},
                conditions(in).C);
 }
@@ -336,8 +368,7 @@ void UpdateToolStates(const CommandStateInput &in, CommandStates &out)
     const Conditions c = conditions(in);
     setEnabled(out, {"miTestFavorite", "miTestDefault", "miBrowser1", "miBrowser2", "miBrowser3", "miBrowser4"}, c.D);
     setEnabled(out, {"miSearchUndoc", "miFrameDesigner"}, c.C);
-    setVisible(out, {"miSearchUndoc", "miFrameDesigner"},
-               c.C ? ItemVisibility::Always : ItemVisibility::InCustomizing);
+    setVisible(out, {"miSearchUndoc", "miFrameDesigner"}, c.C ? ItemVisibility::Always : ItemVisibility::InCustomizing);
     setEnabled(out, {"miMallowButton", "miSpellCheck", "miAutoSpellCheck", "miThesaurus", "miCodeCleaner"}, c.CV);
 }
 
@@ -345,9 +376,10 @@ void UpdateDocumentStates(const CommandStateInput &in, CommandStates &out)
 {
     const Conditions c = conditions(in);
     setEnabled(out, {"miDocumentWeight", "miDocumentDepend", "miDocumentProperties", "miValidateW3c"}, c.CV);
-    setEnabled(out, {"miBookmarkSet", "miBookmarkGoto", "miBookmarksClear", "miCurrentParser", "miConvertToXHTML",
-                     "btnTidyCopy"},
-               c.C);
+    setEnabled(
+        out,
+        {"miBookmarkSet", "miBookmarkGoto", "miBookmarksClear", "miCurrentParser", "miConvertToXHTML", "btnTidyCopy"},
+        c.C);
     if (c.C)
         setVisible(out, {"miBookmarkSet", "miBookmarkGoto", "miBookmarksClear", "miCurrentParser"},
                    ItemVisibility::Always);

@@ -69,10 +69,7 @@ public:
     // After every command: the status-bar document text.
     void setStatusHook(std::function<void()> hook) { m_updateStatus = std::move(hook); }
     // Window-list items are handled by the main window itself, by the item's hint.
-    void setWindowListHandler(std::function<void(const QString &hint)> handler)
-    {
-        m_windowList = std::move(handler);
-    }
+    void setWindowListHandler(std::function<void(const QString &hint)> handler) { m_windowList = std::move(handler); }
 
     // Runs one command: its group's handler inside a barrier that turns any exception into a
     // message box (caption the application's title, text the error's), then the refresh.
@@ -102,10 +99,10 @@ enum class ViewPage { Code, Visual, Preview, Help };
 
 // What the state rules look at, gathered afresh by the main window on each call.
 struct CommandStateInput {
-    bool documentsOpen = false;  // at least one document
+    bool documentsOpen = false; // at least one document
     ViewPage page = ViewPage::Code;
-    bool hasSelection = false;   // the active view has a selection
-    bool inCodeView = true;      // the active document is shown in the code view
+    bool hasSelection = false; // the active view has a selection
+    bool inCodeView = true;    // the active document is shown in the code view
     bool codeCanUndo = false;
     bool codeCanRedo = false;
 
@@ -121,8 +118,8 @@ struct CommandStateInput {
         bool mergeCells = false, splitCell = false;
         bool moveText = false; // the positioned-text command of its HTML command group
     } visual;
-    QString visualSelectedHtml;  // selected markup in the visual editor
-    QString visualSelectedTag;   // tag name of the visual editor's selected element
+    QString visualSelectedHtml; // selected markup in the visual editor
+    QString visualSelectedTag;  // tag name of the visual editor's selected element
     bool selectedElementPositioned = false;
 };
 

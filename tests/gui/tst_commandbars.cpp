@@ -23,7 +23,8 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // What a menu or bar shows, as component names with "-" for separators.
 QStringList itemNames(const QList<QAction *> &actions)
@@ -89,8 +90,8 @@ void TestCommandBars::menuBarInGivenOrder()
     QStringList titles;
     for (const QAction *action : m_bars.menuBar->actions())
         titles << action->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Document", "&Insert", "F&ormat", "&Tools", "&Window",
-                                  "&Help"}));
+    QCOMPARE(titles,
+             QStringList({"&File", "&Edit", "&View", "&Document", "&Insert", "F&ormat", "&Tools", "&Window", "&Help"}));
     QStringList toolBars;
     for (const QToolBar *bar : m_bars.toolBars)
         toolBars << bar->windowTitle();
@@ -116,14 +117,32 @@ void TestCommandBars::everyBarAndMenuAsDescribed()
         }
     }
     // Spot check straight from the description: the Format menu with its groups.
-    QCOMPARE(itemNames(m_bars.menu("mnuFormat")->actions()),
-             QStringList({"miFontItems", "-", "miBold", "miItalic", "miUnderLine", "miStrikethru", "miStrong",
-                          "miEmphasis", "-", "miAlignLeft", "miAlignCenter", "miAlignRight", "miAlignJustify", "-",
-                          "miIndent", "miOutdent", "-", "miParagraph", "miBreak", "-", "miSub", "misuper",
-                          "miPreformatted"}));
-    QCOMPARE(itemNames(m_bars.toolBar("Preview")->actions()),
-             QStringList({"miPreviewBack", "miPreviewForward", "miPreviewStop", "miPreviewRefresh",
-                          "miTestInBrowsers2"}));
+    QCOMPARE(itemNames(m_bars.menu("mnuFormat")->actions()), QStringList({"miFontItems",
+                                                                          "-",
+                                                                          "miBold",
+                                                                          "miItalic",
+                                                                          "miUnderLine",
+                                                                          "miStrikethru",
+                                                                          "miStrong",
+                                                                          "miEmphasis",
+                                                                          "-",
+                                                                          "miAlignLeft",
+                                                                          "miAlignCenter",
+                                                                          "miAlignRight",
+                                                                          "miAlignJustify",
+                                                                          "-",
+                                                                          "miIndent",
+                                                                          "miOutdent",
+                                                                          "-",
+                                                                          "miParagraph",
+                                                                          "miBreak",
+                                                                          "-",
+                                                                          "miSub",
+                                                                          "misuper",
+                                                                          "miPreformatted"}));
+    QCOMPARE(
+        itemNames(m_bars.toolBar("Preview")->actions()),
+        QStringList({"miPreviewBack", "miPreviewForward", "miPreviewStop", "miPreviewRefresh", "miTestInBrowsers2"}));
     QCOMPARE(itemNames(m_bars.menu("pumFilesTab")->actions()), QStringList({"miFTClose"}));
     // Run-time filled sub-menus start with only their fixed part.
     QCOMPARE(itemNames(m_bars.menu("miUploadToServer")->actions()), QStringList({"miServerConfig"}));
@@ -294,7 +313,7 @@ void TestCommandBars::statesNeverEnableACommandWithoutHandler()
     applyCommandStates(m_window.get(), UpdateCommandStates(in), dispatcher);
     QVERIFY(m_bars.action("miClose")->isEnabled()); // rule on, handler registered
     QVERIFY(!m_bars.action("miSave")->isEnabled()); // rule on, no handler yet
-    QVERIFY(snippetButton->isEnabled());           // plain buttons follow the rule
+    QVERIFY(snippetButton->isEnabled());            // plain buttons follow the rule
     QVERIFY(!m_bars.action("miUppercase")->isVisible());
     QVERIFY(!m_bars.action("miFontItems")->isEnabled()); // the visual editor reports no font command
 

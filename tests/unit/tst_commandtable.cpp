@@ -15,7 +15,8 @@
 
 Q_DECLARE_METATYPE(CommandGroup)
 
-namespace {
+namespace
+{
 
 // Item names reachable from the menu bar, the toolbars and the pop-up menus, through every
 // sub-menu they open.
@@ -99,7 +100,8 @@ void TestCommandTable::namesAreUnique()
         const QString name = QString::fromLatin1(def.name);
         if (name.isEmpty()) {
             // Only codes that no table item carries go without a name.
-            QVERIFY2(def.has(CommandFlag::RunTimeCode) || def.has(CommandFlag::NoItem), qPrintable(QString::number(def.code)));
+            QVERIFY2(def.has(CommandFlag::RunTimeCode) || def.has(CommandFlag::NoItem),
+                     qPrintable(QString::number(def.code)));
             continue;
         }
         QVERIFY2(!names.contains(name), qPrintable(name));
@@ -182,38 +184,70 @@ void TestCommandTable::captionsAsGiven_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("accelerator");
-    QTest::newRow("exit") << "miExit" << 20101 << "E&xit" << "Alt+X";
-    QTest::newRow("save all") << "miSaveAll" << 20106 << "Sa&ve All" << "Alt+V";
-    QTest::newRow("snippet") << "miSaveAsSnippet" << 20115 << "Save Selecte&d Text as Snippet..." << "Alt+D";
-    QTest::newRow("quick post") << "miQuickPost" << 20123 << "Quic&kPost..." << "Alt+K";
-    QTest::newRow("site map") << "miCreateSiteMap" << 20127 << "Create Site Map..." << "";
-    QTest::newRow("undo") << "miUndo" << 20201 << "U&ndo" << "Alt+N";
-    QTest::newRow("paste table") << "miPasteTable" << 20240 << "Pas&te Lines as Table" << "Alt+T";
-    QTest::newRow("outdent") << "miOutdent" << 20236 << "Un-In&dent" << "Alt+D";
-    QTest::newRow("special chars") << "miSpecialChars" << 20307 << "Special Cha&racters Tab" << "Alt+R";
-    QTest::newRow("header 3") << "miH3" << 20414 << "Header Size &3" << "Alt+3";
-    QTest::newRow("form items") << "miFormItems" << 20435 << "F&orm Items" << "Alt+O";
-    QTest::newRow("style items") << "miStyleSheetItems" << 20450 << "St&yle Sheet Items" << "Alt+Y";
-    QTest::newRow("strike") << "miStrikethru" << 20504 << "&StrikeThrough" << "Alt+S";
-    QTest::newRow("superscript") << "misuper" << 20524 << "Superscript" << "";
-    QTest::newRow("toolbars") << "miToolbars" << 20610 << "Tool&bars and Menus" << "Alt+B";
-    QTest::newRow("undocumented") << "miSearchUndoc" << 20617 << "&Search for Undocumented Characters..." << "Alt+S";
-    QTest::newRow("auto spell") << "miAutoSpellCheck" << 20624 << "A&uto Spell Check" << "Alt+U";
-    QTest::newRow("thesaurus") << "miThesaurus" << 20626 << "Th&esaurus..." << "Alt+E";
-    QTest::newRow("cool tools") << "miCoolTools" << 20697 << "Fresh Ingredients for your Website" << "";
-    QTest::newRow("hosting") << "miHosting" << 20711 << "Need a Place to Host Your Web Site? (Internet)" << "";
-    QTest::newRow("tip") << "miTipOfTheDay" << 20722 << "Tip of the Day..." << "";
-    QTest::newRow("details") << "miFileViewReport" << 20916 << "Details" << "";
-    QTest::newRow("weight") << "miDocumentWeight" << 21001 << "Document &Weight..." << "Alt+W";
-    QTest::newRow("validate") << "miValidateW3c" << 21012 << "Validate HTML..." << "";
-    QTest::newRow("literal ampersand") << "miToggleAbsPos" << 22010 << "Move && Unlock Object" << "";
-    QTest::newRow("angle brackets") << "miToggleBRs" << 22009 << "Toggle <BR>" << "";
-    QTest::newRow("refresh") << "miPreviewRefresh" << 23004 << "Refresh" << "";
-    QTest::newRow("format menu") << "mnuFormat" << 0 << "F&ormat" << "Alt+O";
-    QTest::newRow("help menu") << "dxBarSubItem4" << 0 << "&Help" << "Alt+H";
-    QTest::newRow("upload sub-menu") << "miUploadToServer" << 0 << "&Upload File To Server" << "Alt+U";
-    QTest::newRow("browser drop-down") << "miTestInBrowsers2" << 0 << "Test In Browser" << "";
-    QTest::newRow("glyph template") << "miServerItem" << 0 << "Server Item" << "";
+    QTest::newRow("exit") << "miExit" << 20101 << "E&xit"
+                          << "Alt+X";
+    QTest::newRow("save all") << "miSaveAll" << 20106 << "Sa&ve All"
+                              << "Alt+V";
+    QTest::newRow("snippet") << "miSaveAsSnippet" << 20115 << "Save Selecte&d Text as Snippet..."
+                             << "Alt+D";
+    QTest::newRow("quick post") << "miQuickPost" << 20123 << "Quic&kPost..."
+                                << "Alt+K";
+    QTest::newRow("site map") << "miCreateSiteMap" << 20127 << "Create Site Map..."
+                              << "";
+    QTest::newRow("undo") << "miUndo" << 20201 << "U&ndo"
+                          << "Alt+N";
+    QTest::newRow("paste table") << "miPasteTable" << 20240 << "Pas&te Lines as Table"
+                                 << "Alt+T";
+    QTest::newRow("outdent") << "miOutdent" << 20236 << "Un-In&dent"
+                             << "Alt+D";
+    QTest::newRow("special chars") << "miSpecialChars" << 20307 << "Special Cha&racters Tab"
+                                   << "Alt+R";
+    QTest::newRow("header 3") << "miH3" << 20414 << "Header Size &3"
+                              << "Alt+3";
+    QTest::newRow("form items") << "miFormItems" << 20435 << "F&orm Items"
+                                << "Alt+O";
+    QTest::newRow("style items") << "miStyleSheetItems" << 20450 << "St&yle Sheet Items"
+                                 << "Alt+Y";
+    QTest::newRow("strike") << "miStrikethru" << 20504 << "&StrikeThrough"
+                            << "Alt+S";
+    QTest::newRow("superscript") << "misuper" << 20524 << "Superscript"
+                                 << "";
+    QTest::newRow("toolbars") << "miToolbars" << 20610 << "Tool&bars and Menus"
+                              << "Alt+B";
+    QTest::newRow("undocumented") << "miSearchUndoc" << 20617 << "&Search for Undocumented Characters..."
+                                  << "Alt+S";
+    QTest::newRow("auto spell") << "miAutoSpellCheck" << 20624 << "A&uto Spell Check"
+                                << "Alt+U";
+    QTest::newRow("thesaurus") << "miThesaurus" << 20626 << "Th&esaurus..."
+                               << "Alt+E";
+    QTest::newRow("cool tools") << "miCoolTools" << 20697 << "Fresh Ingredients for your Website"
+                                << "";
+    QTest::newRow("hosting") << "miHosting" << 20711 << "Need a Place to Host Your Web Site? (Internet)"
+                             << "";
+    QTest::newRow("tip") << "miTipOfTheDay" << 20722 << "Tip of the Day..."
+                         << "";
+    QTest::newRow("details") << "miFileViewReport" << 20916 << "Details"
+                             << "";
+    QTest::newRow("weight") << "miDocumentWeight" << 21001 << "Document &Weight..."
+                            << "Alt+W";
+    QTest::newRow("validate") << "miValidateW3c" << 21012 << "Validate HTML..."
+                              << "";
+    QTest::newRow("literal ampersand") << "miToggleAbsPos" << 22010 << "Move && Unlock Object"
+                                       << "";
+    QTest::newRow("angle brackets") << "miToggleBRs" << 22009 << "Toggle <BR>"
+                                    << "";
+    QTest::newRow("refresh") << "miPreviewRefresh" << 23004 << "Refresh"
+                             << "";
+    QTest::newRow("format menu") << "mnuFormat" << 0 << "F&ormat"
+                                 << "Alt+O";
+    QTest::newRow("help menu") << "dxBarSubItem4" << 0 << "&Help"
+                               << "Alt+H";
+    QTest::newRow("upload sub-menu") << "miUploadToServer" << 0 << "&Upload File To Server"
+                                     << "Alt+U";
+    QTest::newRow("browser drop-down") << "miTestInBrowsers2" << 0 << "Test In Browser"
+                                       << "";
+    QTest::newRow("glyph template") << "miServerItem" << 0 << "Server Item"
+                                    << "";
 }
 
 void TestCommandTable::captionsAsGiven()
@@ -241,31 +275,30 @@ void TestCommandTable::numberedFamiliesHaveConsecutiveCodes_data()
     QTest::newRow("file views") << QStringList{"miFileViewIcons", "miFileViewList", "miFileViewReport",
                                                "miFileViewSmallIcons", "miFileViewThumbnails"}
                                 << 20914;
-    QTest::newRow("form fields") << QStringList{"miFormDesigner", "miFormCombo", "miRadioButtonGroup", "miListbox",
-                                                "miCheckbox", "miRadioButton", "miFormImage", "miTextBox",
-                                                "miPassword", "miHiddenText", "miFormFileBrowse", "miTextArea",
-                                                "miFormButton", "miFormSubmit", "miFormReset", "miFormItems",
-                                                "miTableWizard", "miQuickTable"}
+    QTest::newRow("form fields") << QStringList{"miFormDesigner", "miFormCombo",   "miRadioButtonGroup", "miListbox",
+                                                "miCheckbox",     "miRadioButton", "miFormImage",        "miTextBox",
+                                                "miPassword",     "miHiddenText",  "miFormFileBrowse",   "miTextArea",
+                                                "miFormButton",   "miFormSubmit",  "miFormReset",        "miFormItems",
+                                                "miTableWizard",  "miQuickTable"}
                                  << 20420;
-    QTest::newRow("table editing") << QStringList{"miTableColInsert", "miTableRowInsert", "miTableColDelete",
+    QTest::newRow("table editing") << QStringList{"miTableColInsert", "miTableRowInsert",  "miTableColDelete",
                                                   "miTableRowDelete", "miTableMergeCells", "miTableSplitCell",
-                                                  "miToggleBorders", "miToggleDetails", "miToggleBRs"}
+                                                  "miToggleBorders",  "miToggleDetails",   "miToggleBRs"}
                                    << 22001;
     QTest::newRow("layers") << QStringList{"miMoveText", "miZindexDec", "miZindexInc", "miInsertTextDiv"} << 22011;
     QTest::newRow("preview") << QStringList{"miPreviewBack", "miPreviewForward", "miPreviewStop", "miPreviewRefresh"}
                              << 23001;
-    QTest::newRow("side panel tabs") << QStringList{"miFilesTab", "miJavaTab", "miDHTMLTab", "miPHPTagsTab",
-                                                    "miProjectsTab", "miSnippets", "miSpecialChars",
-                                                    "miHTMLTagsTab"}
+    QTest::newRow("side panel tabs") << QStringList{"miFilesTab",    "miJavaTab",  "miDHTMLTab",     "miPHPTagsTab",
+                                                    "miProjectsTab", "miSnippets", "miSpecialChars", "miHTMLTagsTab"}
                                      << 20301;
-    QTest::newRow("view toggles") << QStringList{"miExtendedFindResults", "miXHTMLTagsTab", "miToggleQuickView",
-                                                 "miToggleGutter", "miToggleWordWrap", "miToggleLineNumbers"}
+    QTest::newRow("view toggles") << QStringList{"miExtendedFindResults", "miXHTMLTagsTab",   "miToggleQuickView",
+                                                 "miToggleGutter",        "miToggleWordWrap", "miToggleLineNumbers"}
                                   << 20310;
-    QTest::newRow("file commands") << QStringList{"miNew", "miExit", "miClose", "miOpen", "miSave", "miSaveAs",
-                                                  "miSaveAll", "miPrint", "miPrinterSetup", "miPrintPreview"}
+    QTest::newRow("file commands") << QStringList{"miNew",          "miExit",        "miClose",   "miOpen",
+                                                  "miSave",         "miSaveAs",      "miSaveAll", "miPrint",
+                                                  "miPrinterSetup", "miPrintPreview"}
                                    << 20100;
-    QTest::newRow("documents") << QStringList{"miDocumentWeight", "miDocumentDepend", "miDocumentProperties"}
-                               << 21001;
+    QTest::newRow("documents") << QStringList{"miDocumentWeight", "miDocumentDepend", "miDocumentProperties"} << 21001;
 }
 
 void TestCommandTable::numberedFamiliesHaveConsecutiveCodes()
@@ -364,10 +397,34 @@ void TestCommandTable::fileMenuInGivenOrder()
 {
     const BarLayout *file = findLayout("mnuFile");
     QVERIFY(file);
-    const QStringList expected{"miQuickStart", "miNewBlank", "miNewFromTemplate", "-", "miCreateSiteMap", "-",
-                               "miOpen", "miOpenFromWeb", "-", "miClose", "miCloseAll", "-", "miSave", "miSaveAs",
-                               "miSaveAsTemplate", "miSaveAll", "-", "miUploadToServer", "-", "miSaveAsSnippet", "-",
-                               "miPrint", "miPrintPreview", "miPrinterSetup", "-", "miRecentFiles", "-", "miExit"};
+    const QStringList expected{"miQuickStart",
+                               "miNewBlank",
+                               "miNewFromTemplate",
+                               "-",
+                               "miCreateSiteMap",
+                               "-",
+                               "miOpen",
+                               "miOpenFromWeb",
+                               "-",
+                               "miClose",
+                               "miCloseAll",
+                               "-",
+                               "miSave",
+                               "miSaveAs",
+                               "miSaveAsTemplate",
+                               "miSaveAll",
+                               "-",
+                               "miUploadToServer",
+                               "-",
+                               "miSaveAsSnippet",
+                               "-",
+                               "miPrint",
+                               "miPrintPreview",
+                               "miPrinterSetup",
+                               "-",
+                               "miRecentFiles",
+                               "-",
+                               "miExit"};
     QCOMPARE(file->items, expected);
 }
 
@@ -375,11 +432,35 @@ void TestCommandTable::editorPopupInGivenOrder()
 {
     const BarLayout *popup = findLayout("pumEditor");
     QVERIFY(popup);
-    const QStringList expected{"miCut", "miCopy", "miPaste", "miSelectAll", "miMoveText", "miToggleAbsPos", "-",
-                               "miFind", "miReplace", "-", "miUndo", "miRedo", "-", "miSave", "miSaveAs",
-                               "miSaveAsSnippet", "-", "miTestInBrowsers2", "miUploadToServer", "-", "miFontItems",
-                               "miLinksDrop", "miInsertImage", "miColor", "miInsertDateTime", "-", "miSpellandThes",
-                               "-", "miClose"};
+    const QStringList expected{"miCut",
+                               "miCopy",
+                               "miPaste",
+                               "miSelectAll",
+                               "miMoveText",
+                               "miToggleAbsPos",
+                               "-",
+                               "miFind",
+                               "miReplace",
+                               "-",
+                               "miUndo",
+                               "miRedo",
+                               "-",
+                               "miSave",
+                               "miSaveAs",
+                               "miSaveAsSnippet",
+                               "-",
+                               "miTestInBrowsers2",
+                               "miUploadToServer",
+                               "-",
+                               "miFontItems",
+                               "miLinksDrop",
+                               "miInsertImage",
+                               "miColor",
+                               "miInsertDateTime",
+                               "-",
+                               "miSpellandThes",
+                               "-",
+                               "miClose"};
     QCOMPARE(popup->items, expected);
 }
 
@@ -424,11 +505,11 @@ void TestCommandTable::codesWithActionButNoReachableItem()
         if (!it.value())
             unreachable.insert(it.key());
 
-    const QSet<int> expected = toSet({
-        // No item at all: they act when customisation or a layout file adds one.
-        20118, 20119, 20447, 20448, 20449, 20620, 20696, 20705, 20706, 20714, 20716, 20909,
-        // Items that are hidden or in no menu or bar.
-        20100, 20308, 20636, 20644, 20650, 20701, 20708, 20709, 20710, 22008, 22009, 22012, 22013});
+    const QSet<int> expected =
+        toSet({// No item at all: they act when customisation or a layout file adds one.
+               20118, 20119, 20447, 20448, 20449, 20620, 20696, 20705, 20706, 20714, 20716, 20909,
+               // Items that are hidden or in no menu or bar.
+               20100, 20308, 20636, 20644, 20650, 20701, 20708, 20709, 20710, 22008, 22009, 22012, 22013});
     QCOMPARE(unreachable, expected);
     // Toggle Drag and Drop is in no bar, but its code is reached through Move && Unlock Object.
     QVERIFY(!reachable.contains("miDragDrop2"));
@@ -471,11 +552,16 @@ void TestCommandTable::escapeMenuText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("plain") << "/home/ann/index.html" << "/home/ann/index.html";
-    QTest::newRow("one") << "/srv/R&D/plan.html" << "/srv/R&&D/plan.html";
-    QTest::newRow("doubled already") << "a&&b.htm" << "a&&&&b.htm";
-    QTest::newRow("at the end") << "notes&" << "notes&&";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "/home/ann/index.html"
+                           << "/home/ann/index.html";
+    QTest::newRow("one") << "/srv/R&D/plan.html"
+                         << "/srv/R&&D/plan.html";
+    QTest::newRow("doubled already") << "a&&b.htm"
+                                     << "a&&&&b.htm";
+    QTest::newRow("at the end") << "notes&"
+                                << "notes&&";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCommandTable::escapeMenuText()
@@ -495,18 +581,30 @@ void TestCommandTable::dispatchPassesTheGroupsStrings_data()
     QTest::addColumn<CommandGroup>("group");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("description");
-    QTest::newRow("recent file: caption") << 20110 << CommandGroup::File << "/w/a.html" << "";
-    QTest::newRow("date item: caption") << 20238 << CommandGroup::Edit << "10:15 AM" << "";
-    QTest::newRow("view: none") << 20313 << CommandGroup::View << "" << "";
-    QTest::newRow("quick link: description") << 20442 << CommandGroup::Insert << "" << "/w/b.html#top";
-    QTest::newRow("format: none") << 20501 << CommandGroup::Format << "" << "";
-    QTest::newRow("application: both") << 20605 << CommandGroup::Tools << "Gimp" << "/usr/bin/gimp";
-    QTest::newRow("help: none") << 20712 << CommandGroup::Help << "" << "";
-    QTest::newRow("script item: none") << 20801 << CommandGroup::ScriptItem << "" << "";
-    QTest::newRow("server folder: both") << 20906 << CommandGroup::FileBrowser << "/pub" << "Home|/pub";
-    QTest::newRow("bookmark: both") << 21007 << CommandGroup::Document << "Bookmark &3" << "Bookmark 3";
-    QTest::newRow("design: none") << 22001 << CommandGroup::Design << "" << "";
-    QTest::newRow("preview: none") << 23001 << CommandGroup::Preview << "" << "";
+    QTest::newRow("recent file: caption") << 20110 << CommandGroup::File << "/w/a.html"
+                                          << "";
+    QTest::newRow("date item: caption") << 20238 << CommandGroup::Edit << "10:15 AM"
+                                        << "";
+    QTest::newRow("view: none") << 20313 << CommandGroup::View << ""
+                                << "";
+    QTest::newRow("quick link: description") << 20442 << CommandGroup::Insert << ""
+                                             << "/w/b.html#top";
+    QTest::newRow("format: none") << 20501 << CommandGroup::Format << ""
+                                  << "";
+    QTest::newRow("application: both") << 20605 << CommandGroup::Tools << "Gimp"
+                                       << "/usr/bin/gimp";
+    QTest::newRow("help: none") << 20712 << CommandGroup::Help << ""
+                                << "";
+    QTest::newRow("script item: none") << 20801 << CommandGroup::ScriptItem << ""
+                                       << "";
+    QTest::newRow("server folder: both") << 20906 << CommandGroup::FileBrowser << "/pub"
+                                         << "Home|/pub";
+    QTest::newRow("bookmark: both") << 21007 << CommandGroup::Document << "Bookmark &3"
+                                    << "Bookmark 3";
+    QTest::newRow("design: none") << 22001 << CommandGroup::Design << ""
+                                  << "";
+    QTest::newRow("preview: none") << 23001 << CommandGroup::Preview << ""
+                                   << "";
 }
 
 void TestCommandTable::dispatchPassesTheGroupsStrings()
@@ -679,7 +777,8 @@ void TestCommandTable::handlerMayReplaceItselfWhileRunning()
 
 // ---- the state rules ------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 CommandStateInput scenario(const QString &name)
 {
@@ -740,13 +839,19 @@ void TestCommandTable::commandStates_data()
 
     // Without documents every document-dependent item is disabled.
     const QStringList caseItems{"miStripHTML", "miUppercase", "miLowercase", "miPropercase"};
-    for (const char *item : {"miClose", "miFileSaveItems", "miSave", "miSaveAs", "miSaveAll", "miPrint",
-                             "miPrintPreview", "miPrinterSetup", "miSaveAsTemplate", "miSaveAsSnippet", "miUndo",
-                             "miRedo", "miFindNext", "miCut", "miCopy", "miPaste", "miDelete", "miSelectAll",
-                             "miUppercase", "miLowercase", "miPropercase", "miStripHTML", "miToggleGutter",
-                             "miLink", "miTitle", "miComment", "miHead", "miBold", "miFontSize1", "miTestDefault",
-                             "miBrowser3", "miSpellCheck", "miDocumentWeight", "miBookmarksClear",
-                             "miInsertTextDiv", "miToggleAbsPos", "miMoveText", "miZindexInc", "btnSnipInsert",
+    for (const char *item : {"miClose",          "miFileSaveItems", "miSave",
+                             "miSaveAs",         "miSaveAll",       "miPrint",
+                             "miPrintPreview",   "miPrinterSetup",  "miSaveAsTemplate",
+                             "miSaveAsSnippet",  "miUndo",          "miRedo",
+                             "miFindNext",       "miCut",           "miCopy",
+                             "miPaste",          "miDelete",        "miSelectAll",
+                             "miUppercase",      "miLowercase",     "miPropercase",
+                             "miStripHTML",      "miToggleGutter",  "miLink",
+                             "miTitle",          "miComment",       "miHead",
+                             "miBold",           "miFontSize1",     "miTestDefault",
+                             "miBrowser3",       "miSpellCheck",    "miDocumentWeight",
+                             "miBookmarksClear", "miInsertTextDiv", "miToggleAbsPos",
+                             "miMoveText",       "miZindexInc",     "btnSnipInsert",
                              "btnTidyCopy"})
         row("none", item, off, caseItems.contains(QLatin1String(item)) ? always : unset);
     // Visibility without documents: the case items are shown, bookmarks keep theirs.
@@ -812,8 +917,8 @@ void TestCommandTable::commandStates_data()
     row("visual img positioned", "miZindexDec", on, unset);
 
     // Preview and help: every edit item off, case items shown again.
-    for (const char *item : {"miUndo", "miRedo", "miFindNext", "miCut", "miCopy", "miPaste", "miDelete",
-                             "miSelectAll", "miIndent", "miOutdent", "miInsertDateTime", "miPasteTable"}) {
+    for (const char *item : {"miUndo", "miRedo", "miFindNext", "miCut", "miCopy", "miPaste", "miDelete", "miSelectAll",
+                             "miIndent", "miOutdent", "miInsertDateTime", "miPasteTable"}) {
         row("preview", item, off, unset);
         row("help", item, off, unset);
     }
