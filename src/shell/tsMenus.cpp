@@ -440,9 +440,7 @@ void enableRunnableItems(QObject *window, const CommandDispatcher &dispatcher)
     if (!window)
         return;
     for (QAction *action : window->findChildren<QAction *>()) {
-        if (action->objectName().isEmpty() || action->isSeparator())
-            continue;
-        if (action->menu() || findCommand(action->objectName()) || action->data().isValid())
+        if (!action->isSeparator() && findCommand(action->objectName()))
             action->setEnabled(itemCanRun(action, dispatcher));
     }
 }

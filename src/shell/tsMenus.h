@@ -152,8 +152,9 @@ CommandStates UpdateCommandStates(const CommandStateInput &in);
 // while customising" shows only when customising is true.
 void applyCommandStates(QObject *window, const CommandStates &states, const CommandDispatcher &dispatcher,
                         bool customizing = false);
-// Enables exactly the items that can run: call once the bars are built and again whenever
-// handlers are registered; the state rules then narrow it further.
+// Enables exactly the table's items that can run: call once the bars are built and again
+// whenever handlers are registered; the state rules then narrow it further. Items made at
+// run time ask itemCanRun when they are made.
 void enableRunnableItems(QObject *window, const CommandDispatcher &dispatcher);
 // Whether an item may be enabled at all: sub-menus can always open; a command item needs a
 // registered handler for its code (and a click handler).

@@ -348,6 +348,9 @@ void TestCommandBars::fileNameWithAmpersandShowsLiterally()
     m_bars.menu("miRecentFiles")->addAction(recent);
     dispatcher.connectActions({recent}, m_window.get());
 
+    QVERIFY(itemCanRun(recent, dispatcher));
+    QVERIFY(!itemCanRun(recent, CommandDispatcher()));
+
     // Shown as the plain name: no accelerator taken from the "&" of the name.
     QCOMPARE(QKeySequence::mnemonic(recent->text()), QKeySequence());
     QCOMPARE(recent->iconText(), fileName);
