@@ -1,6 +1,9 @@
 #include "app/MainWindowStandIn.h"
 
 #include "platform/InstanceManager.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/tsEditorConst.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -40,6 +43,9 @@ MainWindowStandIn::~MainWindowStandIn()
 {
     if (m_guard)
         m_guard->setInstanceCallback({});
+    // Destroying the settings object writes the general options.
+    delete AppSettings;
+    AppSettings = nullptr;
 }
 
 void MainWindowStandIn::OpenInstanceFile()
@@ -65,5 +71,6 @@ void MainWindowStandIn::paintEvent(QPaintEvent *event)
 
 void MainWindowStandIn::closeEvent(QCloseEvent *event)
 {
+    SaveStartupSettings();
     QMainWindow::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "app/frmSplash.h"
 
+#include "shell/tsEditorConst.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -110,7 +112,8 @@ void ShowSplashForm()
 
 void ShowSplashScreen()
 {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessaline HTML Editor 2005F"));
+    AppTitle = QString::fromLatin1(DefaultAppTitle);
+    QGuiApplication::setApplicationDisplayName(AppTitle);
     try {
         ShowSplashForm();
     } catch (...) {

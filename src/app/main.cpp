@@ -1,6 +1,10 @@
 #include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
 #include "platform/InstanceManager.h"
+#include "shell/EditorStartup.h"
+#include "shell/VisualEditorRepair.h"
+#include "shell/WidgetPrompts.h"
+#include "shell/tsEditorConst.h"
 
 #include <QApplication>
 
@@ -14,6 +18,15 @@ int main(int argc, char **argv)
     InstanceManager guard;
     if (guard.start(parameters) == InstanceManager::Outcome::HandedOver)
         return 0;
+
+    WidgetPrompts::install();
+    InitEditorStartup();
+
+    SavedDHTMLEditServer = FixDHTMLEditRegistration();
+    if (SavedDHTMLEditServer.isEmpty() && CheckDHTMLEditUpdate()) {
+        VisualEditorDisabled = true;
+        StartDesignMode = false;
+    }
 
     try {
         ShowSplashScreen();
