@@ -152,7 +152,7 @@ QString InstanceManager::privateFolder()
         return QDir::cleanPath(runtime);
     // The temporary folder is shared: the folder must be made by us, or be ours
     // already and closed to others, and must not be a link planted there.
-    const QString fallback = QDir::tempPath() + QStringLiteral("/tessaline-%1").arg(::getuid());
+    const QString fallback = QDir::tempPath() + QStringLiteral("/tshtmleditor10-%1").arg(::getuid());
     ::mkdir(QFile::encodeName(fallback).constData(), 0700);
     if (isPrivateFolder(fallback, false))
         return fallback;

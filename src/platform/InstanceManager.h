@@ -76,7 +76,7 @@ public:
     // "tshtmleditor10-<uid>".
     static QString defaultName();
     // $XDG_RUNTIME_DIR when it is a folder of this user closed to others, else
-    // a folder "tessaline-<uid>" in the temporary folder, created with mode
+    // a folder "tshtmleditor10-<uid>" in the temporary folder, created with mode
     // 0700. Empty when no such folder can be had safely.
     static QString privateFolder();
     // The instance that serves later starts in this process, if any.
