@@ -1,36 +1,20 @@
 #include "app/frmSplash.h"
 
+#include "shell/GeneralUtils.h"
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
 
 QPointer<TfrmSplash> s_splash;
 
-const QString SplashPicture = QStringLiteral(":/splash/SPLASH_S2.svg");
 const QSize SplashSize(501, 203);
-
-QPixmap splashPixmap(qreal ratio)
-{
-    QPixmap pixmap(SplashSize * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::black);
-    QSvgRenderer renderer(SplashPicture);
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(QPointF(0, 0), SplashSize));
-    }
-    return pixmap;
-}
 
 } // namespace
 
@@ -59,6 +43,8 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     tmMainTimer = new QTimer(this);
     tmMainTimer->setObjectName(QStringLiteral("tmMainTimer"));
     tmMainTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early.
+    tmMainTimer->setTimerType(Qt::PreciseTimer);
     tmMainTimer->setInterval(DisplayMs);
     connect(tmMainTimer, &QTimer::timeout, this, &TfrmSplash::tmMainTimerTimer);
 
@@ -75,9 +61,10 @@ TfrmSplash *TfrmSplash::current()
 void TfrmSplash::FormCreate()
 {
     initResources();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    imgSplash->setPixmap(splashPixmap(screen ? screen->devicePixelRatio() : 1.0));
+    // Without the picture the splash is a black box of the same size.
+    LoadGifResource(QStringLiteral("SPLASH_S2"), imgSplash);
     imgSplash->setGeometry(QRect(QPoint(0, 0), SplashSize));
+    const QScreen *screen = QGuiApplication::primaryScreen();
     setFixedSize(SplashSize);
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
