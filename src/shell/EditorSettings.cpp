@@ -1,7 +1,9 @@
 #include "shell/EditorSettings.h"
 
 #include "platform/Prompts.h"
+#include "shell/GeneralUtils.h"
 #include "shell/SettingsKeys.h"
+#include "shell/tsLinks.h"
 #include "shell/tsEditorConst.h"
 
 #include <QCoreApplication>
@@ -28,9 +30,6 @@ struct EditorSettingsFields
         const SettingsKeys::StringKey *key;
     };
     using Field = std::variant<BoolField, IntField, StringField>;
-
-    static const Field *begin() { return table; }
-    static const Field *end() { return table + std::size(table); }
 
     static inline const Field table[] = {
         StringField{&TEditorSettings::m_badDuplicateTags, &SettingsKeys::BadDuplicateTags},
@@ -78,9 +77,10 @@ private:
     }
 };
 
-TEditorSettings::TEditorSettings(QObject *owner) : QObject(owner)
+TEditorSettings::TEditorSettings(QObject *owner) : QObject(owner), m_links(new TURLLinks(this))
 {
     EditorSettingsFields::setDefaults(*this);
+    m_links->setIniFile(GetAppFolder() + QStringLiteral("links.ini"));
 }
 
 TEditorSettings::~TEditorSettings()

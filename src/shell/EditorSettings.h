@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+class TURLLinks;
+
 class TEditorSettings : public QObject
 {
     Q_OBJECT
 
 public:
+    // Loads the links history from the program folder's links.ini.
     explicit TEditorSettings(QObject *owner = nullptr);
+    // Saves the settings, then (as its child is destroyed) the links history.
     ~TEditorSettings() override;
 
     QString IniFile() const { return m_iniFile; }
@@ -36,6 +40,9 @@ public:
     void setDefaultToXHTML(bool value) { m_defaultToXHTML = value; }
     int FileTypeIndex() const { return m_fileTypeIndex; }
     void setFileTypeIndex(int value) { m_fileTypeIndex = value; }
+    // The web addresses offered by the link dialog (a child of this object).
+    TURLLinks *Links() const { return m_links; }
+
     bool LineNumbers() const { return m_lineNumbers; }
     void setLineNumbers(bool value) { m_lineNumbers = value; }
     bool NoVisualTab() const { return m_noVisualTab; }
@@ -68,6 +75,7 @@ private:
     QString m_badDuplicateTags;
     QStringList m_browserDes;
     QStringList m_browserExe;
+    TURLLinks *m_links;
     bool m_convertToLConSwitch;
     bool m_defaultToXHTML;
     int m_fileTypeIndex;

@@ -1,8 +1,12 @@
 #include "shell/EditorStartup.h"
 
+#include "core/PathNames.h"
 #include "platform/AppPaths.h"
 #include "shell/EditorSettings.h"
+#include "shell/GeneralUtils.h"
+#include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
 
 #include <QDir>
@@ -10,14 +14,9 @@
 
 namespace {
 
-// A full path with "." and ".." resolved (relative parts against the current folder) and one
-// trailing "/". Symbolic links are kept as the user named them.
 QString normaliseFolder(const QString &folder)
 {
-    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
+    return IncludeBackslash(ExpandLongPath(folder));
 }
 
 QString existingFolderOr(const QString &folder, const QString &fallback)
@@ -34,20 +33,24 @@ QString filterLabel(const char *kind, const QString &masks)
 
 void InitEditorStartup()
 {
-    ProgramFolder = AppPaths::programFolder() + QLatin1Char('/');
-    const QString dataFolder = AppPaths::dataFolder() + QLatin1Char('/');
-    HelpFileName = dataFolder + QLatin1String(HelpHomePage);
-    ParsersFolder = dataFolder + QLatin1String(ParsersSubfolder);
+    ProgramFolder = GetAppFolder();
+    HelpFileName = AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(HelpHomePage);
+    ParsersFolder = DefaultParsersFolder();
     IniFileName = ProgramFolder + QLatin1String(IniBaseName);
 
     delete AppSettings;
     AppSettings = new TEditorSettings(nullptr);
     AppSettings->setIniFile(IniFileName);
+    SetPlayAppSoundsQuery([] { return AppSettings && AppSettings->PlayAppSounds(); });
 
+    // Start-up goes on with whatever was read before a failure.
+    try {
+        LoadRecentFiles();
+    } catch (...) {
+    }
     try {
         LoadStartupSettings();
     } catch (...) {
-        // Start-up goes on with whatever was read before the failure.
     }
 }
 
@@ -81,7 +84,8 @@ void LoadStartupSettings()
     LoadFileTypeMasks();
 
     SaveAsUnixFileExt = K::SaveAsUnixFileExt.read(ini);
-    ParsersFolder = AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(ParsersSubfolder);
+    ParsersFolder = DefaultParsersFolder();
+    LoadParserExtensions(ini);
 }
 
 void SaveStartupSettings()
@@ -99,6 +103,7 @@ void SaveStartupSettings()
         K::OnDemandOn.write(ini, OnDemandOn);
         K::AutoSpellCheck.write(ini, AutoSpellCheck);
         K::Wordwrap.write(ini, DefaultWordWrap);
+        SaveParserExtensions(ini);
     } catch (...) {
         // Closing the window must not fail because the settings could not be written.
     }

@@ -1,5 +1,6 @@
 #include "shell/SettingsKeys.h"
 
+#include "core/PathNames.h"
 #include "platform/IniFile.h"
 #include "platform/Ini_Unit.h"
 #include "shell/tsEditorConst.h"
@@ -11,13 +12,6 @@ namespace {
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-QString withTrailingSlash(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
 }
 
 } // namespace
@@ -79,7 +73,7 @@ QString FolderKey::read(const QString &iniFile) const
 
 bool FolderKey::write(const QString &iniFile, const QString &folder) const
 {
-    return writeIfChanged(iniFile, latin(section), latin(key), withTrailingSlash(folder));
+    return writeIfChanged(iniFile, latin(section), latin(key), IncludeBackslash(folder));
 }
 
 QString NumberedStringKey::keyName(int number) const

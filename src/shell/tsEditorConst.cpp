@@ -2,8 +2,6 @@
 
 TEditorSettings *AppSettings = nullptr;
 
-QStringList RecentFileList;
-
 QString ProgramFolder;
 QString IniFileName;
 QString HelpFileName;

@@ -3,17 +3,15 @@
 // (InitEditorStartup, LoadStartupSettings, LoadFileTypeMasks) and some are changed later by
 // the Preferences dialog. Every folder ends with "/".
 
+#include "shell/RecentFiles.h" // RecentFileList, the recent files, most recent first
+
 #include <QString>
-#include <QStringList>
 
 class TEditorSettings;
 
 // The general options. Created at start-up without owner; whoever ends the program (the main
 // window) deletes it, which writes the options to the settings file.
 extern TEditorSettings *AppSettings;
-
-// The recent files, most recent first (20 entries).
-extern QStringList RecentFileList;
 
 // The per-user program folder that holds mallow.ini and the user's files.
 extern QString ProgramFolder;
@@ -62,5 +60,4 @@ extern QString SavedDHTMLEditServer;
 // Fixed names and texts.
 inline constexpr const char *IniBaseName = "mallow.ini";
 inline constexpr const char *HelpHomePage = "help/index.html";
-inline constexpr const char *ParsersSubfolder = "Parsers2/";
 inline constexpr const char *DefaultAppTitle = "Tessaline HTML Editor 2005F";

@@ -5,7 +5,9 @@
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
+#include "shell/tsLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,12 @@ private:
                "SoundsFolder=" + h + "Sounds/\r\n"
                "[Spelling]\r\n"
                "AutoSpellCheck=1\r\n"
+               "[ParserExtensions2]\r\n"
+               "ParserExt0=\r\n"
+               "ParserExt1=*.txt;*.md;\r\n"
+               "ParserExt2=*.html;*.htm;*.shtml;*.vtm;*.vtml;*.cfm;*.cfml;*.snp;\r\n"
+               "ParserExt3=*.css1;*.css;*.css2;\r\n"
+               "ParserExt4=*.pl;*.ph;*.perl;*.pm;*.prl;*.cgi;*.lib;\r\n"
                "[Position]\r\n"
                "Left=10\r\n";
     }
@@ -223,6 +231,8 @@ private slots:
             {"Browsers", "BrowserExe0", ""},
             {"Browsers", "BrowserExe4", ""},
             {"Spelling", "AutoSpellCheck", "0"},
+            {"ParserExtensions2", "ParserExt1", "*.txt;"},
+            {"ParserExtensions2", "ParserExt3", "*.css1;*.css;*.css2;"},
         };
         for (const auto &row : rows)
             QTest::addRow("%s/%s", row.section, row.key)
@@ -312,6 +322,8 @@ private slots:
         QCOMPARE(AutoSpellCheck, true);
         QCOMPARE(WorkingFolder, home() + "Working/");
         QCOMPARE(SaveAsUnixFileExt, QStringLiteral("*.sh;*.pl"));
+        QCOMPARE(ParserExtensions(ptText), QStringLiteral("*.txt;*.md;"));
+        QCOMPARE(ParserTypeOfFile(QStringLiteral("notes.md")), int(ptText));
     }
 
     void changedValueRewritesOnlyItsLine()
@@ -545,6 +557,23 @@ private slots:
         QCOMPARE(IniFile(iniPath()).readString("General", "RememberDocMode"), QStringLiteral("1"));
         SaveStartupSettings();
         QCOMPARE(IniFile(iniPath()).readString("General", "StartDesignMode"), QStringLiteral("0"));
+    }
+
+    void linksAndRecentFilesLoadedAtStart()
+    {
+        writeBytes(home() + "links.ini", "[Links]\nLinkCount=2\nURL1=https://a.example/\nURL2=https://b.example/\n");
+        writeBytes(home() + "mru.ini", "[RecentFiles]\nCount=19\nRecent0=/srv/site/index.html\n");
+        InitEditorStartup();
+        QCOMPARE(AppSettings->Links()->Links(),
+                 QStringList({"https://a.example/", "https://b.example/"}));
+        QCOMPARE(RecentFileList.value(0), QStringLiteral("/srv/site/index.html"));
+
+        AppSettings->Links()->AddLink(QStringLiteral("https://c.example/"));
+        delete AppSettings;
+        AppSettings = nullptr;
+        // The links history is written when the settings object goes.
+        QCOMPARE(IniFile(home() + "links.ini").readString("Links", "URL3"),
+                 QStringLiteral("https://c.example/"));
     }
 
     void designModeKeptWhenVisualTabShown()
