@@ -3,6 +3,7 @@
 #include "platform/InstanceManager.h"
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
+#include "shell/RecentFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ MainWindowStandIn::~MainWindowStandIn()
 {
     if (m_guard)
         m_guard->setInstanceCallback({});
+    SaveRecentFiles();
     // Destroying the settings object writes the general options.
     delete AppSettings;
     AppSettings = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/InstanceManager.h"
 #include "platform/Ini_Unit.h"
 #include "shell/EditorStartup.h"
+#include "shell/RecentFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include "TestSupport.h"
@@ -87,6 +88,7 @@ void TestStartupWindows::windowShowsHandOverAndSavesSettingsOnClose()
     QVERIFY(AppSettings);
     const QString ini = IniFileName;
     QVERIFY(!QFileInfo::exists(ini));
+    AddRecentFile(QStringLiteral("/tmp/recent.html"));
 
     auto *window = new MainWindowStandIn(&guard);
     window->show();
@@ -107,11 +109,15 @@ void TestStartupWindows::windowShowsHandOverAndSavesSettingsOnClose()
     QCOMPARE(IniReadString(ini, "Folders", "StartupFolder", "<missing>"), WorkingFolder);
     QCOMPARE(IniReadString(ini, "General", "StartDocMode", "<missing>"), QStringLiteral("0"));
     QCOMPARE(IniReadString(ini, "General", "LineNumbers", "<missing>"), QStringLiteral("<missing>"));
-    // ...and the window going away writes the general options with it.
+    // ...and the window going away writes the general options.
     delete window;
     QVERIFY(!AppSettings);
     QCOMPARE(IniReadString(ini, "General", "LineNumbers", "<missing>"), QStringLiteral("1"));
     QCOMPARE(IniReadString(ini, "Alerts", "SwitchSave", "<missing>"), QStringLiteral("1"));
+    // So does the recent-files list.
+    RecentFileList.clear();
+    LoadRecentFiles();
+    QCOMPARE(RecentFileList.value(0), QStringLiteral("/tmp/recent.html"));
 
     // With the window gone, a hand-over is only stored.
     std::unique_ptr<QThread> afterwards(QThread::create([&runtime] {
