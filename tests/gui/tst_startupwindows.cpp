@@ -104,7 +104,14 @@ void TestStartupWindows::windowShowsHandOverAndSavesSettingsOnClose()
     QTRY_COMPARE(window->lastReceived(), QStringLiteral("/tmp/page.html"));
     QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("/tmp/page.html"));
 
-    QVERIFY(window->close());
+    // Closing the window ends the event loop, even with the splash still up.
+    ShowSplashForm();
+    QVERIFY(TfrmSplash::current() && TfrmSplash::current()->isVisible());
+    bool closed = false;
+    QTimer::singleShot(0, window, [&] { closed = window->close(); });
+    QTimer::singleShot(TfrmSplash::DisplayMs / 2, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(closed);
     // Closing writes the start-up keys...
     QCOMPARE(IniReadString(ini, "Folders", "StartupFolder", "<missing>"), WorkingFolder);
     QCOMPARE(IniReadString(ini, "General", "StartDocMode", "<missing>"), QStringLiteral("0"));
