@@ -1,12 +1,39 @@
+#include "app/MainWindowStandIn.h"
+#include "app/frmSplash.h"
+#include "platform/InstanceManager.h"
+#include "shell/EditorStartup.h"
+#include "shell/VisualEditorRepair.h"
+#include "shell/WidgetPrompts.h"
+#include "shell/tsEditorConst.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tessaline HTML Editor"));
-    window.resize(1000, 700);
+
+    // A later start hands its command line to the running instance and ends
+    // before it shows anything or reads any settings.
+    const QStringList parameters = app.arguments().mid(1);
+    InstanceManager guard;
+    if (guard.start(parameters) == InstanceManager::Outcome::HandedOver)
+        return 0;
+
+    WidgetPrompts::install();
+    InitEditorStartup();
+
+    SavedDHTMLEditServer = FixDHTMLEditRegistration();
+    if (SavedDHTMLEditServer.isEmpty() && CheckDHTMLEditUpdate()) {
+        VisualEditorDisabled = true;
+        StartDesignMode = false;
+    }
+
+    try {
+        ShowSplashScreen();
+    } catch (...) {
+    }
+
+    MainWindowStandIn window(&guard);
     window.show();
     return app.exec();
 }
