@@ -58,12 +58,48 @@ QString canonicalCharset(const QString &label)
     return l;
 }
 
+// A fingerprint of the text with every line break counted as LF, computed
+// without a second copy of the text (documents can be large).
+// The converter's own spelling of a charset name ("ISO-8859-2", "KOI8-R").
+QString converterName(const QString &name)
+{
+    if (name == kWindows1252 || name == kUtf8)
+        return name;
+    QStringDecoder decoder(name.toLatin1().constData());
+    return decoder.isValid() ? QString::fromLatin1(decoder.name()) : name;
+}
+
 QByteArray digestOf(const QString &text)
 {
-    const QString uniform = normalizeLineBreaks(text, LineBreak::LF);
-    return QCryptographicHash::hash(
-        QByteArrayView(reinterpret_cast<const char *>(uniform.utf16()), uniform.size() * 2),
-        QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto feed = [&hash](QStringView part) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
+    };
+    static const char16_t lf = u'\n';
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            feed(QStringView(d + runStart, i - runStart));
+            feed(QStringView(&lf, 1));
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            runStart = i + 1;
+        }
+    }
+    // Lone LFs stay inside the runs: they are already the uniform break.
+    feed(QStringView(d + runStart, n - runStart));
+    return hash.result();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 QString decodeUtf16(const QByteArray &bytes, qsizetype from, bool littleEndian)
@@ -427,12 +463,20 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
     } else if (isValidUtf8(bytes)) {
         f.encoding = kUtf8;
         decoded = decodeUtf8(bytes);
+        if (isAscii(bytes)) {
+            // Plain ASCII reads the same in every charset a page may declare;
+            // the declared one is what later edits must be written in.
+            const QString declared = declaredCharset(bytes);
+            const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
+            QString same;
+            if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &same) && same == decoded)
+                f.encoding = converterName(name);
+        }
     } else {
         const QString declared = declaredCharset(bytes);
         const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
         if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &decoded)) {
-            QStringDecoder probe(name.toLatin1().constData());
-            f.encoding = name == kWindows1252 ? kWindows1252 : (probe.isValid() ? QString::fromLatin1(probe.name()) : name);
+            f.encoding = converterName(name);
         } else {
             f.encoding = kWindows1252;
             decoded = decodeWindows1252(bytes);

@@ -110,6 +110,12 @@ void TestTextCodec::roundTripUnchanged_data()
     QTest::newRow("no final break") << QByteArray("line1\nline2") << "UTF-8" << false << LineBreakStyle::LF
                                     << QString("line1\nline2");
     QTest::newRow("empty") << QByteArray() << "UTF-8" << false << LineBreakStyle::None << QString();
+    QTest::newRow("ascii with a declared charset") << QByteArray("<meta charset=\"koi8-r\">\r\n") << "KOI8-R" << false
+                                                   << LineBreakStyle::CRLF << QString("<meta charset=\"koi8-r\">\r\n");
+    QTest::newRow("ascii declaring utf-16 stays utf-8") << QByteArray("<meta charset=utf-16>") << "UTF-8" << false
+                                                        << LineBreakStyle::None << QString("<meta charset=utf-16>");
+    QTest::newRow("ascii declaring latin-1") << QByteArray("<meta charset=iso-8859-1>") << "windows-1252" << false
+                                             << LineBreakStyle::None << QString("<meta charset=iso-8859-1>");
     QTest::newRow("declared iso-8859-2")
         << QByteArray("<html><head><meta charset=\"ISO-8859-2\"></head><body>\xB9\xE8</body></html>\n")
         << "ISO-8859-2" << false << LineBreakStyle::LF
@@ -173,6 +179,9 @@ void TestTextCodec::editKeepsFormat_data()
                                                << QByteArray("a\r\nZ");
     QTest::newRow("no final break stays so") << QByteArray("one\ntwo") << QString("one\ntwo!")
                                              << QByteArray("one\ntwo!");
+    QTest::newRow("ascii page keeps its declared charset")
+        << QByteArray("<meta charset=koi8-r>\n") << QString::fromUtf8("<meta charset=koi8-r>\xd0\xb0\n")
+        << QByteArray("<meta charset=koi8-r>\xC1\n");
     QTest::newRow("declared charset kept") << QByteArray("<meta charset=koi8-r>\xC1\n") << QString::fromUtf8("<meta charset=koi8-r>аб\r\n")
                                            << QByteArray("<meta charset=koi8-r>\xC1\xC2\n");
 }
