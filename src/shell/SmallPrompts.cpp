@@ -1,7 +1,9 @@
 #include "shell/SmallPrompts.h"
 
+#include "core/GeneralHelpers.h"
 #include "platform/AppPaths.h"
 #include "shell/EditorSettings.h"
+#include "shell/GeneralUtils.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 
@@ -75,12 +77,10 @@ QString withTrailingSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// Characters a file name may not hold on the platforms the layouts travel to.
-QString stripInvalidNameChars(QString name)
+HelpOpener &helpOpener()
 {
-    static const QString invalid = QStringLiteral("\\/:*?\"<>|");
-    name.removeIf([](QChar c) { return invalid.contains(c); });
-    return name;
+    static HelpOpener opener = [](const QString &topic) { ShowHelp(topic); };
+    return opener;
 }
 
 } // namespace
@@ -497,6 +497,7 @@ TfrmWorkingPrompt::TfrmWorkingPrompt(QWidget *parent) : QDialog(parent)
     connect(btnNo, &QPushButton::clicked, this, [this] { done(No); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmWorkingPrompt::btnBrowseClick);
+    connect(this, &TfrmWorkingPrompt::helpRequested, this, [](const QString &topic) { helpOpener()(topic); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { emit helpRequested(helpTopic()); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(helpTopic()); });
@@ -585,6 +586,7 @@ TfrmToolbarCustomize::TfrmToolbarCustomize(const QString &name, QWidget *parent)
     btnCancel->setText(kNoWay);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &TfrmToolbarCustomize::helpRequested, this, [](const QString &topic) { helpOpener()(topic); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { emit helpRequested(QStringLiteral("savetb.html")); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(QStringLiteral("savetb.html")); });
@@ -601,7 +603,9 @@ TfrmToolbarCustomize::TfrmToolbarCustomize(const QString &name, QWidget *parent)
 
 QString TfrmToolbarCustomize::cleanedName() const
 {
-    return stripInvalidNameChars(txtName->text());
+    QString name = txtName->text();
+    StripInvalidFileNameChars(name);
+    return name;
 }
 
 bool AskBarLayoutName(QString &name, QWidget *owner)
@@ -613,6 +617,13 @@ bool AskBarLayoutName(QString &name, QWidget *owner)
     }
     name = form->cleanedName();
     return true;
+}
+
+HelpOpener SetSmallPromptsHelpOpener(HelpOpener opener)
+{
+    HelpOpener previous = helpOpener();
+    helpOpener() = opener ? std::move(opener) : [](const QString &topic) { ShowHelp(topic); };
+    return previous;
 }
 
 // ---- Missing-program prompt ------------------------------------------------

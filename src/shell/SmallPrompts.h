@@ -207,7 +207,7 @@ public:
     QCheckBox *chkDontAsk = nullptr;
 
 signals:
-    // The help button and F1, with this prompt's topic page.
+    // The help button and F1, with this prompt's topic page (after the help opener ran).
     void helpRequested(const QString &topic);
 
 private:
@@ -241,6 +241,11 @@ signals:
 
 // True on "Cool", with the cleaned name; a cancel empties the name.
 bool AskBarLayoutName(QString &name, QWidget *owner = nullptr);
+
+// Where the help buttons send their topic (the help opener by default).
+// Returns the previous one; tests put a recorder here.
+using HelpOpener = std::function<void(const QString &topic)>;
+HelpOpener SetSmallPromptsHelpOpener(HelpOpener opener);
 
 // ---- Missing-program prompt ------------------------------------------------
 

@@ -87,6 +87,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     TEditorSettings *m_settings = nullptr;
+    QStringList m_helpTopics;
 };
 
 void TestSmallPrompts::initTestCase()
@@ -97,6 +98,8 @@ void TestSmallPrompts::initTestCase()
     m_settings->setIniFile(IniFileName);
     AppSettings = m_settings;
     AppTitle = "Tessaline HTML Editor 2005F";
+    // Help must not start a browser here; record the topics instead.
+    SetSmallPromptsHelpOpener([this](const QString &topic) { m_helpTopics << topic; });
 }
 
 void TestSmallPrompts::init()
@@ -105,6 +108,7 @@ void TestSmallPrompts::init()
     m_settings->LoadSettings();
     StartDesignMode = false;
     qunsetenv("TESSALINE_DATA_DIR");
+    m_helpTopics.clear();
 }
 
 void TestSmallPrompts::cleanupTestCase()
@@ -433,10 +437,8 @@ void TestSmallPrompts::workingPrompt()
                  QString("Would you like to save this file to your working folder instead?"));
     }
     QCOMPARE(form.chkDontAsk->text(), QString("Don't ask me this again. (Re-enable via Preferences)"));
-    QSignalSpy help(&form, &TfrmWorkingPrompt::helpRequested);
     form.btnHelp->click();
-    QCOMPARE(help.size(), 1);
-    QCOMPARE(help.first().first().toString(), type == 1 ? QString("work1.html") : QString("work2.html"));
+    QCOMPARE(m_helpTopics, QStringList{type == 1 ? QString("work1.html") : QString("work2.html")});
 
     QTimer::singleShot(0, &form, [&] {
         form.chkDontAsk->setChecked(true);
@@ -501,15 +503,14 @@ void TestSmallPrompts::barLayoutName()
 void TestSmallPrompts::barLayoutNameCancel()
 {
     onModal<TfrmToolbarCustomize>([](TfrmToolbarCustomize *f) {
-        QSignalSpy help(f, &TfrmToolbarCustomize::helpRequested);
         f->btnHelp->click();
-        QCOMPARE(help.size(), 1);
-        QCOMPARE(help.first().first().toString(), QString("savetb.html"));
+        QTest::keyClick(f, Qt::Key_F1);
         f->btnCancel->click();
     });
     QString name = "Kept";
     QVERIFY(!AskBarLayoutName(name));
     QVERIFY(name.isEmpty());
+    QCOMPARE(m_helpTopics, (QStringList{"savetb.html", "savetb.html"}));
 }
 
 void TestSmallPrompts::missingProgram_data()

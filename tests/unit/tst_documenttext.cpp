@@ -1,4 +1,5 @@
 #include "core/DocumentText.h"
+#include "core/PathNames.h"
 
 #include "TestSupport.h"
 
@@ -29,6 +30,7 @@ private slots:
     void fixFileLinks_data();
     void fixFileLinks();
     void fixFileLinksEditsAreTheLinksOnly();
+    void fixFileLinksWithRelativeUrls();
     void imageMarkup_data();
     void imageMarkup();
     void soundAndLinkMarkup();
@@ -223,6 +225,19 @@ void TestDocumentText::fixFileLinksEditsAreTheLinksOnly()
     });
     QCOMPARE(calls, 2);
     QCOMPARE(same, QString("\"file://file://a\" \"file://file://b\""));
+}
+
+void TestDocumentText::fixFileLinksWithRelativeUrls()
+{
+    // With the program's own URL helper, for a page saved as /site/index.html.
+    const auto toRelative = [](const QString &url) { return FileURLToRelativeURL(url, "/site/index.html"); };
+    QCOMPARE(FixFileLinks("<img src=\"file:///site/img/a.gif\"><a href=\"file:///other/b.html\">", toRelative),
+             QString("<img src=\"img/a.gif\"><a href=\"../other/b.html\">"));
+    QCOMPARE(FixFileLinks("<img src=\"file:///site/my%20pics/a.gif\">", toRelative),
+             QString("<img src=\"my%20pics/a.gif\">"));
+    // The markup builders take such a URL as it is.
+    QCOMPARE(ImageMarkup(MakeRelativeURL("/site/img/a b.gif", "/site/index.html"), 0, 0, "", 0, false),
+             QString("<img src=\"img/a%20b.gif\" alt=\"\" border=\"0\">"));
 }
 
 void TestDocumentText::imageMarkup_data()
