@@ -71,4 +71,37 @@ bool TextHasObject(const QString &text)
     return text.contains(QLatin1String("<object"), Qt::CaseInsensitive);
 }
 
+OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, const QString &documentMasks,
+                                     const QString &soundMasks, const QString &imageMasks)
+{
+    if (MatchesMaskList(file, documentMasks))
+        return documentsOpen ? OpenByTypeAction::AskInsertOrOpen : OpenByTypeAction::Open;
+    if (MatchesMaskList(file, soundMasks))
+        return OpenByTypeAction::InsertSound;
+    if (MatchesMaskList(file, imageMasks))
+        return OpenByTypeAction::InsertImage;
+    return OpenByTypeAction::Ignore;
+}
+
+namespace {
+
+QString canonicalOrClean(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
+{
+    if (file.isEmpty() || workingFolder.isEmpty())
+        return false;
+    QString folder = canonicalOrClean(workingFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return canonicalOrClean(file).startsWith(folder);
+}
+
 } // namespace DocumentFiles

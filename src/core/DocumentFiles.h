@@ -38,4 +38,20 @@ QString TextOrBlankPage(const QString &text, bool *wasBlank = nullptr);
 bool TextHasFrameset(const QString &text);
 bool TextHasObject(const QString &text);
 
+// What a file dropped or chosen in the side panel does to the documents.
+enum class OpenByTypeAction {
+    Ignore,
+    AskInsertOrOpen, // a page while documents are open: link it or open it
+    Open,            // a page while none is open
+    InsertSound,
+    InsertImage,
+};
+// documentMasks: the HTML, server and text masks together.
+OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, const QString &documentMasks,
+                                     const QString &soundMasks, const QString &imageMasks);
+
+// The file lies in the working folder or below it (canonical paths, so
+// links and ".." do not fool the test).
+bool IsInWorkingFolder(const QString &file, const QString &workingFolder);
+
 } // namespace DocumentFiles

@@ -20,6 +20,9 @@ private slots:
     void tempFileIsNewEachTime();
     void tempFileFolderFallback();
     void blankPageAndKinds();
+    void openByType_data();
+    void openByType();
+    void workingFolder();
 };
 
 void TestDocumentFiles::untitledNamesAndCaption()
@@ -126,6 +129,51 @@ void TestDocumentFiles::blankPageAndKinds()
     QVERIFY(!TextHasFrameset("<frameset rows=2>"));
     QVERIFY(TextHasObject("<OBJECT data=x>"));
     QVERIFY(!TextHasObject("<embed src=x>"));
+}
+
+void TestDocumentFiles::openByType_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("documentsOpen");
+    QTest::addColumn<int>("action");
+    const auto a = [](OpenByTypeAction x) { return int(x); };
+    QTest::newRow("page, documents open") << "/s/a.html" << true << a(OpenByTypeAction::AskInsertOrOpen);
+    QTest::newRow("page, none open") << "/s/a.HTM" << false << a(OpenByTypeAction::Open);
+    QTest::newRow("text file") << "/s/notes.txt" << false << a(OpenByTypeAction::Open);
+    QTest::newRow("sound") << "/s/ding.wav" << true << a(OpenByTypeAction::InsertSound);
+    QTest::newRow("image") << "/s/logo.gif" << true << a(OpenByTypeAction::InsertImage);
+    QTest::newRow("zip does nothing") << "/s/site.zip" << true << a(OpenByTypeAction::Ignore);
+    QTest::newRow("no extension") << "/s/README" << true << a(OpenByTypeAction::Ignore);
+}
+
+void TestDocumentFiles::openByType()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, documentsOpen);
+    QFETCH(int, action);
+    const QString documents = "*.htm;*.html;*.shtml;*.php;*.asp;*.txt;*.css;*.js;";
+    QCOMPARE(int(OpenByTypeActionFor(file, documentsOpen, documents, "*.wav;*.mid;*.mp3;", "*.gif;*.jpg;*.png;")),
+             action);
+}
+
+void TestDocumentFiles::workingFolder()
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    QVERIFY(QDir().mkpath(work + "/img"));
+    QVERIFY(QDir().mkpath(dir.filePath("workshop")));
+    QVERIFY(IsInWorkingFolder(work + "/a.gif", work));
+    QVERIFY(IsInWorkingFolder(work + "/img/a.gif", work + "/"));
+    QVERIFY(!IsInWorkingFolder(dir.filePath("workshop/a.gif"), work));
+    QVERIFY(!IsInWorkingFolder(work + "/../a.gif", work));
+    QVERIFY(!IsInWorkingFolder(dir.filePath("a.gif"), work));
+    // A link into the working folder counts as inside.
+    QVERIFY(QFile::link(work + "/img", dir.filePath("imglink")));
+    QFile pic(work + "/img/p.gif");
+    QVERIFY(pic.open(QIODevice::WriteOnly));
+    pic.close();
+    QVERIFY(IsInWorkingFolder(dir.filePath("imglink/p.gif"), work));
+    QVERIFY(!IsInWorkingFolder("", work));
 }
 
 TESSALINE_TEST_MAIN(TestDocumentFiles, QCoreApplication)
