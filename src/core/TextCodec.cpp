@@ -491,6 +491,13 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
     return file;
 }
 
+void TextFile::setFormat(const TextFormat &format)
+{
+    if (format.encoding != m_format.encoding || format.bom != m_format.bom || format.lineBreak != m_format.lineBreak)
+        m_hasReference = false;
+    m_format = format;
+}
+
 bool TextFile::isUnchanged(const QString &text) const
 {
     return m_hasReference && digestOf(text) == m_digest;

@@ -63,8 +63,10 @@ public:
     static TextFile newFile();
 
     const TextFormat &format() const { return m_format; }
-    // Changes how an edited text is written (for example "save as UTF-8").
-    void setFormat(const TextFormat &format) { m_format = format; }
+    // Changes how the text is written (for example "save as UTF-8"). A new
+    // encoding, BOM or line break means the bytes as read no longer fit, so
+    // the next save encodes the text afresh.
+    void setFormat(const TextFormat &format);
 
     // True when the text equals the one last read or written, ignoring only
     // which line breaks it uses.

@@ -340,6 +340,13 @@ void TestTextCodec::markSavedMovesTheReference()
     utf8.encoding = "UTF-8";
     narrow.setFormat(utf8);
     QCOMPARE(narrow.encode(text + QString::fromUtf8("中")), QByteArray("caf\xC3\xA9\xE4\xB8\xAD"));
+    // Once the format changed, even the unchanged text is written in the new one.
+    QCOMPARE(narrow.encode(text), QByteArray("caf\xC3\xA9"));
+
+    // Choosing the same format again keeps the byte-exact save.
+    TextFile same = TextFile::fromBytes("a\r\nb\nc", &text);
+    same.setFormat(same.format());
+    QCOMPARE(same.encode(text), QByteArray("a\r\nb\nc"));
 }
 
 void TestTextCodec::readFileReportsErrors()
