@@ -22,9 +22,10 @@ TDHTMLPropButton::TDHTMLPropButton(QWidget *parent) : TCustomDHTMLProp(parent)
         if (!Updating())
             SetElementAttribute(QStringLiteral("value"), text);
     });
-    connect(m_submit, &QRadioButton::clicked, this, [this]() { changeType(m_submit, QStringLiteral("submit")); });
-    connect(m_reset, &QRadioButton::clicked, this, [this]() { changeType(m_reset, QStringLiteral("reset")); });
-    connect(m_none, &QRadioButton::clicked, this, [this]() { changeType(m_none, QStringLiteral("button")); });
+    // Only a button that becomes checked changes the type; clicking the checked one does nothing.
+    connect(m_submit, &QRadioButton::toggled, this, [this]() { changeType(m_submit, QStringLiteral("submit")); });
+    connect(m_reset, &QRadioButton::toggled, this, [this]() { changeType(m_reset, QStringLiteral("reset")); });
+    connect(m_none, &QRadioButton::toggled, this, [this]() { changeType(m_none, QStringLiteral("button")); });
 }
 
 void TDHTMLPropButton::RefreshFromElement()

@@ -32,6 +32,20 @@ TDHTMLPropPanel::~TDHTMLPropPanel()
     delete m_currentPanel;
 }
 
+void TDHTMLPropPanel::dropPanel()
+{
+    if (!m_currentPanel)
+        return;
+    // The update may run inside one of the panel's own handlers (a write that changed the
+    // selection), so the panel goes away once that handler has returned.
+    m_currentPanel->hide();
+    m_currentPanel->OnAttribChange = nullptr;
+    m_currentPanel->OnBeforeBrowseForFile = nullptr;
+    m_currentPanel->OnButtonAction = nullptr;
+    m_currentPanel->deleteLater();
+    m_currentPanel = nullptr;
+}
+
 void TDHTMLPropPanel::setDHTMLEdit(VisualEditor *editor)
 {
     m_editor = editor;
@@ -133,11 +147,10 @@ void TDHTMLPropPanel::UpdatePropertyPanel()
     }
     const QString className = panelClassFor(m_currentTag, inputType);
     if (className.isEmpty()) {
-        delete m_currentPanel;
-        m_currentPanel = nullptr;
+        dropPanel();
     } else {
         if (!m_currentPanel || className != QLatin1String(m_currentPanel->metaObject()->className())) {
-            delete m_currentPanel;
+            dropPanel();
             m_currentPanel = createPanel(className);
         }
         TCustomDHTMLProp *panel = m_currentPanel;

@@ -35,6 +35,7 @@ public:
 private:
     static TCustomDHTMLProp *createPanel(const QString &className);
     void installForwarders(TCustomDHTMLProp *panel);
+    void dropPanel();
 
     QPointer<VisualEditor> m_editor;
     QString m_currentTag;
