@@ -21,7 +21,7 @@ class WebVisualEditorBridge : public QObject
 public:
     explicit WebVisualEditorBridge(WebVisualEditor *editor) : QObject(editor), m_editor(editor) {}
 
-    Q_INVOKABLE void pushSelection(const QString &json) { m_editor->onPagePushed(json, false); }
+    Q_INVOKABLE void pushSelection(const QString &json) { m_editor->onPagePushed(json); }
     Q_INVOKABLE void contentChanged() { m_editor->onContentChanged(); }
 
 private:
@@ -463,14 +463,21 @@ void WebVisualEditor::applyPush(const QJsonObject &push)
         emit elementChanged();
 }
 
-void WebVisualEditor::onPagePushed(const QString &json, bool fromWrite)
+void WebVisualEditor::onPagePushed(const QString &json)
 {
-    Q_UNUSED(fromWrite);
     if (m_loading)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
     if (!doc.isObject())
         return;
+    if (m_pendingWrites > 0 && !m_selection.chain.isEmpty()) {
+        // A report sent before our writes reached the page would undo them in the mirror; the
+        // answer to the last write brings the element's state.
+        const QJsonArray chain = doc.object().value(QStringLiteral("chain")).toArray();
+        const quint64 id = chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
+        if (id == m_selection.chain.first().id)
+            return;
+    }
     applyPush(doc.object());
 }
 
@@ -480,11 +487,13 @@ void WebVisualEditor::sendWrite(const QString &operation, const QJsonArray &argu
     if (!e || !m_view)
         return;
     const quint64 seq = ++m_writeSeq;
+    ++m_pendingWrites;
     setModified(true);
     const QString script = QStringLiteral("window.__tessaline ? window.__tessaline.write(%1, '%2', [%3]) : null")
                                .arg(e->id)
                                .arg(operation, jsArguments(arguments));
     runInEditorWorld(script, this, [this, seq](const QVariant &value) {
+        --m_pendingWrites;
         // Only the answer to the latest write describes the state the mirror should hold.
         if (seq != m_writeSeq || value.typeId() != QMetaType::QString)
             return;

@@ -68,7 +68,7 @@ public:
 
 private:
     friend class WebVisualEditorBridge;
-    void onPagePushed(const QString &json, bool fromWrite);
+    void onPagePushed(const QString &json);
     void onContentChanged();
     void onLoadFinished(bool ok);
     // Sends an operation on the selected element; the page answers with the element's new state.
@@ -87,6 +87,7 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     int m_pendingRequests = 0;
+    int m_pendingWrites = 0;
     quint64 m_writeSeq = 0;
     VisualSelection m_selection;
     QHash<QString, bool> m_enabled;

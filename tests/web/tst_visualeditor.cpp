@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "design/DHTMLPropPanel.h"
 #include "design/WebVisualEditor.h"
 
 #include <QApplication>
@@ -9,7 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 class TestVisualEditor : public QObject
@@ -87,6 +92,9 @@ private slots:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(m_site.filePath(QStringLiteral("pic.png"))));
+        QFile css(m_site.filePath(QStringLiteral("site.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("body { font-family: sans-serif; background: #f4f0e8; } h1 { color: #336699; }");
     }
 
     void unmodifiedSourceComesBackIdentical_data()
@@ -169,6 +177,102 @@ private slots:
         const QString text = source(editor);
         QVERIFY2(text.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("width=\"120\"")), qPrintable(text));
+    }
+
+    void imagePanelEditsThePictureInThePage()
+    {
+        // The design view: the page above, the property strip below.
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(700, 450);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(editor,
+                     QStringLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>Some text</p>"
+                                    "<p><img src=\"pic.png\" width=\"40\" height=\"30\" alt=\"a picture\"></p>"
+                                    "</body></html>"),
+                     m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QVERIFY(!host->isVisible());
+
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("img")));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QCOMPARE(QString::fromLatin1(host->CurrentPanel()->metaObject()->className()), QStringLiteral("TDHTMLPropImage"));
+        QVERIFY(host->isVisible());
+        auto *width = host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("widthBox"));
+        QVERIFY(width);
+        QCOMPARE(width->text(), QStringLiteral("40"));
+        QCOMPARE(host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("altBox"))->text(),
+                 QStringLiteral("a picture"));
+
+        // Typed as the user types: every keystroke writes.
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("120"));
+        QCOMPARE(width->text(), QStringLiteral("120"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(editor, QStringLiteral("document.querySelector('img').getAttribute('width')")).toString(),
+            QStringLiteral("120"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(editor, QStringLiteral("document.querySelector('img').width")).toInt(), 120, 10000);
+        // The answers from the page did not disturb the box being typed in.
+        QCOMPARE(width->text(), QStringLiteral("120"));
+        QCOMPARE(editor.selectedElement()->attribute(QStringLiteral("width")), QStringLiteral("120"));
+
+        const QString text = source(editor);
+        QVERIFY2(text.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("width=\"120\"")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("alt=\"a picture\"")), qPrintable(text));
+    }
+
+    void clickInTableCellShowsTheCellPanel()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(700, 450);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(editor,
+                     QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"site.css\"></head><body>"
+                                    "<h1>Prices</h1><p><img src=\"pic.png\"></p>"
+                                    "<table border=\"1\" width=\"80%\" cellpadding=\"6\">"
+                                    "<tr><td>Apples</td><td valign=\"top\" align=\"right\" nowrap>1.20</td></tr>"
+                                    "<tr><td>Pears</td><td align=\"right\">2.40</td></tr></table>"
+                                    "</body></html>"),
+                     m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(editor, QStringLiteral("tr td:nth-child(2)")));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QCOMPARE(editor.selectedTagName(), QStringLiteral("td"));
+        QVERIFY(!editor.selection().controlSelection);
+        TCustomDHTMLProp *panel = host->CurrentPanel();
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("TDHTMLPropCell"));
+        QCOMPARE(host->height(), 80);
+        QCOMPARE(panel->findChild<QComboBox *>(QStringLiteral("hAlignBox"))->currentText(), QStringLiteral("Right"));
+        QCOMPARE(panel->findChild<QComboBox *>(QStringLiteral("vAlignBox"))->currentText(), QStringLiteral("Top"));
+        QVERIFY(panel->findChild<QCheckBox *>(QStringLiteral("noWrapCheck"))->isChecked());
+
+        // A picture of the design view, when asked for (not part of the result).
+        const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            // Taken once the page is painted: the red picture shows at its place.
+            const QPoint picture = editor.view()->mapTo(&window, centreOf(editor, QStringLiteral("img")));
+            QImage shot;
+            QTRY_VERIFY_WITH_TIMEOUT((shot = window.grab().toImage(), shot.pixelColor(picture) == QColor(Qt::red)),
+                                     10000);
+            QVERIFY(shot.save(shots + QStringLiteral("/design-view-cell.png")));
+        }
     }
 
     void pageScriptsCannotReachTheBridge()
