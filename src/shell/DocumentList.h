@@ -18,6 +18,7 @@
 // Tab indexes: -1 means the active tab.
 
 #include "core/TextCodec.h"
+#include "platform/VisualEditor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +33,6 @@ class QTabBar;
 class QWidget;
 class TSynMemo;
 class TFileObject;
-class VisualEditor;
 
 // One open document.
 struct TDocumentRec
@@ -271,7 +271,6 @@ private:
     bool waitDesignerLoad(const std::function<void()> &start);
     void replaceInEditor(int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
-    QString textForSave(TDocumentRec *rec, bool active);
 
     TSynMemo *m_editor = nullptr;
     QPointer<VisualEditor> m_designer;
