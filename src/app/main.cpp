@@ -1,5 +1,5 @@
-#include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
+#include "app/tsEditorForm.h"
 #include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/VisualEditorRepair.h"
@@ -7,10 +7,46 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace
+{
+
+// With this set, the program reports on standard output when its main window is
+// first drawn and what later starts hand over, so that scripts can follow a
+// running instance.
+const char ReportVariable[] = "TESSALINE_REPORT_STARTUP";
+
+void report(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+class FirstPaintReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            report(QStringLiteral("shown"));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
 
     // A later start hands its command line to the running instance and ends
     // before it shows anything or reads any settings.
@@ -33,7 +69,18 @@ int main(int argc, char **argv)
     } catch (...) {
     }
 
-    MainWindowStandIn window(&guard);
+    TfrmTSEditor window(&guard, parameters);
+    if (!window.codeEditorCreated())
+        return 1; // already told the user why
+
+    FirstPaintReporter reporter;
+    if (qEnvironmentVariableIsSet(ReportVariable)) {
+        window.installEventFilter(&reporter);
+        guard.setInstanceCallback([&window, &guard] {
+            report(QStringLiteral("received: ") + guard.ReceivedParameter());
+            window.OpenInstanceFile();
+        });
+    }
     window.show();
     return app.exec();
 }
