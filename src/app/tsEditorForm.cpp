@@ -213,6 +213,10 @@ void TfrmTSEditor::SetupUI()
 
     wireDispatcher();
     wireMenuPopups();
+    connect(pcEditor, &QTabWidget::currentChanged, this, [this] {
+        UpdateCommandStates();
+        UpdateStatusText();
+    });
     connect(timDelayFileLoad, &QTimer::timeout, this, &TfrmTSEditor::timDelayFileLoadTimer);
 }
 

@@ -48,6 +48,9 @@ struct EditorViewFactories {
     LazyViewPage::Factory livePreview; // ewbOnDemand, the split live preview
 };
 
+// Set on a window button that has no work yet; the page that connects it clears it.
+inline constexpr char InertButtonProperty[] = "inert";
+
 class TfrmTSEditor : public QMainWindow
 {
     Q_OBJECT
@@ -234,6 +237,7 @@ private:
     void pcMainMouseUp(const QPoint &point, Qt::MouseButton button);
     void SpellWordCheck(const QString &word, bool &misspelt);
     bool itemEnabled(const QString &name) const;
+    qsizetype codeTextLength() const;
     void synEditDragDrop(QDropEvent *event);
     void insertDraggedText();
 

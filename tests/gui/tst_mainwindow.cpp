@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -767,6 +768,8 @@ void TestMainWindow::commandStatesFollowDocuments()
     // A command whose handler is not there yet stays disabled whatever the rules say.
     QVERIFY(!save->isEnabled());
     QVERIFY(!undo->isEnabled());
+    // So does a window button whose page has not given it work.
+    QVERIFY(!window->btnSnipInsert->isEnabled());
     window->MenuClick(close);
     QCOMPARE(window->documents()->DocumentCount(), 0);
     QVERIFY(!close->isEnabled());
