@@ -12,7 +12,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // With this set, the window reports on standard output when it is first drawn
 // and what later starts hand over, so that scripts can follow a running

@@ -10,7 +10,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 QPointer<TfrmSplash> s_splash;
 

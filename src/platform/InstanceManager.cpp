@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace InstanceBlock {
+namespace InstanceBlock
+{
 
 QByteArray encode(const QStringList &parameters)
 {
@@ -89,8 +90,7 @@ MessageReader::State MessageReader::feed(QByteArrayView bytes)
         m_state = State::Invalid;
         return m_state;
     }
-    const std::optional<QStringList> parameters =
-        decode(QByteArrayView(m_buffer).sliced(HeaderSize));
+    const std::optional<QStringList> parameters = decode(QByteArrayView(m_buffer).sliced(HeaderSize));
     if (!parameters) {
         m_state = State::Invalid;
         return m_state;
@@ -111,14 +111,16 @@ MessageReader::State MessageReader::finish()
 
 } // namespace InstanceBlock
 
-namespace {
+namespace
+{
 
 // How long a receiver waits for a connected sender to finish its message.
 constexpr int ReceiveTimeoutMs = 5000;
 
 bool isPrivateFolder(const QString &path, bool followLinks)
 {
-    struct stat info {};
+    struct stat info {
+    };
     const QByteArray native = QFile::encodeName(path);
     const int result = followLinks ? ::stat(native.constData(), &info) : ::lstat(native.constData(), &info);
     return result == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
@@ -205,8 +207,7 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
     if (locked)
         QLocalServer::removeServer(socketPath());
     if (!listen())
-        qWarning("Could not listen on %s; later starts will open their own window.",
-                 qPrintable(socketPath()));
+        qWarning("Could not listen on %s; later starts will open their own window.", qPrintable(socketPath()));
     return Outcome::FirstInstance;
 }
 

@@ -19,7 +19,8 @@ class QLocalSocket;
 // more NUL byte (no parameters: a single NUL byte). On the socket the block
 // travels behind an 8-byte header: the data word and the block length, both
 // 32-bit little-endian. The receiver answers with the 32-bit value 1.
-namespace InstanceBlock {
+namespace InstanceBlock
+{
 
 // Largest block a receiver accepts; anything longer is refused unread.
 constexpr qsizetype MaxBlockSize = 1024 * 1024;
@@ -69,8 +70,8 @@ public:
 
     // folder: a private folder for the socket and its lock; name: the base name
     // of both. The defaults are the per-user ones the program uses.
-    explicit InstanceManager(const QString &folder = privateFolder(),
-                             const QString &name = defaultName(), QObject *parent = nullptr);
+    explicit InstanceManager(const QString &folder = privateFolder(), const QString &name = defaultName(),
+                             QObject *parent = nullptr);
     ~InstanceManager() override;
 
     // "tshtmleditor10-<uid>".

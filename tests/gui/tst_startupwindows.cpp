@@ -3,8 +3,8 @@
 
 #include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
-#include "platform/InstanceManager.h"
 #include "platform/Ini_Unit.h"
+#include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/RecentFiles.h"
 #include "shell/tsEditorConst.h"

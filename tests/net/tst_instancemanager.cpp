@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QString GuardName = QStringLiteral("guard");
 
-struct SecondStart
-{
+struct SecondStart {
     InstanceManager::Outcome outcome = InstanceManager::Outcome::FirstInstance;
     bool isSecondInstance = false;
 };
@@ -47,7 +47,7 @@ bool leaveDeadSocket(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     if (native.size() >= qsizetype(sizeof(address.sun_path))) {
@@ -55,8 +55,7 @@ bool leaveDeadSocket(const QString &path)
         return false;
     }
     memcpy(address.sun_path, native.constData(), native.size());
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
-                       && ::listen(fd, 1) == 0;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 && ::listen(fd, 1) == 0;
     ::close(fd);
     return bound && QFileInfo(path).exists();
 }
@@ -168,7 +167,8 @@ void TestInstanceManager::socketIsClosedToOthers()
 {
     InstanceManager first(m_dir->path(), GuardName);
     QCOMPARE(first.start({}), InstanceManager::Outcome::FirstInstance);
-    struct stat info {};
+    struct stat info {
+    };
     QCOMPARE(::lstat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
     QVERIFY(S_ISSOCK(info.st_mode));
     QCOMPARE(info.st_uid, ::getuid());
@@ -275,12 +275,13 @@ void TestInstanceManager::privateFolderRefusesOpenRuntimeDir()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->path()));
     QCOMPARE(InstanceManager::privateFolder(), m_dir->path());
 
-    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                     | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
     const QString fallback = InstanceManager::privateFolder();
     QVERIFY(fallback != m_dir->path());
     QVERIFY(!fallback.isEmpty());
-    struct stat info {};
+    struct stat info {
+    };
     QCOMPARE(::lstat(QFile::encodeName(fallback).constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(int(info.st_mode & 077), 0);

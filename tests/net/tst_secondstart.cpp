@@ -65,8 +65,7 @@ std::unique_ptr<QProcess> TestSecondStart::launch(const QStringList &arguments, 
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     QProcess *raw = process.get();
-    connect(raw, &QProcess::readyReadStandardOutput, this,
-            [raw, output] { *output += raw->readAllStandardOutput(); });
+    connect(raw, &QProcess::readyReadStandardOutput, this, [raw, output] { *output += raw->readAllStandardOutput(); });
     process->start(m_binary, arguments);
     return process;
 }
