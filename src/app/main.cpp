@@ -7,17 +7,23 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-
     // A later start hands its command line to the running instance and ends
-    // before it shows anything or reads any settings.
-    const QStringList parameters = app.arguments().mid(1);
-    InstanceManager guard;
-    if (guard.start(parameters) == InstanceManager::Outcome::HandedOver)
+    // before it opens a display, shows anything or reads any settings.
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters += QFile::decodeName(argv[i]);
+    auto guard = std::make_unique<InstanceManager>();
+    if (guard->start(parameters) == InstanceManager::Outcome::HandedOver)
         return 0;
+
+    QApplication app(argc, argv);
+    guard->listen();
 
     WidgetPrompts::install();
     InitEditorStartup();
@@ -33,7 +39,13 @@ int main(int argc, char **argv)
     } catch (...) {
     }
 
-    MainWindowStandIn window(&guard);
-    window.show();
-    return app.exec();
+    int result = 0;
+    {
+        MainWindowStandIn window(guard.get());
+        window.show();
+        result = app.exec();
+    }
+    // The socket goes while the application object still exists.
+    guard.reset();
+    return result;
 }

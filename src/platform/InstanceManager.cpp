@@ -1,5 +1,6 @@
 #include "platform/InstanceManager.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -191,9 +192,9 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
     // The lock orders two starts: the holder checks for a running instance
     // and, when there is none, listens before it lets the next one in. A lock
     // left by a crashed process is taken over by QLockFile.
-    QLockFile lock(lockPath());
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(waitMs);
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    lock->setStaleLockTime(0);
+    const bool locked = lock->tryLock(waitMs);
     if (!locked)
         qWarning("The single-instance lock stayed taken; trying the running instance anyway.");
 
@@ -202,13 +203,35 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
         return Outcome::HandedOver;
     }
     // Nobody answered: either no instance runs, or its socket outlived it.
+    if (locked)
+        m_lock = std::move(lock);
+    m_listenPending = true;
+    if (QCoreApplication::instance())
+        listen();
+    return Outcome::FirstInstance;
+}
+
+bool InstanceManager::listen()
+{
+    if (!m_listenPending)
+        return isListening();
+    m_listenPending = false;
     // Only the lock holder may clear the name; without the lock, listening
     // simply fails while the name is taken.
-    if (locked)
+    if (m_lock)
         QLocalServer::removeServer(socketPath());
-    if (!listen())
+    auto server = std::make_unique<QLocalServer>(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    const bool listening = server->listen(socketPath());
+    m_lock.reset();
+    if (!listening) {
         qWarning("Could not listen on %s; later starts will open their own window.", qPrintable(socketPath()));
-    return Outcome::FirstInstance;
+        return false;
+    }
+    m_server = server.release();
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceManager::acceptConnections);
+    s_current = this;
+    return true;
 }
 
 bool InstanceManager::SendCommandLine(const QStringList &parameters, int waitMs)
@@ -231,18 +254,6 @@ bool InstanceManager::SendCommandLine(const QStringList &parameters, int waitMs)
     }
     socket.abort();
     return reply == InstanceBlock::answer();
-}
-
-bool InstanceManager::listen()
-{
-    auto server = std::make_unique<QLocalServer>(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketPath()))
-        return false;
-    m_server = server.release();
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceManager::acceptConnections);
-    s_current = this;
-    return true;
 }
 
 void InstanceManager::acceptConnections()

@@ -10,9 +10,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 // The hand-over block: every parameter followed by one NUL byte, then one
@@ -85,8 +87,14 @@ public:
 
     // Decides which instance this process is. Waits up to waitMs for a first
     // instance that is still starting, then hands parameters over. When no
-    // running instance answers, this process becomes the first instance.
+    // running instance answers, this process becomes the first instance: it
+    // listens at once when the application object exists, else it keeps the
+    // start-up lock (so later starts wait) until listen() is called.
+    // Needs no application object, so a later start ends before creating one.
     Outcome start(const QStringList &parameters, int waitMs = 5000);
+    // Starts serving later starts and lets them in; needs the application
+    // object. True when listening.
+    bool listen();
 
     // Sends parameters to the instance listening on this guard's socket;
     // true when it answered 1.
@@ -103,13 +111,14 @@ public:
     QString lockPath() const;
 
 private:
-    bool listen();
     void acceptConnections();
     void serve(QLocalSocket *socket);
 
     QString m_folder;
     QString m_name;
     QLocalServer *m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_listenPending = false;
     QString m_receivedParameter;
     quint32 m_receivedData = 0;
     bool m_isSecondInstance = false;
