@@ -138,8 +138,16 @@ InstanceManager::InstanceManager(const QString &folder, const QString &name, QOb
 
 InstanceManager::~InstanceManager()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    if (m_server) {
+        // The name may have passed to a later instance that found this one
+        // silent; its socket is not ours to remove.
+        struct stat info {
+        };
+        const QByteArray path = QFile::encodeName(socketPath());
+        if (::lstat(path.constData(), &info) == 0 && info.st_dev == m_socketDevice && info.st_ino == m_socketInode)
+            ::unlink(path.constData());
+        m_server->close();
+    }
     m_receivedParameter.clear();
 }
 
@@ -220,9 +228,26 @@ bool InstanceManager::listen()
     // simply fails while the name is taken.
     if (m_lock)
         QLocalServer::removeServer(socketPath());
+    // The socket is made under a name of this process and then linked to the
+    // shared name, which fails rather than replace a socket someone else
+    // serves. QLocalServer removes only its own name when it closes.
+    const QString ownName = socketPath() + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    const QByteArray ownPath = QFile::encodeName(ownName);
+    const QByteArray sharedPath = QFile::encodeName(socketPath());
+    QLocalServer::removeServer(ownName);
     auto server = std::make_unique<QLocalServer>(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    const bool listening = server->listen(socketPath());
+    bool listening = server->listen(ownName);
+    if (listening) {
+        listening = ::link(ownPath.constData(), sharedPath.constData()) == 0;
+        struct stat info {
+        };
+        if (listening && ::lstat(sharedPath.constData(), &info) == 0) {
+            m_socketDevice = info.st_dev;
+            m_socketInode = info.st_ino;
+        }
+        ::unlink(ownPath.constData());
+    }
     m_lock.reset();
     if (!listening) {
         qWarning("Could not listen on %s; later starts will open their own window.", qPrintable(socketPath()));

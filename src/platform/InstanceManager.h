@@ -119,6 +119,10 @@ private:
     QLocalServer *m_server = nullptr;
     std::unique_ptr<QLockFile> m_lock;
     bool m_listenPending = false;
+    // Identity of the socket file this instance made, to tell it from one
+    // that replaced it.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
     QString m_receivedParameter;
     quint32 m_receivedData = 0;
     bool m_isSecondInstance = false;

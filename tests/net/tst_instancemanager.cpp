@@ -86,6 +86,7 @@ private slots:
     void socketIsClosedToOthers();
     void staleSocketAndLockDoNotStopNextStart();
     void silentInstanceIsReplaced();
+    void replacedInstanceLeavesSocketAlone();
     void brokenSenderIsIgnored_data();
     void brokenSenderIsIgnored();
     void privateFolderRefusesOpenRuntimeDir();
@@ -121,6 +122,7 @@ void TestInstanceManager::secondStartHandsOverFirstParameter()
     InstanceManager first(m_dir->path(), GuardName);
     QCOMPARE(first.start({"own.html"}), InstanceManager::Outcome::FirstInstance);
     QVERIFY(first.isListening());
+    QVERIFY(!QFileInfo::exists(first.lockPath())); // later starts are let in
     QVERIFY(!first.IsSecondInstance());
     QCOMPARE(InstanceManager::current(), &first);
 
@@ -205,6 +207,26 @@ void TestInstanceManager::silentInstanceIsReplaced()
     QVERIFY(!next.IsSecondInstance());
     QVERIFY(next.isListening());
 
+    auto result = std::make_shared<SecondStart>();
+    auto thread = startSecond(m_dir->path(), {"b.html"}, result);
+    QTRY_VERIFY(thread->isFinished());
+    QCOMPARE(result->outcome, InstanceManager::Outcome::HandedOver);
+    QTRY_COMPARE(next.ReceivedParameter(), QStringLiteral("b.html"));
+}
+
+void TestInstanceManager::replacedInstanceLeavesSocketAlone()
+{
+    auto busy = std::make_unique<InstanceManager>(m_dir->path(), GuardName);
+    QCOMPARE(busy->start({}), InstanceManager::Outcome::FirstInstance);
+    // This thread does not get back to its event loop, so the first instance
+    // cannot answer and the next start takes the name over.
+    InstanceManager next(m_dir->path(), GuardName);
+    QCOMPARE(next.start({"a.html"}, 300), InstanceManager::Outcome::FirstInstance);
+    QVERIFY(next.isListening());
+
+    // When the old one ends, the name stays with the one serving it.
+    busy.reset();
+    QVERIFY(QFileInfo::exists(next.socketPath()));
     auto result = std::make_shared<SecondStart>();
     auto thread = startSecond(m_dir->path(), {"b.html"}, result);
     QTRY_VERIFY(thread->isFinished());
