@@ -6,7 +6,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 
 bool isInvalidFileNameChar(QChar c)
 {

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QStringView>
 
-namespace {
+namespace
+{
 
 // Iterative wildcard match with one backtrack point for the last "*": linear in
 // practice and never recursive, so long names or many stars cannot blow the stack.

@@ -48,7 +48,8 @@ QString TrueFileName(const QString &fileName)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-namespace {
+namespace
+{
 
 QString encodeSegments(const QString &path)
 {
@@ -85,6 +86,9 @@ QString FileURLToRelativeURL(const QString &url, const QString &baseFile)
         return url;
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || !parsed.isLocalFile())
+        return url;
+    // A file on another machine has no path relative to ours.
+    if (!parsed.host().isEmpty() && parsed.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return url;
     const QString file = parsed.toLocalFile();
     if (file.isEmpty())

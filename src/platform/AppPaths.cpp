@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString envPath(const char *name)
 {
@@ -65,7 +66,8 @@ bool copyTree(const QString &from, const QString &to)
 
 } // namespace
 
-namespace AppPaths {
+namespace AppPaths
+{
 
 QString dataFolder()
 {
@@ -108,7 +110,8 @@ bool seedDefaults(const QStringList &entries)
     const QString home = programFolder();
     bool ok = true;
     for (const QString &entry : entries) {
-        if (entry.isEmpty() || QDir::isAbsolutePath(entry) || entry.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        if (entry.isEmpty() || QDir::isAbsolutePath(entry) ||
+            entry.split(QLatin1Char('/')).contains(QStringLiteral("..")))
             continue; // only names inside the data folder
         const QFileInfo entryInfo(entry);
         const QString relativeDir = entryInfo.path() == QLatin1String(".") ? QString() : entryInfo.path();
@@ -164,8 +167,8 @@ QString tempFolder()
         if (!created->isValid())
             return QString();
         // QTemporaryDir already creates it 0700; say so explicitly all the same.
-        QFile::setPermissions(created->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+        QFile::setPermissions(created->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         dir = std::move(created);
     }
     return dir->path();

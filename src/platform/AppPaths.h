@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace AppPaths {
+namespace AppPaths
+{
 
 // $TESSALINE_DATA_DIR when set; the sources' data/ when running from the build
 // tree; else the installed <prefix>/share/tessaline.

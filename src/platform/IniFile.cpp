@@ -15,7 +15,8 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Identity of a file's content as far as stat can tell. Our own writes rename a
 // new file into place, so the inode changes with every write we make.
@@ -89,8 +90,11 @@ QString decodeLine(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes); // older files written in a single-byte code page
+    if (utf8.hasError()) {
+        // Older files were written in the Windows code page.
+        QStringDecoder ansi("Windows-1252", QStringDecoder::Flag::Stateless);
+        return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
+    }
     return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An ini file with the semantics of the classic profile functions: sections in
 // brackets, "key=value" lines, section and key names compared without regard to
-// case, values stored verbatim (no quoting, no escaping, backslashes literal).
+// case, values stored verbatim (no quoting, no escaping, backslashes literal;
+// as with the profile functions, blanks around a name or value are not part of it).
 // Every line the program does not touch stays on disk byte for byte, so comments
 // and keys of other versions survive a load and save.
 //

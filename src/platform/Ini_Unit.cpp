@@ -12,8 +12,7 @@ int IniReadInteger(const QString &fileName, const QString &section, const QStrin
     return IniFile(fileName).readInteger(section, key, defaultValue);
 }
 
-QString IniReadString(const QString &fileName, const QString &section, const QString &key,
-                      const QString &defaultValue)
+QString IniReadString(const QString &fileName, const QString &section, const QString &key, const QString &defaultValue)
 {
     const QString value = IniFile(fileName).readString(section, key);
     return value.isEmpty() ? defaultValue : value;

@@ -8,8 +8,7 @@ void IniEraseSection(const QString &fileName, const QString &section);
 // The stored number, or the default when the key is missing or not a number.
 int IniReadInteger(const QString &fileName, const QString &section, const QString &key, int defaultValue);
 // The stored text; an empty stored text gives the default, as a missing key does.
-QString IniReadString(const QString &fileName, const QString &section, const QString &key,
-                      const QString &defaultValue);
+QString IniReadString(const QString &fileName, const QString &section, const QString &key, const QString &defaultValue);
 // True on success; a failed write (read-only file, full disk) gives false.
 bool IniWriteInteger(const QString &fileName, const QString &section, const QString &key, int value);
 bool IniWriteString(const QString &fileName, const QString &section, const QString &key, const QString &value);

@@ -4,7 +4,8 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
 class NonInteractivePrompts : public PromptService
 {
@@ -62,8 +63,8 @@ PromptAnswer escapeAnswer(PromptButtons buttons)
     }
 }
 
-PromptAnswer PromptService::message(const QString &caption, const QString &text, PromptIcon icon,
-                                    PromptButtons buttons, QObject *owner)
+PromptAnswer PromptService::message(const QString &caption, const QString &text, PromptIcon icon, PromptButtons buttons,
+                                    QObject *owner)
 {
     MessageRequest r;
     r.caption = caption;

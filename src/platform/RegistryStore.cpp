@@ -5,7 +5,8 @@
 
 #include <QMap>
 
-namespace {
+namespace
+{
 
 const QLatin1String StringPrefix("sz:");
 const QLatin1String IntegerPrefix("dword:");
@@ -219,8 +220,7 @@ bool RegistryStore::writeBinary(const QString &key, const QString &name, const Q
     const QString k = normalizeKey(key);
     if (k.isEmpty())
         return false;
-    return IniFile(m_fileName).writeString(k, encodeValueName(name),
-                                           BinaryPrefix + QString::fromLatin1(value.toHex()));
+    return IniFile(m_fileName).writeString(k, encodeValueName(name), BinaryPrefix + QString::fromLatin1(value.toHex()));
 }
 
 bool RegistryStore::deleteValue(const QString &key, const QString &name)

@@ -10,7 +10,8 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 // A file counts as a program when it may be executed and really is one: a
 // binary or a script with "#!". Documents on file systems that mark every file
@@ -23,7 +24,9 @@ bool isProgramFile(const QFileInfo &info)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(4);
-    return head.startsWith("#!") || head == QByteArray("\x7f" "ELF", 4);
+    return head.startsWith("#!") || head == QByteArray("\x7f"
+                                                       "ELF",
+                                                       4);
 }
 
 int openLocal(const QString &path, const QString &parameters, const QString &folder)
@@ -49,7 +52,8 @@ int openLocal(const QString &path, const QString &parameters, const QString &fol
 
 } // namespace
 
-namespace ShellRun {
+namespace ShellRun
+{
 
 bool isAddress(const QString &target)
 {
@@ -90,8 +94,7 @@ int open(const QString &target, const QString &parameters, const QString &folder
     return openLocal(target, parameters, folder);
 }
 
-bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                  QString *error)
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, QString *error)
 {
     QProcess process;
     process.setProgram(program);

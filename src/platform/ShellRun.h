@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace ShellRun {
+namespace ShellRun
+{
 
 enum Code {
     OutOfResources = 0,

@@ -26,7 +26,8 @@ QString GetAppFolder()
     return IncludeBackslash(AppPaths::programFolder());
 }
 
-namespace {
+namespace
+{
 
 // The target reaches the desktop as a local path (not a web address) and is
 // longer than the system can open.
@@ -112,7 +113,8 @@ void ShellOpen(const QString &target, QObject *owner)
         ShowShellExecuteError(code, owner, target);
 }
 
-namespace {
+namespace
+{
 
 std::function<bool()> &playAppSoundsQuery()
 {
@@ -140,15 +142,16 @@ bool PlayAppSound(const QString &fileName)
     static QPointer<QSoundEffect> effect;
     if (!effect) {
         effect = new QSoundEffect(QCoreApplication::instance());
-    } else if (effect->isPlaying()) {
-        return false; // a sound already playing is not cut off
+    } else if (effect->isPlaying() || effect->status() == QSoundEffect::Loading) {
+        return false; // a sound already playing (or about to) is not cut off
     }
     effect->setSource(QUrl::fromLocalFile(path));
     effect->play();
     return true;
 }
 
-namespace {
+namespace
+{
 
 QString findPictureResource(const QString &name)
 {

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 QWidget *ownerWidget(const QPointer<QObject> &owner)
 {

@@ -106,6 +106,22 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("[Sec]\nKey=new\nKEY=second\n[SEC]\nkey=third\nOther=x\n"));
     }
 
+    void blanksAroundNamesAndEmptySections()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[ General ]\n\tKey\t= v \n[Empty]\n");
+        IniFile ini(path);
+        QCOMPARE(ini.readString("general", "key"), QString("v"));
+        QVERIFY(ini.sectionExists("Empty"));
+        QVERIFY(ini.keys("Empty").isEmpty());
+        QVERIFY(ini.ensureSection("EMPTY")); // already there: nothing written
+        QVERIFY(ini.ensureSection("New"));
+        QCOMPARE(readBytes(path), QByteArray("[ General ]\n\tKey\t= v \n[Empty]\n[New]\n"));
+        // A key written into an empty section goes right under its header.
+        QVERIFY(ini.writeString("Empty", "K", "1"));
+        QCOMPARE(readBytes(path), QByteArray("[ General ]\n\tKey\t= v \n[Empty]\nK=1\n[New]\n"));
+    }
+
     void booleansAreOneAndZero_data()
     {
         QTest::addColumn<QByteArray>("stored");
@@ -271,11 +287,11 @@ private slots:
         QCOMPARE(IniReadString(path, QStringLiteral("ÜBER"), QStringLiteral("straße"), "0"), QString("1"));
     }
 
-    void latin1FileStillReadable()
+    void windowsCodePageFileStillReadable()
     {
         const QString path = freshPath();
-        writeBytes(path, "[S]\nName=Caf\xe9\n");
-        QCOMPARE(IniReadString(path, "S", "Name", QString()), QStringLiteral("Café"));
+        writeBytes(path, "[S]\nName=Caf\xe9 \x80\n");
+        QCOMPARE(IniReadString(path, "S", "Name", QString()), QStringLiteral("Café €"));
     }
 };
 
