@@ -22,12 +22,12 @@ class TestStartupWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void splashLooksAsSpecified();
+    void splashPlacementAndPicture();
     void splashClosesFiveSecondsAfterItAppeared();
     void windowShowsHandOverAndSavesSettingsOnClose();
 };
 
-void TestStartupWindows::splashLooksAsSpecified()
+void TestStartupWindows::splashPlacementAndPicture()
 {
     ShowSplashScreen();
     TfrmSplash *splash = TfrmSplash::current();

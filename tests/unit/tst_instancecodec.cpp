@@ -37,7 +37,7 @@ private slots:
     void decodeRejects_data();
     void decodeRejects();
     void messageRoundTrip();
-    void readerTakesBytesInPieces();
+    void readerTakesBytesOneByOne();
     void readerRejects_data();
     void readerRejects();
     void truncatedMessageIsInvalidAtEnd();
@@ -126,7 +126,7 @@ void TestInstanceCodec::messageRoundTrip()
     QCOMPARE(reader.parameters().value(0), QStringLiteral("a.html"));
 }
 
-void TestInstanceCodec::readerTakesBytesInPieces()
+void TestInstanceCodec::readerTakesBytesOneByOne()
 {
     const QByteArray message = InstanceBlock::encodeMessage({"a.html"});
     MessageReader reader;
