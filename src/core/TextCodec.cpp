@@ -10,6 +10,8 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace TextCodec {
 
 namespace {
@@ -71,7 +73,7 @@ QString converterName(const QString &name)
 
 QByteArray digestOf(const QString &text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     auto feed = [&hash](QStringView part) {
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
     };
@@ -161,6 +163,16 @@ bool isValidUtf8(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const uchar b = p[i];
         if (b < 0x80) {
             ++i;
