@@ -175,6 +175,28 @@ QString FixFileLinks(const QString &text, const UrlConverter &toRelative)
     return applyEdits(text, FindFileLinkEdits(text, toRelative));
 }
 
+qsizetype CaretToBodyPosition(const QString &text)
+{
+    const qsizetype p = text.indexOf(QLatin1String("</body>"));
+    if (p < 0)
+        return -1;
+    auto isBreak = [&](qsizetype i) { return text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r'); };
+    qsizetype lineStart = p;
+    while (lineStart > 0 && !isBreak(lineStart - 1))
+        --lineStart;
+    if (lineStart == 0)
+        return p; // no line above
+    const qsizetype column = p - lineStart;
+    // Step back over the line break (CR LF counts as one break).
+    qsizetype prevEnd = lineStart - 1;
+    if (text.at(prevEnd) == QLatin1Char('\n') && prevEnd > 0 && text.at(prevEnd - 1) == QLatin1Char('\r'))
+        --prevEnd;
+    qsizetype prevStart = prevEnd;
+    while (prevStart > 0 && !isBreak(prevStart - 1))
+        --prevStart;
+    return prevStart + std::min(column, prevEnd - prevStart);
+}
+
 QString EscapeAttribute(const QString &value)
 {
     return value.toHtmlEscaped();

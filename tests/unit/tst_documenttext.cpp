@@ -35,6 +35,8 @@ private slots:
     void imageMarkup();
     void soundAndLinkMarkup();
     void newPageSkeleton();
+    void caretToBody_data();
+    void caretToBody();
     void creditFooter_data();
     void creditFooter();
 };
@@ -293,6 +295,26 @@ void TestDocumentText::newPageSkeleton()
              header + "<head>\r\n  <title></title>\r\n</head>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n\r\n");
     QCOMPARE(NewPageSkeleton(header, true),
              header + "<head>\r\n  <title></title>\r\n</head>\r\n<body>\r\n<div></div>\r\n</body>\r\n</html>\r\n\r\n");
+}
+
+void TestDocumentText::caretToBody_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("expected");
+    const QString skeleton = NewPageSkeleton("<html>\r\n", false);
+    QTest::newRow("blank page: the empty line in the body") << skeleton << skeleton.indexOf("\r\n\r\n</body>") + 2;
+    QTest::newRow("same column") << "<body>\r\n  <p>x</p>\r\n  </body>" << qsizetype(10);
+    QTest::newRow("shorter line above") << "<body>\nab\n      </body>" << qsizetype(9);
+    QTest::newRow("first line") << "x</body>" << qsizetype(1);
+    QTest::newRow("no body end") << "<p>" << qsizetype(-1);
+    QTest::newRow("upper case is not looked for") << "<BODY>\r\n</BODY>" << qsizetype(-1);
+}
+
+void TestDocumentText::caretToBody()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, expected);
+    QCOMPARE(CaretToBodyPosition(text), expected);
 }
 
 void TestDocumentText::creditFooter_data()
