@@ -10,6 +10,14 @@
 // aside, since an editor may normalise line breaks) is written as the very
 // bytes that were read. An edited text keeps the encoding, the BOM and the
 // dominant line-break style of the file.
+//
+// A document's save, in short:
+//   QList<Unencodable> bad = file.unencodable(text);
+//   if (!bad.isEmpty()) { ask the user; on "save as UTF-8": format.encoding = "UTF-8"; file.setFormat(format); }
+//   const QByteArray bytes = file.encode(text);
+//   if (saveFileAtomic(path, bytes, &error)) file.markSaved(bytes, text); else report error;
+// Files saved with LF by the user's choice of masks: set format.lineBreak
+// to LF before encoding an edited text.
 
 #include <QByteArray>
 #include <QList>
