@@ -8,7 +8,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,6 +79,7 @@ private slots:
     void saveReplacesAtomically();
     void saveFailsWhenParentIsAFile();
     void saveFailsOnFullDisk();
+    void saveFailsOnFullTmpfs();
     void saveFailsInReadOnlyFolder();
 };
 
@@ -408,6 +411,33 @@ void TestTextCodec::saveFailsOnFullDisk()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.html"});
+}
+
+void TestTextCodec::saveFailsOnFullTmpfs()
+{
+    // A real full file system: a tiny tmpfs in a mount namespace of this
+    // process only, so nothing is left mounted whatever happens.
+    if (::unshare(CLONE_NEWNS) != 0)
+        QSKIP("no right to make a mount namespace here");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("cannot make mounts private here");
+    QTemporaryDir dir;
+    const QByteArray where = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small tmpfs here");
+
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "the old page");
+    QString error;
+    const bool ok = saveFileAtomic(path, QByteArray(1024 * 1024, 'x'), &error);
+    const QByteArray after = readAll(path);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    ::umount(where.constData());
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(after, QByteArray("the old page"));
+    QCOMPARE(left, QStringList{"page.html"});
 }
 
 void TestTextCodec::saveFailsInReadOnlyFolder()
