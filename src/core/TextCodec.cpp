@@ -464,14 +464,17 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
         f.encoding = kUtf8;
         f.bom = true;
         decoded = decodeUtf8(QByteArrayView(bytes).sliced(3));
+        file.m_faithful = isValidUtf8(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         f.encoding = kUtf16LE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, true);
+        file.m_faithful = bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         f.encoding = kUtf16BE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, false);
+        file.m_faithful = bytes.size() % 2 == 0;
     } else if (isValidUtf8(bytes)) {
         f.encoding = kUtf8;
         decoded = decodeUtf8(bytes);
@@ -537,6 +540,7 @@ void TextFile::markSaved(const QByteArray &bytes, const QString &text)
     m_bytes = bytes;
     m_digest = digestOf(text);
     m_hasReference = true;
+    m_faithful = true; // these bytes were made from the text
 }
 
 ReadResult readFile(const QString &path)

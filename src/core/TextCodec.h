@@ -91,11 +91,18 @@ public:
 
     const QByteArray &originalBytes() const { return m_bytes; }
 
+    // False when the file's bytes do not fit the encoding its BOM names (a
+    // UTF-8 file with broken sequences, a UTF-16 file of odd length): the
+    // text shows replacement characters, and an edited save would write
+    // them instead of the broken bytes. An unchanged save is still exact.
+    bool isFaithful() const { return m_faithful; }
+
 private:
     TextFormat m_format;
     QByteArray m_bytes;     // as last read or written
     QByteArray m_digest;    // of that text with line breaks made uniform
     bool m_hasReference = false;
+    bool m_faithful = true;
 };
 
 // Decoding steps, usable on their own.

@@ -74,6 +74,8 @@ private slots:
     void unencodable_data();
     void unencodable();
     void newFileIsUtf8Lf();
+    void brokenFilesAreFlagged_data();
+    void brokenFilesAreFlagged();
     void markSavedMovesTheReference();
     void readFileReportsErrors();
     void saveReplacesAtomically();
@@ -313,6 +315,31 @@ void TestTextCodec::unencodable()
     }
     QCOMPARE(gotPositions, positions);
     QCOMPARE(gotCharacters, characters);
+}
+
+void TestTextCodec::brokenFilesAreFlagged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("faithful");
+    QTest::newRow("utf8 bom, clean") << QByteArray("\xEF\xBB\xBFok \xC3\xA9") << true;
+    QTest::newRow("utf8 bom, broken") << QByteArray("\xEF\xBB\xBF" "bad \xE9 byte") << false;
+    QTest::newRow("utf16le odd length") << hex("FFFE 6100 62") << false;
+    QTest::newRow("utf16be even") << hex("FEFF 0061") << true;
+    QTest::newRow("no bom, 1252") << QByteArray("caf\xE9") << true;
+}
+
+void TestTextCodec::brokenFilesAreFlagged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, faithful);
+    QString text;
+    TextFile file = TextFile::fromBytes(bytes, &text);
+    QCOMPARE(file.isFaithful(), faithful);
+    // Unchanged, the bytes go back as they were in every case.
+    QCOMPARE(file.encode(text), bytes);
+    const QByteArray edited = file.encode(text + "!");
+    file.markSaved(edited, text + "!");
+    QVERIFY(file.isFaithful());
 }
 
 void TestTextCodec::newFileIsUtf8Lf()
