@@ -18,11 +18,13 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 long peakRssKb()
 {
-    struct rusage usage {};
+    struct rusage usage {
+    };
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -31,14 +33,16 @@ long peakRssKb()
 // given; non-ASCII text in the form of the encoding wanted.
 QByteArray makePage(qsizetype bytes, const QByteArray &eol, bool windows1252)
 {
-    const QByteArray word = windows1252 ? QByteArray("caf\xE9 \x93quoted\x94") : QByteArray("caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
+    const QByteArray word =
+        windows1252 ? QByteArray("caf\xE9 \x93quoted\x94") : QByteArray("caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
     QByteArray page = "<!DOCTYPE html>" + eol + "<html><head><title>Bench</title></head>" + eol + "<body>" + eol;
     int i = 0;
     while (page.size() < bytes) {
         page += "<p class=\"c" + QByteArray::number(i % 7) + "\">Paragraph " + QByteArray::number(i) + " " + word +
                 " <a href=\"page" + QByteArray::number(i) + ".html\">link</a></p>" + eol;
         if (i % 50 == 0)
-            page += "<table border=1><tr><td>a</td><td>b</td></tr></table>" + eol + "<script>if (a < b) x = '</p>';</script>" + eol;
+            page += "<table border=1><tr><td>a</td><td>b</td></tr></table>" + eol +
+                    "<script>if (a < b) x = '</p>';</script>" + eol;
         ++i;
     }
     page += "</body></html>" + eol;
@@ -83,8 +87,7 @@ int main(int argc, char **argv)
         small << dir.filePath(QStringLiteral("small%1.html").arg(i));
         write(small.last(), makePage(1024 * 1024, i % 2 ? "\n" : "\r\n", i % 3 == 0));
     }
-    std::printf("files: %lld MB UTF-8 CR LF, %lld MB Windows-1252 LF, 20 x 1 MB mixed\n", qint64(bigMb),
-                qint64(bigMb));
+    std::printf("files: %lld MB UTF-8 CR LF, %lld MB Windows-1252 LF, 20 x 1 MB mixed\n", qint64(bigMb), qint64(bigMb));
     std::printf("peak memory before reading: %ld KB\n\n", peakRssKb());
 
     QElapsedTimer t;

@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 QString UntitledFileName(int counter)
 {
@@ -83,7 +84,8 @@ OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, co
     return OpenByTypeAction::Ignore;
 }
 
-namespace {
+namespace
+{
 
 QString canonicalOrClean(const QString &path)
 {

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 // "Untitled" + n + ".html".
 QString UntitledFileName(int counter);

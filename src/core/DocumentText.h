@@ -16,7 +16,8 @@
 
 #include <functional>
 
-namespace DocumentText {
+namespace DocumentText
+{
 
 // Web address of the program's maker (captions, credit footer).
 QString MakerWebAddress();

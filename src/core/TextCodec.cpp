@@ -12,9 +12,11 @@
 
 #include <cstring>
 
-namespace TextCodec {
+namespace TextCodec
+{
 
-namespace {
+namespace
+{
 
 const QString kUtf8 = QStringLiteral("UTF-8");
 const QString kUtf16LE = QStringLiteral("UTF-16LE");
@@ -50,9 +52,9 @@ QString canonicalCharset(const QString &label)
     const QString l = label.trimmed().toLower();
     if (l == QLatin1String("utf-8") || l == QLatin1String("utf8") || l == QLatin1String("unicode-1-1-utf-8"))
         return kUtf8;
-    static const char *const latin[] = {"windows-1252", "cp1252",    "x-cp1252",   "iso-8859-1", "iso8859-1",
-                                        "iso_8859-1",   "latin1",    "l1",         "us-ascii",   "ascii",
-                                        "ibm819",       "cp819",     "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
+    static const char *const latin[] = {"windows-1252", "cp1252", "x-cp1252",    "iso-8859-1", "iso8859-1",
+                                        "iso_8859-1",   "latin1", "l1",          "us-ascii",   "ascii",
+                                        "ibm819",       "cp819",  "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
     for (const char *name : latin) {
         if (l == QLatin1String(name))
             return kWindows1252;

@@ -23,11 +23,12 @@
 #include <QList>
 #include <QString>
 
-namespace TextCodec {
+namespace TextCodec
+{
 
 // The line breaks a file uses.
 enum class LineBreakStyle {
-    None,  // no line break at all
+    None, // no line break at all
     LF,
     CRLF,
     CR,
@@ -99,8 +100,8 @@ public:
 
 private:
     TextFormat m_format;
-    QByteArray m_bytes;     // as last read or written
-    QByteArray m_digest;    // of that text with line breaks made uniform
+    QByteArray m_bytes;  // as last read or written
+    QByteArray m_digest; // of that text with line breaks made uniform
     bool m_hasReference = false;
     bool m_faithful = true;
 };

@@ -39,12 +39,18 @@ void TestDocumentFiles::saveAsFileName_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("appended");
-    QTest::newRow("no extension") << "/w/index" << "/w/index.html" << true;
-    QTest::newRow("bare dot") << "/w/index." << "/w/index.html" << true;
-    QTest::newRow("htm kept") << "/w/index.htm" << "/w/index.htm" << false;
-    QTest::newRow("php kept") << "/w/page.php" << "/w/page.php" << false;
-    QTest::newRow("dot only in the folder") << "/w/my.site/index" << "/w/my.site/index.html" << true;
-    QTest::newRow("dot file") << "/w/.htaccess" << "/w/.htaccess" << false;
+    QTest::newRow("no extension") << "/w/index"
+                                  << "/w/index.html" << true;
+    QTest::newRow("bare dot") << "/w/index."
+                              << "/w/index.html" << true;
+    QTest::newRow("htm kept") << "/w/index.htm"
+                              << "/w/index.htm" << false;
+    QTest::newRow("php kept") << "/w/page.php"
+                              << "/w/page.php" << false;
+    QTest::newRow("dot only in the folder") << "/w/my.site/index"
+                                            << "/w/my.site/index.html" << true;
+    QTest::newRow("dot file") << "/w/.htaccess"
+                              << "/w/.htaccess" << false;
 }
 
 void TestDocumentFiles::saveAsFileName()

@@ -10,14 +10,15 @@
 
 #include <QRandomGenerator>
 
-namespace {
+namespace
+{
 
 QString randomMarkup(QRandomGenerator &rng, int length)
 {
-    static const QStringList pieces = {"<",     ">",     "/",     "=",      "\"",     "'",      " ",     "\r\n",
-                                       "\n",    "\r",    "a",     "body",   "head",   "html",   "BODY",  "<!--",
-                                       "-->",   "<!",    "<?",    "?>",     "<%",     "%>",     "script", "</",
-                                       "file://", "src", "link",  "vlink",  "é",      "\t",     "<head", "</head>"};
+    static const QStringList pieces = {"<",       ">",   "/",    "=",     "\"",   "'",    " ",      "\r\n",
+                                       "\n",      "\r",  "a",    "body",  "head", "html", "BODY",   "<!--",
+                                       "-->",     "<!",  "<?",   "?>",    "<%",   "%>",   "script", "</",
+                                       "file://", "src", "link", "vlink", "é",    "\t",   "<head",  "</head>"};
     QString out;
     while (out.size() < length)
         out += pieces.at(rng.bounded(int(pieces.size())));
