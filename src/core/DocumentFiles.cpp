@@ -2,6 +2,7 @@
 
 #include "core/DocumentText.h"
 #include "core/MaskUtils.h"
+#include "core/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,6 +105,39 @@ bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return canonicalOrClean(file).startsWith(folder);
+}
+
+bool CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error)
+{
+    const QString to = QDir(folder).filePath(QFileInfo(file).fileName());
+    if (target)
+        *target = to;
+    const QFileInfo from(file);
+    if (from.exists() && QFileInfo(to).exists() && from.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return true;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    return TextCodec::saveFileAtomic(to, bytes, error);
+}
+
+QString CopyFailureText(const QString &target)
+{
+    return QStringLiteral("The following file could not be copied\n\n") + target;
+}
+
+QString CopyFailureCaption()
+{
+    return QStringLiteral("Copy Failure");
 }
 
 } // namespace DocumentFiles
