@@ -57,13 +57,17 @@ void prepareMarkupEdit(QsciScintilla *editBox)
         menu.addAction(QStringLiteral("Cu&t"), editBox, &QsciScintilla::cut)->setEnabled(hasSelection);
         menu.addAction(QStringLiteral("&Copy"), editBox, &QsciScintilla::copy)->setEnabled(hasSelection);
         menu.addAction(QStringLiteral("&Paste"), editBox, &QsciScintilla::paste);
-        menu.addAction(QStringLiteral("&Delete"), editBox, &QsciScintilla::removeSelectedText)->setEnabled(hasSelection);
+        menu.addAction(QStringLiteral("&Delete"), editBox, &QsciScintilla::removeSelectedText)
+            ->setEnabled(hasSelection);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Se&lect All"), editBox, [editBox] { editBox->selectAll(true); });
         menu.exec(editBox->mapToGlobal(at));
     });
 }
 
-QString EscapeAttributeValue(const QString &text) { return DocumentText::EscapeAttribute(text); }
+QString EscapeAttributeValue(const QString &text)
+{
+    return DocumentText::EscapeAttribute(text);
+}
 
 } // namespace DialogSupport

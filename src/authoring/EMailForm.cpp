@@ -76,9 +76,15 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
     DialogSupport::connectHelp(this, btnHelp, QStringLiteral("email.html"));
 }
 
-void TfrmEmail::setLinkText(const QString &selection) { synEdit->setText(LinkTextIn(selection)); }
+void TfrmEmail::setLinkText(const QString &selection)
+{
+    synEdit->setText(LinkTextIn(selection));
+}
 
-QString TfrmEmail::linkText() const { return LinkTextOut(synEdit->text()); }
+QString TfrmEmail::linkText() const
+{
+    return LinkTextOut(synEdit->text());
+}
 
 EmailValues TfrmEmail::values() const
 {

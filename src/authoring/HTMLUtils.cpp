@@ -12,7 +12,10 @@ namespace
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString hexByte(int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
+QString hexByte(int value)
+{
+    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 QString channelsToHTML(int red, int green, int blue)
 {
@@ -88,9 +91,15 @@ QString ShiftColorToHTML(ColorValue color, int delta)
     return channelsToHTML(shift(ColorRed(color)), shift(ColorGreen(color)), shift(ColorBlue(color)));
 }
 
-QString ProductWebAddress() { return DocumentText::MakerWebAddress(); }
+QString ProductWebAddress()
+{
+    return DocumentText::MakerWebAddress();
+}
 
-QString NewPageHeader(bool xhtml) { return NewPageHeader(xhtml, QDateTime::currentDateTime()); }
+QString NewPageHeader(bool xhtml)
+{
+    return NewPageHeader(xhtml, QDateTime::currentDateTime());
+}
 
 QString NewPageHeader(bool xhtml, const QDateTime &brewed)
 {

@@ -58,29 +58,44 @@ std::optional<TagMarkup> FixedInsertTags(int code)
 {
     if (code >= 20412 && code <= 20417) {
         const QString level = QString::number(code - 20411);
-        return TagMarkup{QStringLiteral("<h") + level + QLatin1Char('>'), QStringLiteral("</h") + level + QLatin1Char('>')};
+        return TagMarkup{QStringLiteral("<h") + level + QLatin1Char('>'),
+                         QStringLiteral("</h") + level + QLatin1Char('>')};
     }
     switch (code) {
-    case 20407: return tags("<head>", "</head>");
-    case 20424: return tags("<input type=\"checkbox\" name=\"\" value=\"\">");
-    case 20425: return tags("<input type=\"radio\" name=\"\" value=\"\">");
-    case 20426: return tags("<input type=\"image\" name=\"\" value=\"\">");
-    case 20427: return tags("<input type=\"text\" name=\"\" value=\"\">");
-    case 20428: return tags("<input type=\"password\" name=\"\" value=\"\">");
-    case 20429: return tags("<input type=\"hidden\" name=\"\" value=\"\">");
-    case 20430: return tags("<input type=\"file\" name=\"\" value=\"\">");
-    case 20431: return tags("<textarea name=\"\" rows=\"\" cols=\"\">", "</textarea>");
-    case 20432: return tags("<input type=\"button\" value=\"\">");
-    case 20433: return tags("<input type=\"submit\">");
-    case 20434: return tags("<input type=\"reset\">");
-    default: return std::nullopt;
+    case 20407:
+        return tags("<head>", "</head>");
+    case 20424:
+        return tags("<input type=\"checkbox\" name=\"\" value=\"\">");
+    case 20425:
+        return tags("<input type=\"radio\" name=\"\" value=\"\">");
+    case 20426:
+        return tags("<input type=\"image\" name=\"\" value=\"\">");
+    case 20427:
+        return tags("<input type=\"text\" name=\"\" value=\"\">");
+    case 20428:
+        return tags("<input type=\"password\" name=\"\" value=\"\">");
+    case 20429:
+        return tags("<input type=\"hidden\" name=\"\" value=\"\">");
+    case 20430:
+        return tags("<input type=\"file\" name=\"\" value=\"\">");
+    case 20431:
+        return tags("<textarea name=\"\" rows=\"\" cols=\"\">", "</textarea>");
+    case 20432:
+        return tags("<input type=\"button\" value=\"\">");
+    case 20433:
+        return tags("<input type=\"submit\">");
+    case 20434:
+        return tags("<input type=\"reset\">");
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<HeadItemMarkup> FixedHeadItem(int code)
 {
     switch (code) {
-    case 20408: return HeadItemMarkup{QStringLiteral("<title></title>"), true, QStringLiteral("<title>")};
+    case 20408:
+        return HeadItemMarkup{QStringLiteral("<title></title>"), true, QStringLiteral("<title>")};
     case 20418:
         return HeadItemMarkup{QStringLiteral("<meta name=\"description\" content=\"\">"), true,
                               QStringLiteral("meta name=\"description\"")};
@@ -91,7 +106,8 @@ std::optional<HeadItemMarkup> FixedHeadItem(int code)
         return HeadItemMarkup{kStyleOpen + kCrLf + QStringLiteral("<!--") + kCrLf + kCrLf + QStringLiteral("-->") +
                                   kCrLf + QStringLiteral("</style>"),
                               false, QString()};
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -101,24 +117,42 @@ std::optional<TagMarkup> FormatTags(int code)
         return TagMarkup{QStringLiteral("<font size=\"") + QString::number(code - 20511) + QStringLiteral("\">"),
                          QStringLiteral("</font>")};
     switch (code) {
-    case 20501: return tags("<b>", "</b>");
-    case 20502: return tags("<i>", "</i>");
-    case 20503: return tags("<u>", "</u>");
-    case 20504: return tags("<strike>", "</strike>");
-    case 20505: return tags("<div align=\"center\">", "</div>");
-    case 20506: return tags("<div align=\"left\">", "</div>");
-    case 20507: return tags("<div align=\"right\">", "</div>");
-    case 20508: return tags("<p>", "</p>");
-    case 20509: return tags("<br />");
-    case 20520: return tags("<font size=\"+1\">", "</font>");
-    case 20521: return tags("<font size=\"-1\">", "</font>");
-    case 20523: return tags("<sub>", "</sub>");
-    case 20524: return tags("<sup>", "</sup>");
-    case 20525: return tags("<strong>", "</strong>");
-    case 20526: return tags("<em>", "</em>");
-    case 20527: return tags("<pre>", "</pre>");
-    case 20528: return tags("<div align=\"justify\">", "</div>");
-    default: return std::nullopt;
+    case 20501:
+        return tags("<b>", "</b>");
+    case 20502:
+        return tags("<i>", "</i>");
+    case 20503:
+        return tags("<u>", "</u>");
+    case 20504:
+        return tags("<strike>", "</strike>");
+    case 20505:
+        return tags("<div align=\"center\">", "</div>");
+    case 20506:
+        return tags("<div align=\"left\">", "</div>");
+    case 20507:
+        return tags("<div align=\"right\">", "</div>");
+    case 20508:
+        return tags("<p>", "</p>");
+    case 20509:
+        return tags("<br />");
+    case 20520:
+        return tags("<font size=\"+1\">", "</font>");
+    case 20521:
+        return tags("<font size=\"-1\">", "</font>");
+    case 20523:
+        return tags("<sub>", "</sub>");
+    case 20524:
+        return tags("<sup>", "</sup>");
+    case 20525:
+        return tags("<strong>", "</strong>");
+    case 20526:
+        return tags("<em>", "</em>");
+    case 20527:
+        return tags("<pre>", "</pre>");
+    case 20528:
+        return tags("<div align=\"justify\">", "</div>");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -137,8 +171,7 @@ TagMarkup StyleSelectorTags(bool isClass, const QString &name)
     return {(isClass ? QStringLiteral(".") : QStringLiteral("#")) + name + QStringLiteral(" {"), QStringLiteral("}")};
 }
 
-DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item,
-                                              bool codeView)
+DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item, bool codeView)
 {
     const Span open = headStartTag(text);
     const Span close = headEndTag(text);

@@ -54,8 +54,7 @@ TagMarkup StyleSelectorTags(bool isClass, const QString &name);
 // before the end tag; with only the end tag likewise; with only the start tag (the
 // end tag left out) right after it; with neither, a new head after the html start
 // tag, or the caret when there is no html element either.
-DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item,
-                                              bool codeView);
+DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item, bool codeView);
 
 // Where a new style rule ("  " selector "{" declarations "}") goes:
 //  - into the first style block, before its "-->" when the block has one, else before
@@ -64,7 +63,7 @@ DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype car
 //    the html start tag;
 //  - else at the caret.
 struct StyleRulePlan {
-    bool atCaret = false;     // nothing to put it in: insert caretText at the caret
+    bool atCaret = false; // nothing to put it in: insert caretText at the caret
     QString caretText;
     DocumentText::TextEdit edit; // otherwise: this one change of the text
     // In the changed text (0-based): the new rule and the "-->" after it, to select.

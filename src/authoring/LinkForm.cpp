@@ -110,9 +110,15 @@ TfrmLink::TfrmLink(QWidget *owner) : QDialog(owner)
     DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
 }
 
-void TfrmLink::setLinkText(const QString &selection) { synEdit->setText(LinkTextIn(selection)); }
+void TfrmLink::setLinkText(const QString &selection)
+{
+    synEdit->setText(LinkTextIn(selection));
+}
 
-QString TfrmLink::linkText() const { return LinkTextOut(synEdit->text()); }
+QString TfrmLink::linkText() const
+{
+    return LinkTextOut(synEdit->text());
+}
 
 LinkValues TfrmLink::values() const
 {
@@ -201,8 +207,8 @@ void SetupStatusMessage(QCheckBox *check, QLabel *label, QLineEdit *message)
         label->setEnabled(on);
         message->setEnabled(on);
         QPalette palette = message->palette();
-        const QColor base = on ? palette.color(QPalette::Active, QPalette::Base)
-                               : palette.color(QPalette::Active, QPalette::Button);
+        const QColor base =
+            on ? palette.color(QPalette::Active, QPalette::Base) : palette.color(QPalette::Active, QPalette::Button);
         palette.setColor(QPalette::Disabled, QPalette::Base, base);
         message->setPalette(palette);
     };

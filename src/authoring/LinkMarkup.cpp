@@ -25,11 +25,17 @@ QString targetAttributeOf(const QString &name)
     return QStringLiteral(" target=\"") + name + QLatin1Char('"');
 }
 
-bool isTrimmed(QChar c) { return c.unicode() <= 0x20; }
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 } // namespace
 
-QString AnchorEndTag() { return QStringLiteral("</a>"); }
+QString AnchorEndTag()
+{
+    return QStringLiteral("</a>");
+}
 
 QStringList LinkTargetItems()
 {
@@ -39,7 +45,10 @@ QStringList LinkTargetItems()
     return items;
 }
 
-QString LinkTitleHint() { return QStringLiteral("(Description of link for tooltip pop-up - Optional)"); }
+QString LinkTitleHint()
+{
+    return QStringLiteral("(Description of link for tooltip pop-up - Optional)");
+}
 
 QString TargetAttribute(const QString &targetText)
 {
@@ -65,7 +74,10 @@ QString LinkStartTag(const LinkValues &values)
     return tag + QLatin1Char('>');
 }
 
-QString AnchorStartTag(const QString &name) { return QStringLiteral("<a name=\"") + name + QStringLiteral("\">"); }
+QString AnchorStartTag(const QString &name)
+{
+    return QStringLiteral("<a name=\"") + name + QStringLiteral("\">");
+}
 
 QString EmailStartTag(const EmailValues &values)
 {
@@ -90,7 +102,10 @@ QString LinkTextIn(const QString &selection)
     return selection.mid(first, last - first);
 }
 
-QString LinkTextOut(const QString &boxText) { return StripTrailing(boxText, QStringLiteral("\r\n")); }
+QString LinkTextOut(const QString &boxText)
+{
+    return StripTrailing(boxText, QStringLiteral("\r\n"));
+}
 
 FilteredMessage FilterStatusMessage(const QString &text, int cursor)
 {

@@ -27,7 +27,10 @@ inline constexpr ColorValue Purple = 0x800080;
 inline constexpr ColorValue Silver = 0xC0C0C0;
 
 // System colours: the high byte set, the low byte the colour's index.
-inline constexpr ColorValue systemColor(int index) { return ColorValue(0xFF000000u | quint32(index & 0xFF)); }
+inline constexpr ColorValue systemColor(int index)
+{
+    return ColorValue(0xFF000000u | quint32(index & 0xFF));
+}
 inline constexpr ColorValue ScrollBar = systemColor(0);
 inline constexpr ColorValue Background = systemColor(1);
 inline constexpr ColorValue ActiveCaption = systemColor(2);
@@ -61,7 +64,10 @@ inline constexpr ColorValue MenuBar = systemColor(30);
 
 } // namespace ColorValues
 
-inline constexpr bool IsSystemColor(ColorValue color) { return color < 0; }
+inline constexpr bool IsSystemColor(ColorValue color)
+{
+    return color < 0;
+}
 
 inline constexpr ColorValue RGBToColor(int red, int green, int blue)
 {

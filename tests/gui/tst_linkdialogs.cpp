@@ -106,31 +106,50 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("tag");
         const QString hint = LinkTitleHint();
-        QTest::newRow("only href") << "page.html" << "Page Default (none)" << hint << false << "msg"
+        QTest::newRow("only href") << "page.html"
+                                   << "Page Default (none)" << hint << false << "msg"
                                    << "<a href=\"page.html\">";
-        QTest::newRow("empty target text") << "a.html" << "" << "" << false << "" << "<a href=\"a.html\">";
-        QTest::newRow("self") << "a.html" << "Same Frame (target=\"_self\")" << hint << false << ""
+        QTest::newRow("empty target text") << "a.html"
+                                           << ""
+                                           << "" << false << ""
+                                           << "<a href=\"a.html\">";
+        QTest::newRow("self") << "a.html"
+                              << "Same Frame (target=\"_self\")" << hint << false << ""
                               << "<a href=\"a.html\" target=\"_self\">";
-        QTest::newRow("top") << "a.html" << "Whole Page (target=\"_top\")" << hint << false << ""
+        QTest::newRow("top") << "a.html"
+                             << "Whole Page (target=\"_top\")" << hint << false << ""
                              << "<a href=\"a.html\" target=\"_top\">";
-        QTest::newRow("blank") << "a.html" << "New Browser Window (target=\"_blank\")" << hint << false << ""
+        QTest::newRow("blank") << "a.html"
+                               << "New Browser Window (target=\"_blank\")" << hint << false << ""
                                << "<a href=\"a.html\" target=\"_blank\">";
-        QTest::newRow("parent") << "a.html" << "Parent Frame (target=\"_parent\")" << hint << false << ""
+        QTest::newRow("parent") << "a.html"
+                                << "Parent Frame (target=\"_parent\")" << hint << false << ""
                                 << "<a href=\"a.html\" target=\"_parent\">";
-        QTest::newRow("list entry with blanks around it") << "a.html" << "  Whole Page (target=\"_top\") " << hint
-                                                          << false << "" << "<a href=\"a.html\" target=\"_top\">";
-        QTest::newRow("typed frame name trimmed") << "a.html" << "main " << hint << false << ""
+        QTest::newRow("list entry with blanks around it") << "a.html"
+                                                          << "  Whole Page (target=\"_top\") " << hint << false << ""
+                                                          << "<a href=\"a.html\" target=\"_top\">";
+        QTest::newRow("typed frame name trimmed") << "a.html"
+                                                  << "main " << hint << false << ""
                                                   << "<a href=\"a.html\" target=\"main\">";
-        QTest::newRow("title") << "a.html" << "" << "About us" << false << ""
+        QTest::newRow("title") << "a.html"
+                               << ""
+                               << "About us" << false << ""
                                << "<a href=\"a.html\" title=\"About us\">";
-        QTest::newRow("message") << "a.html" << "" << "" << true << "Go home"
+        QTest::newRow("message") << "a.html"
+                                 << ""
+                                 << "" << true << "Go home"
                                  << "<a href=\"a.html\" onMouseOver=\"window.status='Go home'; return true\" "
                                     "onMouseOut=\"window.status=' '\">";
-        QTest::newRow("all, in order") << "x.html?a=1&b=2" << "_new" << "T" << true << "M"
+        QTest::newRow("all, in order") << "x.html?a=1&b=2"
+                                       << "_new"
+                                       << "T" << true << "M"
                                        << "<a href=\"x.html?a=1&b=2\" target=\"_new\" title=\"T\" "
                                           "onMouseOver=\"window.status='M'; return true\" "
                                           "onMouseOut=\"window.status=' '\">";
-        QTest::newRow("empty url") << "" << "" << "" << false << "" << "<a href=\"\">";
+        QTest::newRow("empty url") << ""
+                                   << ""
+                                   << "" << false << ""
+                                   << "<a href=\"\">";
     }
     void linkStartTag()
     {
@@ -150,14 +169,19 @@ private slots:
         QTest::addColumn<bool>("showMessage");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("address only") << "me@example.com" << "" << false << "x"
+        QTest::newRow("address only") << "me@example.com"
+                                      << "" << false << "x"
                                       << "<a href=\"mailto:me@example.com\">";
-        QTest::newRow("subject unencoded") << "me@example.com" << "Hi & welcome back" << false << ""
+        QTest::newRow("subject unencoded") << "me@example.com"
+                                           << "Hi & welcome back" << false << ""
                                            << "<a href=\"mailto:me@example.com?subject=Hi & welcome back\">";
-        QTest::newRow("message") << "a@b" << "" << true << "Write"
+        QTest::newRow("message") << "a@b"
+                                 << "" << true << "Write"
                                  << "<a href=\"mailto:a@b\" onMouseOver=\"window.status='Write'; return true;\" "
                                     "onMouseOut=\"window.status=' '; return true;\">";
-        QTest::newRow("empty address") << "" << "" << false << "" << "<a href=\"mailto:\">";
+        QTest::newRow("empty address") << ""
+                                       << "" << false << ""
+                                       << "<a href=\"mailto:\">";
     }
     void emailStartTag()
     {
@@ -182,11 +206,21 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("out");
-        QTest::newRow("plain") << "Home" << "Home" << "Home";
-        QTest::newRow("blanks and control characters trimmed") << " \t\r\nHome\r\n " << "Home" << "Home";
-        QTest::newRow("inner line breaks kept") << "a\r\nb" << "a\r\nb" << "a\r\nb";
-        QTest::newRow("trailing empty lines dropped") << "a\r\n\r\n\r\n" << "a" << "a";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("plain") << "Home"
+                               << "Home"
+                               << "Home";
+        QTest::newRow("blanks and control characters trimmed") << " \t\r\nHome\r\n "
+                                                               << "Home"
+                                                               << "Home";
+        QTest::newRow("inner line breaks kept") << "a\r\nb"
+                                                << "a\r\nb"
+                                                << "a\r\nb";
+        QTest::newRow("trailing empty lines dropped") << "a\r\n\r\n\r\n"
+                                                      << "a"
+                                                      << "a";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void linkText()
     {
@@ -383,8 +417,9 @@ private slots:
                  QStringLiteral("img/a%20b.gif"));
         QCOMPARE(LinkBrowseURL(dir.filePath(QStringLiteral("other/x.html")), dir.filePath(QStringLiteral("site"))),
                  QStringLiteral("../other/x.html"));
-        QVERIFY(!LinkBrowseURL(dir.filePath(QStringLiteral("site/say\"hi\".html")), dir.filePath(QStringLiteral("site")))
-                     .contains(QLatin1Char('"')));
+        QVERIFY(
+            !LinkBrowseURL(dir.filePath(QStringLiteral("site/say\"hi\".html")), dir.filePath(QStringLiteral("site")))
+                 .contains(QLatin1Char('"')));
     }
 
     // ---- help ---------------------------------------------------------------------
@@ -500,7 +535,6 @@ private slots:
         QVERIFY(!InsertEmailDialog(start, text, end));
         QCOMPARE(start + text + end, QStringLiteral("ste"));
     }
-
 };
 
 TESSALINE_TEST_MAIN(TestLinkDialogs, QApplication)

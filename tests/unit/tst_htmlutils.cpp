@@ -125,8 +125,7 @@ private slots:
     {
         QTest::addColumn<bool>("xhtml");
         QTest::addColumn<QString>("doctype");
-        QTest::newRow("HTML") << false
-                              << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">";
+        QTest::newRow("HTML") << false << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">";
         QTest::newRow("XHTML") << true
                                << "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                                   "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">";
@@ -159,8 +158,7 @@ private slots:
         }
         QVERIFY(lines.at(3).contains(ProductWebAddress()));
         const QString date = QLocale::system().toString(brewed.date(), QLocale::ShortFormat);
-        QVERIFY2(lines.at(4).contains(QStringLiteral("Brewed on ") + date + QLatin1Char(' ')),
-                 qPrintable(lines.at(4)));
+        QVERIFY2(lines.at(4).contains(QStringLiteral("Brewed on ") + date + QLatin1Char(' ')), qPrintable(lines.at(4)));
         QVERIFY2(lines.at(4).contains(QStringLiteral("6")) && lines.at(4).contains(QStringLiteral("07")),
                  qPrintable(lines.at(4)));
     }
@@ -172,9 +170,15 @@ private slots:
         QTest::addColumn<QString>("width");
         QTest::addColumn<bool>("loop");
         QTest::addColumn<QString>("bareName");
-        QTest::newRow("windows path") << "C:\\sites\\movie.swf" << "200" << "300" << true << "movie.swf";
-        QTest::newRow("unix path, no loop") << "/home/me/site/intro.swf" << "50%" << "" << false << "intro.swf";
-        QTest::newRow("bare name") << "a.swf" << "" << "" << false << "a.swf";
+        QTest::newRow("windows path") << "C:\\sites\\movie.swf"
+                                      << "200"
+                                      << "300" << true << "movie.swf";
+        QTest::newRow("unix path, no loop") << "/home/me/site/intro.swf"
+                                            << "50%"
+                                            << "" << false << "intro.swf";
+        QTest::newRow("bare name") << "a.swf"
+                                   << ""
+                                   << "" << false << "a.swf";
     }
     void flashObject()
     {
@@ -200,8 +204,8 @@ private slots:
         QCOMPARE(lines.at(5), QStringLiteral("WIDTH=") + width + QStringLiteral(" HEIGHT=") + height +
                                   QStringLiteral(" TYPE=\"application/x-shockwave-flash\" "));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("PLUGINSPAGE=\"http://")));
-        QVERIFY(lines.at(6).endsWith(
-            QStringLiteral("/shockwave/download/index.cgi?P1_Prod_Version=ShockwaveFlash\">")));
+        QVERIFY(
+            lines.at(6).endsWith(QStringLiteral("/shockwave/download/index.cgi?P1_Prod_Version=ShockwaveFlash\">")));
         QCOMPARE(lines.at(7), QStringLiteral("</EMBED>"));
         QCOMPARE(lines.at(8), QStringLiteral("</OBJECT>"));
     }

@@ -35,21 +35,36 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("head") << 20407 << "<head>" << "</head>";
-        QTest::newRow("h1") << 20412 << "<h1>" << "</h1>";
-        QTest::newRow("h4") << 20415 << "<h4>" << "</h4>";
-        QTest::newRow("h6") << 20417 << "<h6>" << "</h6>";
-        QTest::newRow("checkbox") << 20424 << "<input type=\"checkbox\" name=\"\" value=\"\">" << "";
-        QTest::newRow("radio") << 20425 << "<input type=\"radio\" name=\"\" value=\"\">" << "";
-        QTest::newRow("image") << 20426 << "<input type=\"image\" name=\"\" value=\"\">" << "";
-        QTest::newRow("text") << 20427 << "<input type=\"text\" name=\"\" value=\"\">" << "";
-        QTest::newRow("password") << 20428 << "<input type=\"password\" name=\"\" value=\"\">" << "";
-        QTest::newRow("hidden") << 20429 << "<input type=\"hidden\" name=\"\" value=\"\">" << "";
-        QTest::newRow("file") << 20430 << "<input type=\"file\" name=\"\" value=\"\">" << "";
-        QTest::newRow("text area") << 20431 << "<textarea name=\"\" rows=\"\" cols=\"\">" << "</textarea>";
-        QTest::newRow("button") << 20432 << "<input type=\"button\" value=\"\">" << "";
-        QTest::newRow("submit") << 20433 << "<input type=\"submit\">" << "";
-        QTest::newRow("reset") << 20434 << "<input type=\"reset\">" << "";
+        QTest::newRow("head") << 20407 << "<head>"
+                              << "</head>";
+        QTest::newRow("h1") << 20412 << "<h1>"
+                            << "</h1>";
+        QTest::newRow("h4") << 20415 << "<h4>"
+                            << "</h4>";
+        QTest::newRow("h6") << 20417 << "<h6>"
+                            << "</h6>";
+        QTest::newRow("checkbox") << 20424 << "<input type=\"checkbox\" name=\"\" value=\"\">"
+                                  << "";
+        QTest::newRow("radio") << 20425 << "<input type=\"radio\" name=\"\" value=\"\">"
+                               << "";
+        QTest::newRow("image") << 20426 << "<input type=\"image\" name=\"\" value=\"\">"
+                               << "";
+        QTest::newRow("text") << 20427 << "<input type=\"text\" name=\"\" value=\"\">"
+                              << "";
+        QTest::newRow("password") << 20428 << "<input type=\"password\" name=\"\" value=\"\">"
+                                  << "";
+        QTest::newRow("hidden") << 20429 << "<input type=\"hidden\" name=\"\" value=\"\">"
+                                << "";
+        QTest::newRow("file") << 20430 << "<input type=\"file\" name=\"\" value=\"\">"
+                              << "";
+        QTest::newRow("text area") << 20431 << "<textarea name=\"\" rows=\"\" cols=\"\">"
+                                   << "</textarea>";
+        QTest::newRow("button") << 20432 << "<input type=\"button\" value=\"\">"
+                                << "";
+        QTest::newRow("submit") << 20433 << "<input type=\"submit\">"
+                                << "";
+        QTest::newRow("reset") << 20434 << "<input type=\"reset\">"
+                               << "";
     }
     void fixedInsertTags()
     {
@@ -107,16 +122,26 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("bold") << 20501 << "<b>" << "</b>";
-        QTest::newRow("strike") << 20504 << "<strike>" << "</strike>";
-        QTest::newRow("centre") << 20505 << "<div align=\"center\">" << "</div>";
-        QTest::newRow("break") << 20509 << "<br />" << "";
-        QTest::newRow("size 1") << 20512 << "<font size=\"1\">" << "</font>";
-        QTest::newRow("size 7") << 20518 << "<font size=\"7\">" << "</font>";
-        QTest::newRow("size +1") << 20520 << "<font size=\"+1\">" << "</font>";
-        QTest::newRow("size -1") << 20521 << "<font size=\"-1\">" << "</font>";
-        QTest::newRow("pre") << 20527 << "<pre>" << "</pre>";
-        QTest::newRow("justify") << 20528 << "<div align=\"justify\">" << "</div>";
+        QTest::newRow("bold") << 20501 << "<b>"
+                              << "</b>";
+        QTest::newRow("strike") << 20504 << "<strike>"
+                                << "</strike>";
+        QTest::newRow("centre") << 20505 << "<div align=\"center\">"
+                                << "</div>";
+        QTest::newRow("break") << 20509 << "<br />"
+                               << "";
+        QTest::newRow("size 1") << 20512 << "<font size=\"1\">"
+                                << "</font>";
+        QTest::newRow("size 7") << 20518 << "<font size=\"7\">"
+                                << "</font>";
+        QTest::newRow("size +1") << 20520 << "<font size=\"+1\">"
+                                 << "</font>";
+        QTest::newRow("size -1") << 20521 << "<font size=\"-1\">"
+                                 << "</font>";
+        QTest::newRow("pre") << 20527 << "<pre>"
+                             << "</pre>";
+        QTest::newRow("justify") << 20528 << "<div align=\"justify\">"
+                                 << "</div>";
     }
     void formatTags()
     {
@@ -162,9 +187,9 @@ private slots:
         QTest::newRow("closing tag after the last element")
             << "<html><head><meta charset=\"utf-8\"></head><body></body></html>" << 0 << true
             << "<html><head><meta charset=\"utf-8\">" + t + "</head><body></body></html>" << true;
-        QTest::newRow("mixed-case head")
-            << "<html>\r\n<Head>\r\n</Head>\r\n<body>x</body>\r\n</html>" << 0 << true
-            << "<html>\r\n<Head>\r\n  " + t + "\r\n</Head>\r\n<body>x</body>\r\n</html>" << true;
+        QTest::newRow("mixed-case head") << "<html>\r\n<Head>\r\n</Head>\r\n<body>x</body>\r\n</html>" << 0 << true
+                                         << "<html>\r\n<Head>\r\n  " + t + "\r\n</Head>\r\n<body>x</body>\r\n</html>"
+                                         << true;
         QTest::newRow("head without its closing tag")
             << "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<body>x</body>\r\n</html>" << 0 << true
             << "<html>\r\n<head>\r\n  " + t + "\r\n<meta charset=\"utf-8\">\r\n<body>x</body>\r\n</html>" << true;
@@ -206,9 +231,8 @@ private slots:
         QTest::newRow("into the block, before its comment end")
             << "<head><style type=\"text/css\">\r\n<!--\r\n-->\r\n</style></head>"
             << "<head><style type=\"text/css\">\r\n<!--\r\n" + r + "-->\r\n</style></head>";
-        QTest::newRow("upper-case block")
-            << "<HEAD><STYLE>\r\n<!--\r\n-->\r\n</STYLE></HEAD>"
-            << "<HEAD><STYLE>\r\n<!--\r\n" + r + "-->\r\n</STYLE></HEAD>";
+        QTest::newRow("upper-case block") << "<HEAD><STYLE>\r\n<!--\r\n-->\r\n</STYLE></HEAD>"
+                                          << "<HEAD><STYLE>\r\n<!--\r\n" + r + "-->\r\n</STYLE></HEAD>";
         QTest::newRow("block without comment, a comment further down")
             << "<head><style>\r\nh1{}\r\n</style></head><body><!-- note --></body>"
             << "<head><style>\r\nh1{}\r\n" + r + "</style></head><body><!-- note --></body>";
@@ -246,8 +270,8 @@ private slots:
 
     void styleRuleWithoutPageGoesToCaret()
     {
-        const StyleRulePlan plan = PlanStyleRule(QStringLiteral("body { }"), QStringLiteral("h1"),
-                                                 QStringLiteral("margin: 0"));
+        const StyleRulePlan plan =
+            PlanStyleRule(QStringLiteral("body { }"), QStringLiteral("h1"), QStringLiteral("margin: 0"));
         QVERIFY(plan.atCaret);
         QCOMPARE(plan.caretText, QStringLiteral("  h1{margin: 0}"));
     }

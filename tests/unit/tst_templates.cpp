@@ -27,8 +27,9 @@ private slots:
     {
         const QString folder = TemplatesFolder();
         QVERIFY(folder.endsWith(QLatin1Char('/')));
-        QCOMPARE(QDir(folder).canonicalPath(),
-                 QDir(QString::fromLocal8Bit(qgetenv("TESSALINE_HOME")) + QStringLiteral("/Templates")).canonicalPath());
+        QCOMPARE(
+            QDir(folder).canonicalPath(),
+            QDir(QString::fromLocal8Bit(qgetenv("TESSALINE_HOME")) + QStringLiteral("/Templates")).canonicalPath());
         QVERIFY(shipped().size() >= 5);
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), shipped());
     }
@@ -63,7 +64,8 @@ private slots:
         const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
         if (tidy.isEmpty())
             QSKIP("tidy is not installed");
-        const QString path = QString::fromLocal8Bit(qgetenv("TESSALINE_DATA_DIR")) + QStringLiteral("/Templates/") + file;
+        const QString path =
+            QString::fromLocal8Bit(qgetenv("TESSALINE_DATA_DIR")) + QStringLiteral("/Templates/") + file;
         QProcess run;
         run.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"), path});
         QVERIFY(run.waitForFinished(30000));
