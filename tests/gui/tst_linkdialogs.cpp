@@ -429,11 +429,13 @@ private slots:
         whenShown<TfrmLink>([](TfrmLink &form) {
             form.btnHelp->click();
             QTest::keyClick(form.cboURL, Qt::Key_F1);
+            form.synEdit->setFocus();
+            QTest::keyClick(form.synEdit->viewport(), Qt::Key_F1);
             form.btnCancel->click();
         });
         QString start, text, end;
         QVERIFY(!InsertLinkDialog(start, text, end));
-        QCOMPARE(m_catcher.urls.size(), 2);
+        QCOMPARE(m_catcher.urls.size(), 3);
         for (const QUrl &url : m_catcher.urls)
             QVERIFY2(url.toLocalFile().endsWith(QStringLiteral("/help/index.html")), qPrintable(url.toString()));
 
