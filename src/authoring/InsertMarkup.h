@@ -2,7 +2,7 @@
 // The fixed markup of the Insert and Format menus, and where head items and style
 // rules go in a page. Everything here works on strings; the command handlers apply
 // the result through the document routines (wrap the selection, insert at the caret,
-// put into the head), so each piece is tested on its own.
+// put into the head), so each is tested without an editor.
 
 #include "core/DocumentText.h"
 
