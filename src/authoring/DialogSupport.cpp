@@ -8,6 +8,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QApplication>
 #include <QMenu>
 #include <QShortcut>
@@ -24,6 +28,29 @@ QWidget *dialogOwner()
             return top;
     }
     return nullptr;
+}
+
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout)
+{
+    DialogButtons b;
+    b.btnHelp = new QToolButton(dialog);
+    b.btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    b.btnHelp->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    b.btnHelp->setToolTip(QStringLiteral("Help"));
+    b.btnOK = new QPushButton(dialog);
+    b.btnOK->setObjectName(QStringLiteral("btnOK"));
+    b.btnCancel = new QPushButton(dialog);
+    b.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setCoolCaptions(b.btnOK, b.btnCancel);
+    b.btnOK->setDefault(true);
+    auto *row = new QHBoxLayout;
+    row->addWidget(b.btnHelp);
+    row->addStretch(1);
+    row->addWidget(b.btnOK);
+    row->addWidget(b.btnCancel);
+    layout->addLayout(row);
+    QObject::connect(b.btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
 }
 
 void setCoolCaptions(QAbstractButton *okButton, QAbstractButton *cancelButton)

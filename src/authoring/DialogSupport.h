@@ -17,7 +17,10 @@
 #include <memory>
 
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 class QsciScintilla;
+class QToolButton;
 class QWidget;
 
 namespace DialogSupport
@@ -28,6 +31,16 @@ namespace DialogSupport
 QWidget *dialogOwner();
 
 void setCoolCaptions(QAbstractButton *okButton, QAbstractButton *cancelButton);
+
+// The row at the foot of a dialog: a help button on the left, then accept and
+// cancel on the right ("Cool" and "No Way!" unless the caller recaptions them).
+// The accept button is the default one; cancel rejects the dialog.
+struct DialogButtons {
+    QToolButton *btnHelp = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+};
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout);
 
 // The button (when given) and F1 anywhere in the dialog open the help for the topic.
 void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &topic);

@@ -40,39 +40,17 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
     txtSubject->setObjectName(QStringLiteral("txtSubject"));
     layout->addWidget(txtSubject);
 
-    auto *messageGroup = new QGroupBox(QStringLiteral("Status Window Message:"), this);
-    auto *messageLayout = new QVBoxLayout(messageGroup);
-    chkMessage = new QCheckBox(QStringLiteral("Show Status Window Message On MouseOver"), messageGroup);
-    chkMessage->setObjectName(QStringLiteral("chkMessage"));
-    lblMessage = new QLabel(QStringLiteral("Web Browser Window Message"), messageGroup);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    txtMessage = new QLineEdit(messageGroup);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    messageLayout->addWidget(chkMessage);
-    messageLayout->addWidget(lblMessage);
-    messageLayout->addWidget(txtMessage);
-    SetupStatusMessage(chkMessage, lblMessage, txtMessage);
-    layout->addWidget(messageGroup);
+    const auto message = AddStatusMessageGroup(this, layout);
+    chkMessage = message.chkMessage;
+    lblMessage = message.lblMessage;
+    txtMessage = message.txtMessage;
 
-    auto *buttons = new QHBoxLayout;
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnHelp->setToolTip(QStringLiteral("Help"));
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    DialogSupport::setCoolCaptions(btnOK, btnCancel);
-    btnOK->setDefault(true);
-    buttons->addWidget(btnHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = DialogSupport::addDialogButtons(this, layout);
+    btnHelp = buttons.btnHelp;
+    btnOK = buttons.btnOK;
+    btnCancel = buttons.btnCancel;
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     DialogSupport::connectHelp(this, btnHelp, QStringLiteral("email.html"));
 }
 

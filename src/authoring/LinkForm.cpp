@@ -73,40 +73,18 @@ TfrmLink::TfrmLink(QWidget *owner) : QDialog(owner)
     urlForm->addRow(QStringLiteral("Title:"), txtTitle);
     layout->addWidget(urlGroup);
 
-    auto *messageGroup = new QGroupBox(QStringLiteral("Status Window Message:"), this);
-    auto *messageLayout = new QVBoxLayout(messageGroup);
-    chkMessage = new QCheckBox(QStringLiteral("Show Status Window Message On MouseOver"), messageGroup);
-    chkMessage->setObjectName(QStringLiteral("chkMessage"));
-    lblMessage = new QLabel(QStringLiteral("Web Browser Window Message"), messageGroup);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    txtMessage = new QLineEdit(messageGroup);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    messageLayout->addWidget(chkMessage);
-    messageLayout->addWidget(lblMessage);
-    messageLayout->addWidget(txtMessage);
-    SetupStatusMessage(chkMessage, lblMessage, txtMessage);
-    layout->addWidget(messageGroup);
+    const auto message = AddStatusMessageGroup(this, layout);
+    chkMessage = message.chkMessage;
+    lblMessage = message.lblMessage;
+    txtMessage = message.txtMessage;
 
-    auto *buttons = new QHBoxLayout;
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnHelp->setToolTip(QStringLiteral("Help"));
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    DialogSupport::setCoolCaptions(btnOK, btnCancel);
-    btnOK->setDefault(true);
-    buttons->addWidget(btnHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const auto buttons = DialogSupport::addDialogButtons(this, layout);
+    btnHelp = buttons.btnHelp;
+    btnOK = buttons.btnOK;
+    btnCancel = buttons.btnCancel;
 
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
 }
 
@@ -199,6 +177,25 @@ QString LinkBrowseURL(const QString &chosenFile, const QString &startFolder)
     QString url = MakeRelativeURL(chosenFile, base);
     url.remove(QLatin1Char('"'));
     return url;
+}
+
+StatusMessageGroup AddStatusMessageGroup(QWidget *parent, QBoxLayout *layout)
+{
+    StatusMessageGroup g;
+    auto *group = new QGroupBox(QStringLiteral("Status Window Message:"), parent);
+    auto *groupLayout = new QVBoxLayout(group);
+    g.chkMessage = new QCheckBox(QStringLiteral("Show Status Window Message On MouseOver"), group);
+    g.chkMessage->setObjectName(QStringLiteral("chkMessage"));
+    g.lblMessage = new QLabel(QStringLiteral("Web Browser Window Message"), group);
+    g.lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    g.txtMessage = new QLineEdit(group);
+    g.txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    groupLayout->addWidget(g.chkMessage);
+    groupLayout->addWidget(g.lblMessage);
+    groupLayout->addWidget(g.txtMessage);
+    SetupStatusMessage(g.chkMessage, g.lblMessage, g.txtMessage);
+    layout->addWidget(group);
+    return g;
 }
 
 void SetupStatusMessage(QCheckBox *check, QLabel *label, QLineEdit *message)

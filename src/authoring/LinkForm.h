@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -73,6 +74,15 @@ QString LinkBrowseURL(const QString &chosenFile, const QString &startFolder);
 // The status-message check box enables its label and box; the box refuses quotes and
 // shows the button-face colour while disabled.
 void SetupStatusMessage(QCheckBox *check, QLabel *label, QLineEdit *message);
+
+// The "Status Window Message:" box shared by the link and e-mail dialogs, with its
+// check box wired by SetupStatusMessage, added to the layout.
+struct StatusMessageGroup {
+    QCheckBox *chkMessage = nullptr;
+    QLabel *lblMessage = nullptr;
+    QLineEdit *txtMessage = nullptr;
+};
+StatusMessageGroup AddStatusMessageGroup(QWidget *parent, QBoxLayout *layout);
 
 // Runs the link dialog for the selection in linkText. On Cool: the start tag, the link
 // text as edited and "</a>"; the address joins the links history of AppSettings.
