@@ -275,6 +275,95 @@ private slots:
         }
     }
 
+    void clickSelectsObjectsAsAWhole_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QPoint>("offset"); // from the element's top left; (-1, -1) for its centre
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("rule") << "hr" << QPoint(-1, -1) << "hr" << true;
+        QTest::newRow("text field") << "input" << QPoint(-1, -1) << "input" << true;
+        QTest::newRow("text area") << "textarea" << QPoint(-1, -1) << "textarea" << true;
+        QTest::newRow("table border") << "table" << QPoint(4, 4) << "table" << true;
+        QTest::newRow("text in a cell") << "td" << QPoint(-1, -1) << "td" << false;
+        QTest::newRow("paragraph text") << "p" << QPoint(5, 5) << "p" << false;
+    }
+    void clickSelectsObjectsAsAWhole()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QPoint, offset);
+        QFETCH(QString, tag);
+        QFETCH(bool, control);
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor,
+                     QStringLiteral("<html><body><p>Paragraph text here</p><hr width=\"50%\" size=\"6\">"
+                                    "<form><input name=\"q\" size=\"10\"> <textarea rows=3>t</textarea></form>"
+                                    "<table border=\"6\" cellspacing=\"10\"><tr><td>cell text</td></tr></table>"
+                                    "</body></html>"),
+                     m_site.path()));
+        QPoint at = centreOf(editor, selector);
+        if (offset != QPoint(-1, -1)) {
+            const QString json = evaluate(editor, QStringLiteral("JSON.stringify(document.querySelector('%1')"
+                                                                 ".getBoundingClientRect())")
+                                                      .arg(selector))
+                                     .toString();
+            const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
+            at = QPoint(int(r.value(QStringLiteral("x")).toDouble()), int(r.value(QStringLiteral("y")).toDouble())) +
+                 offset;
+        }
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), tag, 10000);
+        QCOMPARE(editor.selection().controlSelection, control);
+        if (tag == QLatin1String("input"))
+            QCOMPARE(editor.selectedElement()->inputType, QStringLiteral("text"));
+        if (tag == QLatin1String("textarea"))
+            QCOMPARE(editor.selectedElement()->innerText, QStringLiteral("t"));
+        QVERIFY(!editor.isModified());
+    }
+
+    void typingAndCommandsMarkTheSourceModified()
+    {
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p id=\"p\">Hello</p></body></html>"), m_site.path()));
+        QSignalSpy modified(&editor, &VisualEditor::modifiedChanged);
+        // Caret at the end of the paragraph, then type.
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("p")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        QTest::keyClick(inputTarget(editor), Qt::Key_End);
+        QTest::keyClicks(inputTarget(editor), QStringLiteral("XY"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isModified(), 10000);
+        QCOMPARE(modified.first().first().toBool(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("HelloXY</p>")), 10000);
+
+        // Bold over the whole paragraph comes back as markup.
+        QVERIFY(evaluate(editor, QStringLiteral("getSelection().selectAllChildren(document.getElementById('p')), true"))
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(editor.commandEnabled(QStringLiteral("bold")), 10000);
+        editor.execCommand(QStringLiteral("bold"));
+        QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("<b>HelloXY</b>")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor.commandState(QStringLiteral("bold")), 10000);
+    }
+
+    void sourceCallbackIsDroppedWithItsContext()
+    {
+        WebVisualEditor editor;
+        QVERIFY(load(editor, QStringLiteral("<p>x</p>"), m_site.path()));
+        editor.setModified(true); // the answer has to come from the page
+        bool early = false;
+        auto *context = new QObject;
+        editor.requestSource(context, [&](bool, const QString &) { early = true; });
+        delete context;
+        QCOMPARE(source(editor), QStringLiteral("<html><head></head><body><p>x</p></body></html>"));
+        QVERIFY(!early);
+        QVERIFY(!editor.isBusy());
+    }
+
     void pageScriptsCannotReachTheBridge()
     {
         WebVisualEditor editor;
