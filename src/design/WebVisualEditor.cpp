@@ -43,6 +43,7 @@ const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', '
                   'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
                   'fontName', 'fontSize', 'foreColor', 'backColor', 'justifyLeft', 'justifyCenter',
                   'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML'];
+const VALUES = ['foreColor', 'backColor', 'fontName', 'fontSize', 'formatBlock'];
 const ids = new WeakMap();
 const nodes = new Map();
 let nextId = 1;
@@ -97,7 +98,8 @@ function describe(el, detail) {
 }
 function state() {
     const cur = current();
-    const s = { control: cur.control, chain: [], html: '', text: '', title: document.title, enabled: {}, state: {} };
+    const s = { control: cur.control, chain: [], html: '', text: '', title: document.title, enabled: {}, state: {},
+                values: {} };
     if (cur.node && cur.node.isConnected) {
         let first = true;
         for (let n = cur.node; n && n.nodeType === 1; n = n.parentNode) {
@@ -118,6 +120,12 @@ function state() {
         try {
             s.enabled[c] = document.queryCommandEnabled(c);
             s.state[c] = document.queryCommandState(c);
+        } catch (e) {
+        }
+    }
+    for (const c of VALUES) {
+        try {
+            s.values[c] = String(document.queryCommandValue(c));
         } catch (e) {
         }
     }
@@ -282,6 +290,7 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
     m_title.clear();
     m_enabled.clear();
     m_state.clear();
+    m_values.clear();
     clearSelection();
     setModified(false);
     m_loadFile.reset();
@@ -450,6 +459,10 @@ void WebVisualEditor::applyPush(const QJsonObject &push)
     m_title = push.value(QStringLiteral("title")).toString();
     m_enabled.clear();
     m_state.clear();
+    m_values.clear();
+    const QJsonObject values = push.value(QStringLiteral("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        m_values.insert(it.key(), it.value().toString());
     const QJsonObject enabled = push.value(QStringLiteral("enabled")).toObject();
     for (auto it = enabled.begin(); it != enabled.end(); ++it)
         m_enabled.insert(it.key(), it.value().toBool());

@@ -110,6 +110,9 @@ public:
     // "bold", "italic", "underline", "undo", "createLink", ...).
     virtual bool commandEnabled(const QString &command) const = 0;
     virtual bool commandState(const QString &command) const = 0;
+    // The value at the selection of "foreColor", "backColor", "fontName", "fontSize" or
+    // "formatBlock"; empty when unknown.
+    virtual QString commandValue(const QString &command) const = 0;
 
     // Writes to the selected element (ignored when none is selected) -------------
     virtual void setAttribute(const QString &name, const QString &value) = 0;

@@ -348,6 +348,7 @@ private slots:
         editor.execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("<b>HelloXY</b>")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(editor.commandState(QStringLiteral("bold")), 10000);
+        QVERIFY(!editor.commandValue(QStringLiteral("foreColor")).isEmpty());
     }
 
     void sourceCallbackIsDroppedWithItsContext()
