@@ -97,7 +97,6 @@ TDHTMLPropImage::TDHTMLPropImage(QWidget *parent) : TCustomDHTMLProp(parent)
     OpenFile = [this](const QString &fileName, const QString &initialFolder, const QString &filter) {
         QFileDialog dialog(this, QString(), initialFolder, toQtFilter(filter));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::ReadOnly);
         if (!fileName.isEmpty())
             dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -283,8 +283,12 @@ WebVisualEditor::~WebVisualEditor()
 
 void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
 {
-    if (!m_view)
+    if (!m_view) {
+        // The view went with its window; a waiting caller still hears the load end.
+        QMetaObject::invokeMethod(
+            this, [this]() { emit loadFinished(false); }, Qt::QueuedConnection);
         return;
+    }
     m_source = html;
     m_baseFolder = baseFolder;
     m_title.clear();
