@@ -1,0 +1,511 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+
+// Identity of a file's content as far as stat can tell. Our own writes rename a
+// new file into place, so the inode changes with every write we make.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    qint64 size = 0;
+    qint64 mtimeSec = 0;
+    qint64 mtimeNsec = 0;
+    qint64 ctimeSec = 0;
+    qint64 ctimeNsec = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtimeSec == o.mtimeSec &&
+               mtimeNsec == o.mtimeNsec && ctimeSec == o.ctimeSec && ctimeNsec == o.ctimeNsec;
+    }
+};
+
+FileStamp stampOf(const QString &path)
+{
+    FileStamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeSec = st.st_mtim.tv_sec;
+    s.mtimeNsec = st.st_mtim.tv_nsec;
+    s.ctimeSec = st.st_ctim.tv_sec;
+    s.ctimeNsec = st.st_ctim.tv_nsec;
+    return s;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Line {
+    QByteArray raw; // exact bytes on disk, line terminator included
+    LineKind kind = LineKind::Other;
+    QString name;  // section or key name as spelt in the file (trimmed)
+    QString value; // key value (trimmed)
+};
+
+struct SectionIndex {
+    QString name;
+    int header = -1;
+    int end = 0;          // one past the last line of the section
+    int lastKeyLine = -1; // where a new key goes after
+    QHash<QString, int> keys;
+    QStringList keyOrder;
+};
+
+struct Parsed {
+    FileStamp stamp;
+    bool usable = true; // false: too big or unreadable, so never rewrite it
+    QList<Line> lines;
+    QByteArray newline = "\n";
+    QHash<QString, int> sectionByName; // folded name -> index in sections
+    QList<SectionIndex> sections;
+};
+
+QString fold(const QString &s)
+{
+    return s.toCaseFolded();
+}
+
+QString decodeLine(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        // Older files were written in the Windows code page.
+        QStringDecoder ansi("Windows-1252", QStringDecoder::Flag::Stateless);
+        return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
+    }
+    return text;
+}
+
+QByteArray stripTerminator(const QByteArray &raw)
+{
+    qsizetype n = raw.size();
+    if (n > 0 && raw.at(n - 1) == '\n')
+        --n;
+    if (n > 0 && raw.at(n - 1) == '\r')
+        --n;
+    return raw.left(n);
+}
+
+void classify(Line &line)
+{
+    const QString text = decodeLine(stripTerminator(line.raw)).trimmed();
+    line.kind = LineKind::Other;
+    line.name.clear();
+    line.value.clear();
+    if (text.isEmpty() || text.startsWith(QLatin1Char(';')))
+        return;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        line.kind = LineKind::Section;
+        line.name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        return;
+    }
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return;
+    const QString key = text.left(eq).trimmed();
+    if (key.isEmpty())
+        return;
+    line.kind = LineKind::Key;
+    line.name = key;
+    line.value = text.mid(eq + 1).trimmed();
+}
+
+void buildIndex(Parsed &p)
+{
+    p.sections.clear();
+    p.sectionByName.clear();
+    SectionIndex *open = nullptr; // null before the first section and inside a repeated one
+    for (int i = 0; i < p.lines.size(); ++i) {
+        const Line &line = p.lines.at(i);
+        if (line.kind == LineKind::Section) {
+            if (open)
+                open->end = i;
+            open = nullptr;
+            const QString key = fold(line.name);
+            // As with the profile functions, only the first section of a name counts.
+            if (!p.sectionByName.contains(key)) {
+                SectionIndex s;
+                s.name = line.name;
+                s.header = i;
+                s.lastKeyLine = i;
+                p.sections.append(s);
+                const int index = int(p.sections.size()) - 1;
+                p.sectionByName.insert(key, index);
+                open = &p.sections[index];
+            }
+            // A repeated section still ends the previous one; its own lines are left alone.
+            continue;
+        }
+        if (!open)
+            continue;
+        if (line.kind == LineKind::Key) {
+            const QString key = fold(line.name);
+            if (!open->keys.contains(key)) {
+                open->keys.insert(key, i);
+                open->keyOrder.append(line.name);
+            }
+            open->lastKeyLine = i;
+        }
+    }
+    if (open)
+        open->end = int(p.lines.size());
+}
+
+void parseBytes(Parsed &p, const QByteArray &data)
+{
+    p.lines.clear();
+    qsizetype start = 0;
+    bool newlineChosen = false;
+    while (start < data.size()) {
+        qsizetype nl = data.indexOf('\n', start);
+        qsizetype end = nl < 0 ? data.size() : nl + 1;
+        Line line;
+        line.raw = data.mid(start, end - start);
+        if (!newlineChosen && nl >= 0) {
+            p.newline = (nl > start && data.at(nl - 1) == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+            newlineChosen = true;
+        }
+        classify(line);
+        p.lines.append(std::move(line));
+        start = end;
+    }
+    buildIndex(p);
+}
+
+std::shared_ptr<const Parsed> loadFromDisk(const QString &path, const FileStamp &stamp)
+{
+    auto p = std::make_shared<Parsed>();
+    p->stamp = stamp;
+    if (!stamp.exists)
+        return p;
+    if (stamp.size > IniFile::MaxFileSize) {
+        p->usable = false;
+        return p;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A folder of that name, or no permission: give defaults but never overwrite it.
+        p->usable = false;
+        return p;
+    }
+    const QByteArray data = f.read(IniFile::MaxFileSize + 1);
+    if (data.size() > IniFile::MaxFileSize) {
+        p->usable = false;
+        return p;
+    }
+    parseBytes(*p, data);
+    return p;
+}
+
+QMutex cacheMutex;
+QHash<QString, std::shared_ptr<const Parsed>> cache;
+constexpr int MaxCachedFiles = 128;
+
+QString cacheKey(const QString &fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// Caller holds cacheMutex.
+std::shared_ptr<const Parsed> currentLocked(const QString &key)
+{
+    const FileStamp stamp = stampOf(key);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd() && (*it)->stamp == stamp)
+        return *it;
+    auto parsed = loadFromDisk(key, stamp);
+    if (cache.size() >= MaxCachedFiles)
+        cache.clear();
+    cache.insert(key, parsed);
+    return parsed;
+}
+
+std::shared_ptr<const Parsed> current(const QString &fileName)
+{
+    const QString key = cacheKey(fileName);
+    QMutexLocker lock(&cacheMutex);
+    return currentLocked(key);
+}
+
+const Line *findKey(const Parsed &p, const QString &section, const QString &key)
+{
+    auto s = p.sectionByName.constFind(fold(section.trimmed()));
+    if (s == p.sectionByName.constEnd())
+        return nullptr;
+    const SectionIndex &idx = p.sections.at(*s);
+    auto k = idx.keys.constFind(fold(key.trimmed()));
+    if (k == idx.keys.constEnd())
+        return nullptr;
+    return &p.lines.at(*k);
+}
+
+bool validSectionName(const QString &s)
+{
+    return !s.isEmpty() && !s.contains(QLatin1Char(']')) && !s.contains(QLatin1Char('\n')) &&
+           !s.contains(QLatin1Char('\r'));
+}
+
+bool validKeyName(const QString &k)
+{
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.contains(QLatin1Char('\n')) &&
+           !k.contains(QLatin1Char('\r')) && !k.startsWith(QLatin1Char('[')) && !k.startsWith(QLatin1Char(';'));
+}
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return value;
+}
+
+Line makeLine(const QByteArray &content, const QByteArray &newline)
+{
+    Line line;
+    line.raw = content + newline;
+    classify(line);
+    return line;
+}
+
+void ensureTerminated(Parsed &p)
+{
+    if (p.lines.isEmpty())
+        return;
+    Line &last = p.lines.last();
+    if (!last.raw.endsWith('\n'))
+        last.raw += p.newline;
+}
+
+// Applies an edit to the freshest content of the file and writes it through.
+// The edit returns false when it cannot apply and sets changed when it altered anything.
+template <typename Edit> bool modify(const QString &fileName, Edit edit)
+{
+    const QString key = cacheKey(fileName);
+    QMutexLocker lock(&cacheMutex);
+    std::shared_ptr<const Parsed> base = currentLocked(key);
+    if (!base->usable)
+        return false;
+    Parsed next = *base;
+    bool changed = false;
+    if (!edit(next, changed))
+        return false;
+    if (!changed)
+        return true;
+    buildIndex(next);
+
+    QByteArray data;
+    for (const Line &line : std::as_const(next.lines))
+        data += line.raw;
+
+    QSaveFile out(key);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(data) != data.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        return false;
+
+    next.stamp = stampOf(key);
+    cache.insert(key, std::make_shared<const Parsed>(std::move(next)));
+    return true;
+}
+
+bool parseInteger(const QString &text, int &result)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qlonglong v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    result = int(v);
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    auto p = current(m_fileName);
+    const Line *line = findKey(*p, section, key);
+    return line ? line->value : defaultValue;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    auto p = current(m_fileName);
+    const Line *line = findKey(*p, section, key);
+    int v = defaultValue;
+    if (line && parseInteger(line->value, v))
+        return v;
+    return defaultValue;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) == 1;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    auto p = current(m_fileName);
+    return p->sectionByName.contains(fold(section.trimmed()));
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    auto p = current(m_fileName);
+    return findKey(*p, section, key) != nullptr;
+}
+
+QStringList IniFile::sections() const
+{
+    auto p = current(m_fileName);
+    QStringList names;
+    names.reserve(p->sections.size());
+    for (const SectionIndex &s : p->sections)
+        names.append(s.name);
+    return names;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    auto p = current(m_fileName);
+    auto s = p->sectionByName.constFind(fold(section.trimmed()));
+    if (s == p->sectionByName.constEnd())
+        return {};
+    return p->sections.at(*s).keyOrder;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    if (!validSectionName(sec) || !validKeyName(k))
+        return false;
+    const QString v = oneLine(value);
+    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+        auto s = p.sectionByName.constFind(fold(sec));
+        if (s != p.sectionByName.constEnd()) {
+            const SectionIndex &idx = p.sections.at(*s);
+            auto existing = idx.keys.constFind(fold(k));
+            if (existing != idx.keys.constEnd()) {
+                Line &line = p.lines[*existing];
+                const QByteArray content = (line.name + QLatin1Char('=') + v).toUtf8();
+                if (stripTerminator(line.raw) == content)
+                    return true; // already stored exactly so
+                QByteArray terminator = line.raw.mid(stripTerminator(line.raw).size());
+                line.raw = content + terminator;
+                classify(line);
+                changed = true;
+                return true;
+            }
+            const int at = idx.lastKeyLine + 1;
+            if (at == p.lines.size())
+                ensureTerminated(p);
+            p.lines.insert(at, makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+            changed = true;
+            return true;
+        }
+        ensureTerminated(p);
+        p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+        p.lines.append(makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+        changed = true;
+        return true;
+    });
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+        auto s = p.sectionByName.constFind(fold(sec));
+        if (s == p.sectionByName.constEnd())
+            return true;
+        const SectionIndex &idx = p.sections.at(*s);
+        auto existing = idx.keys.constFind(fold(k));
+        if (existing == idx.keys.constEnd())
+            return true;
+        p.lines.removeAt(*existing);
+        changed = true;
+        return true;
+    });
+}
+
+bool IniFile::ensureSection(const QString &section)
+{
+    const QString sec = section.trimmed();
+    if (!validSectionName(sec))
+        return false;
+    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+        if (p.sectionByName.contains(fold(sec)))
+            return true;
+        ensureTerminated(p);
+        p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+        changed = true;
+        return true;
+    });
+}
+
+bool IniFile::eraseSection(const QString &section)
+{
+    const QString sec = section.trimmed();
+    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+        auto s = p.sectionByName.constFind(fold(sec));
+        if (s == p.sectionByName.constEnd())
+            return true;
+        const SectionIndex &idx = p.sections.at(*s);
+        p.lines.remove(idx.header, idx.end - idx.header);
+        changed = true;
+        return true;
+    });
+}
+
+void IniFile::clearCache()
+{
+    QMutexLocker lock(&cacheMutex);
+    cache.clear();
+}

@@ -1,0 +1,248 @@
+#include "shell/GeneralUtils.h"
+
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "platform/Prompts.h"
+#include "platform/ShellRun.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QWidget>
+
+const QString PathTooLongText =
+    QStringLiteral("The path to the file is too long, please ensure the path is less than 255 characters.");
+
+QString GetAppFolder()
+{
+    return IncludeBackslash(AppPaths::programFolder());
+}
+
+namespace
+{
+
+// The target reaches the desktop as a local path (not a web address) and is
+// longer than the system can open.
+bool tooLongPath(const QString &file)
+{
+    if (ShellRun::isAddress(file))
+        return false;
+    QString path = file;
+    if (file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        path = QUrl(file).toLocalFile();
+    return ShellRun::pathTooLong(path);
+}
+
+int shellExecute(const QString &file, const QString &parameters, const QString &folder, bool *reported)
+{
+    if (tooLongPath(file)) {
+        prompts().message(QString(), PathTooLongText, PromptIcon::Information, PromptButtons::Ok);
+        if (reported)
+            *reported = true;
+        return ShellRun::FileNotFound;
+    }
+    return ShellRun::open(file, parameters, folder);
+}
+
+} // namespace
+
+int ShellExecuteFile(const QString &file, const QString &parameters, const QString &folder)
+{
+    return shellExecute(file, parameters, folder, nullptr);
+}
+
+QString ShellExecuteErrorText(int code, const QString &target)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("The operating system is out of memory or resources.");
+    case 2:
+        return target + QStringLiteral("\n\nThe specified file was not found.");
+    case 3:
+        return QStringLiteral("The specified path was not found.");
+    case 5:
+        return QStringLiteral("The operating system denied access to the specified file.");
+    case 8:
+        return QStringLiteral("There was not enough memory to complete the operation.");
+    case 11:
+        return QStringLiteral("The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
+    case 26:
+        return QStringLiteral("A sharing violation occurred.");
+    case 27:
+        return QStringLiteral("The filename association is incomplete or invalid.");
+    case 28:
+        return QStringLiteral("The DDE transaction could not be completed because the request timed out.");
+    case 29:
+        return QStringLiteral("The DDE transaction failed.");
+    case 30:
+        return QStringLiteral(
+            "The DDE transaction could not be completed because other DDE transactions were being processed.");
+    case 31:
+        return QStringLiteral("There is no application associated with the given filename extension.");
+    case 32:
+        return QStringLiteral("The specified dynamic-link library was not found.");
+    default:
+        return QStringLiteral("An unknown error occurred when trying to load file in associated application.");
+    }
+}
+
+void ShowShellExecuteError(int code, QObject *owner, const QString &target)
+{
+    if (code > 32)
+        return;
+    prompts().message(QStringLiteral("Error"),
+                      QStringLiteral("Unable to execute file:\n\n") + ShellExecuteErrorText(code, target),
+                      PromptIcon::Warning, PromptButtons::Ok, owner);
+}
+
+void ShellOpen(const QString &target, QObject *owner)
+{
+    bool reported = false;
+    const int code = shellExecute(target, QString(), QString(), &reported);
+    // The too-long message already said what went wrong; a second box would only
+    // claim the file was not found.
+    if (!reported)
+        ShowShellExecuteError(code, owner, target);
+}
+
+namespace
+{
+
+std::function<bool()> &playAppSoundsQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+} // namespace
+
+void SetPlayAppSoundsQuery(std::function<bool()> query)
+{
+    playAppSoundsQuery() = std::move(query);
+}
+
+bool PlayAppSound(const QString &fileName)
+{
+    const auto &wanted = playAppSoundsQuery();
+    if (!wanted || !wanted())
+        return false;
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+        return false;
+    const QString path = AppPaths::dataFolder() + QStringLiteral("/AppSounds/") + fileName;
+    if (!QFileInfo(path).isFile())
+        return false;
+    static QPointer<QSoundEffect> effect;
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+    } else if (effect->isPlaying() || effect->status() == QSoundEffect::Loading) {
+        return false; // a sound already playing (or about to) is not cut off
+    }
+    effect->setSource(QUrl::fromLocalFile(path));
+    effect->play();
+    return true;
+}
+
+namespace
+{
+
+QString findPictureResource(const QString &name)
+{
+    if (name.startsWith(QLatin1String(":/")))
+        return QFileInfo(name).isFile() ? name : QString();
+    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(QLatin1String(":/qt-project.org")))
+            continue;
+        if (QFileInfo(path).completeBaseName().compare(name, Qt::CaseInsensitive) == 0)
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool LoadGifResource(const QString &resourceName, QLabel *image)
+{
+    if (!image || resourceName.isEmpty())
+        return false;
+    const QString path = findPictureResource(resourceName);
+    if (path.isEmpty())
+        return false;
+    QImageReader reader(path);
+    if (reader.supportsAnimation() && reader.imageCount() > 1) {
+        auto *movie = new QMovie(path, QByteArray(), image);
+        if (!movie->isValid()) {
+            delete movie;
+            return false;
+        }
+        image->setMovie(movie);
+        movie->start();
+        return true;
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return false;
+    image->setPixmap(QPixmap::fromImage(picture));
+    return true;
+}
+
+void LoadBackgroundImage(QLabel *image)
+{
+    LoadGifResource(QStringLiteral("BACKGROUND"), image);
+}
+
+int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile)
+{
+    if (!form || !apply)
+        return 0;
+    QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    const QRect work = screen->availableGeometry();
+    const IniFile ini(iniFile);
+    const QString section = QStringLiteral("Position");
+    const int left = ini.readInteger(section, QStringLiteral("Left"), work.left());
+    const int top = ini.readInteger(section, QStringLiteral("Top"), work.top());
+    const int right = ini.readInteger(section, QStringLiteral("Right"), work.left() + work.width());
+    const int bottom = ini.readInteger(section, QStringLiteral("Bottom"), work.top() + work.height());
+    const int state = ini.readInteger(section, QStringLiteral("State"), 0);
+    form->setGeometry(left, top, right - left, bottom - top);
+    return state;
+}
+
+void SaveFormPosition(QWidget *form, const QString &iniFile)
+{
+    if (!form)
+        return;
+    int state = 0;
+    if (form->isMinimized())
+        state = 2;
+    else if (form->isMaximized())
+        state = 1;
+    // The restored bounds, read without taking the window out of its state.
+    QRect bounds = state != 0 || form->isFullScreen() ? form->normalGeometry() : form->geometry();
+    if (!bounds.isValid())
+        bounds = form->geometry();
+    IniFile ini(iniFile);
+    const QString section = QStringLiteral("Position");
+    ini.writeInteger(section, QStringLiteral("State"), state);
+    ini.writeInteger(section, QStringLiteral("Top"), bounds.top());
+    ini.writeInteger(section, QStringLiteral("Left"), bounds.left());
+    ini.writeInteger(section, QStringLiteral("Right"), bounds.left() + bounds.width());
+    ini.writeInteger(section, QStringLiteral("Bottom"), bounds.top() + bounds.height());
+}
+
+void ShowHelp(const QString &topic)
+{
+    Q_UNUSED(topic);
+    ShellOpen(QUrl::fromLocalFile(AppPaths::dataFolder() + QStringLiteral("/help/index.html")).toString());
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Routines shared by the whole editor: the program folder, opening files and
+// web addresses with the desktop and reporting failures, application sounds,
+// pictures from the program's resources, the main window's position in an ini
+// file and the help. The helpers without user interface live in core and are
+// included here, so one include serves callers.
+
+#include "core/GeneralHelpers.h"
+#include "core/MaskUtils.h"
+#include "core/PathNames.h"
+#include "core/SpellChecker.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QObject;
+class QWidget;
+
+// The per-user program folder, with a trailing "/".
+QString GetAppFolder();
+
+// The message shown for a path this system cannot open because it is too long.
+extern const QString PathTooLongText;
+
+// Opens the file or address (see ShellRun::open). A path too long for the system
+// shows the too-long message and gives 2. Above 32 means success.
+int ShellExecuteFile(const QString &file, const QString &parameters = QString(), const QString &folder = QString());
+// The table text for a result code ("The specified file was not found." ...);
+// for code 2 the target and two line breaks come first.
+QString ShellExecuteErrorText(int code, const QString &target);
+// For a code of 32 or less: the "Error" box with "Unable to execute file:".
+void ShowShellExecuteError(int code, QObject *owner, const QString &target);
+// ShellExecuteFile, then ShowShellExecuteError with its result. A too-long path
+// gives only the too-long message.
+void ShellOpen(const QString &target, QObject *owner = nullptr);
+
+// Where PlayAppSound asks whether sounds are wanted (the PlayAppSounds
+// setting). Until one is set, sounds are off.
+void SetPlayAppSoundsQuery(std::function<bool()> query);
+// Plays AppSounds/<fileName> of the data folder without waiting, when sounds are
+// wanted, the file exists and no sound is playing. True when it started playing.
+bool PlayAppSound(const QString &fileName);
+
+// Loads the picture resource of that name (any image format; the name without
+// its extension, e.g. "SPLASH_S2") into the label. False when there is none.
+bool LoadGifResource(const QString &resourceName, QLabel *image);
+// LoadGifResource("BACKGROUND", image), failures ignored.
+void LoadBackgroundImage(QLabel *image);
+
+// Reads [Position] Left, Top, Right, Bottom (defaults: the screen's work area)
+// and State from the ini file; with apply set, moves and sizes the window and
+// returns State (0 normal, 1 maximised, 2 minimised). Returns 0 without apply or
+// when there is no screen.
+int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile);
+// Writes [Position] State, then Top, Left, Right and Bottom of the window's
+// normal (restored) bounds.
+void SaveFormPosition(QWidget *form, const QString &iniFile);
+
+// Opens the local help's home page (help/index.html of the data folder). Every
+// topic leads to the home page for now.
+void ShowHelp(const QString &topic = QString());

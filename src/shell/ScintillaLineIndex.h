@@ -1,0 +1,30 @@
+#pragma once
+// The line index of a QScintilla control's current document, as the position
+// converter needs it. Uses the control's UTF-16 line index, so every answer costs
+// at most a walk along one line.
+
+#include "shell/EditorPositions.h"
+
+class QsciScintillaBase;
+
+class ScintillaLineIndex : public EditorLineIndex
+{
+public:
+    explicit ScintillaLineIndex(QsciScintillaBase *control) : m_control(control) {}
+
+    // Makes sure the control's current document keeps its UTF-16 line index;
+    // needed again whenever the control is given another document.
+    void ensureAllocated() const;
+
+    qint64 lineCount() const override;
+    qint64 lengthBytes() const override;
+    qint64 lineFromBytes(qint64 pos) const override;
+    qint64 lineStartBytes(qint64 line) const override;
+    qint64 lineStartUnits(qint64 line) const override;
+    qint64 lineFromUnits(qint64 units) const override;
+    qint64 unitsBetween(qint64 startBytes, qint64 endBytes) const override;
+    qint64 bytesAfterUnits(qint64 startBytes, qint64 units) const override;
+
+private:
+    QsciScintillaBase *m_control;
+};

@@ -1,0 +1,72 @@
+#include "shell/SpellDictionary.h"
+
+#include "platform/AppPaths.h"
+
+#include <hunspell/hunspell.hxx>
+
+#include <QFile>
+#include <QFileInfo>
+
+SpellDictionary &SpellDictionary::shared()
+{
+    static SpellDictionary dictionary(QStringLiteral("/usr/share/hunspell/en_US.aff"),
+                                      QStringLiteral("/usr/share/hunspell/en_US.dic"), defaultPersonalListPath());
+    return dictionary;
+}
+
+QString SpellDictionary::defaultPersonalListPath()
+{
+    return AppPaths::programFolder() + QStringLiteral("/personal.dic");
+}
+
+SpellDictionary::SpellDictionary(const QString &affPath, const QString &dicPath, const QString &personalListPath)
+    : m_personalListPath(personalListPath)
+{
+    if (!QFileInfo::exists(affPath) || !QFileInfo::exists(dicPath))
+        return;
+    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
+                                            QFile::encodeName(dicPath).constData());
+    QFile personal(personalListPath);
+    if (personal.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList words = QString::fromUtf8(personal.readAll()).split(QLatin1Char('\n'));
+        for (const QString &word : words) {
+            if (!word.trimmed().isEmpty())
+                m_hunspell->add(word.trimmed().toStdString());
+        }
+    }
+}
+
+SpellDictionary::~SpellDictionary() = default;
+
+bool SpellDictionary::isCorrect(const QString &word) const
+{
+    if (!m_hunspell || m_ignored.contains(word))
+        return true;
+    return m_hunspell->spell(word.toStdString());
+}
+
+QStringList SpellDictionary::suggest(const QString &word) const
+{
+    QStringList result;
+    if (!m_hunspell)
+        return result;
+    for (const std::string &s : m_hunspell->suggest(word.toStdString()))
+        result.append(QString::fromStdString(s));
+    return result;
+}
+
+void SpellDictionary::ignore(const QString &word)
+{
+    m_ignored.insert(word);
+}
+
+bool SpellDictionary::addToPersonal(const QString &word)
+{
+    if (m_hunspell)
+        m_hunspell->add(word.toStdString());
+    QFile personal(m_personalListPath);
+    if (!personal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    const QByteArray line = word.toUtf8() + '\n';
+    return personal.write(line) == line.size();
+}

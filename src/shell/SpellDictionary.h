@@ -1,0 +1,37 @@
+#pragma once
+// The spelling dictionary: Hunspell with the installed English dictionary, the
+// user's personal word list (a file in the program folder) and the words ignored
+// in this session.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Hunspell;
+
+class SpellDictionary
+{
+public:
+    // The dictionary shared by every editor of the process, loaded on first use.
+    static SpellDictionary &shared();
+
+    SpellDictionary(const QString &affPath, const QString &dicPath, const QString &personalListPath);
+    ~SpellDictionary();
+
+    bool isValid() const { return m_hunspell != nullptr; }
+    bool isCorrect(const QString &word) const;
+    QStringList suggest(const QString &word) const;
+    void ignore(const QString &word);
+    // Adds the word to the personal list file; false when the file cannot be written.
+    bool addToPersonal(const QString &word);
+    QString personalListPath() const { return m_personalListPath; }
+
+    static QString defaultPersonalListPath();
+
+private:
+    std::unique_ptr<Hunspell> m_hunspell;
+    QString m_personalListPath;
+    QSet<QString> m_ignored;
+};

@@ -1,0 +1,129 @@
+#include "shell/SynEditUtil.h"
+
+#include "core/MaskUtils.h"
+#include "platform/AppPaths.h"
+#include "platform/Ini_Unit.h"
+#include "shell/ParserScript.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const char *const parserNames[ParserTypeCount] = {"Unknown", "Text", "HTML", "CSS", "Perl"};
+const char *const parserFiles[ParserTypeCount] = {"", "text.tsm", "html.tsm", "css.tsm", "perl.tsm"};
+const char *const defaultMasks[ParserTypeCount] = {
+    "",
+    "*.txt;",
+    "*.html;*.htm;*.shtml;*.vtm;*.vtml;*.cfm;*.cfml;*.snp;",
+    "*.css1;*.css;*.css2;",
+    "*.pl;*.ph;*.perl;*.pm;*.prl;*.cgi;*.lib;",
+};
+
+QString &maskOf(int parserType)
+{
+    static QString masks[ParserTypeCount] = {
+        QString::fromLatin1(defaultMasks[0]), QString::fromLatin1(defaultMasks[1]),
+        QString::fromLatin1(defaultMasks[2]), QString::fromLatin1(defaultMasks[3]),
+        QString::fromLatin1(defaultMasks[4]),
+    };
+    return masks[parserType];
+}
+
+bool validType(int parserType)
+{
+    return parserType >= 0 && parserType < ParserTypeCount;
+}
+
+const QString iniSection = QStringLiteral("ParserExtensions2");
+
+QString iniKey(int parserType)
+{
+    return QStringLiteral("ParserExt%1").arg(parserType);
+}
+
+} // namespace
+
+QString ParserFileOf(int parserType)
+{
+    return validType(parserType) ? QString::fromLatin1(parserFiles[parserType]) : QString();
+}
+
+QString ParserNameList()
+{
+    QStringList names;
+    for (const char *name : parserNames)
+        names.append(QString::fromLatin1(name));
+    return names.join(QLatin1String("\r\n"));
+}
+
+int ParserTypeOfFile(const QString &fileName)
+{
+    for (int type = 0; type < ParserTypeCount; ++type) {
+        if (MatchesMaskList(fileName, maskOf(type)))
+            return type;
+    }
+    return ptHTML;
+}
+
+QString ParserExtensions(int parserType)
+{
+    return validType(parserType) ? maskOf(parserType) : QString();
+}
+
+void SetParserExtensions(int parserType, const QString &maskList)
+{
+    if (validType(parserType))
+        maskOf(parserType) = maskList;
+}
+
+void LoadParserExtensions(const QString &iniFileName)
+{
+    for (int type = 0; type < ParserTypeCount; ++type)
+        maskOf(type) = IniReadString(iniFileName, iniSection, iniKey(type), QString::fromLatin1(defaultMasks[type]));
+}
+
+void SaveParserExtensions(const QString &iniFileName)
+{
+    for (int type = 0; type < ParserTypeCount; ++type)
+        IniWriteString(iniFileName, iniSection, iniKey(type), maskOf(type));
+}
+
+QString DefaultParsersFolder()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/Parsers2/");
+}
+
+bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder)
+{
+    QString folder = parsersFolder.isEmpty() ? DefaultParsersFolder() : parsersFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    ParserScript script;
+    if (!editBox || !script.load(folder + QStringLiteral("html.xs")))
+        return false;
+    QsciLexer *lexer = script.createLexer(editBox);
+    QsciLexer *previous = editBox->lexer();
+    editBox->setLexer(lexer);
+    if (!lexer)
+        script.applyPlain(editBox);
+    if (previous && previous->parent() == editBox)
+        previous->deleteLater();
+    return true;
+}
+
+bool ConfigureSourceEdit(QsciScintilla *editBox)
+{
+    editBox->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
+    editBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editBox->setWrapMode(QsciScintilla::WrapWord);
+    for (int margin = 0; margin < editBox->margins(); ++margin)
+        editBox->setMarginWidth(margin, 0);
+    editBox->setAutoIndent(true);
+    editBox->setBackspaceUnindents(true);
+    editBox->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The parser table: which highlighting parser a file gets, where its script lies,
+// and the preparation of the small highlighted edit boxes used by dialogs.
+
+#include <QString>
+
+class QsciScintilla;
+
+// Parser types as stored in each document record.
+enum ParserType { ptUnknown = 0, ptText = 1, ptHTML = 2, ptCSS = 3, ptPerl = 4 };
+constexpr int ParserTypeCount = 5;
+
+// Script file name of a type; empty for Unknown and for numbers outside the table.
+QString ParserFileOf(int parserType);
+// "Unknown", "Text", "HTML", "CSS", "Perl" joined by CR LF.
+QString ParserNameList();
+// The first type whose mask list matches the file name; HTML when none does.
+int ParserTypeOfFile(const QString &fileName);
+
+// The mask list of a type (the table's default until changed or loaded).
+QString ParserExtensions(int parserType);
+void SetParserExtensions(int parserType, const QString &maskList);
+// Read or write ParserExtensions2/ParserExt0..ParserExt4 of the ini file.
+void LoadParserExtensions(const QString &iniFileName);
+void SaveParserExtensions(const QString &iniFileName);
+
+// Folder of the shipped highlighting scripts, with a trailing "/".
+QString DefaultParsersFolder();
+
+// Gives an edit box the highlighting of "html.xs" in the folder (the shipped
+// parsers folder when empty). False when the file is missing or unreadable; the
+// box's highlighting is then unchanged.
+bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder = QString());
+// Vertical scroll bar only, word wrap, no gutter, auto-indent, backspace
+// unindents, undo. Returns true.
+bool ConfigureSourceEdit(QsciScintilla *editBox);

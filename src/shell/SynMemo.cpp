@@ -1,0 +1,602 @@
+#include "shell/SynMemo.h"
+
+#include "platform/Prompts.h"
+#include "shell/EditorPositions.h"
+#include "shell/LiveSpeller.h"
+#include "shell/ParserScript.h"
+#include "shell/ScintillaLineIndex.h"
+#include "shell/SpellDictionary.h"
+#include "shell/SynEditUtil.h"
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Sci = QsciScintillaBase;
+
+namespace {
+
+constexpr int lineNumberMargin = 0;
+constexpr int bookmarkMargin = 1;
+constexpr int bookmarkMarginWidth = 16;
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+} // namespace
+
+// The hosted control: QScintilla with the drag-and-drop and mouse hooks the wrapper
+// forwards.
+class SynMemoControl : public QsciScintilla
+{
+public:
+    SynMemoControl(TSynMemo *memo) : QsciScintilla(memo), m_memo(memo) {}
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!localFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+        else
+            QsciScintilla::dragEnterEvent(event);
+    }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        const bool files = !localFiles(event->mimeData()).isEmpty();
+        if (files)
+            event->acceptProposedAction();
+        else
+            QsciScintilla::dragMoveEvent(event);
+        m_memo->dragOver(event, files || !isOwnDrag(event));
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        const QStringList files = localFiles(event->mimeData());
+        if (!files.isEmpty()) {
+            event->acceptProposedAction();
+            m_memo->filesDropped(files, event->position().toPoint());
+            return;
+        }
+        QsciScintilla::dropEvent(event);
+        emit m_memo->OnDragDrop(this, event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QsciScintilla::mousePressEvent(event);
+        emit m_memo->OnMouseDown(this, event);
+        emit m_memo->OnUpdateSelection(m_memo);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QsciScintilla::mouseReleaseEvent(event);
+        emit m_memo->OnMouseUp(this, event);
+        emit m_memo->OnUpdateSelection(m_memo);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        emit m_memo->OnKeyDown(this, event);
+        QsciScintilla::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        emit m_memo->OnKeyUp(this, event);
+        QsciScintilla::keyReleaseEvent(event);
+    }
+
+private:
+    bool isOwnDrag(QDropEvent *event) const
+    {
+        const QObject *source = event->source();
+        return source && (source == this || source == viewport());
+    }
+
+    TSynMemo *m_memo;
+};
+
+TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_editor = new SynMemoControl(this);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_editor);
+    m_editor->setUtf8(true);
+    m_editor->setEolMode(QsciScintilla::EolUnix);
+    m_editor->setAcceptDrops(true);
+
+    m_index = std::make_unique<ScintillaLineIndex>(m_editor);
+    m_index->ensureAllocated();
+    m_positions = std::make_unique<EditorPositions>(*m_index);
+
+    // Bookmarks show their number in the gutter.
+    m_editor->setMarginType(bookmarkMargin, QsciScintilla::SymbolMargin);
+    m_editor->setMarginMarkerMask(bookmarkMargin, (1 << SynMemoBookmarks::Count) - 1);
+    m_editor->setMarginMarkerMask(lineNumberMargin, 0);
+    for (int n = 0; n < SynMemoBookmarks::Count; ++n)
+        m_editor->markerDefine(static_cast<char>('0' + n), n);
+    m_editor->setMarginLineNumbers(lineNumberMargin, true);
+    applyGutter();
+
+    connect(m_editor, &QsciScintilla::textChanged, this, [this] {
+        updateLineNumberWidth();
+        emit OnChange(this);
+        emit OnUpdateSelection(this);
+    });
+
+    m_speller = new LiveSpeller(m_editor, SpellDictionary::shared(), this);
+    connect(m_speller, &LiveSpeller::spellWord, this,
+            [this](const QString &word, bool &misspelt) { emit OnSpellWord(this, word, misspelt); });
+    m_speller->setEnabled(true);
+
+    setWordWrap(true);
+    m_parserFolder = DefaultParsersFolder();
+    m_filterHtml = QStringLiteral("*.html;*.htm;*.shtml;*.vtm;*.vtml;*.cfm;*.cfml;*.snp;");
+    m_filterCss = QStringLiteral("*.css1;*.css;*.css2;");
+    m_filterPerl = QStringLiteral("*.pl;*.ph;*.perl;*.pm;*.prl;*.cgi;*.lib;");
+    m_filterText = QStringLiteral("*.txt;");
+    LoadParserFile(QStringLiteral("html.tsm"));
+}
+
+TSynMemo::~TSynMemo() = default;
+
+QsciScintilla *TSynMemo::Editor() const
+{
+    return m_editor;
+}
+
+void TSynMemo::setGutter(bool value)
+{
+    m_gutter = value;
+    applyGutter();
+}
+
+void TSynMemo::setLineNumbers(bool value)
+{
+    m_lineNumbers = value;
+    if (value && m_autoGutter)
+        m_gutter = true;
+    applyGutter();
+}
+
+bool TSynMemo::LiveSpell() const
+{
+    return m_speller->isEnabled();
+}
+
+void TSynMemo::setLiveSpell(bool value)
+{
+    m_speller->setEnabled(value);
+}
+
+void TSynMemo::setParserFolder(const QString &value)
+{
+    m_parserFolder = value;
+    if (!m_parserFolder.endsWith(QLatin1Char('/')))
+        m_parserFolder += QLatin1Char('/');
+}
+
+void TSynMemo::applyGutter()
+{
+    m_editor->setMarginWidth(bookmarkMargin, m_gutter ? bookmarkMarginWidth : 0);
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void TSynMemo::updateLineNumberWidth()
+{
+    if (!(m_gutter && m_lineNumbers)) {
+        if (m_lineNumberDigits != -1)
+            m_editor->setMarginWidth(lineNumberMargin, 0);
+        m_lineNumberDigits = -1;
+        return;
+    }
+    const int digits = std::max(3, static_cast<int>(QString::number(m_editor->lines()).size()));
+    if (digits != m_lineNumberDigits) {
+        m_lineNumberDigits = digits;
+        m_editor->setMarginWidth(lineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+    }
+}
+
+long TSynMemo::selectionStartBytes() const
+{
+    return m_editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+}
+
+long TSynMemo::selectionEndBytes() const
+{
+    return m_editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
+}
+
+void TSynMemo::selectBytes(long anchor, long caret)
+{
+    m_editor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+}
+
+int TSynMemo::SelStart() const
+{
+    return static_cast<int>(m_positions->textPosFromBytes(selectionStartBytes()));
+}
+
+void TSynMemo::setSelStart(int value)
+{
+    const long pos = static_cast<long>(m_positions->bytesFromTextPos(value));
+    selectBytes(pos, pos);
+}
+
+int TSynMemo::SelLength() const
+{
+    return static_cast<int>(m_positions->textLengthBetween(selectionStartBytes(), selectionEndBytes()));
+}
+
+void TSynMemo::setSelLength(int value)
+{
+    const long start = selectionStartBytes();
+    const qint64 startUnits = m_positions->unitsFromBytes(start);
+    const long end = static_cast<long>(m_positions->bytesFromUnits(startUnits + std::max(0, value)));
+    selectBytes(start, end);
+}
+
+QString TSynMemo::SelText() const
+{
+    const long start = selectionStartBytes();
+    const long end = selectionEndBytes();
+    if (end <= start)
+        return QString();
+    QByteArray bytes(end - start + 1, '\0');
+    m_editor->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
+    bytes.truncate(end - start);
+    return EditorPositions::toCallerText(QString::fromUtf8(bytes));
+}
+
+void TSynMemo::setSelText(const QString &value)
+{
+    const long start = selectionStartBytes();
+    const QByteArray bytes = EditorPositions::toStoreText(value).toUtf8();
+    m_editor->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
+    // The inserted text, in control units its length less its line feeds.
+    selectBytes(start, start + bytes.size());
+}
+
+QString TSynMemo::Text() const
+{
+    return EditorPositions::toCallerText(m_editor->text());
+}
+
+void TSynMemo::setText(const QString &value)
+{
+    m_editor->setText(EditorPositions::toStoreText(value));
+}
+
+void TSynMemo::setWordWrap(bool value)
+{
+    // Off first, so that the text is wrapped again even when the value stays.
+    m_editor->setWrapMode(QsciScintilla::WrapNone);
+    m_wordWrap = value;
+    if (value)
+        m_editor->setWrapMode(QsciScintilla::WrapWord);
+}
+
+void TSynMemo::LoadParserFile(const QString &fileName)
+{
+    const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
+    if (!QFileInfo(path).isFile()) {
+        prompts().message(QGuiApplication::applicationDisplayName(),
+                          QStringLiteral("The following parser file could not be found:\n\n") + path,
+                          PromptIcon::None, PromptButtons::Ok, this);
+        return;
+    }
+    ParserScript script;
+    if (!script.load(path))
+        return;
+    QsciLexer *lexer = script.createLexer(this);
+    m_editor->setLexer(lexer);
+    if (!lexer)
+        script.applyPlain(m_editor);
+    delete m_parser;
+    m_parser = lexer;
+    m_parserFile = path;
+    m_speller->documentChanged();
+}
+
+void TSynMemo::LoadParserForType(int parserType)
+{
+    const bool wrap = m_wordWrap;
+    const QString file = ParserFileOf(parserType);
+    if (!file.isEmpty() && QFileInfo(m_parserFolder + file).isFile())
+        LoadParserFile(m_parserFolder + file);
+    setWordWrap(wrap);
+}
+
+bool TSynMemo::CanUndo() const
+{
+    return m_editor->isUndoAvailable();
+}
+
+void TSynMemo::Undo()
+{
+    if (CanUndo())
+        m_editor->undo();
+}
+
+bool TSynMemo::CanRedo() const
+{
+    return m_editor->isRedoAvailable();
+}
+
+void TSynMemo::Redo()
+{
+    if (CanRedo())
+        m_editor->redo();
+}
+
+void TSynMemo::BeginUndoGroup()
+{
+    if (m_undoGroupOpen)
+        return;
+    m_undoGroupOpen = true;
+    m_editor->beginUndoAction();
+}
+
+void TSynMemo::EndUndoGroup()
+{
+    if (!m_undoGroupOpen)
+        return;
+    m_undoGroupOpen = false;
+    m_editor->endUndoAction();
+}
+
+void TSynMemo::CutToClipboard()
+{
+    m_editor->cut();
+}
+
+void TSynMemo::CopyToClipboard()
+{
+    m_editor->copy();
+}
+
+void TSynMemo::PasteFromClipboard()
+{
+    m_editor->paste();
+}
+
+void TSynMemo::DeleteSelection()
+{
+    m_editor->removeSelectedText();
+}
+
+void TSynMemo::SelectAll()
+{
+    m_editor->selectAll(true);
+}
+
+void TSynMemo::indentLines(int direction)
+{
+    long start = selectionStartBytes();
+    long end = selectionEndBytes();
+    if (start == end) {
+        // No selection: select the first character of the caret's line.
+        const long line = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+        start = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        end = m_editor->SendScintilla(Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(start));
+        selectBytes(start, end);
+    }
+    const long firstLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    long lastLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    // A selection ending at the start of a line leaves that line alone.
+    if (lastLine > firstLine
+        && m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine)) == end)
+        --lastLine;
+    const int step = m_editor->indentationWidth() > 0 ? m_editor->indentationWidth() : m_editor->tabWidth();
+    m_editor->beginUndoAction();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long line = firstLine; line <= lastLine; ++line) {
+            const int indent = m_editor->indentation(static_cast<int>(line));
+            m_editor->setIndentation(static_cast<int>(line), std::max(0, indent + direction * step));
+        }
+    }
+    m_editor->endUndoAction();
+}
+
+void TSynMemo::IndentSelection()
+{
+    indentLines(1);
+}
+
+void TSynMemo::OutdentSelection()
+{
+    indentLines(-1);
+}
+
+void TSynMemo::WrapSelection(const QString &before, const QString &after, const QString &inner)
+{
+    const QString innerText = EditorPositions::toStoreText(inner.isEmpty() ? SelText() : inner);
+    const QByteArray beforeBytes = EditorPositions::toStoreText(before).toUtf8();
+    const QByteArray innerBytes = innerText.toUtf8();
+    const QByteArray all = beforeBytes + innerBytes + EditorPositions::toStoreText(after).toUtf8();
+    const long start = selectionStartBytes();
+    // Scintilla nests undo actions, so a caller's open group stays open.
+    m_editor->beginUndoAction();
+    m_editor->SendScintilla(Sci::SCI_REPLACESEL, all.constData());
+    m_editor->endUndoAction();
+    selectBytes(start + beforeBytes.size(), start + beforeBytes.size() + innerBytes.size());
+}
+
+void TSynMemo::GetCaretPos(int &column, int &line) const
+{
+    const long pos = m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    line = static_cast<int>(m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
+    column = static_cast<int>(m_positions->columnFromBytes(pos)) + 1;
+}
+
+void TSynMemo::SetCaretPos(int column, int line)
+{
+    if (line < 1 || line > m_editor->lines())
+        return;
+    const long pos = static_cast<long>(m_positions->bytesFromColumn(line - 1, column - 1));
+    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+}
+
+void TSynMemo::SetBookmark(int n)
+{
+    if (n < 0 || n >= SynMemoBookmarks::Count)
+        return;
+    if (m_bookmarks.handle[n] >= 0)
+        m_editor->SendScintilla(Sci::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_bookmarks.handle[n]));
+    int column = 0;
+    int line = 0;
+    GetCaretPos(column, line);
+    m_bookmarks.handle[n] =
+        static_cast<int>(m_editor->SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(line - 1), n));
+    m_bookmarks.column[n] = column;
+}
+
+bool TSynMemo::BookmarkIsSet(int n) const
+{
+    return n >= 0 && n < SynMemoBookmarks::Count && m_bookmarks.handle[n] >= 0;
+}
+
+int TSynMemo::HighestBookmark() const
+{
+    for (int n = SynMemoBookmarks::Count - 1; n >= 0; --n) {
+        if (BookmarkIsSet(n))
+            return n;
+    }
+    return -1;
+}
+
+void TSynMemo::ToggleBookmark(int n)
+{
+    if (n < 0 || n >= SynMemoBookmarks::Count)
+        return;
+    if (BookmarkIsSet(n)) {
+        int column = 0;
+        int line = 0;
+        GetCaretPos(column, line);
+        const long markLine = m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE,
+                                                      static_cast<unsigned long>(m_bookmarks.handle[n]));
+        if (markLine == line - 1 && m_bookmarks.column[n] == column) {
+            ClearBookmark(n);
+            return;
+        }
+    }
+    SetBookmark(n);
+}
+
+void TSynMemo::GotoBookmark(int n)
+{
+    if (!BookmarkIsSet(n))
+        return;
+    const long line =
+        m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_bookmarks.handle[n]));
+    if (line < 0)
+        return;
+    SetCaretPos(m_bookmarks.column[n], static_cast<int>(line) + 1);
+}
+
+void TSynMemo::ClearBookmark(int n)
+{
+    if (n == -1) {
+        for (int i = 0; i < SynMemoBookmarks::Count; ++i)
+            ClearBookmark(i);
+        return;
+    }
+    if (!BookmarkIsSet(n))
+        return;
+    m_editor->SendScintilla(Sci::SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_bookmarks.handle[n]));
+    m_bookmarks.handle[n] = -1;
+    m_bookmarks.column[n] = 0;
+}
+
+void TSynMemo::SpellCheck()
+{
+    SpellDialog dialog(m_editor, m_speller->dictionary(), this);
+    if (!dialog.currentWord().isEmpty())
+        dialog.exec();
+    m_speller->documentChanged();
+}
+
+void TSynMemo::ToggleWordWrap()
+{
+    setWordWrap(!m_wordWrap);
+}
+
+void TSynMemo::ToggleGutter()
+{
+    setGutter(!m_gutter);
+}
+
+void TSynMemo::SetFocus()
+{
+    setFocus();
+    m_editor->setFocus();
+}
+
+void TSynMemo::storeDetached()
+{
+    m_speller->documentChanged();
+}
+
+void TSynMemo::storeAttached()
+{
+    // A new store starts without our settings: code page, line breaks, UTF-16 index.
+    m_editor->setUtf8(true);
+    m_editor->setEolMode(QsciScintilla::EolUnix);
+    m_index->ensureAllocated();
+    // The highlighter's state lives with the store, so attach it afresh.
+    m_editor->setLexer(nullptr);
+    m_editor->setLexer(m_parser);
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+    m_speller->documentChanged();
+}
+
+void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)
+{
+    if (event->isAccepted() && fromOutside) {
+        if (m_editor->focusPolicy() != Qt::NoFocus)
+            m_editor->setFocus();
+        const QPoint point = event->position().toPoint();
+        const long pos = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                                 static_cast<long>(point.y()));
+        m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    }
+    emit OnDragOver(m_editor, event);
+}
+
+void TSynMemo::filesDropped(const QStringList &files, const QPoint &point)
+{
+    const long pos = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                             static_cast<long>(point.y()));
+    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    for (const QString &file : files) {
+        bool cancel = false;
+        emit OnFileDropped(m_editor, file, cancel);
+        if (cancel)
+            break;
+    }
+}

@@ -1,0 +1,524 @@
+// The source editor wrapper on an offscreen widget: positions, selection texts,
+// undo groups, indenting, bookmarks, dropped files and the swapping of text stores.
+
+#include "platform/Prompts.h"
+#include "shell/SynMemo.h"
+#include "shell/SynMemoFileObj.h"
+
+#include "TestSupport.h"
+
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+using Sci = QsciScintillaBase;
+
+namespace {
+
+long currentPos(TSynMemo &memo)
+{
+    return memo.Editor()->SendScintilla(Sci::SCI_GETCURRENTPOS);
+}
+
+long lengthBytes(TSynMemo &memo)
+{
+    return memo.Editor()->SendScintilla(Sci::SCI_GETLENGTH);
+}
+
+// Selects with the control's own calls (byte positions), not through the wrapper.
+void selectBytes(TSynMemo &memo, long anchor, long caret)
+{
+    memo.Editor()->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+}
+
+long bytePosOf(TSynMemo &memo, const QString &needle)
+{
+    const QByteArray store = memo.Editor()->text().toUtf8();
+    return store.indexOf(needle.toUtf8());
+}
+
+} // namespace
+
+class TestSynMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_unique<ScriptedPrompts>();
+        m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
+    }
+
+    void cleanup()
+    {
+        m_scope.reset();
+        m_prompts.reset();
+    }
+
+    void createdWithHtmlHighlighting()
+    {
+        TSynMemo memo;
+        QVERIFY(m_prompts->messages().isEmpty());
+        QVERIFY(memo.ParserFile().endsWith(QLatin1String("/Parsers2/html.tsm")));
+        QVERIFY(qobject_cast<QsciLexerHTML *>(memo.Parser()));
+        QVERIFY(memo.WordWrap());
+        QVERIFY(memo.AutoGutter());
+        QVERIFY(memo.LiveSpell());
+        QCOMPARE(memo.FilterCss(), QStringLiteral("*.css1;*.css;*.css2;"));
+    }
+
+    void textJoinsLinesWithCrLf_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("crlf") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
+        QTest::newRow("lf") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("lone cr") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+        QTest::newRow("non-BMP") << QStringLiteral("\U0001F600\r\n\u00e9") << QStringLiteral("\U0001F600\r\n\u00e9");
+    }
+
+    void textJoinsLinesWithCrLf()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        TSynMemo memo;
+        memo.setText(written);
+        QCOMPARE(memo.Text(), read);
+        // The control itself keeps LF line breaks.
+        QVERIFY(!memo.Editor()->text().contains(QLatin1Char('\r')));
+    }
+
+    // Selecting three lines downwards from the middle of line 2 reads the start of
+    // the selection, not the caret.
+    void selStartFromMiddleOfLine2()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("line one\r\nline two\r\nline three\r\nline four\r\nline five"));
+        const long anchor = bytePosOf(memo, QStringLiteral("two"));
+        const long caret = bytePosOf(memo, QStringLiteral("five"));
+        selectBytes(memo, anchor, caret);
+        const QString text = memo.Text();
+        const int expectedStart = text.indexOf(QLatin1String("two")) + 1;
+        QCOMPARE(memo.SelStart(), expectedStart);
+        const QString expectedSel = text.mid(expectedStart - 1, text.indexOf(QLatin1String("five")) + 1 - expectedStart);
+        QCOMPARE(memo.SelText(), expectedSel);
+        QCOMPARE(memo.SelLength(), expectedSel.size());
+        // The same read with the selection made upwards.
+        selectBytes(memo, caret, anchor);
+        QCOMPARE(memo.SelStart(), expectedStart);
+        QCOMPARE(memo.SelLength(), expectedSel.size());
+    }
+
+    void selStartWrite_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("textAfterCaret");
+        const QString t = QStringLiteral("ab\r\n\u00e9\U0001F600c");
+        QTest::newRow("0 is before the first character") << t << 0 << t;
+        QTest::newRow("1 is before the first character") << t << 1 << t;
+        QTest::newRow("2 is after it") << t << 2 << t.mid(1);
+        QTest::newRow("line end") << t << 3 << t.mid(2);
+        QTest::newRow("next line start") << t << 5 << t.mid(4);
+        QTest::newRow("after multi-byte") << t << 6 << t.mid(5);
+        QTest::newRow("after non-BMP") << t << 8 << t.mid(7);
+        QTest::newRow("length+1 is after the last") << t << int(t.size() + 1) << QString();
+        QTest::newRow("beyond is after the last") << t << int(t.size() + 20) << QString();
+    }
+
+    void selStartWrite()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QFETCH(QString, textAfterCaret);
+        TSynMemo memo;
+        memo.setText(text);
+        memo.setSelStart(value);
+        QCOMPARE(memo.SelLength(), 0);
+        // What follows the caret, read from the control's own text.
+        const QByteArray store = memo.Editor()->text().toUtf8();
+        QString after = QString::fromUtf8(store.mid(currentPos(memo)));
+        QCOMPARE(after.replace(QLatin1Char('\n'), QLatin1String("\r\n")), textAfterCaret);
+        if (value >= 1 && value <= text.size() + 1)
+            QCOMPARE(memo.SelStart(), value);
+    }
+
+    void selStartEnds()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("abc\r\ndef"));
+        memo.setSelStart(0);
+        QCOMPARE(currentPos(memo), 0L);
+        memo.setSelStart(memo.Text().size() + 1);
+        QCOMPARE(currentPos(memo), lengthBytes(memo));
+        QCOMPARE(memo.SelStart(), memo.Text().size() + 1);
+    }
+
+    // SelLength is written in control units: a line break counts one.
+    void selLengthWrite()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("ab\r\ncd\r\nef"));
+        memo.setSelStart(2);
+        memo.setSelLength(4); // b, the break, c, d
+        QCOMPARE(memo.SelText(), QStringLiteral("b\r\ncd"));
+        QCOMPARE(memo.SelLength(), 5);
+    }
+
+    void selTextWithTwoBreaksStaysSelected()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("start \u00e9nd"));
+        memo.setSelStart(7);
+        const QString inserted = QStringLiteral("one\r\ntw\u00f6\r\nthree ");
+        memo.setSelText(inserted);
+        QCOMPARE(memo.SelText(), inserted);
+        QCOMPARE(memo.SelStart(), 7);
+        QCOMPARE(memo.SelLength(), inserted.size());
+        QCOMPARE(memo.Text(), QStringLiteral("start one\r\ntw\u00f6\r\nthree \u00e9nd"));
+    }
+
+    void wrapSelectionIsOneUndoStep()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("xx abc yy"));
+        memo.setSelStart(4);
+        memo.setSelLength(3);
+        QCOMPARE(memo.SelText(), QStringLiteral("abc"));
+        memo.WrapSelection(QStringLiteral("<b>"), QStringLiteral("</b>"), QString());
+        QCOMPARE(memo.Text(), QStringLiteral("xx <b>abc</b> yy"));
+        QCOMPARE(memo.SelText(), QStringLiteral("abc"));
+        QCOMPARE(memo.SelStart(), 7);
+        memo.Undo();
+        QCOMPARE(memo.Text(), QStringLiteral("xx abc yy"));
+    }
+
+    void wrapSelectionWithInnerText()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("ab"));
+        memo.setSelStart(2);
+        memo.WrapSelection(QStringLiteral("<p>"), QStringLiteral("</p>"), QStringLiteral("x\r\ny"));
+        QCOMPARE(memo.Text(), QStringLiteral("a<p>x\r\ny</p>b"));
+        QCOMPARE(memo.SelText(), QStringLiteral("x\r\ny"));
+    }
+
+    void undoGroup()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("base"));
+        memo.setSelStart(5);
+        memo.BeginUndoGroup();
+        memo.setSelText(QStringLiteral(" one"));
+        memo.BeginUndoGroup(); // already open: nothing
+        memo.setSelStart(memo.Text().size() + 1);
+        memo.setSelText(QStringLiteral(" two"));
+        memo.EndUndoGroup();
+        QCOMPARE(memo.Text(), QStringLiteral("base one two"));
+        QVERIFY(memo.CanUndo());
+        memo.Undo();
+        QCOMPARE(memo.Text(), QStringLiteral("base"));
+        QVERIFY(memo.CanRedo());
+        memo.Redo();
+        QCOMPARE(memo.Text(), QStringLiteral("base one two"));
+        QVERIFY(!memo.CanRedo());
+        memo.Redo(); // nothing to redo: no change
+        QCOMPARE(memo.Text(), QStringLiteral("base one two"));
+    }
+
+    void indentWithoutSelection()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("a\r\nbc\r\nd"));
+        memo.SetCaretPos(2, 2);
+        memo.IndentSelection();
+        QsciScintilla *e = memo.Editor();
+        const int step = e->indentationWidth() > 0 ? e->indentationWidth() : e->tabWidth();
+        QCOMPARE(e->indentation(0), 0);
+        QCOMPARE(e->indentation(1), 2 * step);
+        QCOMPARE(e->indentation(2), 0);
+        memo.OutdentSelection();
+        QCOMPARE(memo.Text(), QStringLiteral("a\r\nbc\r\nd"));
+    }
+
+    void indentSelectedLines()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("a\r\nb\r\nc"));
+        memo.setSelStart(1);
+        memo.setSelLength(3); // a, break, b
+        memo.IndentSelection();
+        QsciScintilla *e = memo.Editor();
+        QVERIFY(e->indentation(0) > 0);
+        QCOMPARE(e->indentation(1), e->indentation(0));
+        QCOMPARE(e->indentation(2), 0);
+    }
+
+    void caretPosition()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("one\r\n\u00e9x\r\nthree"));
+        memo.SetCaretPos(2, 2);
+        int column = 0;
+        int line = 0;
+        memo.GetCaretPos(column, line);
+        QCOMPARE(line, 2);
+        QCOMPARE(column, 2);
+        QCOMPARE(memo.SelStart(), 7); // "one" CR LF "é" then the caret
+        memo.SetCaretPos(1, 99); // beyond the end: swallowed, caret stays
+        memo.GetCaretPos(column, line);
+        QCOMPARE(line, 2);
+        QCOMPARE(column, 2);
+    }
+
+    void bookmarks()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("one\r\ntwo\r\nthree"));
+        QCOMPARE(memo.HighestBookmark(), -1);
+        memo.SetCaretPos(2, 2);
+        memo.ToggleBookmark(3);
+        QVERIFY(memo.BookmarkIsSet(3));
+        QCOMPARE(memo.HighestBookmark(), 3);
+        memo.ToggleBookmark(3);
+        QVERIFY(!memo.BookmarkIsSet(3));
+        QCOMPARE(memo.HighestBookmark(), -1);
+
+        // Toggling elsewhere moves the bookmark; going to it restores line and column.
+        memo.ToggleBookmark(3);
+        memo.SetCaretPos(4, 3);
+        memo.ToggleBookmark(3);
+        QVERIFY(memo.BookmarkIsSet(3));
+        memo.SetCaretPos(1, 1);
+        memo.GotoBookmark(3);
+        int column = 0;
+        int line = 0;
+        memo.GetCaretPos(column, line);
+        QCOMPARE(line, 3);
+        QCOMPARE(column, 4);
+
+        memo.SetBookmark(7);
+        QCOMPARE(memo.HighestBookmark(), 7);
+        memo.ClearBookmark(10); // outside 0..9: nothing
+        memo.SetBookmark(10);
+        QVERIFY(!memo.BookmarkIsSet(10));
+        QCOMPARE(memo.HighestBookmark(), 7);
+        memo.ClearBookmark(-1);
+        QCOMPARE(memo.HighestBookmark(), -1);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_MARKERNEXT, 0UL, 0x3FFL), -1L);
+    }
+
+    // A bookmark stays on its text when lines are inserted above it.
+    void bookmarkFollowsItsLine()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("one\r\ntwo"));
+        memo.SetCaretPos(2, 2);
+        memo.SetBookmark(1);
+        memo.setSelStart(1);
+        memo.setSelText(QStringLiteral("new\r\n"));
+        memo.SetCaretPos(1, 1);
+        memo.GotoBookmark(1);
+        int column = 0;
+        int line = 0;
+        memo.GetCaretPos(column, line);
+        QCOMPARE(line, 3);
+        QCOMPARE(column, 2);
+    }
+
+    void lineNumbersAndGutter()
+    {
+        TSynMemo memo;
+        memo.setGutter(false);
+        memo.setLineNumbers(true);
+        QVERIFY(memo.Gutter());
+        QVERIFY(memo.Editor()->marginWidth(0) > 0);
+        memo.setLineNumbers(false);
+        QVERIFY(memo.Gutter());
+        QCOMPARE(memo.Editor()->marginWidth(0), 0);
+        memo.ToggleGutter();
+        QVERIFY(!memo.Gutter());
+        QCOMPARE(memo.Editor()->marginWidth(1), 0);
+
+        memo.setAutoGutter(false);
+        memo.setLineNumbers(true);
+        QVERIFY(!memo.Gutter());
+    }
+
+    void wordWrap()
+    {
+        TSynMemo memo;
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+        memo.ToggleWordWrap();
+        QVERIFY(!memo.WordWrap());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+        memo.setWordWrap(true);
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+    }
+
+    void changeEventsInOrder()
+    {
+        TSynMemo memo;
+        QStringList order;
+        connect(&memo, &TSynMemo::OnChange, this, [&](QObject *sender) {
+            QCOMPARE(sender, &memo);
+            order << QStringLiteral("change");
+        });
+        connect(&memo, &TSynMemo::OnUpdateSelection, this, [&](QObject *) { order << QStringLiteral("selection"); });
+        memo.setSelText(QStringLiteral("x"));
+        QVERIFY(order.size() >= 2);
+        QCOMPARE(order.mid(0, 2), QStringList({QStringLiteral("change"), QStringLiteral("selection")}));
+    }
+
+    void droppedFilesStopAtCancel()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("some text"));
+        QStringList delivered;
+        connect(&memo, &TSynMemo::OnFileDropped, this, [&](QObject *, const QString &fileName, bool &cancel) {
+            delivered << fileName;
+            if (delivered.size() == 2)
+                cancel = true;
+        });
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.html")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/b.html")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/c.html"))});
+        QWidget *viewport = memo.Editor()->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(delivered, QStringList({QStringLiteral("/tmp/a.html"), QStringLiteral("/tmp/b.html")}));
+        QCOMPARE(memo.Text(), QStringLiteral("some text")); // the names are not inserted as text
+        delete data;
+    }
+
+    void missingParserKeepsHighlighting()
+    {
+        TSynMemo memo;
+        QsciLexer *before = memo.Parser();
+        const QString fileBefore = memo.ParserFile();
+        memo.LoadParserFile(QStringLiteral("nothere.tsm"));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first().text,
+                 QStringLiteral("The following parser file could not be found:\n\n") + memo.ParserFolder()
+                     + QStringLiteral("nothere.tsm"));
+        QCOMPARE(memo.Parser(), before);
+        QCOMPARE(memo.ParserFile(), fileBefore);
+    }
+
+    void parserForType()
+    {
+        TSynMemo memo;
+        memo.setWordWrap(false);
+        memo.LoadParserForType(3);
+        QVERIFY(qobject_cast<QsciLexerCSS *>(memo.Parser()));
+        QVERIFY(memo.ParserFile().endsWith(QLatin1String("/css.tsm")));
+        QVERIFY(!memo.WordWrap());
+        memo.LoadParserForType(0); // no script: highlighting stays
+        QVERIFY(qobject_cast<QsciLexerCSS *>(memo.Parser()));
+        memo.LoadParserForType(1);
+        QCOMPARE(memo.Parser(), nullptr);
+        QVERIFY(memo.ParserFile().endsWith(QLatin1String("/text.tsm")));
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void parserFolderGetsTrailingSlash()
+    {
+        TSynMemo memo;
+        memo.setParserFolder(QStringLiteral("/some/where"));
+        QCOMPARE(memo.ParserFolder(), QStringLiteral("/some/where/"));
+        memo.setParserFolder(QStringLiteral("/x/"));
+        QCOMPARE(memo.ParserFolder(), QStringLiteral("/x/"));
+    }
+
+    // Three documents with their own texts, selections and undo histories, switched
+    // in any order; each keeps its own.
+    void swapKeepsEachDocument()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        struct Doc
+        {
+            QString original;
+            QString edited;
+            int selStart;
+            int selLength; // written in control units
+            int selLengthRead; // read with CR LF
+        };
+        const QList<Doc> docs = {
+            {QStringLiteral("first\r\ndocument"), QStringLiteral("first\r\ndocument one"), 3, 4, 5},
+            {QStringLiteral("<p>\u00e9t\u00e9</p>"), QStringLiteral("<p>\u00e9t\u00e9</p> two"), 4, 2, 2},
+            {QStringLiteral("\U0001F600\r\nthird"), QStringLiteral("\U0001F600\r\nthird three"), 5, 5, 5},
+        };
+        TFileObject objects[3];
+        const QStringList suffix = {QStringLiteral(" one"), QStringLiteral(" two"), QStringLiteral(" three")};
+        int active = -1;
+        auto activate = [&](int i) {
+            if (active >= 0)
+                objects[active].SaveFromEditor(&memo);
+            objects[i].LoadIntoEditor(&memo);
+            active = i;
+        };
+        for (int i = 0; i < 3; ++i) {
+            activate(i);
+            memo.setText(docs[i].original);
+            memo.setSelStart(memo.Text().size() + 1);
+            memo.setSelText(suffix[i]);
+            memo.setSelStart(docs[i].selStart);
+            memo.setSelLength(docs[i].selLength);
+            memo.SetCaretPos(1, 1);
+            memo.SetBookmark(i);
+            memo.setSelStart(docs[i].selStart);
+            memo.setSelLength(docs[i].selLength);
+        }
+        const QList<int> order = {0, 2, 1, 0, 1, 2, 2, 0};
+        for (int i : order) {
+            activate(i);
+            QCOMPARE(memo.Text(), docs[i].edited);
+            QCOMPARE(memo.SelStart(), docs[i].selStart);
+            QCOMPARE(memo.SelLength(), docs[i].selLengthRead);
+            QCOMPARE(memo.HighestBookmark(), i);
+            QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLEXER), long(Sci::SCLEX_HTML));
+            // The highlighter styles the store just swapped in.
+            memo.Editor()->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+            QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETSTYLEAT, 0UL), i == 1 ? 1L : 0L);
+        }
+        // Each undo history holds only its own edits.
+        for (int i : {1, 0, 2}) {
+            activate(i);
+            memo.Undo();
+            QCOMPARE(memo.Text(), docs[i].original);
+        }
+        for (int i : {2, 1, 0}) {
+            activate(i);
+            QCOMPARE(memo.Text(), docs[i].original);
+            memo.Redo();
+            QCOMPARE(memo.Text(), docs[i].edited);
+        }
+        // The position calls work on every store the control was given.
+        activate(2);
+        memo.setSelStart(5);
+        QCOMPARE(memo.SelStart(), 5);
+        memo.setSelLength(5);
+        QCOMPARE(memo.SelText(), QStringLiteral("third"));
+    }
+
+private:
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ScopedPrompts> m_scope;
+};
+
+TESSALINE_TEST_MAIN(TestSynMemo, QApplication)
+#include "tst_synmemo.moc"

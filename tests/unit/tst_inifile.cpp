@@ -1,0 +1,299 @@
+#include "TestSupport.h"
+
+#include "platform/IniFile.h"
+#include "platform/Ini_Unit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+
+    QString freshPath()
+    {
+        return m_dir.filePath(QStringLiteral("t%1.ini").arg(++m_counter));
+    }
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    static QByteArray readBytes(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll();
+    }
+
+private slots:
+    void missingFileGivesDefaults()
+    {
+        const QString path = freshPath();
+        IniFile ini(path);
+        QCOMPARE(ini.readString("General", "Key", "dflt"), QString("dflt"));
+        QCOMPARE(ini.readInteger("General", "Num", 42), 42);
+        QCOMPARE(ini.readBool("General", "On", true), true);
+        QCOMPARE(ini.readBool("General", "Off", false), false);
+        QVERIFY(ini.sections().isEmpty());
+        QVERIFY(!ini.sectionExists("General"));
+        // Erasing or deleting in a missing file does not create it.
+        QVERIFY(ini.eraseSection("General"));
+        QVERIFY(ini.deleteKey("General", "Key"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void untouchedLinesKeptByteForByte()
+    {
+        const QString path = freshPath();
+        const QByteArray original = "; leading comment\r\n"
+                                    "orphan=before any section\r\n"
+                                    "[General]\r\n"
+                                    "  Spaced Key  =  spaced value  \r\n"
+                                    "OnDemandOn=0\r\n"
+                                    "junk line without equals\r\n"
+                                    "\r\n"
+                                    "[Unknown Section]\r\n"
+                                    "; a comment inside\r\n"
+                                    "Path=C:\\Program Files\\x\\\r\n"
+                                    "Quoted=\"kept with quotes\"\r\n"
+                                    "[Last]\r\n"
+                                    "NoNewline=end";
+        writeBytes(path, original);
+        IniFile ini(path);
+        QCOMPARE(ini.readString("General", "Spaced Key"), QString("spaced value"));
+        QCOMPARE(ini.readString("unknown section", "path"), QString("C:\\Program Files\\x\\"));
+        QCOMPARE(ini.readString("Unknown Section", "Quoted"), QString("\"kept with quotes\""));
+
+        // Writing the value a key already holds leaves the file as it was.
+        QVERIFY(ini.writeBool("General", "OnDemandOn", false));
+        QCOMPARE(readBytes(path), original);
+
+        // Changing one key changes only its line.
+        QVERIFY(ini.writeBool("general", "ondemandon", true));
+        QByteArray expected = original;
+        expected.replace("OnDemandOn=0\r\n", "OnDemandOn=1\r\n");
+        QCOMPARE(readBytes(path), expected);
+
+        // A new key goes after the section's last key, before its trailing blank line;
+        // a new section goes at the end with the file's own line breaks.
+        QVERIFY(ini.writeString("General", "NewKey", "v"));
+        QVERIFY(ini.writeInteger("Fresh", "N", -7));
+        expected.replace("OnDemandOn=1\r\n", "OnDemandOn=1\r\nNewKey=v\r\n");
+        expected += "\r\n[Fresh]\r\nN=-7\r\n";
+        QCOMPARE(readBytes(path), expected);
+        QCOMPARE(ini.readInteger("FRESH", "n", 0), -7);
+    }
+
+    void caseInsensitiveAndFirstWins()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[Sec]\nKey=first\nKEY=second\n[SEC]\nkey=third\nOther=x\n");
+        IniFile ini(path);
+        QCOMPARE(ini.readString("sec", "key"), QString("first"));
+        // A repeated section is not looked into, as with the profile functions.
+        QVERIFY(!ini.valueExists("Sec", "Other"));
+        QCOMPARE(ini.sections(), QStringList({"Sec"}));
+        QCOMPARE(ini.keys("SEC"), QStringList({"Key"}));
+        // The stored spelling of an existing key is kept when it is rewritten.
+        QVERIFY(ini.writeString("SEC", "KEY", "new"));
+        QCOMPARE(readBytes(path), QByteArray("[Sec]\nKey=new\nKEY=second\n[SEC]\nkey=third\nOther=x\n"));
+    }
+
+    void blanksAroundNamesAndEmptySections()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[ General ]\n\tKey\t= v \n[Empty]\n");
+        IniFile ini(path);
+        QCOMPARE(ini.readString("general", "key"), QString("v"));
+        QVERIFY(ini.sectionExists("Empty"));
+        QVERIFY(ini.keys("Empty").isEmpty());
+        QVERIFY(ini.ensureSection("EMPTY")); // already there: nothing written
+        QVERIFY(ini.ensureSection("New"));
+        QCOMPARE(readBytes(path), QByteArray("[ General ]\n\tKey\t= v \n[Empty]\n[New]\n"));
+        // A key written into an empty section goes right under its header.
+        QVERIFY(ini.writeString("Empty", "K", "1"));
+        QCOMPARE(readBytes(path), QByteArray("[ General ]\n\tKey\t= v \n[Empty]\nK=1\n[New]\n"));
+    }
+
+    void booleansAreOneAndZero_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << QByteArray("1") << false << true;
+        QTest::newRow("0") << QByteArray("0") << true << false;
+        QTest::newRow("2 is not true") << QByteArray("2") << false << false;
+        QTest::newRow("-1 is not true") << QByteArray("-1") << true << false;
+        QTest::newRow("text gives default on") << QByteArray("yes") << true << true;
+        QTest::newRow("text gives default off") << QByteArray("true") << false << false;
+        QTest::newRow("empty gives default") << QByteArray("") << true << true;
+    }
+    void booleansAreOneAndZero()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        const QString path = freshPath();
+        writeBytes(path, "[General]\nFlag=" + stored + "\n");
+        QCOMPARE(IniReadBool(path, "General", "Flag", defaultValue), expected);
+    }
+
+    void booleanWrites()
+    {
+        const QString path = freshPath();
+        QVERIFY(IniWriteBool(path, "General", "A", true));
+        QVERIFY(IniWriteBool(path, "General", "B", false));
+        QCOMPARE(readBytes(path), QByteArray("[General]\nA=1\nB=0\n"));
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << QByteArray("123") << 123;
+        QTest::newRow("negative") << QByteArray("-5") << -5;
+        QTest::newRow("blanks") << QByteArray("  77  ") << 77;
+        QTest::newRow("hex 0x") << QByteArray("0x1F") << 31;
+        QTest::newRow("hex $") << QByteArray("$10") << 16;
+        QTest::newRow("text") << QByteArray("abc") << -99;
+        QTest::newRow("trailing text") << QByteArray("12abc") << -99;
+        QTest::newRow("too big") << QByteArray("4294967296") << -99;
+        QTest::newRow("max") << QByteArray("2147483647") << 2147483647;
+    }
+    void integers()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, expected);
+        const QString path = freshPath();
+        writeBytes(path, "[S]\nN=" + stored + "\n");
+        QCOMPARE(IniReadInteger(path, "S", "N", -99), expected);
+    }
+
+    void helperStringsEmptyGivesDefault()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[S]\nEmpty=\nFull=x\n");
+        QCOMPARE(IniReadString(path, "S", "Empty", "dflt"), QString("dflt"));
+        QCOMPARE(IniReadString(path, "S", "Missing", "dflt"), QString("dflt"));
+        QCOMPARE(IniReadString(path, "S", "Full", "dflt"), QString("x"));
+        // The class itself tells an empty value from a missing one.
+        QCOMPARE(IniFile(path).readString("S", "Empty", "dflt"), QString());
+    }
+
+    void valuesVerbatim()
+    {
+        const QString path = freshPath();
+        const QString value = QStringLiteral("C:\\a\\b; \"quoted\" = % [x] ü");
+        QVERIFY(IniWriteString(path, "S", "V", value));
+        QCOMPARE(IniReadString(path, "S", "V", QString()), value);
+        QCOMPARE(readBytes(path), QByteArray("[S]\nV=") + value.toUtf8() + "\n");
+    }
+
+    void lineBreaksCannotInjectKeys()
+    {
+        const QString path = freshPath();
+        QVERIFY(IniWriteString(path, "S", "V", "one\r\n[Evil]\nInjected=1"));
+        IniFile ini(path);
+        QVERIFY(!ini.sectionExists("Evil"));
+        QCOMPARE(ini.readString("S", "V"), QString("one [Evil] Injected=1"));
+        // Names that cannot be stored on one line are refused.
+        QVERIFY(!ini.writeString("S", "a=b", "x"));
+        QVERIFY(!ini.writeString("S]\n[T", "k", "x"));
+        QVERIFY(!ini.writeString("S", "", "x"));
+        QCOMPARE(ini.keys("S"), QStringList({"V"}));
+    }
+
+    void eraseSectionAndDeleteKey()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[A]\na=1\n; note of A\n[B]\nb=2\nc=3\n[C]\nd=4\n");
+        IniEraseSection(path, "b");
+        QCOMPARE(readBytes(path), QByteArray("[A]\na=1\n; note of A\n[C]\nd=4\n"));
+        QVERIFY(IniFile(path).deleteKey("A", "A"));
+        QCOMPARE(readBytes(path), QByteArray("[A]\n; note of A\n[C]\nd=4\n"));
+        QCOMPARE(IniReadInteger(path, "B", "b", 0), 0);
+    }
+
+    void seesChangesMadeBehindItsBack()
+    {
+        const QString path = freshPath();
+        QVERIFY(IniWriteInteger(path, "S", "N", 1));
+        QCOMPARE(IniReadInteger(path, "S", "N", 0), 1);
+        // Same size, rewritten by someone else: the next read must see it.
+        writeBytes(path, "[S]\nN=2\n");
+        QCOMPARE(IniReadInteger(path, "S", "N", 0), 2);
+        QFile::remove(path);
+        QCOMPARE(IniReadInteger(path, "S", "N", 0), 0);
+    }
+
+    void failedWritesReportFalse()
+    {
+        const QString path = freshPath();
+        QVERIFY(IniWriteInteger(path, "S", "N", 1));
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        const bool writable = QFileInfo(path).isWritable(); // root ignores permissions
+        if (!writable) {
+            QVERIFY(!IniWriteInteger(path, "S", "N", 2));
+            QCOMPARE(IniReadInteger(path, "S", "N", 0), 1);
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A folder that does not exist.
+        QVERIFY(!IniWriteInteger(m_dir.filePath("no/such/folder/x.ini"), "S", "N", 1));
+        // A path that is a folder.
+        QVERIFY(!IniWriteInteger(m_dir.path(), "S", "N", 1));
+        QCOMPARE(IniReadInteger(m_dir.path(), "S", "N", 5), 5);
+    }
+
+    void junkDoesNotCrash()
+    {
+        const QString path = freshPath();
+        QByteArray junk;
+        for (int i = 0; i < 70000; ++i)
+            junk += char((i * 7919) % 256);
+        junk += "\n[S]\nK=v\n";
+        junk += QByteArray(300000, 'x'); // one very long line without a break
+        writeBytes(path, junk);
+        IniFile ini(path);
+        QCOMPARE(ini.readString("S", "K"), QString("v"));
+        QVERIFY(ini.writeString("S", "K", "w"));
+        QByteArray expected = junk;
+        expected.replace("\n[S]\nK=v\n", "\n[S]\nK=w\n");
+        QCOMPARE(readBytes(path), expected);
+    }
+
+    void tooBigFileIsNeitherParsedNorOverwritten()
+    {
+        const QString path = freshPath();
+        QByteArray big = "[S]\nK=v\n";
+        big += QByteArray(IniFile::MaxFileSize, ';');
+        writeBytes(path, big);
+        IniFile ini(path);
+        QCOMPARE(ini.readString("S", "K", "d"), QString("d"));
+        QVERIFY(!ini.writeString("S", "K", "w"));
+        QCOMPARE(QFileInfo(path).size(), qint64(big.size()));
+    }
+
+    void unicodeNamesFoldCase()
+    {
+        const QString path = freshPath();
+        QVERIFY(IniWriteString(path, QStringLiteral("Über"), QStringLiteral("Straße"), "1"));
+        QCOMPARE(IniReadString(path, QStringLiteral("ÜBER"), QStringLiteral("straße"), "0"), QString("1"));
+    }
+
+    void windowsCodePageFileStillReadable()
+    {
+        const QString path = freshPath();
+        writeBytes(path, "[S]\nName=Caf\xe9 \x80\n");
+        QCOMPARE(IniReadString(path, "S", "Name", QString()), QStringLiteral("Café €"));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestIniFile, QCoreApplication)
+#include "tst_inifile.moc"
