@@ -28,7 +28,8 @@ private:
     WebVisualEditor *m_editor;
 };
 
-namespace {
+namespace
+{
 
 // Runs in the isolated world after the page's markup is parsed. It keeps its own ids for
 // elements (a WeakMap, so the page's markup is never touched), turns a click on an object
@@ -332,7 +333,8 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
         opened = file->open();
     }
     // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
-    const bool written = opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
+    const bool written =
+        opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
     if (!written) {
         m_loadTimer->stop();
         m_loading = false;
@@ -491,7 +493,8 @@ void WebVisualEditor::onPagePushed(const QString &json)
         // A report sent before our writes reached the page would undo them in the mirror; the
         // answer to the last write brings the element's state.
         const QJsonArray chain = doc.object().value(QStringLiteral("chain")).toArray();
-        const quint64 id = chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
+        const quint64 id =
+            chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
         if (id == m_selection.chain.first().id)
             return;
     }
@@ -617,10 +620,9 @@ void WebVisualEditor::setDocumentTitle(const QString &title)
 
 void WebVisualEditor::moveCaretToPoint(const QPoint &point)
 {
-    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)")
-                         .arg(point.x())
-                         .arg(point.y()),
-                     this, {});
+    runInEditorWorld(
+        QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)").arg(point.x()).arg(point.y()), this,
+        {});
 }
 
 #include "WebVisualEditor.moc"

@@ -16,12 +16,24 @@ private slots:
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
-        QTest::newRow("simple") << "width: 200px; height: 3px" << "height" << "3px";
-        QTest::newRow("upper case names") << "POSITION: absolute; Z-INDEX: 100;" << "z-index" << "100";
-        QTest::newRow("semicolon in url") << "background: url(a;b.gif); color: red" << "color" << "red";
-        QTest::newRow("semicolon in quotes") << "font-family: \"a;b\"; width: 1px" << "font-family" << "\"a;b\"";
-        QTest::newRow("missing") << "width: 1px" << "height" << "";
-        QTest::newRow("garbage") << ";;:;width" << "width" << "";
+        QTest::newRow("simple") << "width: 200px; height: 3px"
+                                << "height"
+                                << "3px";
+        QTest::newRow("upper case names") << "POSITION: absolute; Z-INDEX: 100;"
+                                          << "z-index"
+                                          << "100";
+        QTest::newRow("semicolon in url") << "background: url(a;b.gif); color: red"
+                                          << "color"
+                                          << "red";
+        QTest::newRow("semicolon in quotes") << "font-family: \"a;b\"; width: 1px"
+                                             << "font-family"
+                                             << "\"a;b\"";
+        QTest::newRow("missing") << "width: 1px"
+                                 << "height"
+                                 << "";
+        QTest::newRow("garbage") << ";;:;width"
+                                 << "width"
+                                 << "";
     }
     void inlineStyleParsing()
     {

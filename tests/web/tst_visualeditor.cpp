@@ -6,13 +6,13 @@
 #include "design/WebVisualEditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -64,15 +64,16 @@ private:
         if (!finished.first().first().toBool())
             return false;
         // The bridge reports once it is connected.
-        return QTest::qWaitFor(
-            [&]() { return evaluate(editor, QStringLiteral("!!window.__tessaline")).toBool(); }, 10000);
+        return QTest::qWaitFor([&]() { return evaluate(editor, QStringLiteral("!!window.__tessaline")).toBool(); },
+                               10000);
     }
 
     static QPoint centreOf(WebVisualEditor &editor, const QString &selector)
     {
         const QString json =
-            evaluate(editor, QStringLiteral("JSON.stringify(document.querySelector('%1').getBoundingClientRect())")
-                                 .arg(selector))
+            evaluate(
+                editor,
+                QStringLiteral("JSON.stringify(document.querySelector('%1').getBoundingClientRect())").arg(selector))
                 .toString();
         const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
         return QPoint(int(r.value(QStringLiteral("x")).toDouble() + r.value(QStringLiteral("width")).toDouble() / 2),
@@ -123,8 +124,7 @@ private slots:
         WebVisualEditor editor;
         editor.view()->resize(600, 400);
         editor.view()->show();
-        QVERIFY(load(editor, QStringLiteral("<html><body><p>x</p><img src=\"pic.png\"></body></html>"),
-                     m_site.path()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p>x</p><img src=\"pic.png\"></body></html>"), m_site.path()));
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(editor, QStringLiteral("document.querySelector('img').naturalWidth")).toInt(), 40, 10000);
     }
@@ -202,7 +202,8 @@ private slots:
 
         QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("img")));
         QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
-        QCOMPARE(QString::fromLatin1(host->CurrentPanel()->metaObject()->className()), QStringLiteral("TDHTMLPropImage"));
+        QCOMPARE(QString::fromLatin1(host->CurrentPanel()->metaObject()->className()),
+                 QStringLiteral("TDHTMLPropImage"));
         QVERIFY(host->isVisible());
         auto *width = host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("widthBox"));
         QVERIFY(width);
@@ -218,8 +219,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(editor, QStringLiteral("document.querySelector('img').getAttribute('width')")).toString(),
             QStringLiteral("120"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(editor, QStringLiteral("document.querySelector('img').width")).toInt(), 120, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(editor, QStringLiteral("document.querySelector('img').width")).toInt(), 120,
+                                  10000);
         // The answers from the page did not disturb the box being typed in.
         QCOMPARE(width->text(), QStringLiteral("120"));
         QCOMPARE(editor.selectedElement()->attribute(QStringLiteral("width")), QStringLiteral("120"));
@@ -380,15 +381,15 @@ private slots:
         QVariant mainWorld;
         bool done = false;
         editor.view()->page()->runJavaScript(
-            QStringLiteral("String(typeof window.__tessaline) + '/' + String(typeof qt)"), 0,
-            [&](const QVariant &v) {
+            QStringLiteral("String(typeof window.__tessaline) + '/' + String(typeof qt)"), 0, [&](const QVariant &v) {
                 mainWorld = v;
                 done = true;
             });
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         QCOMPARE(mainWorld.toString(), QStringLiteral("undefined/undefined"));
-        QCOMPARE(evaluate(editor, QStringLiteral("document.getElementById('out').getAttribute('data-seen')")).toString(),
-                 QStringLiteral("false"));
+        QCOMPARE(
+            evaluate(editor, QStringLiteral("document.getElementById('out').getAttribute('data-seen')")).toString(),
+            QStringLiteral("false"));
     }
 };
 
