@@ -38,7 +38,13 @@ const char *const shimSource = R"JS(
 (function () {
 'use strict';
 if (window.__tessaline) return;
-const WHOLE = new Set(['IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
+// A comment of the page shows as a small marker element that stands for it; the marker is
+// turned back into the comment whenever markup leaves the page.
+const MARKER = 'TESSALINE-COMMENT';
+// Parents where an extra element would upset the layout; their comments get no marker.
+const NO_MARKER_IN = new Set(['TABLE', 'THEAD', 'TBODY', 'TFOOT', 'TR', 'COLGROUP', 'SELECT', 'OPTGROUP',
+                              'DATALIST', 'FRAMESET', 'HEAD', 'HTML']);
+const WHOLE = new Set([MARKER, 'IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
                        'OBJECT', 'APPLET', 'MARQUEE']);
 const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript', 'undo', 'redo',
                   'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
@@ -86,13 +92,43 @@ function current() {
     if (n && n.nodeType !== 1) n = n.parentNode;
     return { node: n, control: false };
 }
+function markComments() {
+    if (!document.body) return;
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT);
+    const found = [];
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) found.push(n);
+    for (const c of found) {
+        const parent = c.parentNode;
+        if (!parent || NO_MARKER_IN.has(parent.nodeName)) continue;
+        const m = document.createElement(MARKER);
+        m.setAttribute('contenteditable', 'false');
+        m.setAttribute('data-comment', c.data);
+        m.setAttribute('title', c.data);
+        m.setAttribute('style', 'display: inline-block; width: 11px; height: 11px; margin: 0 1px;' +
+                       ' border: 1px dashed #888; background: #ffffe0; vertical-align: middle;');
+        parent.replaceChild(m, c);
+    }
+}
+function restoreComments(root) {
+    for (const m of root.querySelectorAll(MARKER))
+        m.replaceWith(document.createComment(m.getAttribute('data-comment') || ''));
+}
+function markupInside(el) {
+    const copy = el.cloneNode(true);
+    restoreComments(copy);
+    return copy.innerHTML;
+}
 function describe(el, detail) {
+    if (el.tagName === MARKER) {
+        const text = el.getAttribute('data-comment') || '';
+        return { id: idOf(el), tag: 'comment', attrs: [], type: '', html: text, text: text };
+    }
     const attrs = [];
     for (const a of el.attributes) attrs.push([a.name, a.value]);
     const d = { id: idOf(el), tag: el.tagName.toLowerCase(), attrs: attrs, type: '' };
     if (el.tagName === 'INPUT') d.type = el.type;
     if (detail) {
-        d.html = el.innerHTML;
+        d.html = markupInside(el);
         d.text = el.tagName === 'TEXTAREA' ? el.textContent : el.innerText;
     }
     return d;
@@ -110,10 +146,14 @@ function state() {
     }
     const sel = document.getSelection();
     if (cur.control && cur.node) {
-        s.html = cur.node.outerHTML;
+        const copy = document.createElement('div');
+        copy.appendChild(cur.node.cloneNode(true));
+        restoreComments(copy);
+        s.html = copy.innerHTML;
     } else if (sel && sel.rangeCount && !sel.isCollapsed) {
         const d = document.createElement('div');
         d.appendChild(sel.getRangeAt(0).cloneContents());
+        restoreComments(d);
         s.html = d.innerHTML;
         s.text = sel.toString();
     }
@@ -176,7 +216,11 @@ window.__tessaline = {
         return JSON.stringify(state());
     },
     state() { return JSON.stringify(state()); },
-    source() { return doctype() + document.documentElement.outerHTML; },
+    source() {
+        const copy = document.documentElement.cloneNode(true);
+        restoreComments(copy);
+        return doctype() + copy.outerHTML;
+    },
     exec(command, value) {
         const ok = document.execCommand(command, false, value);
         push();
@@ -201,6 +245,7 @@ window.__tessaline = {
         s.addRange(r);
     }
 };
+markComments();
 document.designMode = 'on';
 document.addEventListener('mousedown', function (e) {
     const t = e.target;

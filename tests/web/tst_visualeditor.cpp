@@ -366,6 +366,44 @@ private slots:
         QVERIFY(!editor.isBusy());
     }
 
+    void commentsShowAsSelectableMarkers()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString html = QStringLiteral("<html><head><!-- in head --></head><body><p id=\"p\">before"
+                                            "<!-- a <b>note</b> & more -->after</p>"
+                                            "<table><!-- between rows --><tr><td>c</td></tr></table></body></html>");
+        QVERIFY(load(editor, html, m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(editor, QStringLiteral("tessaline-comment")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("comment"), 10000);
+        QCOMPARE(editor.selectedElement()->innerHtml, QStringLiteral(" a <b>note</b> & more "));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QCOMPARE(host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("commentBox"))->text(),
+                 QStringLiteral(" a <b>note</b> & more "));
+
+        // Markup leaving the page carries the comment, never the marker.
+        QVERIFY(evaluate(editor, QStringLiteral("getSelection().selectAllChildren(document.getElementById('p')), true"))
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            editor.selection().selectedHtml.contains(QStringLiteral("<!-- a <b>note</b> & more -->")), 10000);
+        editor.setModified(true);
+        const QString text = source(editor);
+        QVERIFY2(text.contains(QStringLiteral("before<!-- a <b>note</b> & more -->after")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<!-- between rows -->")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<!-- in head -->")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("tessaline"), Qt::CaseInsensitive), qPrintable(text));
+    }
+
     void pageScriptsCannotReachTheBridge()
     {
         WebVisualEditor editor;
