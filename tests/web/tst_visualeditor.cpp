@@ -404,6 +404,23 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("tessaline"), Qt::CaseInsensitive), qPrintable(text));
     }
 
+    void aSecondLoadReplacesTheFirst()
+    {
+        WebVisualEditor editor;
+        QSignalSpy finished(&editor, &VisualEditor::loadFinished);
+        editor.loadSource(QStringLiteral("<p id=\"first\">1</p>"), m_site.path());
+        editor.loadSource(QStringLiteral("<p id=\"second\">2</p>"), m_site.path());
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(!editor.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(editor, QStringLiteral("!!document.getElementById('second') && !!window.__tessaline")).toBool(),
+            10000);
+        QString text = source(editor);
+        QCOMPARE(text, QStringLiteral("<p id=\"second\">2</p>"));
+    }
+
     void pageScriptsCannotReachTheBridge()
     {
         WebVisualEditor editor;
