@@ -31,6 +31,30 @@ private:
 namespace
 {
 
+// The page being edited never navigates away by itself: a click on a link or a submit button
+// and a form submission are edits, not journeys.
+class DesignPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame)
+            return true;
+        switch (type) {
+        case NavigationTypeLinkClicked:
+        case NavigationTypeFormSubmitted:
+        case NavigationTypeBackForward:
+        case NavigationTypeReload:
+            return false;
+        default:
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        }
+    }
+};
+
 // Runs in the isolated world after the page's markup is parsed. It keeps its own ids for
 // elements (a WeakMap, so the page's markup is never touched), turns a click on an object
 // into a selection of that object as a whole, and reports the selection after every change.
@@ -258,6 +282,11 @@ document.addEventListener('mousedown', function (e) {
         controlNode = null;
     }
 }, true);
+document.addEventListener('click', function (e) {
+    const t = e.target;
+    if (t && t.nodeType === 1 && (WHOLE.has(t.tagName) || t.closest('a, button, label'))) e.preventDefault();
+}, true);
+document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
 document.addEventListener('keydown', function () { controlNode = null; }, true);
 document.addEventListener('selectionchange', push);
 document.addEventListener('input', function () {
@@ -291,6 +320,7 @@ QString jsArguments(const QJsonArray &arguments)
 WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
 {
     m_view = new QWebEngineView();
+    m_view->setPage(new DesignPage(m_view));
     m_channel = new QWebChannel(this);
     m_bridge = new WebVisualEditorBridge(this);
     m_channel->registerObject(QStringLiteral("tessalineBridge"), m_bridge);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -419,6 +420,41 @@ private slots:
             10000);
         QString text = source(editor);
         QCOMPARE(text, QStringLiteral("<p id=\"second\">2</p>"));
+    }
+
+    void buttonTypeChangeReplacesTheElementInThePage()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(editor,
+                     QStringLiteral("<html><head></head><body><form action=\"x\">"
+                                    "<input type=\"submit\" name=\"go\" value=\"Send &amp; go\" id=\"b\">"
+                                    "</form></body></html>"),
+                     m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(editor, QStringLiteral("input")));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QPointer<TCustomDHTMLProp> panel = host->CurrentPanel();
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("TDHTMLPropButton"));
+        QVERIFY(panel->findChild<QRadioButton *>(QStringLiteral("submitRadio"))->isChecked());
+        panel->findChild<QRadioButton *>(QStringLiteral("resetRadio"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(editor, QStringLiteral("document.querySelector('input').type")).toString(),
+                                  QStringLiteral("reset"), 10000);
+        // The new element is selected and the same panel shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedElement()->inputType, QStringLiteral("reset"), 10000);
+        QCOMPARE(host->CurrentPanel(), panel.data());
+        const QString text = source(editor);
+        QVERIFY2(text.contains(QStringLiteral("<input type=\"reset\" name=\"go\" value=\"Send &amp; go\">")),
+                 qPrintable(text));
     }
 
     void pageScriptsCannotReachTheBridge()
