@@ -48,6 +48,7 @@ protected:
         case NavigationTypeFormSubmitted:
         case NavigationTypeBackForward:
         case NavigationTypeReload:
+        case NavigationTypeRedirect:
             return false;
         default:
             return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

@@ -353,6 +353,20 @@ private slots:
         QVERIFY(!editor.commandValue(QStringLiteral("foreColor")).isEmpty());
     }
 
+    void caretMovesToAPoint()
+    {
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p>first</p><h2>second</h2></body></html>"), m_site.path()));
+        editor.moveCaretToPoint(centreOf(editor, QStringLiteral("h2")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("h2"), 10000);
+        editor.moveCaretToPoint(centreOf(editor, QStringLiteral("p")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        QVERIFY(!editor.isModified());
+    }
+
     void sourceCallbackIsDroppedWithItsContext()
     {
         WebVisualEditor editor;
