@@ -41,6 +41,30 @@ QStringList localFiles(const QMimeData *data)
     return files;
 }
 
+// The control wraps every line of an inserted text at once when word wrap is on,
+// but wraps lazily (the lines in view first, the rest when idle) when wrapping is
+// switched on afterwards. So large changes are made with wrapping paused.
+class WrapPause
+{
+public:
+    explicit WrapPause(QsciScintilla *control) : m_control(control), m_mode(control->wrapMode())
+    {
+        if (m_mode != QsciScintilla::WrapNone)
+            m_control->setWrapMode(QsciScintilla::WrapNone);
+    }
+    ~WrapPause()
+    {
+        if (m_mode != QsciScintilla::WrapNone)
+            m_control->setWrapMode(m_mode);
+    }
+    WrapPause(const WrapPause &) = delete;
+    WrapPause &operator=(const WrapPause &) = delete;
+
+private:
+    QsciScintilla *m_control;
+    QsciScintilla::WrapMode m_mode;
+};
+
 } // namespace
 
 // The hosted control: QScintilla with the drag-and-drop and mouse hooks the wrapper
@@ -276,6 +300,7 @@ void TSynMemo::setSelText(const QString &value)
 {
     const long start = selectionStartBytes();
     const QByteArray bytes = EditorPositions::toStoreText(value).toUtf8();
+    const WrapPause pause(m_editor);
     m_editor->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
     // The inserted text, in control units its length less its line feeds.
     selectBytes(start, start + bytes.size());
@@ -283,12 +308,36 @@ void TSynMemo::setSelText(const QString &value)
 
 QString TSynMemo::Text() const
 {
-    return EditorPositions::toCallerText(m_editor->text());
+    QString text;
+    {
+        const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+        QByteArray bytes(length + 1, '\0');
+        m_editor->SendScintilla(Sci::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+        bytes.truncate(length);
+        text = QString::fromUtf8(bytes);
+    }
+    return EditorPositions::toCallerText(text);
 }
 
 void TSynMemo::setText(const QString &value)
 {
-    m_editor->setText(EditorPositions::toStoreText(value));
+    // Straight to UTF-8 with the line breaks made LF in place: a large text is not
+    // copied more often than needed.
+    QByteArray bytes = value.toUtf8();
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < bytes.size(); ++in) {
+        const char c = bytes[in];
+        if (c == '\r') {
+            bytes[out++] = '\n';
+            if (in + 1 < bytes.size() && bytes[in + 1] == '\n')
+                ++in;
+        } else {
+            bytes[out++] = c;
+        }
+    }
+    bytes.truncate(out);
+    const WrapPause pause(m_editor);
+    m_editor->SendScintilla(Sci::SCI_SETTEXT, bytes.constData());
 }
 
 void TSynMemo::setWordWrap(bool value)
@@ -558,7 +607,15 @@ void TSynMemo::SetFocus()
 
 void TSynMemo::storeDetached()
 {
-    m_speller->documentChanged();
+    // Wrapping is paused while the store changes (see WrapPause) and resumed by
+    // resumeWrap() once the new store's view is restored.
+    m_editor->setWrapMode(QsciScintilla::WrapNone);
+}
+
+void TSynMemo::resumeWrap()
+{
+    if (m_wordWrap)
+        m_editor->setWrapMode(QsciScintilla::WrapWord);
 }
 
 void TSynMemo::storeAttached()

@@ -135,6 +135,7 @@ private:
     // Called by TFileObject around a swap of the control's text store.
     void storeDetached();
     void storeAttached();
+    void resumeWrap();
 
     // Byte positions of the control's selection, start before end.
     long selectionStartBytes() const;

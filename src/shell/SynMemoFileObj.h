@@ -7,6 +7,8 @@
 
 #include <Qsci/qscidocument.h>
 
+class QsciScintilla;
+
 class TFileObject
 {
 public:
@@ -31,10 +33,12 @@ public:
 
     QsciDocument Store;
     SelectionRecord Selection;
+    // The document line shown at the top.
     int TopLine = 0;
 
 private:
     void exchange(TSynMemo *editor);
+    static long topDocumentLine(QsciScintilla *control);
 
     SynMemoBookmarks m_bookmarks;
 };

@@ -94,6 +94,16 @@ private slots:
         QVERIFY(!memo.Editor()->text().contains(QLatin1Char('\r')));
     }
 
+    // Replacing the whole text is one undo step, so a caller's rewrite can be undone.
+    void textWriteIsOneUndoStep()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("old\r\ntext"));
+        memo.setText(QStringLiteral("new\r\ntext\r\n"));
+        memo.Undo();
+        QCOMPARE(memo.Text(), QStringLiteral("old\r\ntext"));
+    }
+
     // Selecting three lines downwards from the middle of line 2 reads the start of
     // the selection, not the caret.
     void selStartFromMiddleOfLine2()
