@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "shell/EditorPositions.h"
+#include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
 #include "shell/ParserScript.h"
 #include "shell/ScintillaLineIndex.h"
@@ -175,6 +176,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     connect(m_speller, &LiveSpeller::spellWord, this,
             [this](const QString &word, bool &misspelt) { emit OnSpellWord(this, word, misspelt); });
     m_speller->setEnabled(true);
+    m_embeddedCss = new EmbeddedCss(m_editor, this);
 
     setWordWrap(true);
     m_parserFolder = DefaultParsersFolder();
@@ -368,6 +370,7 @@ void TSynMemo::LoadParserFile(const QString &fileName)
     delete m_parser;
     m_parser = lexer;
     m_parserFile = path;
+    m_embeddedCss->setColours(script.embeddedCss());
     m_speller->documentChanged();
 }
 
@@ -630,6 +633,7 @@ void TSynMemo::storeAttached()
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
     m_speller->documentChanged();
+    m_embeddedCss->documentChanged();
 }
 
 void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)

@@ -22,6 +22,7 @@ class QDropEvent;
 class EditorPositions;
 class ScintillaLineIndex;
 class LiveSpeller;
+class EmbeddedCss;
 class SynMemoControl;
 class TFileObject;
 
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<ScintillaLineIndex> m_index;
     std::unique_ptr<EditorPositions> m_positions;
     LiveSpeller *m_speller = nullptr;
+    EmbeddedCss *m_embeddedCss = nullptr;
     SynMemoBookmarks m_bookmarks;
 
     bool m_autoGutter = true;

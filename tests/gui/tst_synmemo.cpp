@@ -443,6 +443,37 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    // The HTML highlighting colours style sheets inside <style> blocks as well.
+    void embeddedStyleSheetColours()
+    {
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.setText(QStringLiteral("<p>text</p>\r\n<style>\r\n/* note */ h1.x { color: red; margin: 0 }\r\n"
+                                    "@media print { p { display: none } }\r\n</style>\r\n<p>color: red</p>"));
+        QsciScintilla *e = memo.Editor();
+        const QByteArray bytes = e->text().toUtf8();
+        auto valueAt = [&](const char *needle, int occurrence = 0) {
+            qsizetype at = -1;
+            for (int i = 0; i <= occurrence; ++i)
+                at = bytes.indexOf(needle, at + 1);
+            const long v = e->SendScintilla(Sci::SCI_INDICATORVALUEAT, 20UL, static_cast<long>(at));
+            return v == 0 ? QColor() : QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+        };
+        QTRY_VERIFY(valueAt("color").isValid());
+        QCOMPARE(valueAt("color"), QColor(0x00, 0x80, 0x80));   // property
+        QCOMPARE(valueAt("red"), QColor(0x00, 0x00, 0xFF));     // value
+        QCOMPARE(valueAt("h1.x"), QColor(0x00, 0x00, 0x80));    // selector
+        QCOMPARE(valueAt("note"), QColor(0x80, 0x80, 0x80));    // comment
+        QCOMPARE(valueAt("@media"), QColor(0x80, 0x00, 0x80));  // at-rule
+        QCOMPARE(valueAt("display"), QColor(0x00, 0x80, 0x80)); // property inside @media
+        QCOMPARE(valueAt("p {"), QColor(0x00, 0x00, 0x80));     // selector inside @media
+        // Outside the block nothing is coloured this way.
+        QVERIFY(!valueAt("text").isValid());
+        QVERIFY(!valueAt("color", 1).isValid());
+        QVERIFY(!valueAt("style").isValid());
+    }
+
     void parserFolderGetsTrailingSlash()
     {
         TSynMemo memo;
