@@ -627,9 +627,22 @@ void TSynMemo::storeAttached()
     m_editor->setUtf8(true);
     m_editor->setEolMode(QsciScintilla::EolUnix);
     m_index->ensureAllocated();
-    // The highlighter's state lives with the store, so attach it afresh.
-    m_editor->setLexer(nullptr);
-    m_editor->setLexer(m_parser);
+    // The highlighter's state lives with the store, so attach it afresh. Only the
+    // store's part is set again (language, keywords, properties): the view keeps its
+    // styles, and QsciScintilla::setLexer would style the whole text at once.
+    if (m_parser) {
+        if (m_parser->lexer())
+            m_editor->SendScintilla(Sci::SCI_SETLEXERLANGUAGE, 0UL, m_parser->lexer());
+        else
+            m_editor->SendScintilla(Sci::SCI_SETLEXER, static_cast<unsigned long>(m_parser->lexerId()));
+        for (int set = 0; set <= 8; ++set) {
+            const char *words = m_parser->keywords(set + 1);
+            m_editor->SendScintilla(Sci::SCI_SETKEYWORDS, static_cast<unsigned long>(set), words ? words : "");
+        }
+        m_parser->refreshProperties();
+    } else {
+        m_editor->SendScintilla(Sci::SCI_SETLEXER, static_cast<unsigned long>(Sci::SCLEX_CONTAINER));
+    }
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
     m_speller->documentChanged();

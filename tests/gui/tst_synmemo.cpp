@@ -548,6 +548,14 @@ private slots:
             memo.Redo();
             QCOMPARE(memo.Text(), docs[i].edited);
         }
+        // A store that was away while the highlighting changed gets the current one.
+        activate(0);
+        memo.LoadParserForType(1);
+        activate(1);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLEXER), long(Sci::SCLEX_CONTAINER));
+        memo.LoadParserForType(2);
+        activate(0);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLEXER), long(Sci::SCLEX_HTML));
         // The position calls work on every store the control was given.
         activate(2);
         memo.setSelStart(5);
