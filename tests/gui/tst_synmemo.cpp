@@ -413,6 +413,57 @@ private slots:
         delete data;
     }
 
+    // Dragging files over the control puts the caret under the mouse before the event.
+    void dragOverMovesTheCaret()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("first line\r\nsecond line\r\nthird line"));
+        QsciScintilla *e = memo.Editor();
+        const long target = e->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2UL) + 3;
+        const QPoint point(static_cast<int>(e->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, target)) + 1,
+                           static_cast<int>(e->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, target)) + 2);
+        long caretAtEvent = -1;
+        connect(&memo, &TSynMemo::OnDragOver, this,
+                [&](QObject *, QDragMoveEvent *) { caretAtEvent = currentPos(memo); });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.html"))});
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(caretAtEvent, target);
+    }
+
+    void keyAndMouseEventsForwarded()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("abc"));
+        QStringList seen;
+        connect(&memo, &TSynMemo::OnKeyDown, this, [&](QObject *, QKeyEvent *event) {
+            seen << QStringLiteral("down %1").arg(event->text());
+        });
+        connect(&memo, &TSynMemo::OnKeyUp, this, [&](QObject *, QKeyEvent *event) {
+            seen << QStringLiteral("up %1").arg(event->text());
+        });
+        connect(&memo, &TSynMemo::OnMouseDown, this, [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse down"); });
+        connect(&memo, &TSynMemo::OnMouseUp, this, [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse up"); });
+        int selectionUpdates = 0;
+        connect(&memo, &TSynMemo::OnUpdateSelection, this, [&](QObject *) { ++selectionUpdates; });
+        memo.SetFocus();
+        memo.setSelStart(4);
+        QTest::keyClick(memo.Editor(), Qt::Key_X);
+        QCOMPARE(memo.Text(), QStringLiteral("abcx"));
+        QTest::mouseClick(memo.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 5));
+        QCOMPARE(seen, QStringList({QStringLiteral("down x"), QStringLiteral("up x"), QStringLiteral("mouse down"),
+                                    QStringLiteral("mouse up")}));
+        QVERIFY(selectionUpdates >= 3); // the change, mouse down and mouse up
+    }
+
     void missingParserKeepsHighlighting()
     {
         TSynMemo memo;
