@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <malloc.h>
 
-namespace {
+namespace
+{
 
 // A value of /proc/self/status in kB (VmHWM: peak resident size, VmRSS: current).
 long statusKb(const char *key)
@@ -40,12 +41,14 @@ QString generatePage(qsizetype targetBytes)
                            "</head>\r\n<body>\r\n");
     int n = 0;
     while (text.size() < targetBytes) {
-        text += QStringLiteral("<div class=\"item\" id=\"i%1\">\r\n"
-                               "  <h2>Section %1: caf\u00e9 and na\u00efve r\u00e9sum\u00e9 \u2014 \u65e5\u672c \U0001F600</h2>\r\n"
-                               "  <p>Some plain text with a <a href=\"page%1.html\">link</a> and &amp; an entity.</p>\r\n"
-                               "  <script>var x%1 = \"value\"; if (x%1) { count++; }</script>\r\n"
-                               "</div>\r\n")
-                    .arg(++n);
+        text +=
+            QStringLiteral(
+                "<div class=\"item\" id=\"i%1\">\r\n"
+                "  <h2>Section %1: caf\u00e9 and na\u00efve r\u00e9sum\u00e9 \u2014 \u65e5\u672c \U0001F600</h2>\r\n"
+                "  <p>Some plain text with a <a href=\"page%1.html\">link</a> and &amp; an entity.</p>\r\n"
+                "  <script>var x%1 = \"value\"; if (x%1) { count++; }</script>\r\n"
+                "</div>\r\n")
+                .arg(++n);
     }
     text += QStringLiteral("</body>\r\n</html>\r\n");
     return text;

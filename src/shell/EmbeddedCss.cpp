@@ -8,7 +8,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 constexpr int htmlTagStyle = 1;
 constexpr long searchLimit = 1024 * 1024;
@@ -80,12 +81,13 @@ void EmbeddedCss::colourVisibleLines()
     const long firstVisible = m_control->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = std::max(1L, m_control->SendScintilla(Sci::SCI_LINESONSCREEN));
     const long first = m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last = std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                                          static_cast<unsigned long>(firstVisible + onScreen)));
+    const long last =
+        std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                         static_cast<unsigned long>(firstVisible + onScreen)));
     const long from = m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     const long to = last + 1 < lineCount
-        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
+                        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
 
     // Start where the style block around the view opens, so the rule state is known.
     long scanFrom = from;
@@ -151,12 +153,12 @@ void EmbeddedCss::colourVisibleLines()
     };
 
     bool inSheet = false;
-    bool inTag = false;     // between "<style" and its ">"
+    bool inTag = false; // between "<style" and its ">"
     bool inComment = false;
     bool inValue = false;
     bool atRuleHead = false;
     int depth = 0;
-    int ruleDepth = -1;     // depth of the innermost declaration block, -1 outside one
+    int ruleDepth = -1; // depth of the innermost declaration block, -1 outside one
     for (qsizetype i = 0; i < n; ++i) {
         const char c = bytes[i];
         if (!inSheet) {

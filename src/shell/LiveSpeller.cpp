@@ -14,7 +14,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 // Styles of Scintilla's HTML lexer that hold text content, and tag names.
 constexpr int htmlTextStyle = 0;
@@ -116,7 +117,7 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
     SpellWord current;
     bool inWord = false;
     bool hasDigit = false;
-    qsizetype wordEnd = 0;      // byte after the word's last letter or digit
+    qsizetype wordEnd = 0; // byte after the word's last letter or digit
     int wordLength = 0;    // its length in the word text
     auto finish = [&] {
         if (!inWord)
@@ -220,12 +221,13 @@ void LiveSpeller::checkVisibleLines()
     const long firstVisible = m_control->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = std::max(1L, m_control->SendScintilla(Sci::SCI_LINESONSCREEN));
     const long first = m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last = std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                                          static_cast<unsigned long>(firstVisible + onScreen)));
+    const long last =
+        std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                         static_cast<unsigned long>(firstVisible + onScreen)));
     const long from = m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     const long to = last + 1 < lineCount
-        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
+                        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
     m_control->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
     m_control->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
 
@@ -298,8 +300,8 @@ bool SpellDialog::findNext()
 {
     const long lineCount = m_control->SendScintilla(Sci::SCI_GETLINECOUNT);
     long line = m_control->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_next));
-    bool insideStyle =
-        m_scanner.insideStyleBlock(m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    bool insideStyle = m_scanner.insideStyleBlock(
+        m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
     for (; line < lineCount; ++line) {
         const QList<SpellWord> words = m_scanner.wordsOnLine(line, insideStyle);
         for (const SpellWord &word : words) {

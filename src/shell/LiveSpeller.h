@@ -15,8 +15,7 @@ class QLineEdit;
 class QListWidget;
 class SpellDictionary;
 
-struct SpellWord
-{
+struct SpellWord {
     long start = 0; // byte positions in the control
     long end = 0;
     QString word;

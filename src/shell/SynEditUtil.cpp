@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 const char *const parserNames[ParserTypeCount] = {"Unknown", "Text", "HTML", "CSS", "Perl"};
 const char *const parserFiles[ParserTypeCount] = {"", "text.tsm", "html.tsm", "css.tsm", "perl.tsm"};

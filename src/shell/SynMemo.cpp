@@ -24,7 +24,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 constexpr int lineNumberMargin = 0;
 constexpr int bookmarkMargin = 1;
@@ -356,8 +357,8 @@ void TSynMemo::LoadParserFile(const QString &fileName)
     const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
     if (!QFileInfo(path).isFile()) {
         prompts().message(QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("The following parser file could not be found:\n\n") + path,
-                          PromptIcon::None, PromptButtons::Ok, this);
+                          QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
+                          PromptButtons::Ok, this);
         return;
     }
     ParserScript script;
@@ -460,8 +461,8 @@ void TSynMemo::indentLines(int direction)
     const long firstLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
     long lastLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     // A selection ending at the start of a line leaves that line alone.
-    if (lastLine > firstLine
-        && m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine)) == end)
+    if (lastLine > firstLine &&
+        m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine)) == end)
         --lastLine;
     const int step = m_editor->indentationWidth() > 0 ? m_editor->indentationWidth() : m_editor->tabWidth();
     m_editor->beginUndoAction();
@@ -549,8 +550,8 @@ void TSynMemo::ToggleBookmark(int n)
         int column = 0;
         int line = 0;
         GetCaretPos(column, line);
-        const long markLine = m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE,
-                                                      static_cast<unsigned long>(m_bookmarks.handle[n]));
+        const long markLine =
+            m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_bookmarks.handle[n]));
         if (markLine == line - 1 && m_bookmarks.column[n] == column) {
             ClearBookmark(n);
             return;

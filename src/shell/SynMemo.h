@@ -27,8 +27,7 @@ class SynMemoControl;
 class TFileObject;
 
 // The bookmarks of one text store; they travel with the store when documents swap.
-struct SynMemoBookmarks
-{
+struct SynMemoBookmarks {
     static constexpr int Count = 10;
     int handle[Count] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int column[Count] = {};

@@ -13,8 +13,7 @@ class TFileObject
 {
 public:
     // Anchor and caret of the editor's selection, in the store's byte positions.
-    struct SelectionRecord
-    {
+    struct SelectionRecord {
         long anchor = 0;
         long caret = 0;
     };

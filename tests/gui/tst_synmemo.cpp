@@ -18,7 +18,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 long currentPos(TSynMemo &memo)
 {
@@ -116,7 +117,8 @@ private slots:
         const QString text = memo.Text();
         const int expectedStart = text.indexOf(QLatin1String("two")) + 1;
         QCOMPARE(memo.SelStart(), expectedStart);
-        const QString expectedSel = text.mid(expectedStart - 1, text.indexOf(QLatin1String("five")) + 1 - expectedStart);
+        const QString expectedSel =
+            text.mid(expectedStart - 1, text.indexOf(QLatin1String("five")) + 1 - expectedStart);
         QCOMPARE(memo.SelText(), expectedSel);
         QCOMPARE(memo.SelLength(), expectedSel.size());
         // The same read with the selection made upwards.
@@ -281,7 +283,7 @@ private slots:
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
         QCOMPARE(memo.SelStart(), 7); // "one" CR LF "é" then the caret
-        memo.SetCaretPos(1, 99); // beyond the end: swallowed, caret stays
+        memo.SetCaretPos(1, 99);      // beyond the end: swallowed, caret stays
         memo.GetCaretPos(column, line);
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
@@ -444,14 +446,14 @@ private slots:
         memo.show();
         memo.setText(QStringLiteral("abc"));
         QStringList seen;
-        connect(&memo, &TSynMemo::OnKeyDown, this, [&](QObject *, QKeyEvent *event) {
-            seen << QStringLiteral("down %1").arg(event->text());
-        });
-        connect(&memo, &TSynMemo::OnKeyUp, this, [&](QObject *, QKeyEvent *event) {
-            seen << QStringLiteral("up %1").arg(event->text());
-        });
-        connect(&memo, &TSynMemo::OnMouseDown, this, [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse down"); });
-        connect(&memo, &TSynMemo::OnMouseUp, this, [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse up"); });
+        connect(&memo, &TSynMemo::OnKeyDown, this,
+                [&](QObject *, QKeyEvent *event) { seen << QStringLiteral("down %1").arg(event->text()); });
+        connect(&memo, &TSynMemo::OnKeyUp, this,
+                [&](QObject *, QKeyEvent *event) { seen << QStringLiteral("up %1").arg(event->text()); });
+        connect(&memo, &TSynMemo::OnMouseDown, this,
+                [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse down"); });
+        connect(&memo, &TSynMemo::OnMouseUp, this,
+                [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse up"); });
         int selectionUpdates = 0;
         connect(&memo, &TSynMemo::OnUpdateSelection, this, [&](QObject *) { ++selectionUpdates; });
         memo.SetFocus();
@@ -472,8 +474,8 @@ private slots:
         memo.LoadParserFile(QStringLiteral("nothere.tsm"));
         QCOMPARE(m_prompts->messages().size(), 1);
         QCOMPARE(m_prompts->messages().first().text,
-                 QStringLiteral("The following parser file could not be found:\n\n") + memo.ParserFolder()
-                     + QStringLiteral("nothere.tsm"));
+                 QStringLiteral("The following parser file could not be found:\n\n") + memo.ParserFolder() +
+                     QStringLiteral("nothere.tsm"));
         QCOMPARE(memo.Parser(), before);
         QCOMPARE(memo.ParserFile(), fileBefore);
     }
@@ -541,12 +543,11 @@ private slots:
         TSynMemo memo;
         memo.resize(400, 300);
         memo.show();
-        struct Doc
-        {
+        struct Doc {
             QString original;
             QString edited;
             int selStart;
-            int selLength; // written in control units
+            int selLength;     // written in control units
             int selLengthRead; // read with CR LF
         };
         const QList<Doc> docs = {
