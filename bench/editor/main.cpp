@@ -141,6 +141,8 @@ int main(int argc, char **argv)
     {
         TFileObject big;
         TFileObject other;
+        // The user has seen the view: what is on screen is styled.
+        memo.Editor()->viewport()->repaint();
         timer.restart();
         big.SaveFromEditor(&memo);
         other.LoadIntoEditor(&memo);
