@@ -45,11 +45,16 @@ QStringList localFiles(const QMimeData *data)
 
 // The control wraps every line of an inserted text at once when word wrap is on,
 // but wraps lazily (the lines in view first, the rest when idle) when wrapping is
-// switched on afterwards. So large changes are made with wrapping paused.
+// switched on afterwards. So large changes are made with wrapping paused; small
+// ones are not, since switching wrapping back on lets the control wrap all lines
+// again in the background.
 class WrapPause
 {
 public:
-    explicit WrapPause(QsciScintilla *control) : m_control(control), m_mode(control->wrapMode())
+    static constexpr qsizetype largeChange = 256 * 1024;
+
+    WrapPause(QsciScintilla *control, qsizetype changeBytes)
+        : m_control(control), m_mode(changeBytes > largeChange ? control->wrapMode() : QsciScintilla::WrapNone)
     {
         if (m_mode != QsciScintilla::WrapNone)
             m_control->setWrapMode(QsciScintilla::WrapNone);
@@ -303,7 +308,7 @@ void TSynMemo::setSelText(const QString &value)
 {
     const long start = selectionStartBytes();
     const QByteArray bytes = EditorPositions::toStoreText(value).toUtf8();
-    const WrapPause pause(m_editor);
+    const WrapPause pause(m_editor, bytes.size());
     m_editor->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
     // The inserted text, in control units its length less its line feeds.
     selectBytes(start, start + bytes.size());
@@ -339,7 +344,7 @@ void TSynMemo::setText(const QString &value)
         }
     }
     bytes.truncate(out);
-    const WrapPause pause(m_editor);
+    const WrapPause pause(m_editor, bytes.size());
     m_editor->SendScintilla(Sci::SCI_SETTEXT, bytes.constData());
 }
 
