@@ -2,6 +2,10 @@
 // and reports the load time, memory, the cost of the position calls and of
 // re-highlighting after an edit at the top.
 
+#include "shell/EmbeddedCss.h"
+#include "shell/LiveSpeller.h"
+#include "shell/ParserScript.h"
+#include "shell/SpellDictionary.h"
 #include "shell/SynMemo.h"
 #include "shell/SynMemoFileObj.h"
 
@@ -170,6 +174,28 @@ int main(int argc, char **argv)
     memo.Editor()->viewport()->repaint();
     app.processEvents();
     std::printf("undo of it and repaint: %.2f ms\n", timer.nsecsElapsed() / 1e6);
+    // The per-view passes that follow edits and scrolling: spelling and the colours of
+    // style sheets, each over the lines in view only.
+    {
+        LiveSpeller speller(memo.Editor(), SpellDictionary::shared());
+        speller.setEnabled(true);
+        EmbeddedCss css(memo.Editor());
+        ParserScript script;
+        script.load(memo.ParserFile());
+        css.setColours(script.embeddedCss());
+        for (int line : {0, memo.Editor()->lines() / 2}) {
+            memo.Editor()->setFirstVisibleLine(line);
+            memo.Editor()->viewport()->repaint();
+            timer.restart();
+            speller.checkVisibleLines();
+            const double spellMs = timer.nsecsElapsed() / 1e6;
+            timer.restart();
+            css.colourVisibleLines();
+            std::printf("lines in view from line %d: spelling pass %.2f ms, style-sheet colours %.2f ms\n", line,
+                        spellMs, timer.nsecsElapsed() / 1e6);
+        }
+        speller.setEnabled(false);
+    }
     // For comparison: styling the whole document after that edit.
     timer.restart();
     memo.Editor()->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);

@@ -1,5 +1,7 @@
 #include "shell/EmbeddedCss.h"
 
+#include "shell/StyleBlocks.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -12,7 +14,6 @@ namespace
 {
 
 constexpr int htmlTagStyle = 1;
-constexpr long searchLimit = 1024 * 1024;
 
 enum class Part { None, Selector, Property, Value, Comment, AtRule };
 
@@ -91,21 +92,10 @@ void EmbeddedCss::colourVisibleLines()
 
     // Start where the style block around the view opens, so the rule state is known.
     long scanFrom = from;
-    m_control->SendScintilla(Sci::SCI_COLOURISE, 0UL, to);
-    m_control->SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0UL);
-    const long limit = std::max(0L, from - searchLimit);
-    long end = from;
-    while (end > limit) {
-        m_control->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(end), limit);
-        const long found = m_control->SendScintilla(Sci::SCI_SEARCHINTARGET, 6UL, "<style");
-        if (found < 0)
-            break;
-        if (m_control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(found)) == htmlTagStyle) {
-            scanFrom = found;
-            break;
-        }
-        end = found;
-    }
+    StyleBlocks::ensureStyledTo(m_control, to);
+    const long open = StyleBlocks::openingTagBefore(m_control, from);
+    if (open >= 0)
+        scanFrom = open;
 
     QByteArray styled(2 * (to - scanFrom) + 2, '\0');
     m_control->SendScintilla(Sci::SCI_GETSTYLEDTEXT, scanFrom, to, styled.data());

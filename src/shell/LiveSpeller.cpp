@@ -1,6 +1,7 @@
 #include "shell/LiveSpeller.h"
 
 #include "shell/SpellDictionary.h"
+#include "shell/StyleBlocks.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -20,7 +21,6 @@ namespace
 // Styles of Scintilla's HTML lexer that hold text content, and tag names.
 constexpr int htmlTextStyle = 0;
 constexpr int htmlTagStyle = 1;
-constexpr long styleSearchLimit = 1024 * 1024;
 
 bool isHtml(QsciScintilla *control)
 {
@@ -63,34 +63,9 @@ bool SpellScanner::hasTextContent() const
     return lexer == Sci::SCLEX_HTML || lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL;
 }
 
-long SpellScanner::findTagBackward(const QByteArray &needle, long from, long limit) const
-{
-    m_control->SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0UL);
-    long end = from;
-    while (end > limit) {
-        m_control->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(end), limit);
-        const long found = m_control->SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()),
-                                                    needle.constData());
-        if (found < 0)
-            return -1;
-        if (m_control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(found)) == htmlTagStyle)
-            return found;
-        end = found;
-    }
-    return -1;
-}
-
 bool SpellScanner::insideStyleBlock(long pos) const
 {
-    if (!isHtml(m_control) || pos <= 0)
-        return false;
-    m_control->SendScintilla(Sci::SCI_COLOURISE, 0UL, pos);
-    const long limit = std::max(0L, pos - styleSearchLimit);
-    const long open = findTagBackward(QByteArrayLiteral("<style"), pos, limit);
-    if (open < 0)
-        return false;
-    const long close = findTagBackward(QByteArrayLiteral("</style"), pos, open);
-    return close < 0;
+    return StyleBlocks::inside(m_control, pos);
 }
 
 QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
@@ -105,7 +80,7 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
         return words;
     QByteArray styled(2 * (end - start) + 2, '\0');
     if (html)
-        m_control->SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(start), end);
+        StyleBlocks::ensureStyledTo(m_control, end);
     m_control->SendScintilla(Sci::SCI_GETSTYLEDTEXT, start, end, styled.data());
     QByteArray bytes(end - start, '\0');
     QByteArray styles(end - start, '\0');

@@ -37,8 +37,6 @@ public:
     QList<SpellWord> wordsOnLine(long line, bool &insideStyle) const;
 
 private:
-    long findTagBackward(const QByteArray &needle, long from, long limit) const;
-
     QsciScintilla *m_control;
 };
 
