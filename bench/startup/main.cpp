@@ -32,13 +32,13 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const char InnerVariable[] = "TESSALINE_BENCH_STARTUP_INNER";
 constexpr int TimeoutMs = 30000;
 
-struct Shown
-{
+struct Shown {
     double firstMs = -1; // first mapped window of the process, whatever it is
     double mainMs = -1;  // first mapped window that is not a splash
 };
@@ -95,7 +95,7 @@ public:
             }
             if (xcb_connection_has_error(m_connection))
                 break;
-            pollfd wait {fd, POLLIN, 0};
+            pollfd wait{fd, POLLIN, 0};
             ::poll(&wait, 1, 50);
         }
         return shown;
@@ -153,8 +153,7 @@ private:
     xcb_atom_t m_splashAtom = XCB_ATOM_NONE;
 };
 
-struct Program
-{
+struct Program {
     QString label;
     QString path;
     // Arguments for one run, given that run's fresh settings folder.
@@ -201,8 +200,7 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Result
-{
+struct Result {
     double firstMs = 0;
     double mainMs = 0;
 };
@@ -223,11 +221,11 @@ std::optional<Result> measure(XWatcher &watcher, const Program &program, int run
         }
         first.push_back(shown->firstMs);
         main.push_back(shown->mainMs);
-        std::printf("%-10s run %2d: first window %7.1f ms, main window %7.1f ms\n",
-                    qPrintable(program.label), i + 1, shown->firstMs, shown->mainMs);
+        std::printf("%-10s run %2d: first window %7.1f ms, main window %7.1f ms\n", qPrintable(program.label), i + 1,
+                    shown->firstMs, shown->mainMs);
         std::fflush(stdout);
     }
-    return Result {median(first), median(main)};
+    return Result{median(first), median(main)};
 }
 
 int runInsideXServer(int argc, char **argv)
@@ -259,14 +257,12 @@ int runInsideXServer(int argc, char **argv)
         return 1;
     }
 
-    const Program tessaline {
-        QStringLiteral("tessaline"), programPath,
-        [](const QString &) { return QStringList(); },
-        [](QProcessEnvironment &env, const QString &folder) {
-            env.insert(QStringLiteral("TESSALINE_HOME"), folder + QStringLiteral("/home"));
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        }};
+    const Program tessaline{QStringLiteral("tessaline"), programPath, [](const QString &) { return QStringList(); },
+                            [](QProcessEnvironment &env, const QString &folder) {
+                                env.insert(QStringLiteral("TESSALINE_HOME"), folder + QStringLiteral("/home"));
+                                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
+                                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+                            }};
     std::printf("startup: %d runs each after one warm-up run, display %s\n", runs,
                 qPrintable(qEnvironmentVariable("DISPLAY")));
     const std::optional<Result> ours = measure(watcher, tessaline, runs);
@@ -278,16 +274,15 @@ int runInsideXServer(int argc, char **argv)
         std::printf("peer: geany not installed, skipped\n");
     } else {
         // A new instance with its own configuration folder, nothing opened.
-        const Program geany {
-            QStringLiteral("geany"), peerPath,
-            [](const QString &folder) {
-                return QStringList {QStringLiteral("--new-instance"),
-                                    QStringLiteral("--config=") + folder + QStringLiteral("/home")};
-            },
-            [](QProcessEnvironment &env, const QString &folder) {
-                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
-                env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home"));
-            }};
+        const Program geany{QStringLiteral("geany"), peerPath,
+                            [](const QString &folder) {
+                                return QStringList{QStringLiteral("--new-instance"),
+                                                   QStringLiteral("--config=") + folder + QStringLiteral("/home")};
+                            },
+                            [](QProcessEnvironment &env, const QString &folder) {
+                                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
+                                env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home"));
+                            }};
         peer = measure(watcher, geany, runs);
     }
 
@@ -296,8 +291,7 @@ int runInsideXServer(int argc, char **argv)
     if (peer) {
         std::printf("  geany      first %7.1f  main %7.1f\n", peer->firstMs, peer->mainMs);
         // tessaline's first window is its splash; the ratio compares main windows.
-        std::printf("ratio tessaline/geany (main window): %.2f (target <= 1.00)\n",
-                    ours->mainMs / peer->mainMs);
+        std::printf("ratio tessaline/geany (main window): %.2f (target <= 1.00)\n", ours->mainMs / peer->mainMs);
         std::printf("ratio tessaline/geany (first window): %.2f\n", ours->firstMs / peer->firstMs);
     }
     return 0;
@@ -310,9 +304,8 @@ int main(int argc, char **argv)
     // Measure on a private X server: no window manager, nothing else drawing.
     if (!qEnvironmentVariableIsSet(InnerVariable)) {
         setenv(InnerVariable, "1", 1);
-        std::vector<char *> command {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-                                     const_cast<char *>("-s"),
-                                     const_cast<char *>("-screen 0 1280x1024x24")};
+        std::vector<char *> command{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
+                                    const_cast<char *>("-screen 0 1280x1024x24")};
         const QByteArray self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toLocal8Bit();
         command.push_back(const_cast<char *>(self.constData()));
         for (int i = 1; i < argc; ++i)

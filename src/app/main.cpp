@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -45,15 +47,18 @@ protected:
 
 int main(int argc, char **argv)
 {
+    // A later start hands its command line to the running instance and ends
+    // before it opens a display, shows anything or reads any settings.
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters += QFile::decodeName(argv[i]);
+    auto guard = std::make_unique<InstanceManager>();
+    if (guard->start(parameters) == InstanceManager::Outcome::HandedOver)
+        return 0;
+
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
-
-    // A later start hands its command line to the running instance and ends
-    // before it shows anything or reads any settings.
-    const QStringList parameters = app.arguments().mid(1);
-    InstanceManager guard;
-    if (guard.start(parameters) == InstanceManager::Outcome::HandedOver)
-        return 0;
+    guard->listen();
 
     WidgetPrompts::install();
     InitEditorStartup();
@@ -69,18 +74,26 @@ int main(int argc, char **argv)
     } catch (...) {
     }
 
-    TfrmTSEditor window(&guard, parameters);
-    if (!window.codeEditorCreated())
-        return 1; // already told the user why
-
-    FirstPaintReporter reporter;
-    if (qEnvironmentVariableIsSet(ReportVariable)) {
-        window.installEventFilter(&reporter);
-        guard.setInstanceCallback([&window, &guard] {
-            report(QStringLiteral("received: ") + guard.ReceivedParameter());
-            window.OpenInstanceFile();
-        });
+    int result = 0;
+    {
+        TfrmTSEditor window(guard.get(), parameters);
+        FirstPaintReporter reporter;
+        if (!window.codeEditorCreated()) {
+            result = 1; // the user has been told why
+        } else {
+            if (qEnvironmentVariableIsSet(ReportVariable)) {
+                window.installEventFilter(&reporter);
+                InstanceManager *instances = guard.get();
+                instances->setInstanceCallback([&window, instances] {
+                    report(QStringLiteral("received: ") + instances->ReceivedParameter());
+                    window.OpenInstanceFile();
+                });
+            }
+            window.show();
+            result = app.exec();
+        }
     }
-    window.show();
-    return app.exec();
+    // The socket goes while the application object still exists.
+    guard.reset();
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/InstanceManager.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace InstanceBlock {
+namespace InstanceBlock
+{
 
 QByteArray encode(const QStringList &parameters)
 {
@@ -89,8 +91,7 @@ MessageReader::State MessageReader::feed(QByteArrayView bytes)
         m_state = State::Invalid;
         return m_state;
     }
-    const std::optional<QStringList> parameters =
-        decode(QByteArrayView(m_buffer).sliced(HeaderSize));
+    const std::optional<QStringList> parameters = decode(QByteArrayView(m_buffer).sliced(HeaderSize));
     if (!parameters) {
         m_state = State::Invalid;
         return m_state;
@@ -111,14 +112,16 @@ MessageReader::State MessageReader::finish()
 
 } // namespace InstanceBlock
 
-namespace {
+namespace
+{
 
 // How long a receiver waits for a connected sender to finish its message.
 constexpr int ReceiveTimeoutMs = 5000;
 
 bool isPrivateFolder(const QString &path, bool followLinks)
 {
-    struct stat info {};
+    struct stat info {
+    };
     const QByteArray native = QFile::encodeName(path);
     const int result = followLinks ? ::stat(native.constData(), &info) : ::lstat(native.constData(), &info);
     return result == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
@@ -135,8 +138,16 @@ InstanceManager::InstanceManager(const QString &folder, const QString &name, QOb
 
 InstanceManager::~InstanceManager()
 {
-    if (m_server)
-        m_server->close(); // removes the socket file
+    if (m_server) {
+        // The name may have passed to a later instance that found this one
+        // silent; its socket is not ours to remove.
+        struct stat info {
+        };
+        const QByteArray path = QFile::encodeName(socketPath());
+        if (::lstat(path.constData(), &info) == 0 && info.st_dev == m_socketDevice && info.st_ino == m_socketInode)
+            ::unlink(path.constData());
+        m_server->close();
+    }
     m_receivedParameter.clear();
 }
 
@@ -189,9 +200,9 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
     // The lock orders two starts: the holder checks for a running instance
     // and, when there is none, listens before it lets the next one in. A lock
     // left by a crashed process is taken over by QLockFile.
-    QLockFile lock(lockPath());
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(waitMs);
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    lock->setStaleLockTime(0);
+    const bool locked = lock->tryLock(waitMs);
     if (!locked)
         qWarning("The single-instance lock stayed taken; trying the running instance anyway.");
 
@@ -200,14 +211,52 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
         return Outcome::HandedOver;
     }
     // Nobody answered: either no instance runs, or its socket outlived it.
+    if (locked)
+        m_lock = std::move(lock);
+    m_listenPending = true;
+    if (QCoreApplication::instance())
+        listen();
+    return Outcome::FirstInstance;
+}
+
+bool InstanceManager::listen()
+{
+    if (!m_listenPending)
+        return isListening();
+    m_listenPending = false;
     // Only the lock holder may clear the name; without the lock, listening
     // simply fails while the name is taken.
-    if (locked)
+    if (m_lock)
         QLocalServer::removeServer(socketPath());
-    if (!listen())
-        qWarning("Could not listen on %s; later starts will open their own window.",
-                 qPrintable(socketPath()));
-    return Outcome::FirstInstance;
+    // The socket is made under a name of this process and then linked to the
+    // shared name, which fails rather than replace a socket someone else
+    // serves. QLocalServer removes only its own name when it closes.
+    const QString ownName = socketPath() + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    const QByteArray ownPath = QFile::encodeName(ownName);
+    const QByteArray sharedPath = QFile::encodeName(socketPath());
+    QLocalServer::removeServer(ownName);
+    auto server = std::make_unique<QLocalServer>(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    bool listening = server->listen(ownName);
+    if (listening) {
+        listening = ::link(ownPath.constData(), sharedPath.constData()) == 0;
+        struct stat info {
+        };
+        if (listening && ::lstat(sharedPath.constData(), &info) == 0) {
+            m_socketDevice = info.st_dev;
+            m_socketInode = info.st_ino;
+        }
+        ::unlink(ownPath.constData());
+    }
+    m_lock.reset();
+    if (!listening) {
+        qWarning("Could not listen on %s; later starts will open their own window.", qPrintable(socketPath()));
+        return false;
+    }
+    m_server = server.release();
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceManager::acceptConnections);
+    s_current = this;
+    return true;
 }
 
 bool InstanceManager::SendCommandLine(const QStringList &parameters, int waitMs)
@@ -230,18 +279,6 @@ bool InstanceManager::SendCommandLine(const QStringList &parameters, int waitMs)
     }
     socket.abort();
     return reply == InstanceBlock::answer();
-}
-
-bool InstanceManager::listen()
-{
-    auto server = std::make_unique<QLocalServer>(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketPath()))
-        return false;
-    m_server = server.release();
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceManager::acceptConnections);
-    s_current = this;
-    return true;
 }
 
 void InstanceManager::acceptConnections()

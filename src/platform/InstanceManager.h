@@ -10,16 +10,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 // The hand-over block: every parameter followed by one NUL byte, then one
 // more NUL byte (no parameters: a single NUL byte). On the socket the block
 // travels behind an 8-byte header: the data word and the block length, both
 // 32-bit little-endian. The receiver answers with the 32-bit value 1.
-namespace InstanceBlock {
+namespace InstanceBlock
+{
 
 // Largest block a receiver accepts; anything longer is refused unread.
 constexpr qsizetype MaxBlockSize = 1024 * 1024;
@@ -69,8 +72,8 @@ public:
 
     // folder: a private folder for the socket and its lock; name: the base name
     // of both. The defaults are the per-user ones the program uses.
-    explicit InstanceManager(const QString &folder = privateFolder(),
-                             const QString &name = defaultName(), QObject *parent = nullptr);
+    explicit InstanceManager(const QString &folder = privateFolder(), const QString &name = defaultName(),
+                             QObject *parent = nullptr);
     ~InstanceManager() override;
 
     // "tshtmleditor10-<uid>".
@@ -84,8 +87,14 @@ public:
 
     // Decides which instance this process is. Waits up to waitMs for a first
     // instance that is still starting, then hands parameters over. When no
-    // running instance answers, this process becomes the first instance.
+    // running instance answers, this process becomes the first instance: it
+    // listens at once when the application object exists, else it keeps the
+    // start-up lock (so later starts wait) until listen() is called.
+    // Needs no application object, so a later start ends before creating one.
     Outcome start(const QStringList &parameters, int waitMs = 5000);
+    // Starts serving later starts and lets them in; needs the application
+    // object. True when listening.
+    bool listen();
 
     // Sends parameters to the instance listening on this guard's socket;
     // true when it answered 1.
@@ -102,13 +111,18 @@ public:
     QString lockPath() const;
 
 private:
-    bool listen();
     void acceptConnections();
     void serve(QLocalSocket *socket);
 
     QString m_folder;
     QString m_name;
     QLocalServer *m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_listenPending = false;
+    // Identity of the socket file this instance made, to tell it from one
+    // that replaced it.
+    quint64 m_socketDevice = 0;
+    quint64 m_socketInode = 0;
     QString m_receivedParameter;
     quint32 m_receivedData = 0;
     bool m_isSecondInstance = false;

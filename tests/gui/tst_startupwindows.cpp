@@ -1,8 +1,8 @@
 // The splash: its place and life.
 
 #include "app/frmSplash.h"
-#include "platform/InstanceManager.h"
 #include "platform/Ini_Unit.h"
+#include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/RecentFiles.h"
 #include "shell/tsEditorConst.h"
@@ -20,11 +20,11 @@ class TestStartupWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void splashLooksAsSpecified();
+    void splashPlacementAndPicture();
     void splashClosesFiveSecondsAfterItAppeared();
 };
 
-void TestStartupWindows::splashLooksAsSpecified()
+void TestStartupWindows::splashPlacementAndPicture()
 {
     ShowSplashScreen();
     TfrmSplash *splash = TfrmSplash::current();

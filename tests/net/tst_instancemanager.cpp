@@ -17,12 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QString GuardName = QStringLiteral("guard");
 
-struct SecondStart
-{
+struct SecondStart {
     InstanceManager::Outcome outcome = InstanceManager::Outcome::FirstInstance;
     bool isSecondInstance = false;
 };
@@ -47,7 +47,7 @@ bool leaveDeadSocket(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     if (native.size() >= qsizetype(sizeof(address.sun_path))) {
@@ -55,8 +55,7 @@ bool leaveDeadSocket(const QString &path)
         return false;
     }
     memcpy(address.sun_path, native.constData(), native.size());
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
-                       && ::listen(fd, 1) == 0;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 && ::listen(fd, 1) == 0;
     ::close(fd);
     return bound && QFileInfo(path).exists();
 }
@@ -87,6 +86,7 @@ private slots:
     void socketIsClosedToOthers();
     void staleSocketAndLockDoNotStopNextStart();
     void silentInstanceIsReplaced();
+    void replacedInstanceLeavesSocketAlone();
     void brokenSenderIsIgnored_data();
     void brokenSenderIsIgnored();
     void privateFolderRefusesOpenRuntimeDir();
@@ -122,6 +122,7 @@ void TestInstanceManager::secondStartHandsOverFirstParameter()
     InstanceManager first(m_dir->path(), GuardName);
     QCOMPARE(first.start({"own.html"}), InstanceManager::Outcome::FirstInstance);
     QVERIFY(first.isListening());
+    QVERIFY(!QFileInfo::exists(first.lockPath())); // later starts are let in
     QVERIFY(!first.IsSecondInstance());
     QCOMPARE(InstanceManager::current(), &first);
 
@@ -168,7 +169,8 @@ void TestInstanceManager::socketIsClosedToOthers()
 {
     InstanceManager first(m_dir->path(), GuardName);
     QCOMPARE(first.start({}), InstanceManager::Outcome::FirstInstance);
-    struct stat info {};
+    struct stat info {
+    };
     QCOMPARE(::lstat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
     QVERIFY(S_ISSOCK(info.st_mode));
     QCOMPARE(info.st_uid, ::getuid());
@@ -205,6 +207,26 @@ void TestInstanceManager::silentInstanceIsReplaced()
     QVERIFY(!next.IsSecondInstance());
     QVERIFY(next.isListening());
 
+    auto result = std::make_shared<SecondStart>();
+    auto thread = startSecond(m_dir->path(), {"b.html"}, result);
+    QTRY_VERIFY(thread->isFinished());
+    QCOMPARE(result->outcome, InstanceManager::Outcome::HandedOver);
+    QTRY_COMPARE(next.ReceivedParameter(), QStringLiteral("b.html"));
+}
+
+void TestInstanceManager::replacedInstanceLeavesSocketAlone()
+{
+    auto busy = std::make_unique<InstanceManager>(m_dir->path(), GuardName);
+    QCOMPARE(busy->start({}), InstanceManager::Outcome::FirstInstance);
+    // This thread does not get back to its event loop, so the first instance
+    // cannot answer and the next start takes the name over.
+    InstanceManager next(m_dir->path(), GuardName);
+    QCOMPARE(next.start({"a.html"}, 300), InstanceManager::Outcome::FirstInstance);
+    QVERIFY(next.isListening());
+
+    // When the old one ends, the name stays with the one serving it.
+    busy.reset();
+    QVERIFY(QFileInfo::exists(next.socketPath()));
     auto result = std::make_shared<SecondStart>();
     auto thread = startSecond(m_dir->path(), {"b.html"}, result);
     QTRY_VERIFY(thread->isFinished());
@@ -275,12 +297,13 @@ void TestInstanceManager::privateFolderRefusesOpenRuntimeDir()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->path()));
     QCOMPARE(InstanceManager::privateFolder(), m_dir->path());
 
-    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                     | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadOther | QFile::ExeOther));
     const QString fallback = InstanceManager::privateFolder();
     QVERIFY(fallback != m_dir->path());
     QVERIFY(!fallback.isEmpty());
-    struct stat info {};
+    struct stat info {
+    };
     QCOMPARE(::lstat(QFile::encodeName(fallback).constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(int(info.st_mode & 077), 0);

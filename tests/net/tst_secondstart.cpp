@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <functional>
 #include <memory>
 
 class TestSecondStart : public QObject
@@ -16,13 +17,15 @@ private slots:
     void init();
     void cleanup();
     void secondStartHandsOverAndEnds();
+    void secondStartNeedsNoDisplay();
     void startAfterCrashTakesOver();
 
 private:
     // Starts the program with its own program folder; its standard output
     // collects into *output.
     std::unique_ptr<QProcess> launch(const QStringList &arguments, const QString &home,
-                                     std::shared_ptr<QByteArray> output);
+                                     std::shared_ptr<QByteArray> output,
+                                     const std::function<void(QProcessEnvironment &)> &adjust = {});
 
     QString m_binary;
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -53,7 +56,8 @@ void TestSecondStart::cleanup()
 }
 
 std::unique_ptr<QProcess> TestSecondStart::launch(const QStringList &arguments, const QString &home,
-                                                  std::shared_ptr<QByteArray> output)
+                                                  std::shared_ptr<QByteArray> output,
+                                                  const std::function<void(QProcessEnvironment &)> &adjust)
 {
     QDir().mkpath(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -61,12 +65,13 @@ std::unique_ptr<QProcess> TestSecondStart::launch(const QStringList &arguments, 
     env.insert(QStringLiteral("TESSALINE_HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
     env.insert(QStringLiteral("TESSALINE_REPORT_STARTUP"), QStringLiteral("1"));
+    if (adjust)
+        adjust(env);
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     QProcess *raw = process.get();
-    connect(raw, &QProcess::readyReadStandardOutput, this,
-            [raw, output] { *output += raw->readAllStandardOutput(); });
+    connect(raw, &QProcess::readyReadStandardOutput, this, [raw, output] { *output += raw->readAllStandardOutput(); });
     process->start(m_binary, arguments);
     return process;
 }
@@ -98,6 +103,25 @@ void TestSecondStart::secondStartHandsOverAndEnds()
     QVERIFY(!secondOutput->contains("shown"));
     QVERIFY(QDir(secondHome).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestSecondStart::secondStartNeedsNoDisplay()
+{
+    auto firstOutput = std::make_shared<QByteArray>();
+    m_running.push_back(launch({}, m_homes->filePath("first"), firstOutput));
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput->contains("shown\n"), 20000);
+
+    // With no X server to reach, a start that had to open a window would fail.
+    auto secondOutput = std::make_shared<QByteArray>();
+    auto second = launch({"b.html"}, m_homes->filePath("second"), secondOutput, [](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    });
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY(firstOutput->contains("received: b.html\n"));
 }
 
 void TestSecondStart::startAfterCrashTakesOver()

@@ -8,7 +8,8 @@
 
 using InstanceBlock::MessageReader;
 
-namespace {
+namespace
+{
 
 QByteArray header(quint32 data, quint32 length)
 {
@@ -36,7 +37,7 @@ private slots:
     void decodeRejects_data();
     void decodeRejects();
     void messageRoundTrip();
-    void readerTakesBytesInPieces();
+    void readerTakesBytesOneByOne();
     void readerRejects_data();
     void readerRejects();
     void truncatedMessageIsInvalidAtEnd();
@@ -50,8 +51,7 @@ void TestInstanceCodec::encodeLayout_data()
 
     QTest::newRow("no parameters") << QStringList() << bytes("\0", 1);
     QTest::newRow("one name") << QStringList{"a.html"} << bytes("a.html\0\0", 8);
-    QTest::newRow("three names") << QStringList{"a.html", "b.htm", "c.css"}
-                                 << bytes("a.html\0b.htm\0c.css\0\0", 20);
+    QTest::newRow("three names") << QStringList{"a.html", "b.htm", "c.css"} << bytes("a.html\0b.htm\0c.css\0\0", 20);
     QTest::newRow("empty parameter") << QStringList{""} << bytes("\0\0", 2);
     QTest::newRow("non-ASCII name") << QStringList{QStringLiteral("caf\u00e9.html")}
                                     << bytes("caf\xc3\xa9.html\0\0", 12);
@@ -79,8 +79,7 @@ void TestInstanceCodec::decodeWellFormed_data()
 
     QTest::newRow("single NUL") << bytes("\0", 1) << QStringList();
     QTest::newRow("one name") << bytes("a.html\0\0", 8) << QStringList{"a.html"};
-    QTest::newRow("three names") << bytes("a.html\0b.htm\0c.css\0\0", 20)
-                                 << QStringList{"a.html", "b.htm", "c.css"};
+    QTest::newRow("three names") << bytes("a.html\0b.htm\0c.css\0\0", 20) << QStringList{"a.html", "b.htm", "c.css"};
     QTest::newRow("empty first parameter") << bytes("\0x\0\0", 4) << QStringList{"", "x"};
 }
 
@@ -127,7 +126,7 @@ void TestInstanceCodec::messageRoundTrip()
     QCOMPARE(reader.parameters().value(0), QStringLiteral("a.html"));
 }
 
-void TestInstanceCodec::readerTakesBytesInPieces()
+void TestInstanceCodec::readerTakesBytesOneByOne()
 {
     const QByteArray message = InstanceBlock::encodeMessage({"a.html"});
     MessageReader reader;
