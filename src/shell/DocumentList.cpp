@@ -518,7 +518,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     if (rec->View == 1) {
         m_activeView = VisualView;
         waitDesignerLoad([this] { m_designer->newDocument(); });
-        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText), rec->BaseFolder);
+        // A file's own name resolves its relative links.
+        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText),
+                         fileName.isEmpty() ? rec->BaseFolder : fileName);
         m_host->selectViewPage(1);
     } else {
         m_activeView = CodeView;
