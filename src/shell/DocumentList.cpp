@@ -24,7 +24,8 @@
 #include <QTabBar>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString BlankPage = QStringLiteral("<html><body></body></html>");
@@ -44,8 +45,7 @@ int controlLength(const QString &callerText)
 
 } // namespace
 
-struct DocumentList::Busy
-{
+struct DocumentList::Busy {
     explicit Busy(DocumentList *list) : d(list) { ++d->m_busy; }
     ~Busy() { --d->m_busy; }
     DocumentList *d;
@@ -53,8 +53,7 @@ struct DocumentList::Busy
 
 // Keeps the tab bar's change signal from storing or activating while the routines
 // rearrange the tabs themselves.
-struct SwitchGuard
-{
+struct SwitchGuard {
     explicit SwitchGuard(int &counter) : c(counter) { ++c; }
     ~SwitchGuard() { --c; }
     int &c;
@@ -611,8 +610,8 @@ void DocumentList::DocumentOpenFiles(const QStringList &fileNames)
 bool DocumentList::DocumentBrowseToOpen()
 {
     const QString filter = HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks + QLatin1Char('|') + ServerFilesFilter +
-                           QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter +
-                           QLatin1Char('|') + TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
+                           QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter + QLatin1Char('|') +
+                           TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
     DocumentOpenFiles(m_host->chooseFilesToOpen(filter, WorkingFolder));
     return false;
 }
@@ -688,11 +687,10 @@ bool DocumentList::DocumentClose(int index)
     if (!rec)
         return false;
     if (DocumentIsModified(i)) {
-        const PromptAnswer answer =
-            prompts().message(QStringLiteral("Confirm"),
-                              QStringLiteral("Would you like to save the changes to the following file?\n\n%1")
-                                  .arg(rec->FileName),
-                              PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Confirm"),
+            QStringLiteral("Would you like to save the changes to the following file?\n\n%1").arg(rec->FileName),
+            PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
         if (answer == PromptAnswer::Cancel || answer == PromptAnswer::None)
             return false;
         if (answer == PromptAnswer::Yes && !DocumentSaveByType(i))
@@ -900,9 +898,10 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
     const QByteArray bytes = file.encode(text);
     QString error;
     if (!TextCodec::saveFileAtomic(rec->FileName, bytes, &error)) {
-        prompts().message(QStringLiteral("Error"),
-                          QStringLiteral("The following file could not be saved:\n\n%1\n\n%2").arg(rec->FileName, error),
-                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        prompts().message(
+            QStringLiteral("Error"),
+            QStringLiteral("The following file could not be saved:\n\n%1\n\n%2").arg(rec->FileName, error),
+            PromptIcon::Error, PromptButtons::Ok, m_host->window());
         return false;
     }
     file.markSaved(bytes, text);
@@ -997,8 +996,8 @@ QString DocumentList::DocumentSaveAsDialog(int index, const QString &proposed)
         return QString();
     const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
     const QString masks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks;
-    const QString filter = QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks +
-                           QStringLiteral("|All Files (*.*)|*.*");
+    const QString filter =
+        QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks + QStringLiteral("|All Files (*.*)|*.*");
     for (;;) {
         const QString chosen = m_host->chooseSaveFileName(filter, folder, proposed);
         if (chosen.isEmpty())
@@ -1258,8 +1257,7 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
 
     QString used = file;
     const QString folder = IncludeBackslash(QFileInfo(file).absolutePath());
-    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() &&
-        SettingsKeys::PromptsImage.read(IniFileName)) {
+    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() && SettingsKeys::PromptsImage.read(IniFileName)) {
         const int answer = m_host->askOutsideWorkingFolder(file);
         if (answer == 6) {
             const QString target = IncludeBackslash(WorkingFolder) + QFileInfo(file).fileName();
@@ -1284,8 +1282,7 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
 
 void DocumentList::DocumentOpenByType(const QString &file)
 {
-    const QString documentMasks =
-        HTMLFileMasks + QLatin1Char(';') + ServerFileMasks + QLatin1Char(';') + TextFileMasks;
+    const QString documentMasks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks + QLatin1Char(';') + TextFileMasks;
     switch (DocumentFiles::OpenByTypeActionFor(file, DocumentsOpen(), documentMasks, SoundFileMasks, ImageFileMasks)) {
     case DocumentFiles::OpenByTypeAction::AskInsertOrOpen:
         emit insertOrOpenRequested(file);

@@ -23,7 +23,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 QByteArray readBytes(const QString &path)
 {
@@ -188,9 +189,15 @@ private slots:
         QTest::newRow("utf-16le bom") << utf16le(QStringLiteral("<p>a</p>\r\n"))
                                       << utf16le(QStringLiteral("Z\u00e9<p>a</p>\r\n"));
         QTest::newRow("windows-1252") << QByteArray("<p>\xE9t\xE9</p>\r\n") << QByteArray("Z\xE9<p>\xE9t\xE9</p>\r\n");
-        QTest::newRow("cr") << QByteArray("a\rb\r") << QByteArray("Z\xC3\xA9" "a\rb\r");
-        QTest::newRow("mixed, mostly lf") << QByteArray("a\nb\r\nc\nd\n") << QByteArray("Z\xC3\xA9" "a\nb\nc\nd\n");
-        QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("Z\xC3\xA9" "a\r\nb");
+        QTest::newRow("cr") << QByteArray("a\rb\r")
+                            << QByteArray("Z\xC3\xA9"
+                                          "a\rb\r");
+        QTest::newRow("mixed, mostly lf") << QByteArray("a\nb\r\nc\nd\n")
+                                          << QByteArray("Z\xC3\xA9"
+                                                        "a\nb\nc\nd\n");
+        QTest::newRow("no final break") << QByteArray("a\r\nb")
+                                        << QByteArray("Z\xC3\xA9"
+                                                      "a\r\nb");
     }
 
     // After an edit the file keeps its encoding, byte-order mark and line-break style.
@@ -257,7 +264,8 @@ private slots:
         m_memo->setSelStart(1);
         m_memo->setSelText(QString(200000, QLatin1Char('x')));
 
-        struct rlimit saved {};
+        struct rlimit saved {
+        };
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
@@ -400,12 +408,10 @@ private slots:
     {
         for (int i = 0; i < 3; ++i)
             m_docs->DocumentNew(true, true);
-        QCOMPARE(m_docs->DocumentListFileNames(),
-                 QStringLiteral("Untitled1.html\r\nUntitled2.html\r\nUntitled3.html"));
+        QCOMPARE(m_docs->DocumentListFileNames(), QStringLiteral("Untitled1.html\r\nUntitled2.html\r\nUntitled3.html"));
         QVERIFY(m_docs->DocumentClose(1));
         m_docs->DocumentNew(true, true);
-        QCOMPARE(m_docs->DocumentListFileNames(),
-                 QStringLiteral("Untitled1.html\r\nUntitled3.html\r\nUntitled4.html"));
+        QCOMPARE(m_docs->DocumentListFileNames(), QStringLiteral("Untitled1.html\r\nUntitled3.html\r\nUntitled4.html"));
         QCOMPARE(m_docs->TabBar()->tabText(2), QStringLiteral("Untitled4.html"));
         QVERIFY(m_prompts->messages().isEmpty());
     }
@@ -666,8 +672,8 @@ private slots:
     {
         const QString file = makeFile(QStringLiteral("index.html"), "<p>top</p>\n<p>end</p>\n");
         QVERIFY(m_docs->DocumentOpen(file));
-        const QString link = QStringLiteral("<img src=\"file://") + path(QStringLiteral("img/a.gif")) +
-                             QStringLiteral("\">\r\n");
+        const QString link =
+            QStringLiteral("<img src=\"file://") + path(QStringLiteral("img/a.gif")) + QStringLiteral("\">\r\n");
         m_memo->setSelStart(1);
         m_memo->setSelText(link);
         // Caret inside "end", bookmark 9 on the last line.
@@ -736,8 +742,7 @@ private slots:
             << QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body></body>")
             << QStringLiteral("<html>\r\n<head>\r\n  <title></title>\r\n</head>\r\n<body></body>") << true;
         QTest::newRow("head end after an element")
-            << QStringLiteral("<head><meta></head>")
-            << QStringLiteral("<head><meta><title></title></head>") << true;
+            << QStringLiteral("<head><meta></head>") << QStringLiteral("<head><meta><title></title></head>") << true;
         QTest::newRow("head with attributes, upper case")
             << QStringLiteral("<HEAD lang=\"en\">\r\n</HEAD>")
             << QStringLiteral("<HEAD lang=\"en\">\r\n  <title></title>\r\n</HEAD>") << true;
@@ -774,9 +779,9 @@ private slots:
                                     << QStringLiteral("<body text=\"#000000\" bgcolor=\"#FFFFFF\">x");
         QTest::newRow("present") << QStringLiteral("<BODY BGCOLOR=\"red\">") << QStringLiteral("bgcolor")
                                  << QStringLiteral("#FFFFFF") << QStringLiteral("<BODY BGCOLOR=\"red\">");
-        QTest::newRow("link is not vlink") << QStringLiteral("<body vlink=\"#0000FF\">") << QStringLiteral("link")
-                                           << QStringLiteral("#FF0000")
-                                           << QStringLiteral("<body vlink=\"#0000FF\" link=\"#FF0000\">");
+        QTest::newRow("link is not vlink")
+            << QStringLiteral("<body vlink=\"#0000FF\">") << QStringLiteral("link") << QStringLiteral("#FF0000")
+            << QStringLiteral("<body vlink=\"#0000FF\" link=\"#FF0000\">");
         QTest::newRow("value escaped") << QStringLiteral("<body>") << QStringLiteral("background")
                                        << QStringLiteral("a\"b&c.gif")
                                        << QStringLiteral("<body background=\"a&quot;b&amp;c.gif\">");
@@ -855,7 +860,8 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("copy") << 6 << QStringLiteral("<img src=\"pic.png\" width=\"1\" height=\"1\" alt=\"\" border=\"0\">");
+        QTest::newRow("copy") << 6
+                              << QStringLiteral("<img src=\"pic.png\" width=\"1\" height=\"1\" alt=\"\" border=\"0\">");
         QTest::newRow("cancel") << 2 << QString();
     }
 
@@ -890,7 +896,8 @@ private slots:
         QVERIFY(!m_docs->DocumentIsModified(-1));
 
         m_docs->DocumentSetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("#FFFFFF"));
-        QCOMPARE(m_visual->attributeOf(QStringLiteral("body"), 0, QStringLiteral("bgcolor")), QStringLiteral("#FFFFFF"));
+        QCOMPARE(m_visual->attributeOf(QStringLiteral("body"), 0, QStringLiteral("bgcolor")),
+                 QStringLiteral("#FFFFFF"));
         QVERIFY(m_docs->DocumentIsModified(-1));
 
         QVERIFY(m_visual->select(QStringLiteral("p")));
