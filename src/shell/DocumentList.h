@@ -284,7 +284,8 @@ private:
     bool writeDocument(TDocumentRec *rec, const QString &text);
     QString designerSource(bool *ok = nullptr);
     bool waitDesignerLoad(const std::function<void()> &start);
-    void replaceInEditor(int position, int length, const QString &text);
+    // position and length in the caller's text as it stands before the change.
+    void replaceInEditor(const QString &current, int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
 
     TSynMemo *m_editor = nullptr;
