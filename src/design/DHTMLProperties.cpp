@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 
 // Drops every typed character a number box does not take. Control keys pass (Backspace,
 // arrows, shortcuts), except Enter.
