@@ -1283,11 +1283,9 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
     if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() && SettingsKeys::PromptsImage.read(IniFileName)) {
         const int answer = m_host->askOutsideWorkingFolder(file);
         if (answer == 6) {
-            const QString target = IncludeBackslash(WorkingFolder) + QFileInfo(file).fileName();
-            QFile::remove(target);
-            if (!QFile::copy(file, target)) {
-                prompts().message(QStringLiteral("Copy Failure"),
-                                  QStringLiteral("The following file could not be copied\n\n") + target,
+            QString target;
+            if (!DocumentFiles::CopyIntoFolder(file, WorkingFolder, &target)) {
+                prompts().message(DocumentFiles::CopyFailureCaption(), DocumentFiles::CopyFailureText(target),
                                   PromptIcon::Warning, PromptButtons::Ok, m_host->window());
                 return false;
             }
