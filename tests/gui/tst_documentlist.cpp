@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace
@@ -288,6 +290,47 @@ private slots:
         // The same save goes through once writing works again.
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file).size(), 200000 + original.size());
+    }
+
+    // A real small file system in a mount namespace of this process only: full, or made
+    // read-only after the file was opened.
+    void failedSaveOnRestrictedFileSystem_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    void failedSaveOnRestrictedFileSystem()
+    {
+        QFETCH(bool, readOnly);
+        if (::unshare(CLONE_NEWNS) != 0)
+            QSKIP("no right to make a mount namespace here");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("cannot make mounts private here");
+        QTemporaryDir dir;
+        const QByteArray where = QFile::encodeName(dir.path());
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here");
+        const QString file = dir.filePath(QStringLiteral("page.html"));
+        const QByteArray original("<p>old</p>\n");
+        QVERIFY(writeBytes(file, original));
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(readOnly ? QStringLiteral("x") : QString(200000, QLatin1Char('x')));
+        if (readOnly)
+            QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        const bool saved = m_docs->DocumentSave(-1);
+        const QByteArray after = readBytes(file);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ::umount(where.constData());
+
+        QVERIFY(!saved);
+        QCOMPARE(after, original);
+        QCOMPARE(left, QStringList{QStringLiteral("page.html")});
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(file));
     }
 
     // Save As into a "folder" that is a regular file: the page keeps its old name and state.
