@@ -94,7 +94,8 @@ DocumentList::~DocumentList()
 {
     // The stores of closed documents must not outlive their control: give the editor back
     // the spare store before the records go.
-    if (TDocumentRec *live = recordById(m_liveId))
+    // (The window may have deleted the editor first; its stores then went with it.)
+    if (TDocumentRec *live = recordById(m_liveId); live && m_editor)
         live->FileObject->SaveFromEditor(m_editor);
     m_liveId = 0;
 }
@@ -301,8 +302,8 @@ void DocumentList::DocumentActivateCurrent()
 void DocumentList::activateRecord(TDocumentRec *rec)
 {
     Busy busy(this);
-    if (m_liveId != 0 && m_liveId != rec->Id)
-        storeRecord(recordById(m_liveId));
+    if (TDocumentRec *live = recordById(m_liveId); live && live != rec)
+        storeRecord(live);
     SetMainCaption(rec->FileName);
     log(QStringLiteral("DocumentActivateCurrent: ") + rec->FileName);
     {

@@ -19,6 +19,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/VisualEditor.h"
+#include "shell/SynMemo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,7 +32,6 @@
 
 class QTabBar;
 class QWidget;
-class TSynMemo;
 class TFileObject;
 
 // One open document.
@@ -288,7 +288,7 @@ private:
     void replaceInEditor(const QString &current, int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
 
-    TSynMemo *m_editor = nullptr;
+    QPointer<TSynMemo> m_editor;
     QPointer<VisualEditor> m_designer;
     QTabBar *m_tabs = nullptr;
     DocumentHost m_nullHost;

@@ -985,6 +985,17 @@ private slots:
         QVERIFY(m_docs->DocumentGetText().contains(QLatin1String("bgcolor")));
     }
 
+    // The window may delete its children, the editor among them, before the document list.
+    void editorDeletedFirst()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("one"));
+        m_docs->DocumentNew(false, false, QStringLiteral("two"));
+        delete m_memo;
+        m_memo = nullptr;
+        QCOMPARE(m_docs->SynEditor(), nullptr);
+        m_docs.reset();
+    }
+
     // A frameset starts in the code view even with the visual view preferred.
     void framesetStartsInCode()
     {
