@@ -171,9 +171,7 @@ void TfrmTSEditor::SetupUI()
         prompts().message(AppTitle, QString::fromLatin1(SetupFailureText), PromptIcon::Error, PromptButtons::Ok, this);
         return;
     }
-    DocumentCounter = 0;
     PopupTabIndex = -1;
-    DocumentSwitching = false;
     ImageHeight = 0;
     ImageWidth = 0;
 

@@ -81,6 +81,9 @@ public:
     void ShowResultPane(int index);
     void ArrangePanels();
     void SelectAdjacentDocument(bool next);
+    // The spelling dialog over the code editor's text (code view only for now: the visual
+    // view brings its own checker).
+    void SpellCheckDocument();
     void FillFileFilterList();
     // Files dropped on the window from the file manager, in drop order.
     void WMDropFiles(const QStringList &files);
@@ -150,9 +153,9 @@ public:
     QTimer *timDelayFileLoad = nullptr, *timerImgPreview = nullptr;
 
     // ---- Window state read and written across the program ---------------------------------
+    // (The live view, the running document counter and the tab-switching flag are kept by
+    // the document list.)
     bool FirstActivation = true;
-    bool DocumentSwitching = false;
-    int DocumentCounter = 0;
     int PopupTabIndex = -1;
     bool SidePanelSliding = false, SidePanelSlideOut = false;
     bool SidePanelPinned = false;

@@ -74,9 +74,8 @@ bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The whole program follows the Ctrl key.
-        if (key->key() == Qt::Key_Control || type == QEvent::KeyRelease)
-            CtrlDown = type == QEvent::KeyPress && key->key() == Qt::Key_Control;
+        // The whole program follows the Ctrl key (the code editor's own key events refine it).
+        CtrlDown = type == QEvent::KeyPress && key->key() == Qt::Key_Control;
         auto *widget = qobject_cast<QWidget *>(watched);
         // Only keys meant for this window, each seen once (not again as it travels up).
         QWidget *focus = QApplication::focusWidget();
@@ -182,6 +181,12 @@ void TfrmTSEditor::SelectAdjacentDocument(bool next)
         index = 0;
     if (index != current)
         m_documents->DocumentSetActive(index);
+}
+
+void TfrmTSEditor::SpellCheckDocument()
+{
+    if (pcEditor->currentWidget() == tsEditHTML && m_documents && m_documents->DocumentsOpen())
+        SynEditor->SpellCheck();
 }
 
 // ---- Dropped files and drags -----------------------------------------------------------

@@ -401,7 +401,7 @@ QWidget *TfrmTSEditor::buildBackground()
     QPalette black = pnlBackground->palette();
     black.setColor(QPalette::Window, Qt::black);
     pnlBackground->setPalette(black);
-    pnlBackground->setAcceptDrops(true);
+    // Drops on the background go on to the window, which takes them.
     auto *layout = column(pnlBackground);
     imgBKG = named(new QLabel(pnlBackground), "imgBKG");
     imgBKG->setAlignment(Qt::AlignCenter);

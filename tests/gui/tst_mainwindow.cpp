@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -65,6 +66,8 @@ private slots:
     void ctrlShiftTTurnsTabsToSpaces();
     void ctrlSpaceInsertsNonBreakingSpace();
     void ctrlF6WalksDocuments();
+    void ctrlKeyIsFollowed();
+    void tabMenuNamesFileLiterally();
     void statusTextFollowsEditor();
     void droppedFilesOpenInsertOrAsk();
     void windowListSelectsDocumentByName();
@@ -667,6 +670,42 @@ void TestMainWindow::ctrlF6WalksDocuments()
     QCOMPARE(window->pcMain->currentIndex(), 2);
     key(window.get(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window->pcMain->currentIndex(), 1);
+}
+
+void TestMainWindow::ctrlKeyIsFollowed()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    newBlank(window.get());
+    window->activateWindow();
+    window->SynEditor->SetFocus();
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+    QVERIFY(window->CtrlDown);
+    QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+    QVERIFY(!window->CtrlDown);
+}
+
+void TestMainWindow::tabMenuNamesFileLiterally()
+{
+    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>");
+    const QString b = writeFile(QStringLiteral("Tom&Jerry.html"), "<p>b</p>");
+    auto window = makeWindow({a, b});
+    QVERIFY(window);
+    QCOMPARE(window->PopupTabIndex, -1);
+    QTabBar *tabs = window->pcMain;
+    QTest::mouseClick(tabs, Qt::RightButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QCOMPARE(window->PopupTabIndex, 1);
+    QAction *close = window->bars().action(QStringLiteral("miFTClose"));
+    QCOMPARE(commandCaption(close), QStringLiteral("&Close Tom&Jerry.html"));
+    QCOMPARE(close->text(), QStringLiteral("&Close Tom&&Jerry.html"));
+    QMenu *menu = window->bars().menu(QStringLiteral("pumFilesTab"));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    // Over no tab, nothing happens.
+    QTest::mouseClick(tabs, Qt::RightButton, Qt::NoModifier, QPoint(tabs->width() - 2, tabs->height() / 2));
+    QCOMPARE(window->PopupTabIndex, 1);
 }
 
 // ---- Editor events and drops -------------------------------------------------------------
