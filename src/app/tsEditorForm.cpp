@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
@@ -99,6 +100,7 @@ public:
         }
     }
 
+    QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     int askOutsideWorkingFolder(const QString &file) override
     {
         Q_UNUSED(file);
@@ -274,12 +276,9 @@ void TfrmTSEditor::wireDispatcher()
 
 void TfrmTSEditor::registerDocumentCommands()
 {
-    // The commands that are nothing but a document-list routine or the window itself.
-    m_dispatcher.registerHandler(CC::Exit,
-                                 [this](const CommandInvocation &) { QTimer::singleShot(0, this, &QWidget::close); });
-    m_dispatcher.registerHandler(CC::Close, [this](const CommandInvocation &) { m_documents->DocumentClose(-1); });
-    m_dispatcher.registerHandler(20111, [this](const CommandInvocation &) { m_documents->DocumentCloseAll(); });
+    // The start-up runs "New Blank Page" through its item, so the item works from the start.
     m_dispatcher.registerHandler(CC::NewBlank, [this](const CommandInvocation &) {
+        FocusEditor();
         m_documents->DocumentNew(true, true, QString(), QString(), QString(),
                                  AppSettings && AppSettings->DefaultToXHTML() ? 1 : 0);
     });

@@ -798,18 +798,29 @@ void TestMainWindow::commandStatesFollowDocuments()
 {
     auto window = makeWindow();
     QVERIFY(window);
+    QAction *blank = window->bars().action(QStringLiteral("miNewBlank"));
     QAction *close = window->bars().action(QStringLiteral("miClose"));
-    QAction *save = window->bars().action(QStringLiteral("miSave"));
     QAction *undo = window->bars().action(QStringLiteral("miUndo"));
-    QVERIFY(!close->isEnabled());
+    QVERIFY(blank->isEnabled());
     newBlank(window.get());
-    QVERIFY(close->isEnabled());
-    // A command whose handler is not there yet stays disabled whatever the rules say.
-    QVERIFY(!save->isEnabled());
+    // A new page starts with the page header and the skeleton.
+    QVERIFY(window->SynEditor->Text().startsWith(QStringLiteral("<!DOCTYPE")));
+    QVERIFY(window->SynEditor->Text().contains(QStringLiteral("<body>")));
+    // A command whose handler is not there yet stays disabled whatever the rules say...
+    QVERIFY(!close->isEnabled());
     QVERIFY(!undo->isEnabled());
-    // So does a window button whose page has not given it work.
     QVERIFY(!window->btnSnipInsert->isEnabled());
+
+    // ...and follows the window's state once it has one.
+    int closed = 0;
+    window->dispatcher().registerHandler(CommandCode::Close, [&](const CommandInvocation &) {
+        ++closed;
+        window->documents()->DocumentClose(-1);
+    });
+    window->UpdateCommandStates();
+    QVERIFY(close->isEnabled());
     window->MenuClick(close);
+    QCOMPARE(closed, 1);
     QCOMPARE(window->documents()->DocumentCount(), 0);
     QVERIFY(!close->isEnabled());
     QVERIFY(window->pnlBackground->isVisible());
