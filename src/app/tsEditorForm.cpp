@@ -213,6 +213,7 @@ void TfrmTSEditor::SetupUI()
 
     wireDispatcher();
     wireMenuPopups();
+    connect(pcFloat, &QTabWidget::currentChanged, this, &TfrmTSEditor::pcFloatChange);
     connect(pcEditor, &QTabWidget::currentChanged, this, [this] {
         UpdateCommandStates();
         UpdateStatusText();
@@ -417,6 +418,29 @@ void TfrmTSEditor::setSidePanelPinned(bool pinned)
     const QString hint = pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side");
     if (auto *pin = findChild<QWidget *>(QStringLiteral("btnFloatPin")))
         pin->setToolTip(hint);
+}
+
+void TfrmTSEditor::pcFloatChange(int index)
+{
+    // The strip's sheets are never shown: the selected page's content moves into pnlFloat.
+    if (SidePanelPage == -1 || SidePanelPage == index || index < 0)
+        return;
+    const auto contentOf = [this](int page) -> QWidget * {
+        QWidget *sheet = pcFloat->widget(page);
+        return sheet ? sheet->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    };
+    QWidget *previousSheet = pcFloat->widget(SidePanelPage);
+    QWidget *previous = nullptr;
+    for (QWidget *panel : {pnlFiles, pnlTags, pnlJavascript, pnlDHTML, pnlSnippets, pnlProjects, pnlSpecChars})
+        if (panel->parentWidget() == pnlFloat)
+            previous = panel;
+    if (previous && previousSheet)
+        previousSheet->layout()->addWidget(previous);
+    if (QWidget *next = contentOf(index)) {
+        pnlFloat->layout()->addWidget(next);
+        next->show();
+    }
+    SidePanelPage = index;
 }
 
 void TfrmTSEditor::ApplySidePanelStartMode()

@@ -205,6 +205,7 @@ private:
     void FormDestroy();
     void ApplySidePanelStartMode();
     void setSidePanelPinned(bool pinned);
+    void pcFloatChange(int index);
     void wireDispatcher();
     void wireMenuPopups();
     void runItem(const QString &name);

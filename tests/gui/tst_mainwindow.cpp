@@ -72,6 +72,7 @@ private slots:
     void droppedFilesOpenInsertOrAsk();
     void windowListSelectsDocumentByName();
     void resultPanes();
+    void sidePanelShowsSelectedPage();
     void commandStatesFollowDocuments();
     void screenshotWithTwoDocuments();
 
@@ -792,6 +793,30 @@ void TestMainWindow::resultPanes()
     QCOMPARE(window->pcExtras->currentWidget(), window->tsTidy);
     window->btnCloseSearchResults->click();
     QVERIFY(!window->pnlExtras->isVisible());
+}
+
+void TestMainWindow::sidePanelShowsSelectedPage()
+{
+    AppSettings->setResPanelMode(1);
+    auto window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(window->SidePanelPinned);
+    QVERIFY(window->pnlFloat->isVisible());
+    QCOMPARE(window->SidePanelPage, 0);
+    window->pcFloat->setCurrentIndex(1);
+    QCOMPARE(window->SidePanelPage, 1);
+    QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
+    QVERIFY(window->pnlTags->isVisible());
+    QCOMPARE(window->pnlFiles->parentWidget()->objectName(), QStringLiteral("tsFiles"));
+    window->pcFloat->setCurrentIndex(5);
+    window->pcFloat->setCurrentIndex(1);
+    QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
+    QCOMPARE(window->pnlProjects->parentWidget()->objectName(), QStringLiteral("tsProjects"));
+    // Unpinning hides the panel; the strip stays.
+    window->findChild<QToolButton *>(QStringLiteral("btnFloatPinTags"))->click();
+    QVERIFY(!window->SidePanelPinned);
+    QVERIFY(!window->pnlFloat->isVisible());
+    QVERIFY(window->pcFloat->isVisible());
 }
 
 void TestMainWindow::commandStatesFollowDocuments()
