@@ -3,6 +3,8 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/FileDialogFilter.h"
+
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "platform/InstanceManager.h"
@@ -26,7 +28,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +105,17 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
+    // dlgOpen: several files, each must exist.
+    QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
+    {
+        return QFileDialog::getOpenFileNames(m_form, QString(), folder, QtFileDialogFilter(filter));
+    }
+    // dlgSave: asks before overwriting; the folder must exist.
+    QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
+    {
+        const QString start = proposed.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(proposed).fileName());
+        return QFileDialog::getSaveFileName(m_form, QString(), start, QtFileDialogFilter(filter));
+    }
     int askOutsideWorkingFolder(const QString &file) override
     {
         Q_UNUSED(file);
