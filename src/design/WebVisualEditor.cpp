@@ -1,0 +1,609 @@
+#include "design/WebVisualEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+// The object the page script talks to. It lives only on the channel of the isolated world.
+class WebVisualEditorBridge : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WebVisualEditorBridge(WebVisualEditor *editor) : QObject(editor), m_editor(editor) {}
+
+    Q_INVOKABLE void pushSelection(const QString &json) { m_editor->onPagePushed(json); }
+    Q_INVOKABLE void contentChanged() { m_editor->onContentChanged(); }
+
+private:
+    WebVisualEditor *m_editor;
+};
+
+namespace {
+
+// Runs in the isolated world after the page's markup is parsed. It keeps its own ids for
+// elements (a WeakMap, so the page's markup is never touched), turns a click on an object
+// into a selection of that object as a whole, and reports the selection after every change.
+const char *const shimSource = R"JS(
+(function () {
+'use strict';
+if (window.__tessaline) return;
+const WHOLE = new Set(['IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
+                       'OBJECT', 'APPLET', 'MARQUEE']);
+const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript', 'undo', 'redo',
+                  'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
+                  'fontName', 'fontSize', 'foreColor', 'backColor', 'justifyLeft', 'justifyCenter',
+                  'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML'];
+const ids = new WeakMap();
+const nodes = new Map();
+let nextId = 1;
+let bridge = null;
+let controlNode = null;
+
+function idOf(n) {
+    let i = ids.get(n);
+    if (!i) {
+        i = nextId++;
+        ids.set(n, i);
+        nodes.set(i, new WeakRef(n));
+    }
+    return i;
+}
+function nodeOf(i) {
+    const r = nodes.get(i);
+    const n = r ? r.deref() : null;
+    return n && n.isConnected && n.nodeType === 1 ? n : null;
+}
+function selectNode(n) {
+    const r = document.createRange();
+    r.selectNode(n);
+    const s = document.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+}
+function current() {
+    if (controlNode && controlNode.isConnected) return { node: controlNode, control: true };
+    controlNode = null;
+    const sel = document.getSelection();
+    if (!sel || sel.rangeCount === 0) return { node: null, control: false };
+    const r = sel.getRangeAt(0);
+    if (r.startContainer === r.endContainer && r.startContainer.nodeType === 1 && r.endOffset - r.startOffset === 1) {
+        const c = r.startContainer.childNodes[r.startOffset];
+        if (c && c.nodeType === 1 && WHOLE.has(c.tagName)) return { node: c, control: true };
+    }
+    let n = r.commonAncestorContainer;
+    if (n && n.nodeType !== 1) n = n.parentNode;
+    return { node: n, control: false };
+}
+function describe(el, detail) {
+    const attrs = [];
+    for (const a of el.attributes) attrs.push([a.name, a.value]);
+    const d = { id: idOf(el), tag: el.tagName.toLowerCase(), attrs: attrs, type: '' };
+    if (el.tagName === 'INPUT') d.type = el.type;
+    if (detail) {
+        d.html = el.innerHTML;
+        d.text = el.tagName === 'TEXTAREA' ? el.textContent : el.innerText;
+    }
+    return d;
+}
+function state() {
+    const cur = current();
+    const s = { control: cur.control, chain: [], html: '', text: '', title: document.title, enabled: {}, state: {} };
+    if (cur.node && cur.node.isConnected) {
+        let first = true;
+        for (let n = cur.node; n && n.nodeType === 1; n = n.parentNode) {
+            s.chain.push(describe(n, first && (cur.control || n.tagName === 'TEXTAREA')));
+            first = false;
+        }
+    }
+    const sel = document.getSelection();
+    if (cur.control && cur.node) {
+        s.html = cur.node.outerHTML;
+    } else if (sel && sel.rangeCount && !sel.isCollapsed) {
+        const d = document.createElement('div');
+        d.appendChild(sel.getRangeAt(0).cloneContents());
+        s.html = d.innerHTML;
+        s.text = sel.toString();
+    }
+    for (const c of COMMANDS) {
+        try {
+            s.enabled[c] = document.queryCommandEnabled(c);
+            s.state[c] = document.queryCommandState(c);
+        } catch (e) {
+        }
+    }
+    return s;
+}
+function push() {
+    if (bridge) bridge.pushSelection(JSON.stringify(state()));
+}
+const ops = {
+    setAttribute(el, name, value) { el.setAttribute(name, value); },
+    removeAttribute(el, name) { el.removeAttribute(name); },
+    setStyle(el, name, value) { el.style.setProperty(name, value); },
+    removeStyle(el, name) { el.style.removeProperty(name); },
+    setText(el, text) { el.textContent = text; },
+    replace(el, tag, attrs) {
+        const n = document.createElement(tag);
+        for (const [k, v] of attrs) n.setAttribute(k, v);
+        el.parentNode.replaceChild(n, el);
+        controlNode = n;
+        selectNode(n);
+    }
+};
+function doctype() {
+    const d = document.doctype;
+    if (!d) return '';
+    let s = '<!DOCTYPE ' + d.name;
+    if (d.publicId) s += ' PUBLIC "' + d.publicId + '"';
+    if (d.systemId) s += (d.publicId ? '' : ' SYSTEM') + ' "' + d.systemId + '"';
+    return s + '>\n';
+}
+function enclosingLink(href) {
+    const sel = document.getSelection();
+    if (!sel || !sel.rangeCount) return null;
+    for (let n = sel.anchorNode; n; n = n.parentNode)
+        if (n.nodeType === 1 && n.tagName === 'A') return n;
+    const r = sel.getRangeAt(0);
+    let root = r.commonAncestorContainer;
+    if (root.nodeType !== 1) root = root.parentNode;
+    for (const a of root.querySelectorAll('a')) if (r.intersectsNode(a) && a.getAttribute('href') === href) return a;
+    return null;
+}
+window.__tessaline = {
+    write(id, op, args) {
+        const el = nodeOf(id);
+        if (!el) return null;
+        ops[op](el, ...args);
+        return JSON.stringify(state());
+    },
+    state() { return JSON.stringify(state()); },
+    source() { return doctype() + document.documentElement.outerHTML; },
+    exec(command, value) {
+        const ok = document.execCommand(command, false, value);
+        push();
+        return ok;
+    },
+    makeLink(href, target) {
+        document.execCommand('createLink', false, href);
+        if (target) {
+            const a = enclosingLink(href);
+            if (a) a.setAttribute('target', target);
+        }
+        push();
+    },
+    setBody(name, value) { if (document.body) document.body.setAttribute(name, value); },
+    setTitle(title) { document.title = title; push(); },
+    caretAt(x, y) {
+        const r = document.caretRangeFromPoint(x, y);
+        if (!r) return;
+        controlNode = null;
+        const s = document.getSelection();
+        s.removeAllRanges();
+        s.addRange(r);
+    }
+};
+document.designMode = 'on';
+document.addEventListener('mousedown', function (e) {
+    const t = e.target;
+    if (t && t.nodeType === 1 && WHOLE.has(t.tagName)) {
+        e.preventDefault();
+        controlNode = t;
+        selectNode(t);
+        push();
+    } else {
+        controlNode = null;
+    }
+}, true);
+document.addEventListener('keydown', function () { controlNode = null; }, true);
+document.addEventListener('selectionchange', push);
+document.addEventListener('input', function () {
+    if (bridge) bridge.contentChanged();
+    push();
+}, true);
+new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.tessalineBridge;
+    push();
+});
+})();
+)JS";
+
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QString jsArguments(const QJsonArray &arguments)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    // Inside "[...]" a JSON array is a valid script literal; strip the brackets to splice it.
+    return json.mid(1, json.size() - 2);
+}
+
+} // namespace
+
+WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
+{
+    m_view = new QWebEngineView();
+    m_channel = new QWebChannel(this);
+    m_bridge = new WebVisualEditorBridge(this);
+    m_channel->registerObject(QStringLiteral("tessalineBridge"), m_bridge);
+    QWebEnginePage *page = m_view->page();
+    page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tessaline-design"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n') +
+                         QString::fromUtf8(shimSource));
+    page->scripts().insert(script);
+
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setSingleShot(true);
+    connect(m_loadTimer, &QTimer::timeout, this, [this]() {
+        if (!m_loading)
+            return;
+        if (m_view)
+            m_view->stop();
+        onLoadFinished(false);
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, &WebVisualEditor::onLoadFinished);
+}
+
+WebVisualEditor::~WebVisualEditor()
+{
+    if (m_view) {
+        // The page must not call back into a half-destroyed editor.
+        disconnect(m_view->page(), nullptr, this, nullptr);
+        delete m_view;
+    }
+}
+
+void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
+{
+    if (!m_view)
+        return;
+    m_source = html;
+    m_baseFolder = baseFolder;
+    m_title.clear();
+    m_enabled.clear();
+    m_state.clear();
+    clearSelection();
+    setModified(false);
+    m_loadFile.reset();
+
+    QUrl base;
+    QString folder;
+    if (!baseFolder.isEmpty()) {
+        const QFileInfo fi(baseFolder);
+        if (fi.isDir()) {
+            folder = QDir(fi.absoluteFilePath()).absolutePath();
+            base = QUrl::fromLocalFile(folder + QLatin1Char('/'));
+        } else {
+            folder = fi.absolutePath();
+            base = QUrl::fromLocalFile(fi.absoluteFilePath());
+        }
+    }
+
+    m_loading = true;
+    m_loadTimer->start(LoadTimeoutMs);
+    const QByteArray utf8 = html.toUtf8();
+    if (utf8.size() <= InlineLoadLimit) {
+        m_view->setHtml(html, base);
+        return;
+    }
+    // Too large for setHtml: load from a private file beside the document, so relative
+    // addresses still resolve; the private temporary folder when that one is not writable.
+    auto file = std::make_unique<QTemporaryFile>();
+    bool opened = false;
+    if (!folder.isEmpty()) {
+        file->setFileTemplate(folder + QStringLiteral("/~dhtmlXXXXXX.htm"));
+        opened = file->open();
+    }
+    if (!opened) {
+        file->setFileTemplate(QDir::tempPath() + QStringLiteral("/~dhtmlXXXXXX.htm"));
+        opened = file->open();
+    }
+    // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
+    const bool written = opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
+    if (!written) {
+        m_loadTimer->stop();
+        m_loading = false;
+        QMetaObject::invokeMethod(
+            this, [this]() { emit loadFinished(false); }, Qt::QueuedConnection);
+        return;
+    }
+    file->close();
+    const QUrl url = QUrl::fromLocalFile(file->fileName());
+    m_loadFile = std::move(file);
+    m_view->load(url);
+}
+
+void WebVisualEditor::newDocument()
+{
+    loadSource(QStringLiteral("<html><head></head><body></body></html>"), QString());
+}
+
+void WebVisualEditor::stop()
+{
+    if (m_loading && m_view)
+        m_view->stop();
+}
+
+void WebVisualEditor::onLoadFinished(bool ok)
+{
+    if (!m_loading)
+        return;
+    m_loadTimer->stop();
+    m_loading = false;
+    // Everything the page needed from the file has been read by now.
+    m_loadFile.reset();
+    emit loadFinished(ok);
+}
+
+void WebVisualEditor::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void WebVisualEditor::onContentChanged()
+{
+    setModified(true);
+}
+
+void WebVisualEditor::runInEditorWorld(const QString &script, QObject *context,
+                                       std::function<void(const QVariant &)> done)
+{
+    auto finished = std::make_shared<bool>(false);
+    QPointer<QObject> guard(context);
+    QPointer<WebVisualEditor> self(this);
+    ++m_pendingRequests;
+    auto finish = [finished, guard, self, done](const QVariant &value) {
+        if (*finished)
+            return;
+        *finished = true;
+        if (self)
+            --self->m_pendingRequests;
+        if (guard && done)
+            done(value);
+    };
+    if (!m_view) {
+        QTimer::singleShot(0, this, [finish]() { finish(QVariant()); });
+        return;
+    }
+    m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, finish);
+    QTimer::singleShot(ScriptTimeoutMs, this, [finish]() { finish(QVariant()); });
+}
+
+void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
+{
+    if (!m_modified) {
+        // Nothing was changed here: hand back the text exactly as it came.
+        QPointer<QObject> guard(context);
+        const QString text = m_source;
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done, text]() {
+                if (guard)
+                    done(true, text);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    runInEditorWorld(QStringLiteral("window.__tessaline ? window.__tessaline.source() : null"), context,
+                     [done](const QVariant &value) {
+                         if (value.typeId() == QMetaType::QString)
+                             done(true, value.toString());
+                         else
+                             done(false, QString());
+                     });
+}
+
+void WebVisualEditor::clearSelection()
+{
+    const bool had = !m_selection.chain.isEmpty();
+    m_selection = VisualSelection();
+    if (had)
+        emit selectionChanged();
+}
+
+void WebVisualEditor::applyPush(const QJsonObject &push)
+{
+    const quint64 oldId = m_selection.chain.isEmpty() ? 0 : m_selection.chain.first().id;
+    VisualSelection s;
+    s.controlSelection = push.value(QStringLiteral("control")).toBool();
+    s.selectedHtml = push.value(QStringLiteral("html")).toString();
+    s.selectedText = push.value(QStringLiteral("text")).toString();
+    const QJsonArray chain = push.value(QStringLiteral("chain")).toArray();
+    for (const QJsonValue &v : chain) {
+        const QJsonObject o = v.toObject();
+        VisualElement e;
+        e.id = static_cast<quint64>(o.value(QStringLiteral("id")).toDouble());
+        e.tagName = o.value(QStringLiteral("tag")).toString().toLower();
+        e.inputType = o.value(QStringLiteral("type")).toString().toLower();
+        e.innerHtml = o.value(QStringLiteral("html")).toString();
+        e.innerText = o.value(QStringLiteral("text")).toString();
+        for (const QJsonValue &a : o.value(QStringLiteral("attrs")).toArray()) {
+            const QJsonArray pair = a.toArray();
+            e.attributes.append({pair.at(0).toString().toLower(), pair.at(1).toString()});
+        }
+        s.chain.append(e);
+    }
+    m_selection = s;
+    m_title = push.value(QStringLiteral("title")).toString();
+    m_enabled.clear();
+    m_state.clear();
+    const QJsonObject enabled = push.value(QStringLiteral("enabled")).toObject();
+    for (auto it = enabled.begin(); it != enabled.end(); ++it)
+        m_enabled.insert(it.key(), it.value().toBool());
+    const QJsonObject state = push.value(QStringLiteral("state")).toObject();
+    for (auto it = state.begin(); it != state.end(); ++it)
+        m_state.insert(it.key(), it.value().toBool());
+    const quint64 newId = s.chain.isEmpty() ? 0 : s.chain.first().id;
+    if (newId != oldId)
+        emit selectionChanged();
+    else
+        emit elementChanged();
+}
+
+void WebVisualEditor::onPagePushed(const QString &json)
+{
+    if (m_loading)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    if (!doc.isObject())
+        return;
+    if (m_pendingWrites > 0 && !m_selection.chain.isEmpty()) {
+        // A report sent before our writes reached the page would undo them in the mirror; the
+        // answer to the last write brings the element's state.
+        const QJsonArray chain = doc.object().value(QStringLiteral("chain")).toArray();
+        const quint64 id = chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
+        if (id == m_selection.chain.first().id)
+            return;
+    }
+    applyPush(doc.object());
+}
+
+void WebVisualEditor::sendWrite(const QString &operation, const QJsonArray &arguments)
+{
+    const VisualElement *e = selectedElement();
+    if (!e || !m_view)
+        return;
+    const quint64 seq = ++m_writeSeq;
+    ++m_pendingWrites;
+    setModified(true);
+    const QString script = QStringLiteral("window.__tessaline ? window.__tessaline.write(%1, '%2', [%3]) : null")
+                               .arg(e->id)
+                               .arg(operation, jsArguments(arguments));
+    runInEditorWorld(script, this, [this, seq](const QVariant &value) {
+        --m_pendingWrites;
+        // Only the answer to the latest write describes the state the mirror should hold.
+        if (seq != m_writeSeq || value.typeId() != QMetaType::QString)
+            return;
+        const QJsonDocument doc = QJsonDocument::fromJson(value.toString().toUtf8());
+        if (doc.isObject())
+            applyPush(doc.object());
+    });
+}
+
+void WebVisualEditor::setAttribute(const QString &name, const QString &value)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    m_selection.chain.first().setAttribute(name, value);
+    sendWrite(QStringLiteral("setAttribute"), QJsonArray{name, value});
+}
+
+void WebVisualEditor::removeAttribute(const QString &name)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    m_selection.chain.first().removeAttribute(name);
+    sendWrite(QStringLiteral("removeAttribute"), QJsonArray{name});
+}
+
+void WebVisualEditor::setStyleProperty(const QString &name, const QString &value)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    m_selection.chain.first().setStyleProperty(name, value);
+    sendWrite(QStringLiteral("setStyle"), QJsonArray{name, value});
+}
+
+void WebVisualEditor::removeStyleProperty(const QString &name)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    m_selection.chain.first().removeStyleProperty(name);
+    sendWrite(QStringLiteral("removeStyle"), QJsonArray{name});
+}
+
+void WebVisualEditor::setTextContent(const QString &text)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    m_selection.chain.first().innerText = text;
+    m_selection.chain.first().innerHtml = text.toHtmlEscaped();
+    sendWrite(QStringLiteral("setText"), QJsonArray{text});
+}
+
+void WebVisualEditor::replaceSelectedElement(const QString &tagName, const QList<VisualAttribute> &attributes)
+{
+    if (m_selection.chain.isEmpty())
+        return;
+    QJsonArray attrs;
+    for (const VisualAttribute &a : attributes)
+        attrs.append(QJsonArray{a.name, a.value});
+    // Sent before the mirror changes: the write addresses the old element.
+    sendWrite(QStringLiteral("replace"), QJsonArray{tagName.toLower(), attrs});
+    VisualElement &e = m_selection.chain.first();
+    e.tagName = tagName.toLower();
+    e.attributes.clear();
+    for (const VisualAttribute &a : attributes)
+        e.attributes.append({a.name.toLower(), a.value});
+}
+
+void WebVisualEditor::execCommand(const QString &command, const QString &value)
+{
+    setModified(true);
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.exec(%1)")
+                         .arg(jsArguments(QJsonArray{command, value})),
+                     this, {});
+}
+
+void WebVisualEditor::insertHtml(const QString &html)
+{
+    execCommand(QStringLiteral("insertHTML"), html);
+}
+
+void WebVisualEditor::makeLink(const QString &href, const QString &target)
+{
+    setModified(true);
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.makeLink(%1)")
+                         .arg(jsArguments(QJsonArray{href, target})),
+                     this, {});
+}
+
+void WebVisualEditor::setBodyAttribute(const QString &name, const QString &value)
+{
+    setModified(true);
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.setBody(%1)")
+                         .arg(jsArguments(QJsonArray{name, value})),
+                     this, {});
+}
+
+void WebVisualEditor::setDocumentTitle(const QString &title)
+{
+    setModified(true);
+    m_title = title;
+    runInEditorWorld(
+        QStringLiteral("window.__tessaline && window.__tessaline.setTitle(%1)").arg(jsArguments(QJsonArray{title})),
+        this, {});
+}
+
+void WebVisualEditor::moveCaretToPoint(const QPoint &point)
+{
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)")
+                         .arg(point.x())
+                         .arg(point.y()),
+                     this, {});
+}
+
+#include "WebVisualEditor.moc"

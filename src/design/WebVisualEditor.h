@@ -1,0 +1,95 @@
+#pragma once
+// The visual editor on Qt WebEngine: the page in design mode, a small script in an isolated
+// JavaScript world that reports the selection over a web channel, and writes sent as scripts
+// into that same world. Page scripts cannot reach the bridge.
+
+#include "platform/VisualEditor.h"
+
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+class QTemporaryFile;
+class QTimer;
+class QWebChannel;
+#include <QWebEngineView>
+class QWidget;
+
+class WebVisualEditorBridge;
+
+class WebVisualEditor : public VisualEditor
+{
+    Q_OBJECT
+public:
+    // Time allowed for a page load and for a script answer.
+    static constexpr int LoadTimeoutMs = 30000;
+    static constexpr int ScriptTimeoutMs = 5000;
+    // Pages larger than this (UTF-8 bytes) load from a file: setHtml goes through a data URL
+    // that is limited to about 2 MB after encoding.
+    static constexpr qsizetype InlineLoadLimit = 1400 * 1024;
+
+    explicit WebVisualEditor(QObject *parent = nullptr);
+    ~WebVisualEditor() override;
+
+    // The view showing the page; put it into a layout (the layout reparents it).
+    QWebEngineView *view() const { return m_view; }
+
+    void loadSource(const QString &html, const QString &baseFolder) override;
+    void newDocument() override;
+    void stop() override;
+    bool isBusy() const override { return m_loading || m_pendingRequests > 0; }
+    void requestSource(QObject *context, SourceCallback done) override;
+    QString baseFolder() const override { return m_baseFolder; }
+    bool isModified() const override { return m_modified; }
+    void setModified(bool modified) override;
+
+    const VisualSelection &selection() const override { return m_selection; }
+    QString documentTitle() const override { return m_title; }
+    bool commandEnabled(const QString &command) const override { return m_enabled.value(command, false); }
+    bool commandState(const QString &command) const override { return m_state.value(command, false); }
+
+    void setAttribute(const QString &name, const QString &value) override;
+    void removeAttribute(const QString &name) override;
+    void setStyleProperty(const QString &name, const QString &value) override;
+    void removeStyleProperty(const QString &name) override;
+    void setTextContent(const QString &text) override;
+    void replaceSelectedElement(const QString &tagName, const QList<VisualAttribute> &attributes) override;
+
+    void execCommand(const QString &command, const QString &value = QString()) override;
+    void insertHtml(const QString &html) override;
+    void makeLink(const QString &href, const QString &target) override;
+    void setBodyAttribute(const QString &name, const QString &value) override;
+    void setDocumentTitle(const QString &title) override;
+    void moveCaretToPoint(const QPoint &point) override;
+
+    // Runs a script of the isolated world; the callback gets its result or, after the
+    // time-out, an invalid value. Used by the editor itself and by tests that inspect the page.
+    void runInEditorWorld(const QString &script, QObject *context, std::function<void(const QVariant &)> done);
+
+private:
+    friend class WebVisualEditorBridge;
+    void onPagePushed(const QString &json);
+    void onContentChanged();
+    void onLoadFinished(bool ok);
+    // Sends an operation on the selected element; the page answers with the element's new state.
+    void sendWrite(const QString &operation, const QJsonArray &arguments);
+    void applyPush(const QJsonObject &push);
+    void clearSelection();
+
+    QPointer<QWebEngineView> m_view;
+    QWebChannel *m_channel = nullptr;
+    WebVisualEditorBridge *m_bridge = nullptr;
+    QTimer *m_loadTimer = nullptr;
+    std::unique_ptr<QTemporaryFile> m_loadFile;
+    QString m_source;
+    QString m_baseFolder;
+    QString m_title;
+    bool m_modified = false;
+    bool m_loading = false;
+    int m_pendingRequests = 0;
+    int m_pendingWrites = 0;
+    quint64 m_writeSeq = 0;
+    VisualSelection m_selection;
+    QHash<QString, bool> m_enabled;
+    QHash<QString, bool> m_state;
+};

@@ -1,0 +1,141 @@
+#pragma once
+// The visual (design) editor as the rest of the program sees it.
+//
+// The editor lives in another process (a web view), so nothing here blocks:
+// the page pushes a mirror of the selected element and its ancestors on every
+// selection change, panels read that mirror synchronously, and every write is
+// sent asynchronously. Writes also update the mirror at once, so a handler that
+// writes and then reads sees its own change.
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct VisualAttribute {
+    QString name; // lower case
+    QString value;
+    bool operator==(const VisualAttribute &other) const = default;
+};
+
+// One element of the edited page, as last reported by the editor.
+class VisualElement
+{
+public:
+    quint64 id = 0;       // stable for the life of the element in the loaded page; 0 = none
+    QString tagName;      // lower case; "comment" for a comment shown as an element
+    QString inputType;    // an input's type property (lower case, "text" when absent); empty otherwise
+    QList<VisualAttribute> attributes; // in document order
+    QString innerHtml;    // filled for the selected element only
+    QString innerText;    // filled for the selected element only
+
+    bool isNull() const { return id == 0; }
+    bool hasAttribute(const QString &name) const;
+    // An attribute the element lacks reads as empty text.
+    QString attribute(const QString &name) const;
+    // A property of the inline style attribute ("width", "z-index", ...); empty when not set.
+    QString styleProperty(const QString &name) const;
+
+    // Mirror updates (the editor applies the same change to the page).
+    void setAttribute(const QString &name, const QString &value);
+    void removeAttribute(const QString &name);
+    void setStyleProperty(const QString &name, const QString &value);
+    void removeStyleProperty(const QString &name);
+};
+
+// Parses an inline style text into (property, value) pairs, property names lower case.
+QList<VisualAttribute> parseInlineStyle(const QString &style);
+QString joinInlineStyle(const QList<VisualAttribute> &properties);
+
+struct VisualSelection {
+    // The selected element first, then its ancestors up to the root element. Empty: no selection.
+    QList<VisualElement> chain;
+    // True when an object (picture, rule, table, form field) is selected as a whole.
+    bool controlSelection = false;
+    QString selectedHtml;
+    QString selectedText;
+
+    const VisualElement *element() const { return chain.isEmpty() ? nullptr : &chain.first(); }
+    // The nearest element with this tag at or above the selected element.
+    const VisualElement *nearest(const QString &tagName) const;
+};
+
+class VisualEditor : public QObject
+{
+    Q_OBJECT
+public:
+    using SourceCallback = std::function<void(bool ok, const QString &source)>;
+
+    explicit VisualEditor(QObject *parent = nullptr) : QObject(parent) {}
+    ~VisualEditor() override = default;
+
+    // Document ---------------------------------------------------------------
+    // Loads a page; relative addresses resolve against baseFolder (a folder, or a file whose
+    // folder is used). loadFinished follows. The modified flag goes off.
+    virtual void loadSource(const QString &html, const QString &baseFolder) = 0;
+    // Loads an empty page; loadFinished follows.
+    virtual void newDocument() = 0;
+    // Stops a load under way; loadFinished(false) follows when one was stopped.
+    virtual void stop() = 0;
+    // True while a page is loading or a source request is outstanding.
+    virtual bool isBusy() const = 0;
+    // The page's source with its doctype. An unmodified page gives back exactly the loaded text.
+    // The callback runs once, on the main thread, unless context is destroyed first; ok is false
+    // on a time-out or when nothing could be read.
+    virtual void requestSource(QObject *context, SourceCallback done) = 0;
+    virtual QString baseFolder() const = 0;
+
+    virtual bool isModified() const = 0;
+    virtual void setModified(bool modified) = 0;
+
+    // Selection mirror --------------------------------------------------------
+    // The mirror; a reference or pointer into it stays valid until the next write or the
+    // next return to the event loop.
+    virtual const VisualSelection &selection() const = 0;
+    const VisualElement *selectedElement() const { return selection().element(); }
+    // Tag name of the selected element; empty when there is none.
+    QString selectedTagName() const;
+    // The "name" attribute of the selected element, empty when it has none.
+    QString selectedElementName() const;
+    // For the nearest "a" at or above the selected element: its href (with the base folder's
+    // address removed from its start) and target. False when there is no such element.
+    bool selectionLink(QString *href, QString *target) const;
+    virtual QString documentTitle() const = 0;
+
+    // Command states pushed with the selection (names as the page's editing commands:
+    // "bold", "italic", "underline", "undo", "createLink", ...).
+    virtual bool commandEnabled(const QString &command) const = 0;
+    virtual bool commandState(const QString &command) const = 0;
+
+    // Writes to the selected element (ignored when none is selected) -------------
+    virtual void setAttribute(const QString &name, const QString &value) = 0;
+    virtual void removeAttribute(const QString &name) = 0;
+    virtual void setStyleProperty(const QString &name, const QString &value) = 0;
+    virtual void removeStyleProperty(const QString &name) = 0;
+    // Replaces the element's content by this text (as text, not markup).
+    virtual void setTextContent(const QString &text) = 0;
+    // Replaces the selected element by a new element with these attributes, and selects it.
+    virtual void replaceSelectedElement(const QString &tagName, const QList<VisualAttribute> &attributes) = 0;
+
+    // Editing at the selection ----------------------------------------------------
+    virtual void execCommand(const QString &command, const QString &value = QString()) = 0;
+    virtual void insertHtml(const QString &html) = 0;
+    // Makes the selection a link to href; a non-empty target is set on the enclosing link.
+    virtual void makeLink(const QString &href, const QString &target) = 0;
+    virtual void setBodyAttribute(const QString &name, const QString &value) = 0;
+    virtual void setDocumentTitle(const QString &title) = 0;
+    // Puts the caret at a point of the view (view coordinates).
+    virtual void moveCaretToPoint(const QPoint &point) = 0;
+
+signals:
+    void loadFinished(bool ok);
+    // The selected element is another one (or none).
+    void selectionChanged();
+    // The selected element or the selection changed in place (typing, a write confirmed).
+    void elementChanged();
+    void modifiedChanged(bool modified);
+};
