@@ -1,0 +1,107 @@
+#include "core/DocumentFiles.h"
+
+#include "core/DocumentText.h"
+#include "core/MaskUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace DocumentFiles {
+
+QString UntitledFileName(int counter)
+{
+    return QStringLiteral("Untitled") + QString::number(counter) + QStringLiteral(".html");
+}
+
+QString MainCaption(const QString &appTitle, const QString &fileName)
+{
+    return appTitle + QStringLiteral(" - ") + (fileName.isEmpty() ? DocumentText::MakerWebAddress() : fileName);
+}
+
+QString SaveAsFileName(const QString &chosen, bool *appended)
+{
+    const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    QString name = chosen;
+    if (dot <= slash)
+        name += QStringLiteral(".html");
+    else if (dot == chosen.size() - 1)
+        name += QStringLiteral("html");
+    if (appended)
+        *appended = name != chosen;
+    return name;
+}
+
+bool ShouldAddCredit(bool untitled, const QString &fileName)
+{
+    return untitled && MatchesMaskList(fileName, QStringLiteral("*.htm;*.html"));
+}
+
+QString CreateDocumentTempFile(const QString &folder, const QString &fallbackFolder, QString *error)
+{
+    QString where = folder;
+    if (where.isEmpty() || !QDir().mkpath(where))
+        where = fallbackFolder;
+    QTemporaryFile file(QDir(where).filePath(QStringLiteral(".~tmpXXXXXX.html")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        if (error)
+            *error = file.errorString();
+        return QString();
+    }
+    return QFileInfo(file.fileName()).absoluteFilePath();
+}
+
+QString TextOrBlankPage(const QString &text, bool *wasBlank)
+{
+    const bool blank = text.trimmed().isEmpty();
+    if (wasBlank)
+        *wasBlank = blank;
+    return blank ? QStringLiteral("<html><body></body></html>") : text;
+}
+
+bool TextHasFrameset(const QString &text)
+{
+    return text.contains(QLatin1String("</frameset>"), Qt::CaseInsensitive);
+}
+
+bool TextHasObject(const QString &text)
+{
+    return text.contains(QLatin1String("<object"), Qt::CaseInsensitive);
+}
+
+OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, const QString &documentMasks,
+                                     const QString &soundMasks, const QString &imageMasks)
+{
+    if (MatchesMaskList(file, documentMasks))
+        return documentsOpen ? OpenByTypeAction::AskInsertOrOpen : OpenByTypeAction::Open;
+    if (MatchesMaskList(file, soundMasks))
+        return OpenByTypeAction::InsertSound;
+    if (MatchesMaskList(file, imageMasks))
+        return OpenByTypeAction::InsertImage;
+    return OpenByTypeAction::Ignore;
+}
+
+namespace {
+
+QString canonicalOrClean(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
+{
+    if (file.isEmpty() || workingFolder.isEmpty())
+        return false;
+    QString folder = canonicalOrClean(workingFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return canonicalOrClean(file).startsWith(folder);
+}
+
+} // namespace DocumentFiles

@@ -1,0 +1,57 @@
+#pragma once
+// Names and small files of documents that need no editor: the untitled
+// names, the window caption, the name a Save As ends up with, whether a new
+// page gets the credit footer, and the document's private preview copy.
+
+#include <QString>
+
+namespace DocumentFiles {
+
+// "Untitled" + n + ".html".
+QString UntitledFileName(int counter);
+
+// The main window's caption for a document name; without a name the
+// maker's web address stands in its place.
+QString MainCaption(const QString &appTitle, const QString &fileName);
+
+// The name a Save As writes to: a name without extension gets ".html", a
+// name ending in a bare "." gets "html". appended tells whether it changed
+// (then the save dialog has not asked about overwriting that name).
+QString SaveAsFileName(const QString &chosen, bool *appended = nullptr);
+
+// A never-saved page gets the credit footer when first saved as .htm or .html.
+bool ShouldAddCredit(bool untitled, const QString &fileName);
+
+// Creates a new, empty preview copy ".~tmpXXXXXX.html" in the folder, made
+// exclusively so no other file can be taken over; the leading dot keeps it
+// out of folder views. The folder is created when missing; when that fails
+// (or no folder is given) the fallback folder is used. Empty on failure,
+// with the reason in *error.
+QString CreateDocumentTempFile(const QString &folder, const QString &fallbackFolder, QString *error = nullptr);
+
+// The text a view is given for a document: a text that is blank after
+// trimming becomes an empty page, so no view ever gets an empty document.
+QString TextOrBlankPage(const QString &text, bool *wasBlank = nullptr);
+
+// The page is a frameset, or embeds an object (either keeps it out of the
+// visual editor). Both tests ignore case.
+bool TextHasFrameset(const QString &text);
+bool TextHasObject(const QString &text);
+
+// What a file dropped or chosen in the side panel does to the documents.
+enum class OpenByTypeAction {
+    Ignore,
+    AskInsertOrOpen, // a page while documents are open: link it or open it
+    Open,            // a page while none is open
+    InsertSound,
+    InsertImage,
+};
+// documentMasks: the HTML, server and text masks together.
+OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, const QString &documentMasks,
+                                     const QString &soundMasks, const QString &imageMasks);
+
+// The file lies in the working folder or below it (canonical paths, so
+// links and ".." do not fool the test).
+bool IsInWorkingFolder(const QString &file, const QString &workingFolder);
+
+} // namespace DocumentFiles

@@ -1,0 +1,569 @@
+#include "core/TextCodec.h"
+
+#include "core/HtmlTokenizer.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
+
+namespace TextCodec {
+
+namespace {
+
+const QString kUtf8 = QStringLiteral("UTF-8");
+const QString kUtf16LE = QStringLiteral("UTF-16LE");
+const QString kUtf16BE = QStringLiteral("UTF-16BE");
+const QString kWindows1252 = QStringLiteral("windows-1252");
+
+// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
+// undefined map to the C1 control of the same number, so every byte
+// decodes and encodes back to itself.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Byte for a character in Windows-1252, or -1.
+int cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+// Which encoding a charset label stands for. Labels that web pages use
+// for Latin-1 and ASCII are read as Windows-1252, as browsers do: it is a
+// superset that keeps every byte.
+QString canonicalCharset(const QString &label)
+{
+    const QString l = label.trimmed().toLower();
+    if (l == QLatin1String("utf-8") || l == QLatin1String("utf8") || l == QLatin1String("unicode-1-1-utf-8"))
+        return kUtf8;
+    static const char *const latin[] = {"windows-1252", "cp1252",    "x-cp1252",   "iso-8859-1", "iso8859-1",
+                                        "iso_8859-1",   "latin1",    "l1",         "us-ascii",   "ascii",
+                                        "ibm819",       "cp819",     "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
+    for (const char *name : latin) {
+        if (l == QLatin1String(name))
+            return kWindows1252;
+    }
+    return l;
+}
+
+// A fingerprint of the text with every line break counted as LF, computed
+// without a second copy of the text (documents can be large).
+// The converter's own spelling of a charset name ("ISO-8859-2", "KOI8-R").
+QString converterName(const QString &name)
+{
+    if (name == kWindows1252 || name == kUtf8)
+        return name;
+    QStringDecoder decoder(name.toLatin1().constData());
+    return decoder.isValid() ? QString::fromLatin1(decoder.name()) : name;
+}
+
+QByteArray digestOf(const QString &text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto feed = [&hash](QStringView part) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
+    };
+    static const char16_t lf = u'\n';
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            feed(QStringView(d + runStart, i - runStart));
+            feed(QStringView(&lf, 1));
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            runStart = i + 1;
+        }
+    }
+    // Lone LFs stay inside the runs: they are already the uniform break.
+    feed(QStringView(d + runStart, n - runStart));
+    return hash.result();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QString decodeUtf16(const QByteArray &bytes, qsizetype from, bool littleEndian)
+{
+    const qsizetype units = (bytes.size() - from) / 2;
+    QString text(units, Qt::Uninitialized);
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData()) + from;
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = littleEndian ? qFromLittleEndian<quint16>(p + 2 * i) : qFromBigEndian<quint16>(p + 2 * i);
+    return text;
+}
+
+QByteArray encodeUtf16(const QString &text, bool littleEndian)
+{
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    uchar *p = reinterpret_cast<uchar *>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (littleEndian)
+            qToLittleEndian<quint16>(text.at(i).unicode(), p + 2 * i);
+        else
+            qToBigEndian<quint16>(text.at(i).unicode(), p + 2 * i);
+    }
+    return out;
+}
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // Keep a U+FEFF at the start as a character: the BOM, if any, is already gone.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+bool isLoneSurrogate(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
+TextFormat newFileFormat()
+{
+    TextFormat format;
+    format.encoding = kUtf8;
+    format.bom = false;
+    format.style = LineBreakStyle::None;
+    format.lineBreak = LineBreak::LF;
+    return format;
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        char32_t min;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, cp = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, cp = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, cp = b & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar c = p[i + k];
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QString declaredCharset(const QByteArray &bytes)
+{
+    // The declaration belongs in the head; look at the first 64 KiB, read
+    // byte for byte so that any ASCII-compatible charset shows its markup.
+    const QString head = QString::fromLatin1(bytes.left(64 * 1024));
+    HtmlTokenizer tokenizer(head);
+    HtmlToken token;
+    while (tokenizer.next(token)) {
+        if (token.type != HtmlToken::StartTag)
+            continue;
+        if (token.name == QLatin1String("body"))
+            break;
+        if (token.name != QLatin1String("meta"))
+            continue;
+        if (const HtmlAttribute *charset = token.attribute(QStringLiteral("charset"))) {
+            const QString value = charset->value.trimmed().toLower();
+            if (!value.isEmpty())
+                return value;
+        }
+        const HtmlAttribute *equiv = token.attribute(QStringLiteral("http-equiv"));
+        const HtmlAttribute *content = token.attribute(QStringLiteral("content"));
+        if (!equiv || !content || equiv->value.trimmed().compare(QLatin1String("content-type"), Qt::CaseInsensitive))
+            continue;
+        const QString c = content->value;
+        const qsizetype at = c.indexOf(QLatin1String("charset"), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        qsizetype p = at + 7;
+        while (p < c.size() && c.at(p).isSpace())
+            ++p;
+        if (p >= c.size() || c.at(p) != QLatin1Char('='))
+            continue;
+        ++p;
+        while (p < c.size() && c.at(p).isSpace())
+            ++p;
+        QChar quote;
+        if (p < c.size() && (c.at(p) == QLatin1Char('"') || c.at(p) == QLatin1Char('\'')))
+            quote = c.at(p++);
+        const qsizetype start = p;
+        while (p < c.size() && c.at(p) != quote && c.at(p) != QLatin1Char(';') && !c.at(p).isSpace())
+            ++p;
+        const QString value = c.mid(start, p - start).toLower();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
+{
+    const QString name = canonicalCharset(encoding);
+    if (name == kUtf8) {
+        if (!isValidUtf8(bytes))
+            return false;
+        *text = decodeUtf8(bytes);
+        return true;
+    }
+    if (name == kWindows1252) {
+        *text = decodeWindows1252(bytes);
+        return true;
+    }
+    if (name.startsWith(QLatin1String("utf-16")) || name.startsWith(QLatin1String("utf-32")) ||
+        name == QLatin1String("unicode"))
+        return false; // without a BOM such a declaration cannot be right for these bytes
+    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return false;
+    const QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        return false;
+    QStringEncoder encoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return false;
+    // Only a charset that gives the same bytes back is trusted with the file.
+    if (QByteArray(encoder.encode(decoded)) != bytes || encoder.hasError())
+        return false;
+    *text = decoded;
+    return true;
+}
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = p[i];
+        out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+    }
+    return text;
+}
+
+QByteArray encodeWindows1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = cp1252Byte(text.at(i).unicode());
+        out[i] = b < 0 ? '?' : char(b);
+    }
+    return out;
+}
+
+LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant)
+{
+    qsizetype lf = 0, crlf = 0, cr = 0;
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n')) {
+                ++crlf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        } else if (d[i] == QLatin1Char('\n')) {
+            ++lf;
+        }
+    }
+    if (dominant) {
+        // The most frequent kind; a tie goes to LF, then CR LF.
+        if (lf >= crlf && lf >= cr)
+            *dominant = LineBreak::LF;
+        else if (crlf >= cr)
+            *dominant = LineBreak::CRLF;
+        else
+            *dominant = LineBreak::CR;
+    }
+    const int kinds = (lf > 0) + (crlf > 0) + (cr > 0);
+    if (kinds == 0)
+        return LineBreakStyle::None;
+    if (kinds > 1)
+        return LineBreakStyle::Mixed;
+    if (lf)
+        return LineBreakStyle::LF;
+    if (crlf)
+        return LineBreakStyle::CRLF;
+    return LineBreakStyle::CR;
+}
+
+QString normalizeLineBreaks(const QString &text, LineBreak lineBreak)
+{
+    const QString eol = lineBreak == LineBreak::LF     ? QStringLiteral("\n")
+                        : lineBreak == LineBreak::CRLF ? QStringLiteral("\r\n")
+                                                       : QStringLiteral("\r");
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    const qsizetype n = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        out.append(QStringView(text).mid(runStart, i - runStart));
+        out.append(eol);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        runStart = i + 1;
+    }
+    out.append(QStringView(text).mid(runStart));
+    return out;
+}
+
+QByteArray encodeText(const QString &text, const QString &encoding, bool bom)
+{
+    const QString name = canonicalCharset(encoding);
+    if (name == kUtf8)
+        return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    if (name == QLatin1String("utf-16le"))
+        return (bom ? QByteArray("\xFF\xFE") : QByteArray()) + encodeUtf16(text, true);
+    if (name == QLatin1String("utf-16be"))
+        return (bom ? QByteArray("\xFE\xFF") : QByteArray()) + encodeUtf16(text, false);
+    if (name == kWindows1252)
+        return encodeWindows1252(text);
+    QStringEncoder encoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return text.toUtf8();
+    return encoder.encode(text);
+}
+
+QList<Unencodable> findUnencodable(const QString &text, const QString &encoding, int maxCount)
+{
+    QList<Unencodable> found;
+    const QString name = canonicalCharset(encoding);
+    auto add = [&](qsizetype i, char32_t ch) {
+        found.append({i, ch});
+        return found.size() >= maxCount;
+    };
+    if (name == kUtf8 || name.startsWith(QLatin1String("utf-16"))) {
+        // UTF-16 files store lone surrogates as they are; UTF-8 cannot.
+        if (name != kUtf8)
+            return found;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isLoneSurrogate(text, i) && add(i, text.at(i).unicode()))
+                break;
+        }
+        return found;
+    }
+    if (name == kWindows1252) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (cp1252Byte(c.unicode()) >= 0)
+                continue;
+            char32_t ch = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ch = QChar::surrogateToUcs4(c, text.at(i + 1));
+            const bool full = add(i, ch);
+            if (ch > 0xFFFF)
+                ++i;
+            if (full)
+                break;
+        }
+        return found;
+    }
+    QStringEncoder whole(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!whole.isValid())
+        return found;
+    (void)QByteArray(whole.encode(text));
+    if (!whole.hasError())
+        return found;
+    // Find the culprits one character at a time, remembering each answer.
+    QHash<char32_t, bool> known;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        qsizetype len = 1;
+        char32_t ch = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(c, text.at(i + 1));
+            len = 2;
+        }
+        auto it = known.find(ch);
+        if (it == known.end()) {
+            QStringEncoder one(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+            (void)QByteArray(one.encode(QStringView(text).mid(i, len)));
+            it = known.insert(ch, !one.hasError());
+        }
+        if (!it.value() && add(i, ch))
+            break;
+        i += len - 1;
+    }
+    return found;
+}
+
+TextFile::TextFile() : m_format(newFileFormat()) {}
+
+TextFile TextFile::newFile()
+{
+    return TextFile();
+}
+
+TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
+{
+    TextFile file;
+    TextFormat &f = file.m_format;
+    QString decoded;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        f.encoding = kUtf8;
+        f.bom = true;
+        decoded = decodeUtf8(QByteArrayView(bytes).sliced(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        f.encoding = kUtf16LE;
+        f.bom = true;
+        decoded = decodeUtf16(bytes, 2, true);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        f.encoding = kUtf16BE;
+        f.bom = true;
+        decoded = decodeUtf16(bytes, 2, false);
+    } else if (isValidUtf8(bytes)) {
+        f.encoding = kUtf8;
+        decoded = decodeUtf8(bytes);
+        if (isAscii(bytes)) {
+            // Plain ASCII reads the same in every charset a page may declare;
+            // the declared one is what later edits must be written in.
+            const QString declared = declaredCharset(bytes);
+            const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
+            QString same;
+            if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &same) && same == decoded)
+                f.encoding = converterName(name);
+        }
+    } else {
+        const QString declared = declaredCharset(bytes);
+        const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
+        if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &decoded)) {
+            f.encoding = converterName(name);
+        } else {
+            f.encoding = kWindows1252;
+            decoded = decodeWindows1252(bytes);
+        }
+    }
+    f.style = detectLineBreaks(decoded, &f.lineBreak);
+    file.m_bytes = bytes;
+    file.m_digest = digestOf(decoded);
+    file.m_hasReference = true;
+    if (text)
+        *text = decoded;
+    return file;
+}
+
+void TextFile::setFormat(const TextFormat &format)
+{
+    if (format.encoding != m_format.encoding || format.bom != m_format.bom || format.lineBreak != m_format.lineBreak)
+        m_hasReference = false;
+    m_format = format;
+}
+
+bool TextFile::isUnchanged(const QString &text) const
+{
+    return m_hasReference && digestOf(text) == m_digest;
+}
+
+QByteArray TextFile::encode(const QString &text) const
+{
+    if (isUnchanged(text))
+        return m_bytes;
+    return encodeText(normalizeLineBreaks(text, m_format.lineBreak), m_format.encoding, m_format.bom);
+}
+
+QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) const
+{
+    // An unchanged text goes back as its own bytes, so nothing can be lost.
+    if (isUnchanged(text))
+        return {};
+    return findUnencodable(text, m_format.encoding, maxCount);
+}
+
+void TextFile::markSaved(const QByteArray &bytes, const QString &text)
+{
+    if (!m_hasReference || bytes != m_bytes)
+        m_format.style = detectLineBreaks(normalizeLineBreaks(text, m_format.lineBreak));
+    m_bytes = bytes;
+    m_digest = digestOf(text);
+    m_hasReference = true;
+}
+
+ReadResult readFile(const QString &path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.file = TextFile::fromBytes(bytes, &result.text);
+    result.ok = true;
+    return result;
+}
+
+bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size())
+        return fail(file.errorString());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,128 @@
+#pragma once
+// Turning a file's bytes into text and back without losing anything.
+//
+// Reading: a byte-order mark decides first (UTF-8, UTF-16 LE/BE); then bytes
+// that are valid UTF-8 are UTF-8; then the charset the page declares in a
+// <meta> element, when it is known here and decodes faithfully; else
+// Windows-1252 (which maps every byte, so nothing is ever dropped).
+//
+// Writing: a text that is unchanged since it was read (line-break style
+// aside, since an editor may normalise line breaks) is written as the very
+// bytes that were read. An edited text keeps the encoding, the BOM and the
+// dominant line-break style of the file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace TextCodec {
+
+// The line breaks a file uses.
+enum class LineBreakStyle {
+    None,  // no line break at all
+    LF,
+    CRLF,
+    CR,
+    Mixed, // more than one kind
+};
+
+// One kind of line break, as written after an edit.
+enum class LineBreak { LF, CRLF, CR };
+
+// How a document's text is stored on disk.
+struct TextFormat {
+    // Canonical encoding name: "UTF-8", "UTF-16LE", "UTF-16BE", "windows-1252",
+    // or another charset name the converter knows.
+    QString encoding = QStringLiteral("UTF-8");
+    bool bom = false;
+    LineBreakStyle style = LineBreakStyle::None; // as found when read
+    LineBreak lineBreak = LineBreak::LF;         // written after an edit
+
+    bool operator==(const TextFormat &) const = default;
+};
+
+// The form a never-saved document is written in: UTF-8, no BOM, LF.
+TextFormat newFileFormat();
+
+// One character the chosen encoding cannot store.
+struct Unencodable {
+    qsizetype position = 0; // index into the text (QString units)
+    char32_t character = 0;
+};
+
+// A document's file as last read or written: its format and the exact bytes,
+// so that an unchanged text goes back byte for byte.
+class TextFile
+{
+public:
+    TextFile();
+
+    // Decodes bytes and returns the text; the object remembers the format.
+    static TextFile fromBytes(const QByteArray &bytes, QString *text);
+    // A document that has no file yet.
+    static TextFile newFile();
+
+    const TextFormat &format() const { return m_format; }
+    // Changes how the text is written (for example "save as UTF-8"). A new
+    // encoding, BOM or line break means the bytes as read no longer fit, so
+    // the next save encodes the text afresh.
+    void setFormat(const TextFormat &format);
+
+    // True when the text equals the one last read or written, ignoring only
+    // which line breaks it uses.
+    bool isUnchanged(const QString &text) const;
+
+    // The bytes to write for the text.
+    QByteArray encode(const QString &text) const;
+
+    // Characters of the text that the file's encoding cannot hold.
+    QList<Unencodable> unencodable(const QString &text, int maxCount = 100) const;
+
+    // After a successful write: these bytes and this text are the new reference.
+    void markSaved(const QByteArray &bytes, const QString &text);
+
+    const QByteArray &originalBytes() const { return m_bytes; }
+
+private:
+    TextFormat m_format;
+    QByteArray m_bytes;     // as last read or written
+    QByteArray m_digest;    // of that text with line breaks made uniform
+    bool m_hasReference = false;
+};
+
+// Decoding steps, usable on their own.
+bool isValidUtf8(const QByteArray &bytes);
+// The charset named by the page's <meta charset> or <meta http-equiv
+// content="...; charset=...">, lower-cased; empty when none.
+QString declaredCharset(const QByteArray &bytes);
+// Decodes with a named encoding; false when the name is unknown here or the
+// bytes do not survive a decode and encode round trip.
+bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text);
+
+LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant = nullptr);
+// Every line break (CR LF, CR, LF) of the text replaced by one kind.
+QString normalizeLineBreaks(const QString &text, LineBreak lineBreak);
+
+// Encodes a text with an encoding and BOM, line breaks as given.
+QByteArray encodeText(const QString &text, const QString &encoding, bool bom);
+QList<Unencodable> findUnencodable(const QString &text, const QString &encoding, int maxCount = 100);
+
+// Windows-1252 done here, so it works with or without a converter library.
+QString decodeWindows1252(const QByteArray &bytes);
+// Characters it cannot hold become '?'; check with findUnencodable first.
+QByteArray encodeWindows1252(const QString &text);
+
+// Reading and writing files.
+struct ReadResult {
+    bool ok = false;
+    QString error; // why the file could not be read
+    QString text;
+    TextFile file;
+};
+ReadResult readFile(const QString &path);
+
+// Writes through a temporary file and a rename: on failure the old file is
+// untouched and the reason is given.
+bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace TextCodec

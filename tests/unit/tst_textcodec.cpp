@@ -1,0 +1,447 @@
+#include "core/TextCodec.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace TextCodec;
+
+Q_DECLARE_METATYPE(TextCodec::LineBreakStyle)
+
+namespace {
+
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(QByteArray(h).replace(' ', ""));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Sets or clears the immutable flag, which stops even root from adding files.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripUnchanged_data();
+    void roundTripUnchanged();
+    void normalisedBreaksCountAsUnchanged();
+    void editKeepsFormat_data();
+    void editKeepsFormat();
+    void declaredCharset_data();
+    void declaredCharset();
+    void windows1252CoversEveryByte();
+    void utf8Validation_data();
+    void utf8Validation();
+    void unencodable_data();
+    void unencodable();
+    void newFileIsUtf8Lf();
+    void markSavedMovesTheReference();
+    void readFileReportsErrors();
+    void saveReplacesAtomically();
+    void saveFailsWhenParentIsAFile();
+    void saveFailsOnFullDisk();
+    void saveFailsInReadOnlyFolder();
+};
+
+void TestTextCodec::roundTripUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<LineBreakStyle>("style");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("utf8 lf") << QByteArray("<p>caf\xC3\xA9</p>\n<p>x</p>\n") << "UTF-8" << false
+                             << LineBreakStyle::LF << QString::fromUtf8("<p>café</p>\n<p>x</p>\n");
+    QTest::newRow("utf8 bom crlf") << QByteArray("\xEF\xBB\xBF<b>\xE2\x82\xAC</b>\r\nz\r\n") << "UTF-8" << true
+                                   << LineBreakStyle::CRLF << QString::fromUtf8("<b>€</b>\r\nz\r\n");
+    QTest::newRow("utf8 two boms") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << "UTF-8" << true
+                                   << LineBreakStyle::None << QString(QChar(0xFEFF)) + "x";
+    QTest::newRow("utf16le bom") << hex("FFFE 3C00 7000 3E00 E900 0D00 0A00 3D D8 00 DE") << "UTF-16LE" << true
+                                 << LineBreakStyle::CRLF << QString::fromUtf8("<p>é\r\n\U0001F600");
+    QTest::newRow("utf16be bom") << hex("FEFF 003C 0070 003E 00E9 000A 0078") << "UTF-16BE" << true
+                                 << LineBreakStyle::LF << QString::fromUtf8("<p>é\nx");
+    QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x93quoted\x94 \x80\r\n") << "windows-1252" << false
+                                  << LineBreakStyle::CRLF << QString::fromUtf8("café “quoted” €\r\n");
+    QTest::newRow("1252 undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D\xFF") << "windows-1252" << false
+                                          << LineBreakStyle::None
+                                          << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u00FF");
+    QTest::newRow("cr only") << QByteArray("a\rb\rc\r") << "UTF-8" << false << LineBreakStyle::CR
+                             << QString("a\rb\rc\r");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd\n\n") << "UTF-8" << false << LineBreakStyle::Mixed
+                           << QString("a\r\nb\nc\rd\n\n");
+    QTest::newRow("no final break") << QByteArray("line1\nline2") << "UTF-8" << false << LineBreakStyle::LF
+                                    << QString("line1\nline2");
+    QTest::newRow("empty") << QByteArray() << "UTF-8" << false << LineBreakStyle::None << QString();
+    QTest::newRow("ascii with a declared charset") << QByteArray("<meta charset=\"koi8-r\">\r\n") << "KOI8-R" << false
+                                                   << LineBreakStyle::CRLF << QString("<meta charset=\"koi8-r\">\r\n");
+    QTest::newRow("ascii declaring utf-16 stays utf-8") << QByteArray("<meta charset=utf-16>") << "UTF-8" << false
+                                                        << LineBreakStyle::None << QString("<meta charset=utf-16>");
+    QTest::newRow("ascii declaring latin-1") << QByteArray("<meta charset=iso-8859-1>") << "windows-1252" << false
+                                             << LineBreakStyle::None << QString("<meta charset=iso-8859-1>");
+    QTest::newRow("declared iso-8859-2")
+        << QByteArray("<html><head><meta charset=\"ISO-8859-2\"></head><body>\xB9\xE8</body></html>\n")
+        << "ISO-8859-2" << false << LineBreakStyle::LF
+        << QString::fromUtf8("<html><head><meta charset=\"ISO-8859-2\"></head><body>šč</body></html>\n");
+}
+
+void TestTextCodec::roundTripUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(bool, bom);
+    QFETCH(LineBreakStyle, style);
+    QFETCH(QString, text);
+
+    // Through a real file, as a document is opened and saved.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, bytes);
+    const ReadResult read = readFile(path);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.file.format().encoding, encoding);
+    QCOMPARE(read.file.format().bom, bom);
+    QCOMPARE(read.file.format().style, style);
+
+    QString error;
+    QVERIFY(read.file.unencodable(read.text).isEmpty());
+    QVERIFY2(saveFileAtomic(path, read.file.encode(read.text), &error), qPrintable(error));
+    QCOMPARE(readAll(path), bytes);
+}
+
+void TestTextCodec::normalisedBreaksCountAsUnchanged()
+{
+    // An editor that hands the text back with CR LF everywhere has not edited it.
+    const QByteArray bytes("a\r\nb\nc\rd\n");
+    QString text;
+    const TextFile file = TextFile::fromBytes(bytes, &text);
+    QCOMPARE(file.encode(QString("a\r\nb\r\nc\r\nd\r\n")), bytes);
+    QCOMPARE(file.encode(QString("a\nb\nc\nd\n")), bytes);
+    // A real change is not hidden by that.
+    QVERIFY(!file.isUnchanged(QString("a\r\nb\r\nc\r\nd\r\nX")));
+    QVERIFY(!file.isUnchanged(QString("a\r\nb\r\nc\r\nd")));
+}
+
+void TestTextCodec::editKeepsFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("utf8 bom crlf") << QByteArray("\xEF\xBB\xBF<p>\r\n</p>\r\n") << QString::fromUtf8("<p>é\n</p>\n")
+                                   << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9\r\n</p>\r\n");
+    QTest::newRow("utf16le keeps bom") << hex("FFFE 6100 0A00") << QString("ab\r\n")
+                                       << hex("FFFE 6100 6200 0A00");
+    QTest::newRow("utf16be keeps bom") << hex("FEFF 0061 000D") << QString("ab\n") << hex("FEFF 0061 0062 000D");
+    QTest::newRow("1252 stays 1252") << QByteArray("caf\xE9\r\n") << QString::fromUtf8("café €\n")
+                                     << QByteArray("caf\xE9 \x80\r\n");
+    QTest::newRow("mixed takes dominant lf") << QByteArray("a\nb\nc\r\nd") << QString("a\r\nb\r\nX\r\nd\r")
+                                             << QByteArray("a\nb\nX\nd\n");
+    QTest::newRow("mixed takes dominant crlf") << QByteArray("a\r\nb\r\nc\nd") << QString("a\nZ")
+                                               << QByteArray("a\r\nZ");
+    QTest::newRow("no final break stays so") << QByteArray("one\ntwo") << QString("one\ntwo!")
+                                             << QByteArray("one\ntwo!");
+    QTest::newRow("ascii page keeps its declared charset")
+        << QByteArray("<meta charset=koi8-r>\n") << QString::fromUtf8("<meta charset=koi8-r>\xd0\xb0\n")
+        << QByteArray("<meta charset=koi8-r>\xC1\n");
+    QTest::newRow("declared charset kept") << QByteArray("<meta charset=koi8-r>\xC1\n") << QString::fromUtf8("<meta charset=koi8-r>аб\r\n")
+                                           << QByteArray("<meta charset=koi8-r>\xC1\xC2\n");
+}
+
+void TestTextCodec::editKeepsFormat()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, expected);
+    QString text;
+    const TextFile file = TextFile::fromBytes(bytes, &text);
+    QVERIFY(!file.isUnchanged(edited));
+    QVERIFY(file.unencodable(edited).isEmpty());
+    QCOMPARE(file.encode(edited), expected);
+}
+
+void TestTextCodec::declaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("charset");
+
+    QTest::newRow("meta charset") << QByteArray("<HEAD><META CHARSET='Shift_JIS'></HEAD>") << "shift_jis";
+    QTest::newRow("http-equiv") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-7\">")
+                                << "iso-8859-7";
+    QTest::newRow("http-equiv order and spaces")
+        << QByteArray("<meta content='text/html;charset = \"KOI8-R\"' http-equiv='content-type'>") << "koi8-r";
+    QTest::newRow("none") << QByteArray("<html><head><title>x</title></head>") << "";
+    QTest::newRow("after body ignored") << QByteArray("<body><meta charset=koi8-r>") << "";
+    QTest::newRow("inside comment ignored") << QByteArray("<!-- <meta charset=koi8-r> -->") << "";
+    QTest::newRow("inside script ignored") << QByteArray("<script>x='<meta charset=koi8-r>'</script>") << "";
+    QTest::newRow("other http-equiv ignored")
+        << QByteArray("<meta http-equiv=refresh content='5; charset=koi8-r'>") << "";
+}
+
+void TestTextCodec::declaredCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, charset);
+    QCOMPARE(TextCodec::declaredCharset(bytes), charset);
+}
+
+void TestTextCodec::windows1252CoversEveryByte()
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    const QString text = decodeWindows1252(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0x80), QChar(0x20AC));
+    QCOMPARE(text.at(0x9F), QChar(0x0178));
+    QCOMPARE(text.at(0xE9), QChar(0xE9));
+    QCOMPARE(encodeWindows1252(text), all);
+    QVERIFY(findUnencodable(text, "windows-1252").isEmpty());
+
+    // Pages that say Latin-1 or ASCII are read the way browsers read them.
+    QString decoded;
+    QVERIFY(decodeWith("\x93hi\x94", "ISO-8859-1", &decoded));
+    QCOMPARE(decoded, QString::fromUtf8("“hi”"));
+    // A declaration that does not fit the bytes is not trusted.
+    QVERIFY(!decodeWith("\xFF\xFE", "utf-8", &decoded));
+    QVERIFY(!decodeWith("abc", "no-such-charset", &decoded));
+    QString text2;
+    TextFile f = TextFile::fromBytes("<meta charset=utf-8>\xE9", &text2);
+    QCOMPARE(f.format().encoding, QString("windows-1252"));
+    QCOMPARE(text2, QString::fromUtf8("<meta charset=utf-8>é"));
+}
+
+void TestTextCodec::utf8Validation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ascii") << QByteArray("plain") << true;
+    QTest::newRow("two byte") << QByteArray("\xC3\xA9") << true;
+    QTest::newRow("four byte") << QByteArray("\xF0\x9F\x98\x80") << true;
+    QTest::newRow("truncated at end") << QByteArray("a\xC3") << false;
+    QTest::newRow("truncated four") << QByteArray("\xF0\x9F\x98") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("beyond unicode") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("stray continuation") << QByteArray("a\x80") << false;
+    QTest::newRow("latin1 e acute") << QByteArray("caf\xE9") << false;
+}
+
+void TestTextCodec::utf8Validation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidUtf8(bytes), valid);
+}
+
+void TestTextCodec::unencodable_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("positions");
+    QTest::addColumn<QList<uint>>("characters");
+
+    QTest::newRow("1252 fine") << "windows-1252" << QString::fromUtf8("café € “x” Ÿ") << QList<qsizetype>{}
+                               << QList<uint>{};
+    QTest::newRow("1252 cjk and emoji") << "windows-1252" << QString::fromUtf8("a中b\U0001F600c")
+                                        << QList<qsizetype>{1, 3} << QList<uint>{0x4E2D, 0x1F600};
+    QTest::newRow("1252 c1 control that maps elsewhere") << "windows-1252" << QString::fromUtf16(u"x\u0080")
+                                                        << QList<qsizetype>{1} << QList<uint>{0x80};
+    QTest::newRow("utf8 lone surrogate") << "UTF-8" << QString("ab") + QChar(0xD800) + "c" << QList<qsizetype>{2}
+                                         << QList<uint>{0xD800};
+    QTest::newRow("utf8 pair fine") << "UTF-8" << QString::fromUtf8("\U0001F600") << QList<qsizetype>{}
+                                    << QList<uint>{};
+    QTest::newRow("utf16 holds anything") << "UTF-16LE" << QString("a") + QChar(0xDC00) << QList<qsizetype>{}
+                                          << QList<uint>{};
+    QTest::newRow("iso-8859-2") << "ISO-8859-2" << QString::fromUtf8("šč中ž€") << QList<qsizetype>{2, 4}
+                                << QList<uint>{0x4E2D, 0x20AC};
+}
+
+void TestTextCodec::unencodable()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, positions);
+    QFETCH(QList<uint>, characters);
+    const QList<Unencodable> found = findUnencodable(text, encoding);
+    QList<qsizetype> gotPositions;
+    QList<uint> gotCharacters;
+    for (const Unencodable &u : found) {
+        gotPositions.append(u.position);
+        gotCharacters.append(uint(u.character));
+    }
+    QCOMPARE(gotPositions, positions);
+    QCOMPARE(gotCharacters, characters);
+}
+
+void TestTextCodec::newFileIsUtf8Lf()
+{
+    const TextFile file = TextFile::newFile();
+    QCOMPARE(file.format().encoding, QString("UTF-8"));
+    QVERIFY(!file.format().bom);
+    QVERIFY(!file.isUnchanged(QString()));
+    QCOMPARE(file.encode(QString::fromUtf8("<p>é</p>\r\n<p>\r\n")), QByteArray("<p>\xC3\xA9</p>\n<p>\n"));
+    QCOMPARE(newFileFormat(), file.format());
+}
+
+void TestTextCodec::markSavedMovesTheReference()
+{
+    QString text;
+    TextFile file = TextFile::fromBytes("a\r\nb", &text);
+    const QString edited("a\r\nbc");
+    const QByteArray written = file.encode(edited);
+    QCOMPARE(written, QByteArray("a\r\nbc"));
+    file.markSaved(written, edited);
+    QVERIFY(file.isUnchanged(edited));
+    QVERIFY(!file.isUnchanged(text));
+    QCOMPARE(file.originalBytes(), written);
+
+    // Saving as UTF-8 after the user agreed to leave a narrow charset.
+    TextFile narrow = TextFile::fromBytes("caf\xE9", &text);
+    TextFormat utf8 = narrow.format();
+    utf8.encoding = "UTF-8";
+    narrow.setFormat(utf8);
+    QCOMPARE(narrow.encode(text + QString::fromUtf8("中")), QByteArray("caf\xC3\xA9\xE4\xB8\xAD"));
+    // Once the format changed, even the unchanged text is written in the new one.
+    QCOMPARE(narrow.encode(text), QByteArray("caf\xC3\xA9"));
+
+    // Choosing the same format again keeps the byte-exact save.
+    TextFile same = TextFile::fromBytes("a\r\nb\nc", &text);
+    same.setFormat(same.format());
+    QCOMPARE(same.encode(text), QByteArray("a\r\nb\nc"));
+}
+
+void TestTextCodec::readFileReportsErrors()
+{
+    QTemporaryDir dir;
+    const ReadResult missing = readFile(dir.filePath("missing.html"));
+    QVERIFY(!missing.ok);
+    QVERIFY(!missing.error.isEmpty());
+    const ReadResult folder = readFile(dir.path());
+    QVERIFY(!folder.ok);
+}
+
+void TestTextCodec::saveReplacesAtomically()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.html");
+    writeAll(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QString error;
+    QVERIFY2(saveFileAtomic(path, "new content", &error), qPrintable(error));
+    QCOMPARE(readAll(path), QByteArray("new content"));
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions(QFile::ReadGroup));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.html"});
+}
+
+void TestTextCodec::saveFailsWhenParentIsAFile()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("notafolder");
+    writeAll(blocker, "x");
+    QString error;
+    QVERIFY(!saveFileAtomic(blocker + "/page.html", "data", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+void TestTextCodec::saveFailsOnFullDisk()
+{
+    // A file-size limit makes writes fail the way a full disk does.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.html");
+    const QByteArray old("old page\n");
+    writeAll(path, old);
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool ok = saveFileAtomic(path, QByteArray(1024 * 1024, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.html"});
+}
+
+void TestTextCodec::saveFailsInReadOnlyFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("site");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/index.html";
+    writeAll(path, "keep me");
+
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    bool immutable = false;
+    QFile probe(folder + "/probe");
+    if (probe.open(QIODevice::WriteOnly)) {
+        // Running as root: permissions do not stop us, the immutable flag does.
+        probe.close();
+        probe.remove();
+        immutable = setImmutable(folder, true);
+        if (!immutable) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("cannot make a folder unwritable here (root on a file system without the immutable flag)");
+        }
+    }
+    QString error;
+    const bool ok = saveFileAtomic(path, "changed", &error);
+    if (immutable)
+        setImmutable(folder, false);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("keep me"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"index.html"});
+}
+
+TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)
+#include "tst_textcodec.moc"
