@@ -73,7 +73,7 @@ TViewSwitcher::WaitOutcome TViewSwitcher::waitForLoad(const std::function<void()
 {
     if (!m_editor || m_closing)
         return WaitAborted;
-    BoundedWait wait(m_window, LoadTimeoutMs);
+    BoundedWait wait(m_window, m_loadTimeoutMs);
     m_wait = &wait;
     bool ok = false;
     const QMetaObject::Connection connection =
@@ -99,7 +99,7 @@ bool TViewSwitcher::WaitDesignerStop()
 {
     if (!m_editor || !m_editor->isBusy())
         return true;
-    BoundedWait wait(m_window, StopTimeoutMs);
+    BoundedWait wait(m_window, m_stopTimeoutMs);
     m_wait = &wait;
     connect(m_editor, &VisualEditor::loadFinished, &wait, &BoundedWait::finish);
     connect(m_editor, &QObject::destroyed, &wait, &BoundedWait::abort);
@@ -127,7 +127,7 @@ TViewSwitcher::WaitOutcome TViewSwitcher::takeSourceBack(QString *source)
 {
     if (!m_editor || m_closing)
         return WaitAborted;
-    BoundedWait wait(m_window, SourceTimeoutMs);
+    BoundedWait wait(m_window, m_sourceTimeoutMs);
     m_wait = &wait;
     connect(m_editor, &QObject::destroyed, &wait, &BoundedWait::abort);
     bool ok = false;
@@ -202,6 +202,9 @@ bool TViewSwitcher::switchToVisual()
     if (s.SwitchAlertDontShow && s.SwitchSave && !busy && !saveBeforeSwitch())
         return false;
     if (!m_editor)
+        return false;
+    // A load still under way would end the wait below with its own answer.
+    if (m_editor->isBusy() && !WaitDesignerStop() && m_closing)
         return false;
 
     // The document may have been saved under a new name above: read its state afresh.

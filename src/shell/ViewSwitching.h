@@ -77,6 +77,14 @@ public:
     TViewSwitcher(VisualEditor *editor, const TPreviewRules *rules, Hooks hooks, QObject *parent = nullptr);
     ~TViewSwitcher() override;
 
+    // Shorter limits (tests of a visual editor that never answers).
+    void setWaitLimits(int stopMs, int loadMs, int sourceMs)
+    {
+        m_stopTimeoutMs = stopMs;
+        m_loadTimeoutMs = loadMs;
+        m_sourceTimeoutMs = sourceMs;
+    }
+
     // The window; when it is destroyed during a wait, the wait ends and the switch is refused.
     void setWindowGuard(QObject *window) { m_window = window; }
     // The window is closing: any wait ends now and no further switch is made.
@@ -120,6 +128,9 @@ private:
     Hooks m_hooks;
     QPointer<QObject> m_window;
     QPointer<BoundedWait> m_wait;
+    int m_stopTimeoutMs = StopTimeoutMs;
+    int m_loadTimeoutMs = LoadTimeoutMs;
+    int m_sourceTimeoutMs = SourceTimeoutMs;
     int m_activeView = ActiveViewCode;
     bool m_designerLoaded = false;
     bool m_switching = false;
