@@ -6,6 +6,7 @@ TSplitPreviewController::TSplitPreviewController(QObject *parent) : QObject(pare
 {
     m_timer->setObjectName(QStringLiteral("timerOnDemand"));
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(DelayMs);
     connect(m_timer, &QTimer::timeout, this, &TSplitPreviewController::timerOnDemandTimer);
 }
