@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -66,7 +67,13 @@ QWebEngineView *TPreviewBrowser::ensureView()
         updateHistoryStates();
         emit loadFinished(ok);
     });
-    connect(m_view, &QWebEngineView::urlChanged, this, [this]() { updateHistoryStates(); });
+    // The history is updated after the address changes: look again once the event has passed.
+    const auto recheck = [this]() {
+        updateHistoryStates();
+        QTimer::singleShot(0, this, &TPreviewBrowser::updateHistoryStates);
+    };
+    connect(m_view, &QWebEngineView::urlChanged, this, recheck);
+    connect(m_view, &QWebEngineView::titleChanged, this, recheck);
     connect(page, &QWebEnginePage::windowCloseRequested, this, [this]() {
         if (m_closeRequest == CloseRequest::ShowBlank) {
             BlankPreview();
