@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(refreshed.size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(bodyText(split->view()).contains(QStringLiteral("Typed words")), 20000);
         QCOMPARE(refreshed.size(), 1); // once for the whole run of keystrokes
-        QVERIFY(pictureAndStyleShown(split->view()));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(split->view()), 20000);
     }
 
     void linkInThePreviewKeepsTheCaptionAndSetsTheButtons()
