@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -28,7 +28,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A page of about `bytes` characters: paragraphs, a table, pictures and a style sheet.
 QString makePage(qsizetype bytes)

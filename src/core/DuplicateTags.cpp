@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-namespace DuplicateTags {
+namespace DuplicateTags
+{
 
 QStringList parseTagList(const QString &list)
 {

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace DuplicateTags {
+namespace DuplicateTags
+{
 
 struct Hit {
     bool found = false;

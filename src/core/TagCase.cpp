@@ -2,7 +2,8 @@
 
 #include "core/HtmlTokenizer.h"
 
-namespace {
+namespace
+{
 
 bool isForeignRoot(const QString &name)
 {

@@ -14,7 +14,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
+namespace
+{
 
 QUrl addressToUrl(const QString &address)
 {

@@ -5,9 +5,7 @@
 
 #include <QFileInfo>
 
-TPreviewPresenter::TPreviewPresenter(const TPreviewRules *rules, QObject *parent) : QObject(parent), m_rules(rules)
-{
-}
+TPreviewPresenter::TPreviewPresenter(const TPreviewRules *rules, QObject *parent) : QObject(parent), m_rules(rules) {}
 
 bool TPreviewPresenter::show(TPreviewBrowser *browser, const PreviewDocument &document)
 {

@@ -1,11 +1,12 @@
 #include "shell/BoundedWait.h"
 
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // The hourglass for the length of a wait (only where there is a screen to show it).
 class WaitCursor

@@ -15,8 +15,8 @@ TfrmPreviewNotAllowed::TfrmPreviewNotAllowed(QWidget *parent) : QDialog(parent)
     imgNote = new QLabel(this);
     imgNote->setObjectName(QStringLiteral("imgNote"));
     imgNote->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    lblNote = new QLabel(QStringLiteral("This file type cannot be Previewed, edited in Design mode, or Tested externally."),
-                         this);
+    lblNote = new QLabel(
+        QStringLiteral("This file type cannot be Previewed, edited in Design mode, or Tested externally."), this);
     lblNote->setWordWrap(true);
     lblPreferences = new QLabel(
         QStringLiteral("You may add or remove some of the file types that are not allowed in the Preferences dialog."),

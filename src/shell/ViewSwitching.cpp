@@ -27,7 +27,8 @@ EditorView TargetViewForTab(int visibleIndex, bool visualTabHidden)
     }
 }
 
-namespace {
+namespace
+{
 
 const char *const switchFailedCaption = "Visual Editor";
 
@@ -212,8 +213,7 @@ bool TViewSwitcher::switchToVisual()
     if (base.isEmpty() && m_hooks.tempFileName)
         base = m_hooks.tempFileName();
     const QString page = m_hooks.documentText ? m_hooks.documentText() : text;
-    const WaitOutcome outcome =
-        waitForLoad([this, &page, &base]() { m_editor->loadSource(page, base); });
+    const WaitOutcome outcome = waitForLoad([this, &page, &base]() { m_editor->loadSource(page, base); });
     if (outcome == WaitAborted)
         return false;
     if (outcome == WaitFailed) {

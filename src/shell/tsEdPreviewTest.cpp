@@ -129,9 +129,9 @@ bool TPreviewRules::CanUseVisualEditor(const QString &fileName, bool showNotices
     case VisualRefusal::None:
         return true;
     case VisualRefusal::Frameset:
-        prompts().message(caption,
-                          QStringLiteral("This file contains a frameset, which cannot be edited in Visual Editor mode."),
-                          PromptIcon::Information);
+        prompts().message(
+            caption, QStringLiteral("This file contains a frameset, which cannot be edited in Visual Editor mode."),
+            PromptIcon::Information);
         return false;
     case VisualRefusal::EmbeddedObject:
         if (prompts().message(caption,

@@ -14,7 +14,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // A visual editor whose page reads back as a given text once it was changed, or that never
 // answers at all.

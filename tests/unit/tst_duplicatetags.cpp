@@ -26,22 +26,20 @@ private slots:
         QTest::newRow("upper case second tag")
             << QStringLiteral("<BODY>a<Body>b") << standard << QStringLiteral("body") << 7 << QStringLiteral("<Body>");
         QTest::newRow("header is not head")
-            << QStringLiteral("<html><head></head><body><header>h</header></body></html>") << standard << QString()
-            << 0 << QString();
+            << QStringLiteral("<html><head></head><body><header>h</header></body></html>") << standard << QString() << 0
+            << QString();
         QTest::newRow("bodytext is not body")
             << QStringLiteral("<body><bodytext>x</bodytext></body>") << standard << QString() << 0 << QString();
         QTest::newRow("inside a comment")
             << QStringLiteral("<body><!-- old <body> --></body>") << standard << QString() << 0 << QString();
-        QTest::newRow("inside a script")
-            << QStringLiteral("<body><script>document.write('<body>');</script></body>") << standard << QString()
-            << 0 << QString();
+        QTest::newRow("inside a script") << QStringLiteral("<body><script>document.write('<body>');</script></body>")
+                                         << standard << QString() << 0 << QString();
         QTest::newRow("inside a style") << QStringLiteral("<head><style>/* <head> */</style></head>") << standard
                                         << QString() << 0 << QString();
-        QTest::newRow("inside server code") << QStringLiteral("<body><?php echo '<body>'; ?></body>") << standard
-                                            << QString() << 0 << QString();
-        QTest::newRow("second end tag")
-            << QStringLiteral("<head></head><body></head>") << standard << QStringLiteral("/head") << 19
-            << QStringLiteral("</head>");
+        QTest::newRow("inside server code")
+            << QStringLiteral("<body><?php echo '<body>'; ?></body>") << standard << QString() << 0 << QString();
+        QTest::newRow("second end tag") << QStringLiteral("<head></head><body></head>") << standard
+                                        << QStringLiteral("/head") << 19 << QStringLiteral("</head>");
         QTest::newRow("list order decides, not text order")
             << QStringLiteral("<title>a</title><title>b</title><body><body>") << standard << QStringLiteral("body")
             << 38 << QStringLiteral("<body>");
@@ -49,12 +47,10 @@ private slots:
                                              << QStringLiteral("/html") << 11 << QStringLiteral("</html  >");
         QTest::newRow("empty list checks nothing")
             << QStringLiteral("<body><body>") << QString() << QString() << 0 << QString();
-        QTest::newRow("blanks and case in the list")
-            << QStringLiteral("<p>a<P>b") << QStringLiteral(" P | |") << QStringLiteral("p") << 4
-            << QStringLiteral("<P>");
-        QTest::newRow("third occurrence not chosen")
-            << QStringLiteral("<body>1<body>2<body>") << standard << QStringLiteral("body") << 7
-            << QStringLiteral("<body>");
+        QTest::newRow("blanks and case in the list") << QStringLiteral("<p>a<P>b") << QStringLiteral(" P | |")
+                                                     << QStringLiteral("p") << 4 << QStringLiteral("<P>");
+        QTest::newRow("third occurrence not chosen") << QStringLiteral("<body>1<body>2<body>") << standard
+                                                     << QStringLiteral("body") << 7 << QStringLiteral("<body>");
     }
 
     void findsTheSecondWholeTag()

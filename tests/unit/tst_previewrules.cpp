@@ -11,7 +11,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 TNonPreviewTypes defaultTypes(const QString &user = QString())
 {
@@ -41,24 +42,22 @@ private slots:
 
         const QString page = QStringLiteral("<html><body>x</body></html>");
         QTest::newRow("plain page") << page << QStringLiteral("/s/a.html") << QString() << VisualRefusal::None;
-        QTest::newRow("frameset") << QStringLiteral("<frameset><frame src=a></FRAMESET>")
-                                  << QStringLiteral("/s/a.html") << QString() << VisualRefusal::Frameset;
-        QTest::newRow("object in upper case") << QStringLiteral("<body><OBJECT data=x></OBJECT>")
-                                              << QStringLiteral("/s/a.html") << QString()
-                                              << VisualRefusal::EmbeddedObject;
-        QTest::newRow("frameset before object")
-            << QStringLiteral("<object></object></frameset>") << QStringLiteral("/s/a.html") << QString()
-            << VisualRefusal::Frameset;
+        QTest::newRow("frameset") << QStringLiteral("<frameset><frame src=a></FRAMESET>") << QStringLiteral("/s/a.html")
+                                  << QString() << VisualRefusal::Frameset;
+        QTest::newRow("object in upper case")
+            << QStringLiteral("<body><OBJECT data=x></OBJECT>") << QStringLiteral("/s/a.html") << QString()
+            << VisualRefusal::EmbeddedObject;
+        QTest::newRow("frameset before object") << QStringLiteral("<object></object></frameset>")
+                                                << QStringLiteral("/s/a.html") << QString() << VisualRefusal::Frameset;
         QTest::newRow("script file") << page << QStringLiteral("/s/a.js") << QString() << VisualRefusal::FileType;
         QTest::newRow("style sheet") << page << QStringLiteral("/s/a.CSS") << QString() << VisualRefusal::FileType;
-        QTest::newRow("css2 style sheet") << page << QStringLiteral("/s/a.css2") << QString()
-                                          << VisualRefusal::FileType;
-        QTest::newRow("user list refuses htm") << page << QStringLiteral("/s/a.htm") << QStringLiteral("*.htm")
-                                               << VisualRefusal::FileType;
-        QTest::newRow("user list htm leaves html") << page << QStringLiteral("/s/a.html") << QStringLiteral("*.htm")
-                                                   << VisualRefusal::None;
-        QTest::newRow("untitled page") << page << QStringLiteral("Untitled1.html") << QString()
-                                       << VisualRefusal::None;
+        QTest::newRow("css2 style sheet")
+            << page << QStringLiteral("/s/a.css2") << QString() << VisualRefusal::FileType;
+        QTest::newRow("user list refuses htm")
+            << page << QStringLiteral("/s/a.htm") << QStringLiteral("*.htm") << VisualRefusal::FileType;
+        QTest::newRow("user list htm leaves html")
+            << page << QStringLiteral("/s/a.html") << QStringLiteral("*.htm") << VisualRefusal::None;
+        QTest::newRow("untitled page") << page << QStringLiteral("Untitled1.html") << QString() << VisualRefusal::None;
     }
 
     void visualRefusal()
@@ -79,16 +78,15 @@ private slots:
         QTest::newRow("page") << QStringLiteral("/s/index.html") << QString() << PreviewKind::Page;
         QTest::newRow("php page") << QStringLiteral("/s/index.php") << QString() << PreviewKind::Page;
         QTest::newRow("script refused") << QStringLiteral("/s/a.js") << QString() << PreviewKind::Refused;
-        QTest::newRow("text refused by the fixed list") << QStringLiteral("/s/a.txt") << QString()
-                                                        << PreviewKind::Refused;
+        QTest::newRow("text refused by the fixed list")
+            << QStringLiteral("/s/a.txt") << QString() << PreviewKind::Refused;
         QTest::newRow("xml refused") << QStringLiteral("/s/a.XML") << QString() << PreviewKind::Refused;
         QTest::newRow("cgi refused") << QStringLiteral("/s/a.cgi") << QString() << PreviewKind::Refused;
-        QTest::newRow("style sheet test page") << QStringLiteral("/s/site.css") << QString()
-                                               << PreviewKind::StyleSheet;
+        QTest::newRow("style sheet test page") << QStringLiteral("/s/site.css") << QString() << PreviewKind::StyleSheet;
         QTest::newRow("user list") << QStringLiteral("/s/a.htm") << QStringLiteral("*.shtml;*.htm")
                                    << PreviewKind::Refused;
-        QTest::newRow("user's css refusal wins") << QStringLiteral("/s/a.css") << QStringLiteral("*.css")
-                                                 << PreviewKind::Refused;
+        QTest::newRow("user's css refusal wins")
+            << QStringLiteral("/s/a.css") << QStringLiteral("*.css") << PreviewKind::Refused;
     }
 
     void previewKind()
@@ -174,10 +172,11 @@ private slots:
                                                   "the document with your default browser?");
         QTest::newRow("page") << QStringLiteral("<p>x") << QStringLiteral("/s/a.html") << int(PromptAnswer::None)
                               << true << QString() << 0 << 0;
-        QTest::newRow("frameset")
-            << QStringLiteral("<frameset></frameset>") << QStringLiteral("/s/a.html") << int(PromptAnswer::None)
-            << false << QStringLiteral("This file contains a frameset, which cannot be edited in Visual Editor mode.")
-            << 0 << 0;
+        QTest::newRow("frameset") << QStringLiteral("<frameset></frameset>") << QStringLiteral("/s/a.html")
+                                  << int(PromptAnswer::None) << false
+                                  << QStringLiteral(
+                                         "This file contains a frameset, which cannot be edited in Visual Editor mode.")
+                                  << 0 << 0;
         QTest::newRow("object, yes opens the browser") << QStringLiteral("<object>") << QStringLiteral("/s/a.html")
                                                        << int(PromptAnswer::Yes) << false << objectText << 0 << 1;
         QTest::newRow("object, no") << QStringLiteral("<object>") << QStringLiteral("/s/a.html")

@@ -29,9 +29,8 @@ private slots:
         QTest::newRow("text, comments and doctype untouched")
             << true << true << QStringLiteral("<!DOCTYPE HTML>\r\n<!-- <B>Keep</B> -->Some TEXT<BR>")
             << QStringLiteral("<!DOCTYPE HTML>\r\n<!-- <B>Keep</B> -->Some TEXT<br>");
-        QTest::newRow("script content untouched")
-            << true << true << QStringLiteral("<SCRIPT>var A = '<B>';</SCRIPT>")
-            << QStringLiteral("<script>var A = '<B>';</script>");
+        QTest::newRow("script content untouched") << true << true << QStringLiteral("<SCRIPT>var A = '<B>';</SCRIPT>")
+                                                  << QStringLiteral("<script>var A = '<B>';</script>");
         QTest::newRow("svg names are case-sensitive")
             << true << true
             << QStringLiteral("<DIV><SVG viewBox=\"0 0 10 10\"><linearGradient gradientUnits=\"userSpaceOnUse\"/>"

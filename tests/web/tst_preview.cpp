@@ -23,7 +23,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
+namespace
+{
 
 const QString headingColour = QStringLiteral("rgb(51, 102, 153)");
 
@@ -130,8 +131,8 @@ private slots:
         QTest::addColumn<bool>("fromOwnFile");
         QTest::newRow("saved page from its file") << false << 0 << true;
         QTest::newRow("modified page from the editor's text") << true << 0 << false;
-        QTest::newRow("modified page over the inline limit") << true << int(TPreviewBrowser::InlineLoadLimit + 1000)
-                                                             << false;
+        QTest::newRow("modified page over the inline limit")
+            << true << int(TPreviewBrowser::InlineLoadLimit + 1000) << false;
     }
 
     void previewShowsRelativePictureAndStyleSheet()
@@ -284,8 +285,9 @@ private slots:
         QSignalSpy stop(preview, &TPreviewBrowser::stopEnabledChanged);
         QSignalSpy loaded(preview, &TPreviewBrowser::loadFinished);
 
-        writeFile(sitePath(QStringLiteral("links.html")),
-                  "<html><head><title>Links</title></head><body><a id=\"l\" href=\"other.html\">other</a></body></html>");
+        writeFile(
+            sitePath(QStringLiteral("links.html")),
+            "<html><head><title>Links</title></head><body><a id=\"l\" href=\"other.html\">other</a></body></html>");
         QVERIFY(preview->NavigatePreview(sitePath(QStringLiteral("links.html"))));
         QVERIFY(loaded.wait(20000));
         QVERIFY(!stop.isEmpty());
@@ -321,8 +323,8 @@ private slots:
         TPreviewBrowser preview;
         QVERIFY(!preview.NavigatePreview(QStringLiteral("relative/name.html")));
         QCOMPARE(m_prompts.messages().size(), 1);
-        QVERIFY(m_prompts.messages().first().text.startsWith(
-            QStringLiteral("Unable to navigate to relative/name.html. ")));
+        QVERIFY(
+            m_prompts.messages().first().text.startsWith(QStringLiteral("Unable to navigate to relative/name.html. ")));
         QVERIFY(!preview.view());
     }
 
