@@ -74,6 +74,7 @@ bool TPreviewPresenter::RefreshSplitPreview()
 
 void TPreviewPresenter::ClearSplitPreview()
 {
-    if (m_split)
+    // A split preview that never showed anything has nothing to clear (and no view to make).
+    if (m_split && m_split->view())
         m_split->BlankPreview();
 }

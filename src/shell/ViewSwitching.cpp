@@ -145,9 +145,10 @@ TViewSwitcher::WaitOutcome TViewSwitcher::takeSourceBack(QString *source)
     return result == BoundedWait::Done && ok ? WaitOk : WaitFailed;
 }
 
-bool TViewSwitcher::HasBadDuplicateTags(const QString &text, bool report)
+bool HasBadDuplicateTags(const QString &text, const QString &tagList, bool report,
+                         const std::function<void(qsizetype, qsizetype)> &select)
 {
-    const DuplicateTags::Hit hit = DuplicateTags::FindBadDuplicateTag(text, settings().BadDuplicateTags);
+    const DuplicateTags::Hit hit = DuplicateTags::FindBadDuplicateTag(text, tagList);
     if (!hit.found)
         return false;
     if (report) {
@@ -156,10 +157,15 @@ bool TViewSwitcher::HasBadDuplicateTags(const QString &text, bool report)
                                          "be removed before switching to Visual Mode.")
                               .arg(hit.tag),
                           PromptIcon::Warning);
-        if (m_hooks.selectText)
-            m_hooks.selectText(hit.start, hit.length);
+        if (select)
+            select(hit.start, hit.length);
     }
     return true;
+}
+
+bool TViewSwitcher::HasBadDuplicateTags(const QString &text, bool report)
+{
+    return ::HasBadDuplicateTags(text, settings().BadDuplicateTags, report, m_hooks.selectText);
 }
 
 bool TViewSwitcher::saveBeforeSwitch()

@@ -20,6 +20,11 @@ enum class EditorView { Code = 0, Visual = 1, Preview = 2, Help = 3 };
 // The view of a tab index that counts visible tabs only.
 EditorView TargetViewForTab(int visibleIndex, bool visualTabHidden);
 
+// A tag of the "|"-separated list occurring twice in the text. With report, the user is told
+// ("Can't Switch to Visual Mode") and select is handed the extra tag's range (0-based).
+bool HasBadDuplicateTags(const QString &text, const QString &tagList, bool report,
+                         const std::function<void(qsizetype start, qsizetype length)> &select);
+
 // Where the text of the active document lives (ActiveView).
 enum ActiveViewValue { ActiveViewNone = 0, ActiveViewVisual = 1, ActiveViewCode = 2 };
 

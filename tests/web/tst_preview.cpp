@@ -173,6 +173,24 @@ private slots:
             QVERIFY(!QFile::exists(copy));
         }
         QVERIFY(m_prompts.messages().isEmpty());
+
+        // A picture of the preview, when asked for (not part of the result).
+        const QString shots = qEnvironmentVariable("TESSALINE_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && fromOwnFile) {
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            const QVariantList box =
+                evaluate(preview.view(), QStringLiteral("(function(){var r=document.images[0].getBoundingClientRect();"
+                                                        " return [r.x + r.width / 2, r.y + r.height / 2];})()"))
+                    .toList();
+            QCOMPARE(box.size(), 2);
+            const QPoint centre(box[0].toInt(), box[1].toInt());
+            QImage shot;
+            // Taken once the page is painted: the green picture shows at its place.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (shot = preview.grab().toImage(), shot.pixelColor(centre) == QColor(Qt::darkGreen)), 10000);
+            QVERIFY(shot.save(shots + QStringLiteral("/preview.png")));
+        }
     }
 
     void styleSheetPreviewsThroughTheTestPage()
