@@ -2,12 +2,14 @@
 
 #include "core/DocumentText.h"
 #include "core/MaskUtils.h"
+#include "core/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 QString UntitledFileName(int counter)
 {
@@ -83,7 +85,8 @@ OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, co
     return OpenByTypeAction::Ignore;
 }
 
-namespace {
+namespace
+{
 
 QString canonicalOrClean(const QString &path)
 {
@@ -102,6 +105,39 @@ bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return canonicalOrClean(file).startsWith(folder);
+}
+
+bool CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error)
+{
+    const QString to = QDir(folder).filePath(QFileInfo(file).fileName());
+    if (target)
+        *target = to;
+    const QFileInfo from(file);
+    if (from.exists() && QFileInfo(to).exists() && from.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return true;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    return TextCodec::saveFileAtomic(to, bytes, error);
+}
+
+QString CopyFailureText(const QString &target)
+{
+    return QStringLiteral("The following file could not be copied\n\n") + target;
+}
+
+QString CopyFailureCaption()
+{
+    return QStringLiteral("Copy Failure");
 }
 
 } // namespace DocumentFiles

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace DocumentFiles {
+namespace DocumentFiles
+{
 
 // "Untitled" + n + ".html".
 QString UntitledFileName(int counter);
@@ -53,5 +54,14 @@ OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, co
 // The file lies in the working folder or below it (canonical paths, so
 // links and ".." do not fool the test).
 bool IsInWorkingFolder(const QString &file, const QString &workingFolder);
+
+// Copies a picture into the folder under its own name, replacing a file of
+// that name there; the replacement is atomic, so a failed copy leaves the
+// old file. A file already in that place counts as copied. *target gets the
+// path in the folder; false with the reason in *error on failure.
+bool CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error = nullptr);
+// The message and caption shown when that copy failed.
+QString CopyFailureText(const QString &target);
+QString CopyFailureCaption();
 
 } // namespace DocumentFiles

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace DocumentText {
+namespace DocumentText
+{
 
-namespace {
+namespace
+{
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -74,8 +76,7 @@ TagPair FindTagPair(const QString &text, const QString &openTag, const QString &
 
 QString applyEdits(const QString &text, QList<TextEdit> edits)
 {
-    std::sort(edits.begin(), edits.end(),
-              [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
+    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
     QString out;
     out.reserve(text.size());
     qsizetype pos = 0;
@@ -104,8 +105,8 @@ HeadInsertion PlanInsertInHead(const QString &text, qsizetype caret, const QStri
     if (html.found) {
         plan.position = html.afterOpenPosition - 1;
         plan.inHead = true;
-        plan.insertText = QStringLiteral("<head>") + kCrLf + QStringLiteral("  ") + item + kCrLf +
-                          QStringLiteral("</head>") + kCrLf;
+        plan.insertText =
+            QStringLiteral("<head>") + kCrLf + QStringLiteral("  ") + item + kCrLf + QStringLiteral("</head>") + kCrLf;
         return plan;
     }
     plan.position = std::clamp<qsizetype>(caret, 0, text.size());
@@ -152,8 +153,8 @@ QList<TextEdit> FindFileLinkEdits(const QString &text, const UrlConverter &toRel
         qsizetype j = p + scheme.size();
         while (j < text.size()) {
             const QChar c = text.at(j);
-            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-                c == QLatin1Char('<') || c == QLatin1Char('>') || (apostrophe && c == QLatin1Char('\'')))
+            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('<') ||
+                c == QLatin1Char('>') || (apostrophe && c == QLatin1Char('\'')))
                 break;
             ++j;
         }
@@ -173,6 +174,28 @@ QList<TextEdit> FindFileLinkEdits(const QString &text, const UrlConverter &toRel
 QString FixFileLinks(const QString &text, const UrlConverter &toRelative)
 {
     return applyEdits(text, FindFileLinkEdits(text, toRelative));
+}
+
+qsizetype CaretToBodyPosition(const QString &text)
+{
+    const qsizetype p = text.indexOf(QLatin1String("</body>"));
+    if (p < 0)
+        return -1;
+    auto isBreak = [&](qsizetype i) { return text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r'); };
+    qsizetype lineStart = p;
+    while (lineStart > 0 && !isBreak(lineStart - 1))
+        --lineStart;
+    if (lineStart == 0)
+        return p; // no line above
+    const qsizetype column = p - lineStart;
+    // Step back over the line break (CR LF counts as one break).
+    qsizetype prevEnd = lineStart - 1;
+    if (text.at(prevEnd) == QLatin1Char('\n') && prevEnd > 0 && text.at(prevEnd - 1) == QLatin1Char('\r'))
+        --prevEnd;
+    qsizetype prevStart = prevEnd;
+    while (prevStart > 0 && !isBreak(prevStart - 1))
+        --prevStart;
+    return prevStart + std::min(column, prevEnd - prevStart);
 }
 
 QString EscapeAttribute(const QString &value)

@@ -8,13 +8,16 @@
 // the editor (as one undo step) and place the caret.
 //
 // Positions are 0-based indices into the text unless a name says otherwise.
+// Given the source editor's Text (lines joined by CR LF), an index here is
+// its SelStart minus one.
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-namespace DocumentText {
+namespace DocumentText
+{
 
 // Web address of the program's maker (captions, credit footer).
 QString MakerWebAddress();
@@ -83,6 +86,10 @@ QString SoundMarkup(const QString &url);
 // positioning style the visual editor uses for dropped pictures.
 QString ImageMarkup(const QString &url, int width, int height, const QString &alternativeText, int border,
                     bool visualView);
+
+// Where the caret goes in a new page: one line above the first "</body>"
+// (same column, or the end of that shorter line); -1 without "</body>".
+qsizetype CaretToBodyPosition(const QString &text);
 
 // Escapes text for a double-quoted attribute value.
 QString EscapeAttribute(const QString &value);

@@ -1,6 +1,7 @@
 #include "core/HtmlTokenizer.h"
 
-namespace {
+namespace
+{
 
 bool isAsciiLetter(QChar c)
 {

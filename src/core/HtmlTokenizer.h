@@ -20,16 +20,16 @@ struct HtmlAttribute {
     qsizetype nameLength = 0;
     qsizetype valueStart = -1; // first character of the value (inside the quotes)
     qsizetype valueLength = 0;
-    qsizetype end = 0;         // one past the attribute's last character (closing quote included)
+    qsizetype end = 0; // one past the attribute's last character (closing quote included)
 };
 
 struct HtmlToken {
     enum Type { Text, StartTag, EndTag, Comment, Doctype, ServerCode };
 
     Type type = Text;
-    qsizetype start = 0; // index of the first character
-    qsizetype end = 0;   // one past the last character
-    QString name;        // tags: the tag name in lower case
+    qsizetype start = 0;             // index of the first character
+    qsizetype end = 0;               // one past the last character
+    QString name;                    // tags: the tag name in lower case
     QList<HtmlAttribute> attributes; // start tags only
     bool selfClosing = false;        // start tag written as <br/>
     bool rawText = false;            // text inside script, style and the like

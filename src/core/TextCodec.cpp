@@ -10,9 +10,13 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
-namespace TextCodec {
+#include <cstring>
 
-namespace {
+namespace TextCodec
+{
+
+namespace
+{
 
 const QString kUtf8 = QStringLiteral("UTF-8");
 const QString kUtf16LE = QStringLiteral("UTF-16LE");
@@ -48,9 +52,9 @@ QString canonicalCharset(const QString &label)
     const QString l = label.trimmed().toLower();
     if (l == QLatin1String("utf-8") || l == QLatin1String("utf8") || l == QLatin1String("unicode-1-1-utf-8"))
         return kUtf8;
-    static const char *const latin[] = {"windows-1252", "cp1252",    "x-cp1252",   "iso-8859-1", "iso8859-1",
-                                        "iso_8859-1",   "latin1",    "l1",         "us-ascii",   "ascii",
-                                        "ibm819",       "cp819",     "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
+    static const char *const latin[] = {"windows-1252", "cp1252", "x-cp1252",    "iso-8859-1", "iso8859-1",
+                                        "iso_8859-1",   "latin1", "l1",          "us-ascii",   "ascii",
+                                        "ibm819",       "cp819",  "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
     for (const char *name : latin) {
         if (l == QLatin1String(name))
             return kWindows1252;
@@ -71,7 +75,7 @@ QString converterName(const QString &name)
 
 QByteArray digestOf(const QString &text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     auto feed = [&hash](QStringView part) {
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
     };
@@ -161,6 +165,16 @@ bool isValidUtf8(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const uchar b = p[i];
         if (b < 0x80) {
             ++i;
@@ -452,14 +466,17 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
         f.encoding = kUtf8;
         f.bom = true;
         decoded = decodeUtf8(QByteArrayView(bytes).sliced(3));
+        file.m_faithful = isValidUtf8(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         f.encoding = kUtf16LE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, true);
+        file.m_faithful = bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         f.encoding = kUtf16BE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, false);
+        file.m_faithful = bytes.size() % 2 == 0;
     } else if (isValidUtf8(bytes)) {
         f.encoding = kUtf8;
         decoded = decodeUtf8(bytes);
@@ -525,6 +542,7 @@ void TextFile::markSaved(const QByteArray &bytes, const QString &text)
     m_bytes = bytes;
     m_digest = digestOf(text);
     m_hasReference = true;
+    m_faithful = true; // these bytes were made from the text
 }
 
 ReadResult readFile(const QString &path)

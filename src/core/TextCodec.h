@@ -10,16 +10,25 @@
 // aside, since an editor may normalise line breaks) is written as the very
 // bytes that were read. An edited text keeps the encoding, the BOM and the
 // dominant line-break style of the file.
+//
+// A document's save, in short:
+//   QList<Unencodable> bad = file.unencodable(text);
+//   if (!bad.isEmpty()) { ask the user; on "save as UTF-8": format.encoding = "UTF-8"; file.setFormat(format); }
+//   const QByteArray bytes = file.encode(text);
+//   if (saveFileAtomic(path, bytes, &error)) file.markSaved(bytes, text); else report error;
+// Files saved with LF by the user's choice of masks: set format.lineBreak
+// to LF before encoding an edited text.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-namespace TextCodec {
+namespace TextCodec
+{
 
 // The line breaks a file uses.
 enum class LineBreakStyle {
-    None,  // no line break at all
+    None, // no line break at all
     LF,
     CRLF,
     CR,
@@ -83,11 +92,18 @@ public:
 
     const QByteArray &originalBytes() const { return m_bytes; }
 
+    // False when the file's bytes do not fit the encoding its BOM names (a
+    // UTF-8 file with broken sequences, a UTF-16 file of odd length): the
+    // text shows replacement characters, and an edited save would write
+    // them instead of the broken bytes. An unchanged save is still exact.
+    bool isFaithful() const { return m_faithful; }
+
 private:
     TextFormat m_format;
-    QByteArray m_bytes;     // as last read or written
-    QByteArray m_digest;    // of that text with line breaks made uniform
+    QByteArray m_bytes;  // as last read or written
+    QByteArray m_digest; // of that text with line breaks made uniform
     bool m_hasReference = false;
+    bool m_faithful = true;
 };
 
 // Decoding steps, usable on their own.

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 void selectCaption(QComboBox *box, const QString &value)
 {

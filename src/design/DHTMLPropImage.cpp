@@ -7,7 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 QString toQtFilter(const QString &filter)
 {
@@ -97,7 +98,6 @@ TDHTMLPropImage::TDHTMLPropImage(QWidget *parent) : TCustomDHTMLProp(parent)
     OpenFile = [this](const QString &fileName, const QString &initialFolder, const QString &filter) {
         QFileDialog dialog(this, QString(), initialFolder, toQtFilter(filter));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::ReadOnly);
         if (!fileName.isEmpty())
             dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -119,13 +119,16 @@ void TDHTMLPropImage::RefreshFromElement()
     m_height->setText(e->attribute(QStringLiteral("height")));
     m_src->setText(e->attribute(QStringLiteral("src")));
     if (m_align->count() == 0) {
-        const QList<QPair<QString, QString>> rows = {
-            {QStringLiteral("Browser Default"), QString()},    {QStringLiteral("Baseline"), QStringLiteral("baseline")},
-            {QStringLiteral("Top"), QStringLiteral("top")},      {QStringLiteral("Middle"), QStringLiteral("middle")},
-            {QStringLiteral("Bottom"), QStringLiteral("bottom")}, {QStringLiteral("Text Top"), QStringLiteral("texttop")},
-            {QStringLiteral("Absolute Middle"), QStringLiteral("absmiddle")},
-            {QStringLiteral("Absolute Bottom"), QStringLiteral("absbottom")},
-            {QStringLiteral("Left"), QStringLiteral("left")},    {QStringLiteral("Right"), QStringLiteral("right")}};
+        const QList<QPair<QString, QString>> rows = {{QStringLiteral("Browser Default"), QString()},
+                                                     {QStringLiteral("Baseline"), QStringLiteral("baseline")},
+                                                     {QStringLiteral("Top"), QStringLiteral("top")},
+                                                     {QStringLiteral("Middle"), QStringLiteral("middle")},
+                                                     {QStringLiteral("Bottom"), QStringLiteral("bottom")},
+                                                     {QStringLiteral("Text Top"), QStringLiteral("texttop")},
+                                                     {QStringLiteral("Absolute Middle"), QStringLiteral("absmiddle")},
+                                                     {QStringLiteral("Absolute Bottom"), QStringLiteral("absbottom")},
+                                                     {QStringLiteral("Left"), QStringLiteral("left")},
+                                                     {QStringLiteral("Right"), QStringLiteral("right")}};
         for (const auto &row : rows)
             m_align->addItem(row.first, row.second);
     }

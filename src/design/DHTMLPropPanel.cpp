@@ -55,10 +55,10 @@ void TDHTMLPropPanel::setDHTMLEdit(VisualEditor *editor)
 QString TDHTMLPropPanel::panelClassFor(const QString &tag, const QString &inputType)
 {
     static const QList<QPair<QString, const char *>> byTag = {
-        {QStringLiteral("a"), "TDHTMLPropLink"},         {QStringLiteral("comment"), "TDHTMLPropComment"},
-        {QStringLiteral("img"), "TDHTMLPropImage"},      {QStringLiteral("hr"), "TDHTMLPropRule"},
-        {QStringLiteral("form"), "TDHTMLPropForm"},      {QStringLiteral("textarea"), "TDHTMLPropTextArea"},
-        {QStringLiteral("table"), "TDHTMLPropTable"},    {QStringLiteral("td"), "TDHTMLPropCell"}};
+        {QStringLiteral("a"), "TDHTMLPropLink"},      {QStringLiteral("comment"), "TDHTMLPropComment"},
+        {QStringLiteral("img"), "TDHTMLPropImage"},   {QStringLiteral("hr"), "TDHTMLPropRule"},
+        {QStringLiteral("form"), "TDHTMLPropForm"},   {QStringLiteral("textarea"), "TDHTMLPropTextArea"},
+        {QStringLiteral("table"), "TDHTMLPropTable"}, {QStringLiteral("td"), "TDHTMLPropCell"}};
     for (const auto &row : byTag)
         if (row.first == tag)
             return QLatin1String(row.second);
@@ -111,8 +111,8 @@ TCustomDHTMLProp *TDHTMLPropPanel::createPanel(const QString &className)
 
 void TDHTMLPropPanel::installForwarders(TCustomDHTMLProp *panel)
 {
-    panel->OnBeforeBrowseForFile = [this](QObject *sender, QString &fileName, QString &initialFolder,
-                                          QString &filter, bool &handled) {
+    panel->OnBeforeBrowseForFile = [this](QObject *sender, QString &fileName, QString &initialFolder, QString &filter,
+                                          bool &handled) {
         if (OnBeforeBrowseForFile)
             OnBeforeBrowseForFile(sender, fileName, initialFolder, filter, handled);
     };

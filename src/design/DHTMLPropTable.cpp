@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 // Splits a size into its number and whether it was a percentage ("100%", "600", "600px").
 QString sizeNumber(QString text, bool *percent)

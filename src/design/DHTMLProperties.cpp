@@ -2,6 +2,7 @@
 
 #include "design/ProfDHTMLEditUtils.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -12,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+#include <type_traits>
+
+namespace
+{
 
 // Drops every typed character a number box does not take. Control keys pass (Backspace,
 // arrows, shortcuts), except Enter.
@@ -54,6 +58,12 @@ template <typename W> W *place(TCustomDHTMLProp *panel, W *w, int top, int left,
     QFont f = w->font();
     f.setPointSize(8);
     w->setFont(f);
+    // The row positions were laid out for narrower fonts: a caption that does not fit
+    // its slot grows to the right rather than being clipped.
+    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>) {
+        if (w->sizeHint().width() > width)
+            w->resize(w->sizeHint().width(), height);
+    }
     w->setVisible(true);
     return w;
 }

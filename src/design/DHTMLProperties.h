@@ -19,9 +19,8 @@ class QPushButton;
 class QRadioButton;
 
 // Events: single handlers with in-out arguments; an unassigned handler is empty.
-using TDHTMLPropAttribEvent = std::function<void(QObject *sender, const QString &tagName,
-                                                 const QString &attributeName, QString &attributeValue,
-                                                 bool &handled)>;
+using TDHTMLPropAttribEvent = std::function<void(QObject *sender, const QString &tagName, const QString &attributeName,
+                                                 QString &attributeValue, bool &handled)>;
 using TDHTMLPropBeforeBrowseForFile =
     std::function<void(QObject *sender, QString &fileName, QString &initialFolder, QString &filter, bool &handled)>;
 using TButtonAction = std::function<void(QObject *sender, qint32 action, const QString &tagName)>;

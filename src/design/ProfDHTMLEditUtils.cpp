@@ -3,12 +3,13 @@
 #include "platform/VisualEditor.h"
 
 const QStringList PositionableTags = {
-    QStringLiteral("APPLET"), QStringLiteral("BUTTON"), QStringLiteral("DIV"),     QStringLiteral("EMBED"),
-    QStringLiteral("FIELDSET"), QStringLiteral("HR"),   QStringLiteral("IFRAME"),  QStringLiteral("IMG"),
-    QStringLiteral("INPUT"),  QStringLiteral("MARQUEE"), QStringLiteral("OBJECT"), QStringLiteral("SELECT"),
-    QStringLiteral("SPAN"),   QStringLiteral("TABLE"),  QStringLiteral("TEXTAREA")};
+    QStringLiteral("APPLET"),   QStringLiteral("BUTTON"),  QStringLiteral("DIV"),     QStringLiteral("EMBED"),
+    QStringLiteral("FIELDSET"), QStringLiteral("HR"),      QStringLiteral("IFRAME"),  QStringLiteral("IMG"),
+    QStringLiteral("INPUT"),    QStringLiteral("MARQUEE"), QStringLiteral("OBJECT"),  QStringLiteral("SELECT"),
+    QStringLiteral("SPAN"),     QStringLiteral("TABLE"),   QStringLiteral("TEXTAREA")};
 
-namespace {
+namespace
+{
 
 bool isPositionable(VisualEditor *editor)
 {

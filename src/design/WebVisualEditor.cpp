@@ -28,7 +28,33 @@ private:
     WebVisualEditor *m_editor;
 };
 
-namespace {
+namespace
+{
+
+// The page being edited never navigates away by itself: a click on a link or a submit button
+// and a form submission are edits, not journeys.
+class DesignPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame)
+            return true;
+        switch (type) {
+        case NavigationTypeLinkClicked:
+        case NavigationTypeFormSubmitted:
+        case NavigationTypeBackForward:
+        case NavigationTypeReload:
+        case NavigationTypeRedirect:
+            return false;
+        default:
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        }
+    }
+};
 
 // Runs in the isolated world after the page's markup is parsed. It keeps its own ids for
 // elements (a WeakMap, so the page's markup is never touched), turns a click on an object
@@ -37,12 +63,19 @@ const char *const shimSource = R"JS(
 (function () {
 'use strict';
 if (window.__tessaline) return;
-const WHOLE = new Set(['IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
+// A comment of the page shows as a small marker element that stands for it; the marker is
+// turned back into the comment whenever markup leaves the page.
+const MARKER = 'TESSALINE-COMMENT';
+// Parents where an extra element would upset the layout; their comments get no marker.
+const NO_MARKER_IN = new Set(['TABLE', 'THEAD', 'TBODY', 'TFOOT', 'TR', 'COLGROUP', 'SELECT', 'OPTGROUP',
+                              'DATALIST', 'FRAMESET', 'HEAD', 'HTML']);
+const WHOLE = new Set([MARKER, 'IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
                        'OBJECT', 'APPLET', 'MARQUEE']);
 const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript', 'undo', 'redo',
                   'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
                   'fontName', 'fontSize', 'foreColor', 'backColor', 'justifyLeft', 'justifyCenter',
                   'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML'];
+const VALUES = ['foreColor', 'backColor', 'fontName', 'fontSize', 'formatBlock'];
 const ids = new WeakMap();
 const nodes = new Map();
 let nextId = 1;
@@ -84,20 +117,51 @@ function current() {
     if (n && n.nodeType !== 1) n = n.parentNode;
     return { node: n, control: false };
 }
+function markComments() {
+    if (!document.body) return;
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT);
+    const found = [];
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) found.push(n);
+    for (const c of found) {
+        const parent = c.parentNode;
+        if (!parent || NO_MARKER_IN.has(parent.nodeName)) continue;
+        const m = document.createElement(MARKER);
+        m.setAttribute('contenteditable', 'false');
+        m.setAttribute('data-comment', c.data);
+        m.setAttribute('title', c.data);
+        m.setAttribute('style', 'display: inline-block; width: 11px; height: 11px; margin: 0 1px;' +
+                       ' border: 1px dashed #888; background: #ffffe0; vertical-align: middle;');
+        parent.replaceChild(m, c);
+    }
+}
+function restoreComments(root) {
+    for (const m of root.querySelectorAll(MARKER))
+        m.replaceWith(document.createComment(m.getAttribute('data-comment') || ''));
+}
+function markupInside(el) {
+    const copy = el.cloneNode(true);
+    restoreComments(copy);
+    return copy.innerHTML;
+}
 function describe(el, detail) {
+    if (el.tagName === MARKER) {
+        const text = el.getAttribute('data-comment') || '';
+        return { id: idOf(el), tag: 'comment', attrs: [], type: '', html: text, text: text };
+    }
     const attrs = [];
     for (const a of el.attributes) attrs.push([a.name, a.value]);
     const d = { id: idOf(el), tag: el.tagName.toLowerCase(), attrs: attrs, type: '' };
     if (el.tagName === 'INPUT') d.type = el.type;
     if (detail) {
-        d.html = el.innerHTML;
+        d.html = markupInside(el);
         d.text = el.tagName === 'TEXTAREA' ? el.textContent : el.innerText;
     }
     return d;
 }
 function state() {
     const cur = current();
-    const s = { control: cur.control, chain: [], html: '', text: '', title: document.title, enabled: {}, state: {} };
+    const s = { control: cur.control, chain: [], html: '', text: '', title: document.title, enabled: {}, state: {},
+                values: {} };
     if (cur.node && cur.node.isConnected) {
         let first = true;
         for (let n = cur.node; n && n.nodeType === 1; n = n.parentNode) {
@@ -107,10 +171,14 @@ function state() {
     }
     const sel = document.getSelection();
     if (cur.control && cur.node) {
-        s.html = cur.node.outerHTML;
+        const copy = document.createElement('div');
+        copy.appendChild(cur.node.cloneNode(true));
+        restoreComments(copy);
+        s.html = copy.innerHTML;
     } else if (sel && sel.rangeCount && !sel.isCollapsed) {
         const d = document.createElement('div');
         d.appendChild(sel.getRangeAt(0).cloneContents());
+        restoreComments(d);
         s.html = d.innerHTML;
         s.text = sel.toString();
     }
@@ -118,6 +186,12 @@ function state() {
         try {
             s.enabled[c] = document.queryCommandEnabled(c);
             s.state[c] = document.queryCommandState(c);
+        } catch (e) {
+        }
+    }
+    for (const c of VALUES) {
+        try {
+            s.values[c] = String(document.queryCommandValue(c));
         } catch (e) {
         }
     }
@@ -167,7 +241,11 @@ window.__tessaline = {
         return JSON.stringify(state());
     },
     state() { return JSON.stringify(state()); },
-    source() { return doctype() + document.documentElement.outerHTML; },
+    source() {
+        const copy = document.documentElement.cloneNode(true);
+        restoreComments(copy);
+        return doctype() + copy.outerHTML;
+    },
     exec(command, value) {
         const ok = document.execCommand(command, false, value);
         push();
@@ -192,6 +270,7 @@ window.__tessaline = {
         s.addRange(r);
     }
 };
+markComments();
 document.designMode = 'on';
 document.addEventListener('mousedown', function (e) {
     const t = e.target;
@@ -204,6 +283,11 @@ document.addEventListener('mousedown', function (e) {
         controlNode = null;
     }
 }, true);
+document.addEventListener('click', function (e) {
+    const t = e.target;
+    if (t && t.nodeType === 1 && (WHOLE.has(t.tagName) || t.closest('a, button, label'))) e.preventDefault();
+}, true);
+document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
 document.addEventListener('keydown', function () { controlNode = null; }, true);
 document.addEventListener('selectionchange', push);
 document.addEventListener('input', function () {
@@ -237,6 +321,7 @@ QString jsArguments(const QJsonArray &arguments)
 WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
 {
     m_view = new QWebEngineView();
+    m_view->setPage(new DesignPage(m_view));
     m_channel = new QWebChannel(this);
     m_bridge = new WebVisualEditorBridge(this);
     m_channel->registerObject(QStringLiteral("tessalineBridge"), m_bridge);
@@ -275,13 +360,18 @@ WebVisualEditor::~WebVisualEditor()
 
 void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
 {
-    if (!m_view)
+    if (!m_view) {
+        // The view went with its window; a waiting caller still hears the load end.
+        QMetaObject::invokeMethod(
+            this, [this]() { emit loadFinished(false); }, Qt::QueuedConnection);
         return;
+    }
     m_source = html;
     m_baseFolder = baseFolder;
     m_title.clear();
     m_enabled.clear();
     m_state.clear();
+    m_values.clear();
     clearSelection();
     setModified(false);
     m_loadFile.reset();
@@ -319,7 +409,8 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
         opened = file->open();
     }
     // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
-    const bool written = opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
+    const bool written =
+        opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
     if (!written) {
         m_loadTimer->stop();
         m_loading = false;
@@ -450,6 +541,10 @@ void WebVisualEditor::applyPush(const QJsonObject &push)
     m_title = push.value(QStringLiteral("title")).toString();
     m_enabled.clear();
     m_state.clear();
+    m_values.clear();
+    const QJsonObject values = push.value(QStringLiteral("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        m_values.insert(it.key(), it.value().toString());
     const QJsonObject enabled = push.value(QStringLiteral("enabled")).toObject();
     for (auto it = enabled.begin(); it != enabled.end(); ++it)
         m_enabled.insert(it.key(), it.value().toBool());
@@ -474,7 +569,8 @@ void WebVisualEditor::onPagePushed(const QString &json)
         // A report sent before our writes reached the page would undo them in the mirror; the
         // answer to the last write brings the element's state.
         const QJsonArray chain = doc.object().value(QStringLiteral("chain")).toArray();
-        const quint64 id = chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
+        const quint64 id =
+            chain.isEmpty() ? 0 : static_cast<quint64>(chain.first().toObject().value(QStringLiteral("id")).toDouble());
         if (id == m_selection.chain.first().id)
             return;
     }
@@ -600,10 +696,9 @@ void WebVisualEditor::setDocumentTitle(const QString &title)
 
 void WebVisualEditor::moveCaretToPoint(const QPoint &point)
 {
-    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)")
-                         .arg(point.x())
-                         .arg(point.y()),
-                     this, {});
+    runInEditorWorld(
+        QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)").arg(point.x()).arg(point.y()), this,
+        {});
 }
 
 #include "WebVisualEditor.moc"

@@ -47,6 +47,7 @@ public:
     QString documentTitle() const override { return m_title; }
     bool commandEnabled(const QString &command) const override { return m_enabled.value(command, false); }
     bool commandState(const QString &command) const override { return m_state.value(command, false); }
+    QString commandValue(const QString &command) const override { return m_values.value(command); }
 
     void setAttribute(const QString &name, const QString &value) override;
     void removeAttribute(const QString &name) override;
@@ -92,4 +93,5 @@ private:
     VisualSelection m_selection;
     QHash<QString, bool> m_enabled;
     QHash<QString, bool> m_state;
+    QHash<QString, QString> m_values;
 };

@@ -3,7 +3,8 @@
 #include <QMetaObject>
 #include <QSet>
 
-namespace {
+namespace
+{
 
 const QSet<QString> &voidElements()
 {
@@ -54,11 +55,11 @@ QString decodeEntities(const QString &s)
 const QSet<QString> &inputTypes()
 {
     static const QSet<QString> set = {
-        QStringLiteral("hidden"), QStringLiteral("text"),     QStringLiteral("search"),   QStringLiteral("tel"),
-        QStringLiteral("url"),    QStringLiteral("email"),    QStringLiteral("password"), QStringLiteral("date"),
-        QStringLiteral("month"),  QStringLiteral("week"),     QStringLiteral("time"),     QStringLiteral("datetime-local"),
-        QStringLiteral("number"), QStringLiteral("range"),    QStringLiteral("color"),    QStringLiteral("checkbox"),
-        QStringLiteral("radio"),  QStringLiteral("file"),     QStringLiteral("submit"),   QStringLiteral("image"),
+        QStringLiteral("hidden"), QStringLiteral("text"),  QStringLiteral("search"),   QStringLiteral("tel"),
+        QStringLiteral("url"),    QStringLiteral("email"), QStringLiteral("password"), QStringLiteral("date"),
+        QStringLiteral("month"),  QStringLiteral("week"),  QStringLiteral("time"),     QStringLiteral("datetime-local"),
+        QStringLiteral("number"), QStringLiteral("range"), QStringLiteral("color"),    QStringLiteral("checkbox"),
+        QStringLiteral("radio"),  QStringLiteral("file"),  QStringLiteral("submit"),   QStringLiteral("image"),
         QStringLiteral("reset"),  QStringLiteral("button")};
     return set;
 }
@@ -253,7 +254,8 @@ QString FakeVisualEditor::outerHtml(const Node *node)
 {
     switch (node->kind) {
     case Node::Text:
-        if (node->parent && (node->parent->tag == QLatin1String("script") || node->parent->tag == QLatin1String("style")))
+        if (node->parent &&
+            (node->parent->tag == QLatin1String("script") || node->parent->tag == QLatin1String("style")))
             return node->text;
         return escapeText(node->text);
     case Node::Comment:

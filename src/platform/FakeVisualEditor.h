@@ -39,6 +39,7 @@ public:
     QString documentTitle() const override;
     bool commandEnabled(const QString &command) const override { return m_enabled.value(command, false); }
     bool commandState(const QString &command) const override { return m_state.value(command, false); }
+    QString commandValue(const QString &command) const override { return m_values.value(command); }
 
     void setAttribute(const QString &name, const QString &value) override;
     void removeAttribute(const QString &name) override;
@@ -74,6 +75,7 @@ public:
     void clearWrites() { m_writes.clear(); }
     void setCommandEnabled(const QString &command, bool enabled) { m_enabled.insert(command, enabled); }
     void setCommandState(const QString &command, bool on) { m_state.insert(command, on); }
+    void setCommandValue(const QString &command, const QString &value) { m_values.insert(command, value); }
     // Command executions ("bold", "insertHTML <b>x</b>", ...).
     QStringList commands() const { return m_commands; }
 
@@ -94,6 +96,7 @@ private:
     VisualSelection m_selection;
     QHash<QString, bool> m_enabled;
     QHash<QString, bool> m_state;
+    QHash<QString, QString> m_values;
     QStringList m_writes;
     QStringList m_commands;
 };

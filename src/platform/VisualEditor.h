@@ -26,12 +26,12 @@ struct VisualAttribute {
 class VisualElement
 {
 public:
-    quint64 id = 0;       // stable for the life of the element in the loaded page; 0 = none
-    QString tagName;      // lower case; "comment" for a comment shown as an element
-    QString inputType;    // an input's type property (lower case, "text" when absent); empty otherwise
+    quint64 id = 0;                    // stable for the life of the element in the loaded page; 0 = none
+    QString tagName;                   // lower case; "comment" for a comment shown as an element
+    QString inputType;                 // an input's type property (lower case, "text" when absent); empty otherwise
     QList<VisualAttribute> attributes; // in document order
-    QString innerHtml;    // filled for the selected element only
-    QString innerText;    // filled for the selected element only
+    QString innerHtml;                 // filled for the selected element only
+    QString innerText;                 // filled for the selected element only
 
     bool isNull() const { return id == 0; }
     bool hasAttribute(const QString &name) const;
@@ -110,6 +110,9 @@ public:
     // "bold", "italic", "underline", "undo", "createLink", ...).
     virtual bool commandEnabled(const QString &command) const = 0;
     virtual bool commandState(const QString &command) const = 0;
+    // The value at the selection of "foreColor", "backColor", "fontName", "fontSize" or
+    // "formatBlock"; empty when unknown.
+    virtual QString commandValue(const QString &command) const = 0;
 
     // Writes to the selected element (ignored when none is selected) -------------
     virtual void setAttribute(const QString &name, const QString &value) = 0;

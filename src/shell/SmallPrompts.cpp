@@ -7,15 +7,15 @@
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,9 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QPointer>
-
-namespace {
+namespace
+{
 
 // The dialogs' accept and cancel captions.
 const QString kCool = QStringLiteral("Cool");
@@ -96,7 +95,8 @@ TfrmNewDocument::TfrmNewDocument(bool startDesignMode, bool rememberDocMode, QWi
     pnlStep1 = new QWidget(this);
     pnlStep1->setObjectName(QStringLiteral("pnlStep1"));
     auto *step1 = new QVBoxLayout(pnlStep1);
-    step1->addWidget(makeLabel(QStringLiteral("lblStep1"), QStringLiteral("Select the Initial Document Mode"), pnlStep1));
+    step1->addWidget(
+        makeLabel(QStringLiteral("lblStep1"), QStringLiteral("Select the Initial Document Mode"), pnlStep1));
     optModeDesign = new QRadioButton(QStringLiteral("&Visual Editor (WYSIWYG Drag and Drop)"), pnlStep1);
     optModeDesign->setObjectName(QStringLiteral("optModeDesign"));
     optModeCoder = new QRadioButton(QStringLiteral("&Code Editor (See && Work with the HTML)"), pnlStep1);
@@ -126,8 +126,8 @@ TfrmNewDocument::TfrmNewDocument(bool startDesignMode, bool rememberDocMode, QWi
     };
     btnQuickStart = picture(QStringLiteral("btnQuickStart"), QStringLiteral("Quick Start Wizard"),
                             QStyle::SP_FileDialogDetailedView, QuickStart);
-    btnBlankPage = picture(QStringLiteral("btnBlankPage"), QStringLiteral("Blank HTML File"), QStyle::SP_FileIcon,
-                           BlankPage);
+    btnBlankPage =
+        picture(QStringLiteral("btnBlankPage"), QStringLiteral("Blank HTML File"), QStyle::SP_FileIcon, BlankPage);
     btnFromTemplate = picture(QStringLiteral("btnFromTemplate"), QStringLiteral("New from Template"),
                               QStyle::SP_DirOpenIcon, FromTemplate);
     step2->addWidget(btnQuickStart);
@@ -229,8 +229,9 @@ QString TfrmSwitchAlert::promptText(bool switchSave)
     const QString first = QStringLiteral(
         "When switching between Editors your code may be modified to optimize drag and drop features.\n\n");
     if (switchSave)
-        return first + QStringLiteral("When you click \"Save & Continue\" you will be asked to save your current page.\n"
-                                      "This will protect your work and backup what you have already done.");
+        return first +
+               QStringLiteral("When you click \"Save & Continue\" you will be asked to save your current page.\n"
+                              "This will protect your work and backup what you have already done.");
     return first + QStringLiteral("It is recommended that you save your work before switching to Design mode.\n"
                                   "This will protect your work and backup what you have already done.");
 }
@@ -244,8 +245,8 @@ TfrmSwitchAlert::TfrmSwitchAlert(bool switchSave, std::function<bool()> saveAs, 
     picture->setObjectName(QStringLiteral("imgPicture"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     lblPrompt = makeLabel(QStringLiteral("lblPrompt"), promptText(switchSave), this);
-    btnOk = makeButton(QStringLiteral("btnOk"), switchSave ? QStringLiteral("Save && Continue") : QStringLiteral("Continue"),
-                       this);
+    btnOk = makeButton(QStringLiteral("btnOk"),
+                       switchSave ? QStringLiteral("Save && Continue") : QStringLiteral("Continue"), this);
     btnOk->setDefault(true);
     btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
     chkDontShowAgain = makeCheck(QStringLiteral("chkDontShowAgain"), QStringLiteral("Do not show me this again"), this);
@@ -483,16 +484,17 @@ TfrmWorkingPrompt::TfrmWorkingPrompt(QWidget *parent) : QDialog(parent)
     statWorking->setWordWrap(false);
     btnBrowse = makeButton(QStringLiteral("btnBrowse"), QStringLiteral("..."), this);
     btnBrowse->setToolTip(QStringLiteral("Browse for Working Folder"));
-    auto *lblChange = makeLabel(QStringLiteral("lblChange"),
-                                QStringLiteral("You can change the Working Folder by clicking the browse button."), this);
+    auto *lblChange =
+        makeLabel(QStringLiteral("lblChange"),
+                  QStringLiteral("You can change the Working Folder by clicking the browse button."), this);
     lblQuestion = makeLabel(QStringLiteral("lblQuestion"), QString(), this);
     btnYes = makeButton(QStringLiteral("btnYes"), QStringLiteral("&Yes"), this);
     btnYes->setDefault(true);
     btnNo = makeButton(QStringLiteral("btnNo"), QStringLiteral("&No"), this);
     btnCancel = makeButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
     btnHelp = makeButton(QStringLiteral("btnHelp"), QStringLiteral("Help"), this);
-    chkDontAsk =
-        makeCheck(QStringLiteral("chkDontAsk"), QStringLiteral("Don't ask me this again. (Re-enable via Preferences)"), this);
+    chkDontAsk = makeCheck(QStringLiteral("chkDontAsk"),
+                           QStringLiteral("Don't ask me this again. (Re-enable via Preferences)"), this);
     connect(btnYes, &QPushButton::clicked, this, [this] { done(Yes); });
     connect(btnNo, &QPushButton::clicked, this, [this] { done(No); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
@@ -540,8 +542,9 @@ void TfrmWorkingPrompt::SetPromptType(int type)
 {
     m_type = type;
     if (type == 2) {
-        lblPrompt->setText(QStringLiteral("You are saving this file outside of your Working Folder. This may cause some "
-                                          "of your images to not appear when you upload your pages(s)."));
+        lblPrompt->setText(
+            QStringLiteral("You are saving this file outside of your Working Folder. This may cause some "
+                           "of your images to not appear when you upload your pages(s)."));
         lblQuestion->setText(QStringLiteral("Would you like to save this file to your working folder instead?"));
     } else {
         lblPrompt->setText(QStringLiteral("This file is outside of your Working Folder, and may not show up when you "
@@ -571,10 +574,11 @@ TfrmToolbarCustomize::TfrmToolbarCustomize(const QString &name, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmToolbarCustomize"));
     setWindowTitle(QStringLiteral("Save Toolbar and Menu Configuration As..."));
-    lblText = makeLabel(QStringLiteral("lblText"),
-                        QStringLiteral("Type a name for the Toolbar and Menu configuration. This name will also be used "
-                                       "as the menu item caption."),
-                        this);
+    lblText =
+        makeLabel(QStringLiteral("lblText"),
+                  QStringLiteral("Type a name for the Toolbar and Menu configuration. This name will also be used "
+                                 "as the menu item caption."),
+                  this);
     txtName = new QLineEdit(name, this);
     txtName->setObjectName(QStringLiteral("txtName"));
     btnOk = makeButton(QStringLiteral("btnOk"), QString(), this);
@@ -628,8 +632,7 @@ HelpOpener SetSmallPromptsHelpOpener(HelpOpener opener)
 
 // ---- Missing-program prompt ------------------------------------------------
 
-TfrmAskAboutApp::TfrmAskAboutApp(const QString &programName, const QString &location, QWidget *parent)
-    : QDialog(parent)
+TfrmAskAboutApp::TfrmAskAboutApp(const QString &programName, const QString &location, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAskAboutApp"));
     setWindowTitle(QStringLiteral("Program Not Found"));
@@ -668,6 +671,5 @@ int AskAboutMissingProgram(const QString &programName, const QString &location, 
 {
     FormHolder<TfrmAskAboutApp> form(new TfrmAskAboutApp(programName, location, owner));
     const int r = form->exec();
-    return (r == TfrmAskAboutApp::GoGetIt || r == TfrmAskAboutApp::FindIt || r == TfrmAskAboutApp::Closed) ? r
-                                                                                                          : 0;
+    return (r == TfrmAskAboutApp::GoGetIt || r == TfrmAskAboutApp::FindIt || r == TfrmAskAboutApp::Closed) ? r : 0;
 }

@@ -14,7 +14,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const QString imagePage = QStringLiteral(
     "<html><body><a href=\"next.html\"><img name=\"pa\" src=\"a.gif\" width=\"10\" align=\"ABSMIDDLE\"></a>"
     "<p><img src=\"b.gif\" align=\"center\" style=\"position: absolute; z-index: 2\"></p></body></html>");
@@ -50,15 +51,16 @@ private slots:
         QTest::addColumn<int>("steps");
         QTest::addColumn<bool>("positioned");
         QTest::addColumn<QString>("zIndex");
-        QTest::newRow("absolute div up")
-            << "<div style=\"position: absolute; z-index: 3\">x</div>" << "div" << true << 1 << true << "4";
-        QTest::newRow("relative div down twice from 0")
-            << "<div style=\"POSITION: relative; Z-INDEX: 0\">x</div>" << "div" << false << 2 << true << "-2";
-        QTest::newRow("static div") << "<div style=\"z-index: 3\">x</div>" << "div" << true << 1 << false << "3";
-        QTest::newRow("paragraph not layered")
-            << "<p style=\"position: absolute; z-index: 3\">x</p>" << "p" << true << 1 << false << "3";
-        QTest::newRow("no z-index") << "<span style=\"position: absolute\">x</span>" << "span" << true << 1 << true
-                                    << "";
+        QTest::newRow("absolute div up") << "<div style=\"position: absolute; z-index: 3\">x</div>"
+                                         << "div" << true << 1 << true << "4";
+        QTest::newRow("relative div down twice from 0") << "<div style=\"POSITION: relative; Z-INDEX: 0\">x</div>"
+                                                        << "div" << false << 2 << true << "-2";
+        QTest::newRow("static div") << "<div style=\"z-index: 3\">x</div>"
+                                    << "div" << true << 1 << false << "3";
+        QTest::newRow("paragraph not layered") << "<p style=\"position: absolute; z-index: 3\">x</p>"
+                                               << "p" << true << 1 << false << "3";
+        QTest::newRow("no z-index") << "<span style=\"position: absolute\">x</span>"
+                                    << "span" << true << 1 << true << "";
     }
     void stepLayer()
     {
@@ -190,13 +192,34 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("image width drops letters") << "img" << "widthBox" << "5a" << "5";
-        QTest::newRow("image width takes no decimals") << "img" << "widthBox" << "5.5" << "55";
-        QTest::newRow("rule width drops letters") << "hr" << "widthBox" << "12a" << "12";
-        QTest::newRow("rule thickness takes decimals") << "hr" << "thicknessBox" << "3.5" << "3.5";
-        QTest::newRow("rule thickness drops x") << "hr" << "thicknessBox" << "3x" << "3";
-        QTest::newRow("comma is no decimal point") << "hr" << "thicknessBox" << "3,5" << "35";
-        QTest::newRow("table border") << "table" << "borderBox" << "1 px" << "1";
+        QTest::newRow("image width drops letters") << "img"
+                                                   << "widthBox"
+                                                   << "5a"
+                                                   << "5";
+        QTest::newRow("image width takes no decimals") << "img"
+                                                       << "widthBox"
+                                                       << "5.5"
+                                                       << "55";
+        QTest::newRow("rule width drops letters") << "hr"
+                                                  << "widthBox"
+                                                  << "12a"
+                                                  << "12";
+        QTest::newRow("rule thickness takes decimals") << "hr"
+                                                       << "thicknessBox"
+                                                       << "3.5"
+                                                       << "3.5";
+        QTest::newRow("rule thickness drops x") << "hr"
+                                                << "thicknessBox"
+                                                << "3x"
+                                                << "3";
+        QTest::newRow("comma is no decimal point") << "hr"
+                                                   << "thicknessBox"
+                                                   << "3,5"
+                                                   << "35";
+        QTest::newRow("table border") << "table"
+                                      << "borderBox"
+                                      << "1 px"
+                                      << "1";
     }
     void numberBoxesFilterKeys()
     {
@@ -364,13 +387,19 @@ private slots:
         QTest::addColumn<bool>("shading");
         QTest::addColumn<bool>("useColor");
         QTest::addColumn<QString>("align");
-        QTest::newRow("percent") << "<hr width=\"50%\" size=\"3\">" << "50" << "percent" << "3" << true << false
-                                 << "Default";
+        QTest::newRow("percent") << "<hr width=\"50%\" size=\"3\">"
+                                 << "50"
+                                 << "percent"
+                                 << "3" << true << false << "Default";
         QTest::newRow("style wins") << "<hr width=\"80%\" style=\"width: 200px; height: 5px\" noshade color=red "
                                        "align=CENTER>"
-                                    << "200" << "pixels" << "5" << false << true << "Center";
-        QTest::newRow("plain pixels") << "<hr width=\"120\" align=\"middle\">" << "120" << "pixels" << "" << true
-                                      << false << "middle";
+                                    << "200"
+                                    << "pixels"
+                                    << "5" << false << true << "Center";
+        QTest::newRow("plain pixels") << "<hr width=\"120\" align=\"middle\">"
+                                      << "120"
+                                      << "pixels"
+                                      << "" << true << false << "middle";
     }
     void ruleReads()
     {
@@ -468,11 +497,23 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("heightUnit");
         QTest::addColumn<QString>("align");
-        QTest::newRow("percent") << "width=\"100%\" HEIGHT=\"50%\" align=\"CENTER\"" << "100" << "%" << "50" << "%"
+        QTest::newRow("percent") << "width=\"100%\" HEIGHT=\"50%\" align=\"CENTER\""
+                                 << "100"
+                                 << "%"
+                                 << "50"
+                                 << "%"
                                  << "Center";
-        QTest::newRow("pixels") << "width=\"600\" height=\"20\"" << "600" << "Pixels" << "20" << "Pixels"
+        QTest::newRow("pixels") << "width=\"600\" height=\"20\""
+                                << "600"
+                                << "Pixels"
+                                << "20"
+                                << "Pixels"
                                 << "Default";
-        QTest::newRow("px suffix") << "width=\"600px\" align=\"justify\"" << "600" << "Pixels" << "" << "Pixels"
+        QTest::newRow("px suffix") << "width=\"600px\" align=\"justify\""
+                                   << "600"
+                                   << "Pixels"
+                                   << ""
+                                   << "Pixels"
                                    << "Default";
     }
     void tableReads()
@@ -483,9 +524,9 @@ private slots:
         QFETCH(QString, height);
         QFETCH(QString, heightUnit);
         QFETCH(QString, align);
-        PanelOver<TDHTMLPropTable> p(QStringLiteral("<table %1 cellpadding=2 border=1><tr><td>x</td></tr></table>")
-                                         .arg(attributes),
-                                     QStringLiteral("table"));
+        PanelOver<TDHTMLPropTable> p(
+            QStringLiteral("<table %1 cellpadding=2 border=1><tr><td>x</td></tr></table>").arg(attributes),
+            QStringLiteral("table"));
         QCOMPARE(p.panel.height(), 80);
         QCOMPARE(p.child("widthBox")->text(), width);
         QCOMPARE(p.child<QComboBox>("widthUnitList")->currentText(), widthUnit);
@@ -530,8 +571,12 @@ private slots:
         QTest::addColumn<QString>("hAlign");
         QTest::addColumn<QString>("vAlign");
         QTest::addColumn<bool>("noWrap");
-        QTest::newRow("baseline") << "valign=\"baseline\" align=\"RIGHT\"" << "Right" << "Baseline" << false;
-        QTest::newRow("outside the list") << "valign=\"justify\" nowrap" << "Default" << "Default" << true;
+        QTest::newRow("baseline") << "valign=\"baseline\" align=\"RIGHT\""
+                                  << "Right"
+                                  << "Baseline" << false;
+        QTest::newRow("outside the list") << "valign=\"justify\" nowrap"
+                                          << "Default"
+                                          << "Default" << true;
     }
     void cellReadsAndWrites()
     {

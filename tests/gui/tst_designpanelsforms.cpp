@@ -31,10 +31,14 @@ private slots:
     {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("post") << "post" << "POST";
-        QTest::newRow("GET") << "GET" << "GET";
-        QTest::newRow("none") << "" << "Default";
-        QTest::newRow("unknown") << "put" << "Default";
+        QTest::newRow("post") << "post"
+                              << "POST";
+        QTest::newRow("GET") << "GET"
+                             << "GET";
+        QTest::newRow("none") << ""
+                              << "Default";
+        QTest::newRow("unknown") << "put"
+                                 << "Default";
     }
     void formMethod()
     {
@@ -77,9 +81,12 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("submit") << "submit" << "submitRadio";
-        QTest::newRow("RESET") << "RESET" << "resetRadio";
-        QTest::newRow("button") << "button" << "noneRadio";
+        QTest::newRow("submit") << "submit"
+                                << "submitRadio";
+        QTest::newRow("RESET") << "RESET"
+                               << "resetRadio";
+        QTest::newRow("button") << "button"
+                                << "noneRadio";
     }
     void buttonReadsItsType()
     {
@@ -270,28 +277,72 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("panelClass");
         QTest::addColumn<int>("height");
-        QTest::newRow("link") << "<a href=x>t</a>" << "a" << "TDHTMLPropLink" << 54;
-        QTest::newRow("comment") << "<!--c-->" << "comment" << "TDHTMLPropComment" << 54;
-        QTest::newRow("image upper case") << "<IMG SRC=a.gif>" << "img" << "TDHTMLPropImage" << 54;
-        QTest::newRow("rule") << "<hr>" << "hr" << "TDHTMLPropRule" << 54;
-        QTest::newRow("form") << "<form></form>" << "form" << "TDHTMLPropForm" << 54;
-        QTest::newRow("text area") << "<textarea></textarea>" << "textarea" << "TDHTMLPropTextArea" << 54;
-        QTest::newRow("table") << "<table><tr><td>x</td></tr></table>" << "table" << "TDHTMLPropTable" << 80;
-        QTest::newRow("cell") << "<table><tr><td>x</td></tr></table>" << "td" << "TDHTMLPropCell" << 80;
-        QTest::newRow("header cell") << "<table><tr><th>x</th></tr></table>" << "th" << "" << 0;
-        QTest::newRow("hidden") << "<input type=HIDDEN>" << "input" << "TDHTMLPropHidden" << 54;
-        QTest::newRow("submit") << "<input type=submit>" << "input" << "TDHTMLPropButton" << 54;
-        QTest::newRow("reset") << "<input type=reset>" << "input" << "TDHTMLPropButton" << 54;
-        QTest::newRow("button") << "<input type=Button>" << "input" << "TDHTMLPropButton" << 54;
-        QTest::newRow("check box") << "<input type=checkbox>" << "input" << "TDHTMLPropCheckbox" << 54;
-        QTest::newRow("radio") << "<input type=radio>" << "input" << "TDHTMLPropCheckbox" << 54;
-        QTest::newRow("file") << "<input type=file>" << "input" << "TDHTMLPropFile" << 54;
-        QTest::newRow("text") << "<input type=text>" << "input" << "TDHTMLPropEdit" << 54;
-        QTest::newRow("password") << "<input type=PASSWORD>" << "input" << "TDHTMLPropEdit" << 54;
-        QTest::newRow("no type is text") << "<input name=q>" << "input" << "TDHTMLPropEdit" << 54;
-        QTest::newRow("unknown type is text") << "<input type=bogus>" << "input" << "TDHTMLPropEdit" << 54;
-        QTest::newRow("image input") << "<input type=image>" << "input" << "" << 0;
-        QTest::newRow("paragraph") << "<p>x</p>" << "p" << "" << 0;
+        QTest::newRow("link") << "<a href=x>t</a>"
+                              << "a"
+                              << "TDHTMLPropLink" << 54;
+        QTest::newRow("comment") << "<!--c-->"
+                                 << "comment"
+                                 << "TDHTMLPropComment" << 54;
+        QTest::newRow("image upper case") << "<IMG SRC=a.gif>"
+                                          << "img"
+                                          << "TDHTMLPropImage" << 54;
+        QTest::newRow("rule") << "<hr>"
+                              << "hr"
+                              << "TDHTMLPropRule" << 54;
+        QTest::newRow("form") << "<form></form>"
+                              << "form"
+                              << "TDHTMLPropForm" << 54;
+        QTest::newRow("text area") << "<textarea></textarea>"
+                                   << "textarea"
+                                   << "TDHTMLPropTextArea" << 54;
+        QTest::newRow("table") << "<table><tr><td>x</td></tr></table>"
+                               << "table"
+                               << "TDHTMLPropTable" << 80;
+        QTest::newRow("cell") << "<table><tr><td>x</td></tr></table>"
+                              << "td"
+                              << "TDHTMLPropCell" << 80;
+        QTest::newRow("header cell") << "<table><tr><th>x</th></tr></table>"
+                                     << "th"
+                                     << "" << 0;
+        QTest::newRow("hidden") << "<input type=HIDDEN>"
+                                << "input"
+                                << "TDHTMLPropHidden" << 54;
+        QTest::newRow("submit") << "<input type=submit>"
+                                << "input"
+                                << "TDHTMLPropButton" << 54;
+        QTest::newRow("reset") << "<input type=reset>"
+                               << "input"
+                               << "TDHTMLPropButton" << 54;
+        QTest::newRow("button") << "<input type=Button>"
+                                << "input"
+                                << "TDHTMLPropButton" << 54;
+        QTest::newRow("check box") << "<input type=checkbox>"
+                                   << "input"
+                                   << "TDHTMLPropCheckbox" << 54;
+        QTest::newRow("radio") << "<input type=radio>"
+                               << "input"
+                               << "TDHTMLPropCheckbox" << 54;
+        QTest::newRow("file") << "<input type=file>"
+                              << "input"
+                              << "TDHTMLPropFile" << 54;
+        QTest::newRow("text") << "<input type=text>"
+                              << "input"
+                              << "TDHTMLPropEdit" << 54;
+        QTest::newRow("password") << "<input type=PASSWORD>"
+                                  << "input"
+                                  << "TDHTMLPropEdit" << 54;
+        QTest::newRow("no type is text") << "<input name=q>"
+                                         << "input"
+                                         << "TDHTMLPropEdit" << 54;
+        QTest::newRow("unknown type is text") << "<input type=bogus>"
+                                              << "input"
+                                              << "TDHTMLPropEdit" << 54;
+        QTest::newRow("image input") << "<input type=image>"
+                                     << "input"
+                                     << "" << 0;
+        QTest::newRow("paragraph") << "<p>x</p>"
+                                   << "p"
+                                   << "" << 0;
     }
     void hostChoosesThePanel()
     {

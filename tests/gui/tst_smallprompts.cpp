@@ -18,7 +18,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // Runs an action on the next modal window of type T once it is shown; the
 // action must close it. Returns a flag that tells whether it ran.
@@ -433,8 +434,7 @@ void TestSmallPrompts::workingPrompt()
         QCOMPARE(form.lblPrompt->text(), QString("You are saving this file outside of your Working Folder. This may "
                                                  "cause some of your images to not appear when you upload your "
                                                  "pages(s)."));
-        QCOMPARE(form.lblQuestion->text(),
-                 QString("Would you like to save this file to your working folder instead?"));
+        QCOMPARE(form.lblQuestion->text(), QString("Would you like to save this file to your working folder instead?"));
     }
     QCOMPARE(form.chkDontAsk->text(), QString("Don't ask me this again. (Re-enable via Preferences)"));
     form.btnHelp->click();

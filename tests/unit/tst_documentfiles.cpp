@@ -23,6 +23,7 @@ private slots:
     void openByType_data();
     void openByType();
     void workingFolder();
+    void copyIntoFolder();
 };
 
 void TestDocumentFiles::untitledNamesAndCaption()
@@ -39,12 +40,18 @@ void TestDocumentFiles::saveAsFileName_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("appended");
-    QTest::newRow("no extension") << "/w/index" << "/w/index.html" << true;
-    QTest::newRow("bare dot") << "/w/index." << "/w/index.html" << true;
-    QTest::newRow("htm kept") << "/w/index.htm" << "/w/index.htm" << false;
-    QTest::newRow("php kept") << "/w/page.php" << "/w/page.php" << false;
-    QTest::newRow("dot only in the folder") << "/w/my.site/index" << "/w/my.site/index.html" << true;
-    QTest::newRow("dot file") << "/w/.htaccess" << "/w/.htaccess" << false;
+    QTest::newRow("no extension") << "/w/index"
+                                  << "/w/index.html" << true;
+    QTest::newRow("bare dot") << "/w/index."
+                              << "/w/index.html" << true;
+    QTest::newRow("htm kept") << "/w/index.htm"
+                              << "/w/index.htm" << false;
+    QTest::newRow("php kept") << "/w/page.php"
+                              << "/w/page.php" << false;
+    QTest::newRow("dot only in the folder") << "/w/my.site/index"
+                                            << "/w/my.site/index.html" << true;
+    QTest::newRow("dot file") << "/w/.htaccess"
+                              << "/w/.htaccess" << false;
 }
 
 void TestDocumentFiles::saveAsFileName()
@@ -174,6 +181,45 @@ void TestDocumentFiles::workingFolder()
     pic.close();
     QVERIFY(IsInWorkingFolder(dir.filePath("imglink/p.gif"), work));
     QVERIFY(!IsInWorkingFolder("", work));
+}
+
+void TestDocumentFiles::copyIntoFolder()
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    QVERIFY(QDir().mkpath(work));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    write(dir.filePath("logo.gif"), "GIF89a new");
+    write(work + "/logo.gif", "GIF89a old");
+
+    QString target, error;
+    QVERIFY2(CopyIntoFolder(dir.filePath("logo.gif"), work, &target, &error), qPrintable(error));
+    QCOMPARE(target, work + "/logo.gif");
+    QCOMPARE(read(target), QByteArray("GIF89a new"));
+
+    // Already there: nothing to do, and the file is not emptied.
+    QVERIFY(CopyIntoFolder(target, work, &target, &error));
+    QCOMPARE(read(target), QByteArray("GIF89a new"));
+
+    // A source that cannot be read, or a folder that is not one, fails and says why.
+    error.clear();
+    QVERIFY(!CopyIntoFolder(dir.filePath("missing.gif"), work, &target, &error));
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(!CopyIntoFolder(dir.filePath("logo.gif"), work + "/logo.gif", &target, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(read(work + "/logo.gif"), QByteArray("GIF89a new"));
+
+    QCOMPARE(CopyFailureText("/w/a.gif"), QString("The following file could not be copied\n\n/w/a.gif"));
+    QCOMPARE(CopyFailureCaption(), QString("Copy Failure"));
 }
 
 TESSALINE_TEST_MAIN(TestDocumentFiles, QCoreApplication)

@@ -5,7 +5,8 @@
 
 using namespace DocumentText;
 
-namespace {
+namespace
+{
 
 // Stands in for the relative-URL helper: a document saved in C:/site/.
 QString relativeToSite(const QString &url)
@@ -35,6 +36,8 @@ private slots:
     void imageMarkup();
     void soundAndLinkMarkup();
     void newPageSkeleton();
+    void caretToBody_data();
+    void caretToBody();
     void creditFooter_data();
     void creditFooter();
 };
@@ -49,28 +52,39 @@ void TestDocumentText::findTagPair_data()
     QTest::addColumn<qsizetype>("closePosition");
     QTest::addColumn<qsizetype>("afterOpen");
 
-    QTest::newRow("plain") << "<html><head></head></html>" << "<head>" << "</head>" << true << true << qsizetype(13)
-                           << qsizetype(13);
-    QTest::newRow("attributes any case") << "<HEAD LANG=\"en\">x</HEAD>" << "<head>" << "</head>" << true << true
-                                         << qsizetype(18) << qsizetype(17);
-    QTest::newRow("gt inside attribute") << "<head title=\"a>b\"></head>" << "<head>" << "</head>" << true << true
-                                         << qsizetype(19) << qsizetype(19);
-    QTest::newRow("header is not head") << "<header></header><head></head>" << "<head>" << "</head>" << true
-                                        << true << qsizetype(24) << qsizetype(24);
-    QTest::newRow("case matters when asked") << "<HEAD></HEAD>" << "<head>" << "</head>" << false << false
-                                             << qsizetype(0) << qsizetype(0);
-    QTest::newRow("exact case found") << "<head></head>" << "<head>" << "</head>" << false << true << qsizetype(7)
-                                      << qsizetype(7);
-    QTest::newRow("no close") << "<head><title>" << "<head>" << "</head>" << true << false << qsizetype(0)
-                              << qsizetype(0);
-    QTest::newRow("no open") << "<html></head>" << "<head>" << "</head>" << true << false << qsizetype(0)
-                             << qsizetype(0);
-    QTest::newRow("first of each") << "<b>1</b><b>2</b>" << "<b>" << "</b>" << true << true << qsizetype(5)
-                                   << qsizetype(4);
-    QTest::newRow("non-tag open") << "a <!-- b --> c" << "<!--" << "-->" << true << true << qsizetype(10)
-                                  << qsizetype(7);
-    QTest::newRow("unclosed start tag skipped") << "<head lang=\"en</head>" << "<head>" << "</head>" << true
-                                                << false << qsizetype(0) << qsizetype(0);
+    QTest::newRow("plain") << "<html><head></head></html>"
+                           << "<head>"
+                           << "</head>" << true << true << qsizetype(13) << qsizetype(13);
+    QTest::newRow("attributes any case") << "<HEAD LANG=\"en\">x</HEAD>"
+                                         << "<head>"
+                                         << "</head>" << true << true << qsizetype(18) << qsizetype(17);
+    QTest::newRow("gt inside attribute") << "<head title=\"a>b\"></head>"
+                                         << "<head>"
+                                         << "</head>" << true << true << qsizetype(19) << qsizetype(19);
+    QTest::newRow("header is not head") << "<header></header><head></head>"
+                                        << "<head>"
+                                        << "</head>" << true << true << qsizetype(24) << qsizetype(24);
+    QTest::newRow("case matters when asked") << "<HEAD></HEAD>"
+                                             << "<head>"
+                                             << "</head>" << false << false << qsizetype(0) << qsizetype(0);
+    QTest::newRow("exact case found") << "<head></head>"
+                                      << "<head>"
+                                      << "</head>" << false << true << qsizetype(7) << qsizetype(7);
+    QTest::newRow("no close") << "<head><title>"
+                              << "<head>"
+                              << "</head>" << true << false << qsizetype(0) << qsizetype(0);
+    QTest::newRow("no open") << "<html></head>"
+                             << "<head>"
+                             << "</head>" << true << false << qsizetype(0) << qsizetype(0);
+    QTest::newRow("first of each") << "<b>1</b><b>2</b>"
+                                   << "<b>"
+                                   << "</b>" << true << true << qsizetype(5) << qsizetype(4);
+    QTest::newRow("non-tag open") << "a <!-- b --> c"
+                                  << "<!--"
+                                  << "-->" << true << true << qsizetype(10) << qsizetype(7);
+    QTest::newRow("unclosed start tag skipped") << "<head lang=\"en</head>"
+                                                << "<head>"
+                                                << "</head>" << true << false << qsizetype(0) << qsizetype(0);
 }
 
 void TestDocumentText::findTagPair()
@@ -145,26 +159,54 @@ void TestDocumentText::setBodyAttribute_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bare body") << "<html><body>\r\n</body>" << "bgcolor" << "#FFFFFF"
+    QTest::newRow("bare body") << "<html><body>\r\n</body>"
+                               << "bgcolor"
+                               << "#FFFFFF"
                                << "<html><body bgcolor=\"#FFFFFF\">\r\n</body>";
-    QTest::newRow("new one last") << "<body text=\"#000000\">" << "bgcolor" << "#FFFFFF"
+    QTest::newRow("new one last") << "<body text=\"#000000\">"
+                                  << "bgcolor"
+                                  << "#FFFFFF"
                                   << "<body text=\"#000000\" bgcolor=\"#FFFFFF\">";
-    QTest::newRow("already there") << "<body bgcolor=\"red\">" << "bgcolor" << "#FFFFFF" << "<body bgcolor=\"red\">";
-    QTest::newRow("already there, other case") << "<BODY BGCOLOR=red>" << "bgcolor" << "#FFFFFF"
+    QTest::newRow("already there") << "<body bgcolor=\"red\">"
+                                   << "bgcolor"
+                                   << "#FFFFFF"
+                                   << "<body bgcolor=\"red\">";
+    QTest::newRow("already there, other case") << "<BODY BGCOLOR=red>"
+                                               << "bgcolor"
+                                               << "#FFFFFF"
                                                << "<BODY BGCOLOR=red>";
-    QTest::newRow("link is not vlink") << "<body vlink=\"red\">" << "link" << "blue"
+    QTest::newRow("link is not vlink") << "<body vlink=\"red\">"
+                                       << "link"
+                                       << "blue"
                                        << "<body vlink=\"red\" link=\"blue\">";
-    QTest::newRow("name in a value is not the attribute") << "<body class=\"bgcolor\">" << "bgcolor" << "#FFF"
+    QTest::newRow("name in a value is not the attribute") << "<body class=\"bgcolor\">"
+                                                          << "bgcolor"
+                                                          << "#FFF"
                                                           << "<body class=\"bgcolor\" bgcolor=\"#FFF\">";
-    QTest::newRow("value escaped") << "<body>" << "onload" << "go(\"a\") && b<1" 
+    QTest::newRow("value escaped") << "<body>"
+                                   << "onload"
+                                   << "go(\"a\") && b<1"
                                    << "<body onload=\"go(&quot;a&quot;) &amp;&amp; b&lt;1\">";
-    QTest::newRow("gt inside a value") << "<body onload=\"if(a>b)x()\">" << "text" << "#000"
+    QTest::newRow("gt inside a value") << "<body onload=\"if(a>b)x()\">"
+                                       << "text"
+                                       << "#000"
                                        << "<body onload=\"if(a>b)x()\" text=\"#000\">";
-    QTest::newRow("upper case tag") << "<BODY>" << "bgcolor" << "#FFF" << "<BODY bgcolor=\"#FFF\">";
-    QTest::newRow("body in a comment skipped") << "<!-- <body> --><body>" << "bgcolor" << "#FFF"
+    QTest::newRow("upper case tag") << "<BODY>"
+                                    << "bgcolor"
+                                    << "#FFF"
+                                    << "<BODY bgcolor=\"#FFF\">";
+    QTest::newRow("body in a comment skipped") << "<!-- <body> --><body>"
+                                               << "bgcolor"
+                                               << "#FFF"
                                                << "<!-- <body> --><body bgcolor=\"#FFF\">";
-    QTest::newRow("no body") << "<html><head></head></html>" << "bgcolor" << "#FFF" << "<html><head></head></html>";
-    QTest::newRow("tbody is not body") << "<table><tbody>" << "bgcolor" << "#FFF" << "<table><tbody>";
+    QTest::newRow("no body") << "<html><head></head></html>"
+                             << "bgcolor"
+                             << "#FFF"
+                             << "<html><head></head></html>";
+    QTest::newRow("tbody is not body") << "<table><tbody>"
+                                       << "bgcolor"
+                                       << "#FFF"
+                                       << "<table><tbody>";
 }
 
 void TestDocumentText::setBodyAttribute()
@@ -183,22 +225,25 @@ void TestDocumentText::fixFileLinks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("one link") << "<img src=\"file://C:/site/img/a.gif\">" << "<img src=\"img/a.gif\">";
+    QTest::newRow("one link") << "<img src=\"file://C:/site/img/a.gif\">"
+                              << "<img src=\"img/a.gif\">";
     QTest::newRow("two links") << "<a href=\"file://C:/site/a.html\"><img src=\"file://C:/site/b.gif\"></a>"
                                << "<a href=\"a.html\"><img src=\"b.gif\"></a>";
     QTest::newRow("space in the name") << "<img src=\"file://C:/site/my pics/a.gif\">"
                                        << "<img src=\"my pics/a.gif\">";
-    QTest::newRow("no double quote at all") << "see file://C:/site/a.gif" << "see file://C:/site/a.gif";
+    QTest::newRow("no double quote at all") << "see file://C:/site/a.gif"
+                                            << "see file://C:/site/a.gif";
     QTest::newRow("unclosed link does not swallow up to a later quote")
         << "<a href=file://C:/site/a.html>x</a> <b class=\"c\">"
         << "<a href=file://C:/site/a.html>x</a> <b class=\"c\">";
-    QTest::newRow("apostrophe-quoted link ends at its apostrophe")
-        << "<img src='file://C:/site/a.gif' alt=\"x\">" << "<img src='file://C:/site/a.gif' alt=\"x\">";
+    QTest::newRow("apostrophe-quoted link ends at its apostrophe") << "<img src='file://C:/site/a.gif' alt=\"x\">"
+                                                                   << "<img src='file://C:/site/a.gif' alt=\"x\">";
     QTest::newRow("line break ends a link") << "file://C:/site/a.gif\r\n<p class=\"x\">"
                                             << "file://C:/site/a.gif\r\n<p class=\"x\">";
     QTest::newRow("unclosed then closed") << "file://C:/site/x <img src=\"file://C:/site/y.gif\">"
                                           << "file://C:/site/x <img src=\"y.gif\">";
-    QTest::newRow("other drive stays") << "<img src=\"file://D:/other/a.gif\">" << "<img src=\"file://D:/other/a.gif\">";
+    QTest::newRow("other drive stays") << "<img src=\"file://D:/other/a.gif\">"
+                                       << "<img src=\"file://D:/other/a.gif\">";
     QTest::newRow("apostrophe inside double quotes") << "<img src=\"file://C:/site/bob's.gif\">"
                                                      << "<img src=\"bob's.gif\">";
 }
@@ -295,6 +340,26 @@ void TestDocumentText::newPageSkeleton()
              header + "<head>\r\n  <title></title>\r\n</head>\r\n<body>\r\n<div></div>\r\n</body>\r\n</html>\r\n\r\n");
 }
 
+void TestDocumentText::caretToBody_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("expected");
+    const QString skeleton = NewPageSkeleton("<html>\r\n", false);
+    QTest::newRow("blank page: the empty line in the body") << skeleton << skeleton.indexOf("\r\n\r\n</body>") + 2;
+    QTest::newRow("same column") << "<body>\r\n  <p>x</p>\r\n  </body>" << qsizetype(10);
+    QTest::newRow("shorter line above") << "<body>\nab\n      </body>" << qsizetype(9);
+    QTest::newRow("first line") << "x</body>" << qsizetype(1);
+    QTest::newRow("no body end") << "<p>" << qsizetype(-1);
+    QTest::newRow("upper case is not looked for") << "<BODY>\r\n</BODY>" << qsizetype(-1);
+}
+
+void TestDocumentText::caretToBody()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, expected);
+    QCOMPARE(CaretToBodyPosition(text), expected);
+}
+
 void TestDocumentText::creditFooter_data()
 {
     QTest::addColumn<QString>("text");
@@ -302,11 +367,14 @@ void TestDocumentText::creditFooter_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("lower case") << "<body>\r\n</body>\r\n</html>" << true << "<body>\r\n" << "</body>\r\n</html>";
-    QTest::newRow("upper case keeps its spelling") << "<BODY>x</BODY>" << true << "<BODY>x" << "</BODY>";
+    QTest::newRow("lower case") << "<body>\r\n</body>\r\n</html>" << true << "<body>\r\n"
+                                << "</body>\r\n</html>";
+    QTest::newRow("upper case keeps its spelling") << "<BODY>x</BODY>" << true << "<BODY>x"
+                                                   << "</BODY>";
     QTest::newRow("first body end only") << "<body></body><!-- </body> -->" << true << "<body>"
                                          << "</body><!-- </body> -->";
-    QTest::newRow("no body end") << "<p>fragment</p>" << false << "<p>fragment</p>" << "";
+    QTest::newRow("no body end") << "<p>fragment</p>" << false << "<p>fragment</p>"
+                                 << "";
 }
 
 void TestDocumentText::creditFooter()
@@ -317,8 +385,10 @@ void TestDocumentText::creditFooter()
     QFETCH(QString, after);
     QCOMPARE(CreditFooter(),
              "\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">::: Made with "
-             "Tessaline : <a href=\"" + MakerWebAddress() + "\" title=\"HTML - FTP - Flash\" style=\"text-decoration: "
-             "none\"> Web Design Software &amp; Website Hosting</a> :::</div>\n");
+             "Tessaline : <a href=\"" +
+                 MakerWebAddress() +
+                 "\" title=\"HTML - FTP - Flash\" style=\"text-decoration: "
+                 "none\"> Web Design Software &amp; Website Hosting</a> :::</div>\n");
     QVERIFY(QUrl(MakerWebAddress()).host().endsWith("example.org"));
     bool wasAdded = !added;
     const QString result = AddCreditFooter(text, &wasAdded);

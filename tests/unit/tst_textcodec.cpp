@@ -8,7 +8,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,7 +18,8 @@ using namespace TextCodec;
 
 Q_DECLARE_METATYPE(TextCodec::LineBreakStyle)
 
-namespace {
+namespace
+{
 
 QByteArray hex(const char *h)
 {
@@ -72,11 +75,14 @@ private slots:
     void unencodable_data();
     void unencodable();
     void newFileIsUtf8Lf();
+    void brokenFilesAreFlagged_data();
+    void brokenFilesAreFlagged();
     void markSavedMovesTheReference();
     void readFileReportsErrors();
     void saveReplacesAtomically();
     void saveFailsWhenParentIsAFile();
     void saveFailsOnFullDisk();
+    void saveFailsOnFullTmpfs();
     void saveFailsInReadOnlyFolder();
 };
 
@@ -88,21 +94,21 @@ void TestTextCodec::roundTripUnchanged_data()
     QTest::addColumn<LineBreakStyle>("style");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("utf8 lf") << QByteArray("<p>caf\xC3\xA9</p>\n<p>x</p>\n") << "UTF-8" << false
-                             << LineBreakStyle::LF << QString::fromUtf8("<p>café</p>\n<p>x</p>\n");
+    QTest::newRow("utf8 lf") << QByteArray("<p>caf\xC3\xA9</p>\n<p>x</p>\n") << "UTF-8" << false << LineBreakStyle::LF
+                             << QString::fromUtf8("<p>café</p>\n<p>x</p>\n");
     QTest::newRow("utf8 bom crlf") << QByteArray("\xEF\xBB\xBF<b>\xE2\x82\xAC</b>\r\nz\r\n") << "UTF-8" << true
                                    << LineBreakStyle::CRLF << QString::fromUtf8("<b>€</b>\r\nz\r\n");
-    QTest::newRow("utf8 two boms") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << "UTF-8" << true
-                                   << LineBreakStyle::None << QString(QChar(0xFEFF)) + "x";
+    QTest::newRow("utf8 two boms") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << "UTF-8" << true << LineBreakStyle::None
+                                   << QString(QChar(0xFEFF)) + "x";
     QTest::newRow("utf16le bom") << hex("FFFE 3C00 7000 3E00 E900 0D00 0A00 3D D8 00 DE") << "UTF-16LE" << true
                                  << LineBreakStyle::CRLF << QString::fromUtf8("<p>é\r\n\U0001F600");
     QTest::newRow("utf16be bom") << hex("FEFF 003C 0070 003E 00E9 000A 0078") << "UTF-16BE" << true
                                  << LineBreakStyle::LF << QString::fromUtf8("<p>é\nx");
     QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x93quoted\x94 \x80\r\n") << "windows-1252" << false
                                   << LineBreakStyle::CRLF << QString::fromUtf8("café “quoted” €\r\n");
-    QTest::newRow("1252 undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D\xFF") << "windows-1252" << false
-                                          << LineBreakStyle::None
-                                          << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u00FF");
+    QTest::newRow("1252 undefined bytes")
+        << QByteArray("\x81\x8D\x8F\x90\x9D\xFF") << "windows-1252" << false << LineBreakStyle::None
+        << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u00FF");
     QTest::newRow("cr only") << QByteArray("a\rb\rc\r") << "UTF-8" << false << LineBreakStyle::CR
                              << QString("a\rb\rc\r");
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd\n\n") << "UTF-8" << false << LineBreakStyle::Mixed
@@ -117,8 +123,8 @@ void TestTextCodec::roundTripUnchanged_data()
     QTest::newRow("ascii declaring latin-1") << QByteArray("<meta charset=iso-8859-1>") << "windows-1252" << false
                                              << LineBreakStyle::None << QString("<meta charset=iso-8859-1>");
     QTest::newRow("declared iso-8859-2")
-        << QByteArray("<html><head><meta charset=\"ISO-8859-2\"></head><body>\xB9\xE8</body></html>\n")
-        << "ISO-8859-2" << false << LineBreakStyle::LF
+        << QByteArray("<html><head><meta charset=\"ISO-8859-2\"></head><body>\xB9\xE8</body></html>\n") << "ISO-8859-2"
+        << false << LineBreakStyle::LF
         << QString::fromUtf8("<html><head><meta charset=\"ISO-8859-2\"></head><body>šč</body></html>\n");
 }
 
@@ -168,22 +174,22 @@ void TestTextCodec::editKeepsFormat_data()
 
     QTest::newRow("utf8 bom crlf") << QByteArray("\xEF\xBB\xBF<p>\r\n</p>\r\n") << QString::fromUtf8("<p>é\n</p>\n")
                                    << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9\r\n</p>\r\n");
-    QTest::newRow("utf16le keeps bom") << hex("FFFE 6100 0A00") << QString("ab\r\n")
-                                       << hex("FFFE 6100 6200 0A00");
+    QTest::newRow("utf16le keeps bom") << hex("FFFE 6100 0A00") << QString("ab\r\n") << hex("FFFE 6100 6200 0A00");
     QTest::newRow("utf16be keeps bom") << hex("FEFF 0061 000D") << QString("ab\n") << hex("FEFF 0061 0062 000D");
     QTest::newRow("1252 stays 1252") << QByteArray("caf\xE9\r\n") << QString::fromUtf8("café €\n")
                                      << QByteArray("caf\xE9 \x80\r\n");
-    QTest::newRow("mixed takes dominant lf") << QByteArray("a\nb\nc\r\nd") << QString("a\r\nb\r\nX\r\nd\r")
-                                             << QByteArray("a\nb\nX\nd\n");
-    QTest::newRow("mixed takes dominant crlf") << QByteArray("a\r\nb\r\nc\nd") << QString("a\nZ")
-                                               << QByteArray("a\r\nZ");
-    QTest::newRow("no final break stays so") << QByteArray("one\ntwo") << QString("one\ntwo!")
-                                             << QByteArray("one\ntwo!");
+    QTest::newRow("mixed takes dominant lf")
+        << QByteArray("a\nb\nc\r\nd") << QString("a\r\nb\r\nX\r\nd\r") << QByteArray("a\nb\nX\nd\n");
+    QTest::newRow("mixed takes dominant crlf")
+        << QByteArray("a\r\nb\r\nc\nd") << QString("a\nZ") << QByteArray("a\r\nZ");
+    QTest::newRow("no final break stays so")
+        << QByteArray("one\ntwo") << QString("one\ntwo!") << QByteArray("one\ntwo!");
     QTest::newRow("ascii page keeps its declared charset")
         << QByteArray("<meta charset=koi8-r>\n") << QString::fromUtf8("<meta charset=koi8-r>\xd0\xb0\n")
         << QByteArray("<meta charset=koi8-r>\xC1\n");
-    QTest::newRow("declared charset kept") << QByteArray("<meta charset=koi8-r>\xC1\n") << QString::fromUtf8("<meta charset=koi8-r>аб\r\n")
-                                           << QByteArray("<meta charset=koi8-r>\xC1\xC2\n");
+    QTest::newRow("declared charset kept")
+        << QByteArray("<meta charset=koi8-r>\xC1\n") << QString::fromUtf8("<meta charset=koi8-r>аб\r\n")
+        << QByteArray("<meta charset=koi8-r>\xC1\xC2\n");
 }
 
 void TestTextCodec::editKeepsFormat()
@@ -204,7 +210,8 @@ void TestTextCodec::declaredCharset_data()
     QTest::addColumn<QString>("charset");
 
     QTest::newRow("meta charset") << QByteArray("<HEAD><META CHARSET='Shift_JIS'></HEAD>") << "shift_jis";
-    QTest::newRow("http-equiv") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-7\">")
+    QTest::newRow("http-equiv") << QByteArray(
+                                       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-7\">")
                                 << "iso-8859-7";
     QTest::newRow("http-equiv order and spaces")
         << QByteArray("<meta content='text/html;charset = \"KOI8-R\"' http-equiv='content-type'>") << "koi8-r";
@@ -283,14 +290,14 @@ void TestTextCodec::unencodable_data()
                                << QList<uint>{};
     QTest::newRow("1252 cjk and emoji") << "windows-1252" << QString::fromUtf8("a中b\U0001F600c")
                                         << QList<qsizetype>{1, 3} << QList<uint>{0x4E2D, 0x1F600};
-    QTest::newRow("1252 c1 control that maps elsewhere") << "windows-1252" << QString::fromUtf16(u"x\u0080")
-                                                        << QList<qsizetype>{1} << QList<uint>{0x80};
+    QTest::newRow("1252 c1 control that maps elsewhere")
+        << "windows-1252" << QString::fromUtf16(u"x\u0080") << QList<qsizetype>{1} << QList<uint>{0x80};
     QTest::newRow("utf8 lone surrogate") << "UTF-8" << QString("ab") + QChar(0xD800) + "c" << QList<qsizetype>{2}
                                          << QList<uint>{0xD800};
     QTest::newRow("utf8 pair fine") << "UTF-8" << QString::fromUtf8("\U0001F600") << QList<qsizetype>{}
                                     << QList<uint>{};
-    QTest::newRow("utf16 holds anything") << "UTF-16LE" << QString("a") + QChar(0xDC00) << QList<qsizetype>{}
-                                          << QList<uint>{};
+    QTest::newRow("utf16 holds anything")
+        << "UTF-16LE" << QString("a") + QChar(0xDC00) << QList<qsizetype>{} << QList<uint>{};
     QTest::newRow("iso-8859-2") << "ISO-8859-2" << QString::fromUtf8("šč中ž€") << QList<qsizetype>{2, 4}
                                 << QList<uint>{0x4E2D, 0x20AC};
 }
@@ -310,6 +317,33 @@ void TestTextCodec::unencodable()
     }
     QCOMPARE(gotPositions, positions);
     QCOMPARE(gotCharacters, characters);
+}
+
+void TestTextCodec::brokenFilesAreFlagged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("faithful");
+    QTest::newRow("utf8 bom, clean") << QByteArray("\xEF\xBB\xBFok \xC3\xA9") << true;
+    QTest::newRow("utf8 bom, broken") << QByteArray("\xEF\xBB\xBF"
+                                                    "bad \xE9 byte")
+                                      << false;
+    QTest::newRow("utf16le odd length") << hex("FFFE 6100 62") << false;
+    QTest::newRow("utf16be even") << hex("FEFF 0061") << true;
+    QTest::newRow("no bom, 1252") << QByteArray("caf\xE9") << true;
+}
+
+void TestTextCodec::brokenFilesAreFlagged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, faithful);
+    QString text;
+    TextFile file = TextFile::fromBytes(bytes, &text);
+    QCOMPARE(file.isFaithful(), faithful);
+    // Unchanged, the bytes go back as they were in every case.
+    QCOMPARE(file.encode(text), bytes);
+    const QByteArray edited = file.encode(text + "!");
+    file.markSaved(edited, text + "!");
+    QVERIFY(file.isFaithful());
 }
 
 void TestTextCodec::newFileIsUtf8Lf()
@@ -368,8 +402,7 @@ void TestTextCodec::saveReplacesAtomically()
     QString error;
     QVERIFY2(saveFileAtomic(path, "new content", &error), qPrintable(error));
     QCOMPARE(readAll(path), QByteArray("new content"));
-    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther),
-             QFile::Permissions(QFile::ReadGroup));
+    QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions(QFile::ReadGroup));
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.html"});
 }
@@ -408,6 +441,33 @@ void TestTextCodec::saveFailsOnFullDisk()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.html"});
+}
+
+void TestTextCodec::saveFailsOnFullTmpfs()
+{
+    // A real full file system: a tiny tmpfs in a mount namespace of this
+    // process only, so nothing is left mounted whatever happens.
+    if (::unshare(CLONE_NEWNS) != 0)
+        QSKIP("no right to make a mount namespace here");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("cannot make mounts private here");
+    QTemporaryDir dir;
+    const QByteArray where = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("cannot mount a small tmpfs here");
+
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "the old page");
+    QString error;
+    const bool ok = saveFileAtomic(path, QByteArray(1024 * 1024, 'x'), &error);
+    const QByteArray after = readAll(path);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    ::umount(where.constData());
+
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(after, QByteArray("the old page"));
+    QCOMPARE(left, QStringList{"page.html"});
 }
 
 void TestTextCodec::saveFailsInReadOnlyFolder()

@@ -6,13 +6,14 @@
 #include "design/WebVisualEditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -64,15 +65,16 @@ private:
         if (!finished.first().first().toBool())
             return false;
         // The bridge reports once it is connected.
-        return QTest::qWaitFor(
-            [&]() { return evaluate(editor, QStringLiteral("!!window.__tessaline")).toBool(); }, 10000);
+        return QTest::qWaitFor([&]() { return evaluate(editor, QStringLiteral("!!window.__tessaline")).toBool(); },
+                               10000);
     }
 
     static QPoint centreOf(WebVisualEditor &editor, const QString &selector)
     {
         const QString json =
-            evaluate(editor, QStringLiteral("JSON.stringify(document.querySelector('%1').getBoundingClientRect())")
-                                 .arg(selector))
+            evaluate(
+                editor,
+                QStringLiteral("JSON.stringify(document.querySelector('%1').getBoundingClientRect())").arg(selector))
                 .toString();
         const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
         return QPoint(int(r.value(QStringLiteral("x")).toDouble() + r.value(QStringLiteral("width")).toDouble() / 2),
@@ -123,8 +125,7 @@ private slots:
         WebVisualEditor editor;
         editor.view()->resize(600, 400);
         editor.view()->show();
-        QVERIFY(load(editor, QStringLiteral("<html><body><p>x</p><img src=\"pic.png\"></body></html>"),
-                     m_site.path()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p>x</p><img src=\"pic.png\"></body></html>"), m_site.path()));
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(editor, QStringLiteral("document.querySelector('img').naturalWidth")).toInt(), 40, 10000);
     }
@@ -202,7 +203,8 @@ private slots:
 
         QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("img")));
         QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
-        QCOMPARE(QString::fromLatin1(host->CurrentPanel()->metaObject()->className()), QStringLiteral("TDHTMLPropImage"));
+        QCOMPARE(QString::fromLatin1(host->CurrentPanel()->metaObject()->className()),
+                 QStringLiteral("TDHTMLPropImage"));
         QVERIFY(host->isVisible());
         auto *width = host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("widthBox"));
         QVERIFY(width);
@@ -218,8 +220,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(editor, QStringLiteral("document.querySelector('img').getAttribute('width')")).toString(),
             QStringLiteral("120"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(editor, QStringLiteral("document.querySelector('img').width")).toInt(), 120, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(editor, QStringLiteral("document.querySelector('img').width")).toInt(), 120,
+                                  10000);
         // The answers from the page did not disturb the box being typed in.
         QCOMPARE(width->text(), QStringLiteral("120"));
         QCOMPARE(editor.selectedElement()->attribute(QStringLiteral("width")), QStringLiteral("120"));
@@ -348,6 +350,21 @@ private slots:
         editor.execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("<b>HelloXY</b>")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(editor.commandState(QStringLiteral("bold")), 10000);
+        QVERIFY(!editor.commandValue(QStringLiteral("foreColor")).isEmpty());
+    }
+
+    void caretMovesToAPoint()
+    {
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p>first</p><h2>second</h2></body></html>"), m_site.path()));
+        editor.moveCaretToPoint(centreOf(editor, QStringLiteral("h2")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("h2"), 10000);
+        editor.moveCaretToPoint(centreOf(editor, QStringLiteral("p")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        QVERIFY(!editor.isModified());
     }
 
     void sourceCallbackIsDroppedWithItsContext()
@@ -362,6 +379,96 @@ private slots:
         QCOMPARE(source(editor), QStringLiteral("<html><head></head><body><p>x</p></body></html>"));
         QVERIFY(!early);
         QVERIFY(!editor.isBusy());
+    }
+
+    void commentsShowAsSelectableMarkers()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString html = QStringLiteral("<html><head><!-- in head --></head><body><p id=\"p\">before"
+                                            "<!-- a <b>note</b> & more -->after</p>"
+                                            "<table><!-- between rows --><tr><td>c</td></tr></table></body></html>");
+        QVERIFY(load(editor, html, m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(editor, QStringLiteral("tessaline-comment")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("comment"), 10000);
+        QCOMPARE(editor.selectedElement()->innerHtml, QStringLiteral(" a <b>note</b> & more "));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QCOMPARE(host->CurrentPanel()->findChild<QLineEdit *>(QStringLiteral("commentBox"))->text(),
+                 QStringLiteral(" a <b>note</b> & more "));
+
+        // Markup leaving the page carries the comment, never the marker.
+        QVERIFY(evaluate(editor, QStringLiteral("getSelection().selectAllChildren(document.getElementById('p')), true"))
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            editor.selection().selectedHtml.contains(QStringLiteral("<!-- a <b>note</b> & more -->")), 10000);
+        editor.setModified(true);
+        const QString text = source(editor);
+        QVERIFY2(text.contains(QStringLiteral("before<!-- a <b>note</b> & more -->after")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<!-- between rows -->")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<!-- in head -->")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("tessaline"), Qt::CaseInsensitive), qPrintable(text));
+    }
+
+    void aSecondLoadReplacesTheFirst()
+    {
+        WebVisualEditor editor;
+        QSignalSpy finished(&editor, &VisualEditor::loadFinished);
+        editor.loadSource(QStringLiteral("<p id=\"first\">1</p>"), m_site.path());
+        editor.loadSource(QStringLiteral("<p id=\"second\">2</p>"), m_site.path());
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(!editor.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(editor, QStringLiteral("!!document.getElementById('second') && !!window.__tessaline")).toBool(),
+            10000);
+        QString text = source(editor);
+        QCOMPARE(text, QStringLiteral("<p id=\"second\">2</p>"));
+    }
+
+    void buttonTypeChangeReplacesTheElementInThePage()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        WebVisualEditor editor;
+        layout->addWidget(editor.view(), 1);
+        auto *host = new TDHTMLPropPanel(&window);
+        layout->addWidget(host);
+        connect(&editor, &VisualEditor::selectionChanged, host, &TDHTMLPropPanel::UpdatePropertyPanel);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(editor,
+                     QStringLiteral("<html><head></head><body><form action=\"x\">"
+                                    "<input type=\"submit\" name=\"go\" value=\"Send &amp; go\" id=\"b\">"
+                                    "</form></body></html>"),
+                     m_site.path()));
+        host->setDHTMLEdit(&editor);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier,
+                          centreOf(editor, QStringLiteral("input")));
+        QTRY_VERIFY_WITH_TIMEOUT(host->CurrentPanel() != nullptr, 10000);
+        QPointer<TCustomDHTMLProp> panel = host->CurrentPanel();
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("TDHTMLPropButton"));
+        QVERIFY(panel->findChild<QRadioButton *>(QStringLiteral("submitRadio"))->isChecked());
+        panel->findChild<QRadioButton *>(QStringLiteral("resetRadio"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(editor, QStringLiteral("document.querySelector('input').type")).toString(),
+                                  QStringLiteral("reset"), 10000);
+        // The new element is selected and the same panel shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedElement()->inputType, QStringLiteral("reset"), 10000);
+        QCOMPARE(host->CurrentPanel(), panel.data());
+        const QString text = source(editor);
+        QVERIFY2(text.contains(QStringLiteral("<input type=\"reset\" name=\"go\" value=\"Send &amp; go\">")),
+                 qPrintable(text));
     }
 
     void pageScriptsCannotReachTheBridge()
@@ -379,15 +486,15 @@ private slots:
         QVariant mainWorld;
         bool done = false;
         editor.view()->page()->runJavaScript(
-            QStringLiteral("String(typeof window.__tessaline) + '/' + String(typeof qt)"), 0,
-            [&](const QVariant &v) {
+            QStringLiteral("String(typeof window.__tessaline) + '/' + String(typeof qt)"), 0, [&](const QVariant &v) {
                 mainWorld = v;
                 done = true;
             });
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         QCOMPARE(mainWorld.toString(), QStringLiteral("undefined/undefined"));
-        QCOMPARE(evaluate(editor, QStringLiteral("document.getElementById('out').getAttribute('data-seen')")).toString(),
-                 QStringLiteral("false"));
+        QCOMPARE(
+            evaluate(editor, QStringLiteral("document.getElementById('out').getAttribute('data-seen')")).toString(),
+            QStringLiteral("false"));
     }
 };
 

@@ -1,0 +1,163 @@
+// Speed and memory of reading, checking and writing documents through the
+// text codec, and of one tokenizer pass, on generated pages: one of 50 MB and
+// twenty of 1 MB. Where iconv is installed, the same Windows-1252 to UTF-8
+// conversion is timed with it for a ratio.
+//
+// Usage: bench_textcodec [megabytes-of-the-big-file]
+
+#include "core/HtmlTokenizer.h"
+#include "core/TextCodec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace
+{
+
+long peakRssKb()
+{
+    struct rusage usage {
+    };
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A page of repeated paragraphs, tables and a script, with the line break
+// given; non-ASCII text in the form of the encoding wanted.
+QByteArray makePage(qsizetype bytes, const QByteArray &eol, bool windows1252)
+{
+    const QByteArray word =
+        windows1252 ? QByteArray("caf\xE9 \x93quoted\x94") : QByteArray("caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
+    QByteArray page = "<!DOCTYPE html>" + eol + "<html><head><title>Bench</title></head>" + eol + "<body>" + eol;
+    int i = 0;
+    while (page.size() < bytes) {
+        page += "<p class=\"c" + QByteArray::number(i % 7) + "\">Paragraph " + QByteArray::number(i) + " " + word +
+                " <a href=\"page" + QByteArray::number(i) + ".html\">link</a></p>" + eol;
+        if (i % 50 == 0)
+            page += "<table border=1><tr><td>a</td><td>b</td></tr></table>" + eol +
+                    "<script>if (a < b) x = '</p>';</script>" + eol;
+        ++i;
+    }
+    page += "</body></html>" + eol;
+    return page;
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+double mbPerSecond(qsizetype bytes, qint64 ns)
+{
+    return ns > 0 ? (double(bytes) / (1024.0 * 1024.0)) / (double(ns) / 1e9) : 0.0;
+}
+
+void report(const char *what, qsizetype bytes, qint64 ns)
+{
+    std::printf("%-44s %9.1f ms %9.1f MB/s\n", what, double(ns) / 1e6, mbPerSecond(bytes, ns));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qsizetype bigMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+
+    const QString big = dir.filePath("big.html");
+    const QByteArray bigBytes = makePage(bigMb * 1024 * 1024, "\r\n", false);
+    write(big, bigBytes);
+    const QString legacy = dir.filePath("legacy.html");
+    const QByteArray legacyBytes = makePage(bigMb * 1024 * 1024, "\n", true);
+    write(legacy, legacyBytes);
+    QStringList small;
+    for (int i = 0; i < 20; ++i) {
+        small << dir.filePath(QStringLiteral("small%1.html").arg(i));
+        write(small.last(), makePage(1024 * 1024, i % 2 ? "\n" : "\r\n", i % 3 == 0));
+    }
+    std::printf("files: %lld MB UTF-8 CR LF, %lld MB Windows-1252 LF, 20 x 1 MB mixed\n", qint64(bigMb), qint64(bigMb));
+    std::printf("peak memory before reading: %ld KB\n\n", peakRssKb());
+
+    QElapsedTimer t;
+    t.start();
+    TextCodec::ReadResult read = TextCodec::readFile(big);
+    report("read + decode (UTF-8)", bigBytes.size(), t.nsecsElapsed());
+
+    t.restart();
+    const bool unchanged = read.file.isUnchanged(read.text);
+    report("unchanged test", bigBytes.size(), t.nsecsElapsed());
+
+    t.restart();
+    QByteArray out = read.file.encode(read.text);
+    report("encode, unchanged (bytes as read)", bigBytes.size(), t.nsecsElapsed());
+    if (!unchanged || out != bigBytes)
+        qFatal("unchanged text did not come back byte for byte");
+
+    QString edited = read.text;
+    edited.insert(10, QStringLiteral("<!-- edit -->"));
+    t.restart();
+    out = read.file.encode(edited);
+    report("encode after an edit (UTF-8, CR LF)", bigBytes.size(), t.nsecsElapsed());
+
+    t.restart();
+    QString error;
+    if (!TextCodec::saveFileAtomic(dir.filePath("saved.html"), out, &error))
+        qFatal("save failed: %s", qPrintable(error));
+    report("atomic save", out.size(), t.nsecsElapsed());
+
+    t.restart();
+    qsizetype tokens = 0;
+    HtmlTokenizer tokenizer(read.text);
+    HtmlToken token;
+    while (tokenizer.next(token))
+        ++tokens;
+    report("tokenize", bigBytes.size(), t.nsecsElapsed());
+    std::printf("  (%lld tokens)\n", qint64(tokens));
+
+    t.restart();
+    TextCodec::ReadResult legacyRead = TextCodec::readFile(legacy);
+    const qint64 legacyNs = t.nsecsElapsed();
+    report("read + decode (Windows-1252)", legacyBytes.size(), legacyNs);
+    t.restart();
+    const auto bad = legacyRead.file.unencodable(legacyRead.text + QStringLiteral("x"));
+    report("unencodable check (Windows-1252)", legacyBytes.size(), t.nsecsElapsed());
+    if (!bad.isEmpty())
+        qFatal("unexpected unencodable characters");
+
+    t.restart();
+    qsizetype smallBytes = 0;
+    for (const QString &f : small) {
+        TextCodec::ReadResult r = TextCodec::readFile(f);
+        smallBytes += r.file.encode(r.text).size();
+    }
+    report("20 x 1 MB: read, decode, encode", smallBytes, t.nsecsElapsed());
+
+    const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
+    if (!iconv.isEmpty()) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        t.restart();
+        p.start(iconv, {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"),
+                        QStringLiteral("UTF-8"), legacy});
+        p.waitForFinished(-1);
+        const qint64 iconvNs = t.nsecsElapsed();
+        report("iconv WINDOWS-1252 -> UTF-8 (same file)", legacyBytes.size(), iconvNs);
+        std::printf("  ratio ours/iconv (decode only vs. full conversion): %.2f\n", double(legacyNs) / double(iconvNs));
+    } else {
+        std::printf("iconv not found: no ratio\n");
+    }
+    std::printf("\npeak memory: %ld KB\n", peakRssKb());
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "authoring/DialogSupport.h"
+
+#include "core/DocumentText.h"
+#include "shell/GeneralUtils.h"
+#include "shell/SynEditUtil.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QApplication>
+#include <QMenu>
+#include <QShortcut>
+
+namespace DialogSupport
+{
+
+QWidget *dialogOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && !qobject_cast<QDialog *>(top) && !qobject_cast<QMenu *>(top))
+            return top;
+    }
+    return nullptr;
+}
+
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout)
+{
+    DialogButtons b;
+    b.btnHelp = new QToolButton(dialog);
+    b.btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    b.btnHelp->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+    b.btnHelp->setToolTip(QStringLiteral("Help"));
+    b.btnOK = new QPushButton(dialog);
+    b.btnOK->setObjectName(QStringLiteral("btnOK"));
+    b.btnCancel = new QPushButton(dialog);
+    b.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setCoolCaptions(b.btnOK, b.btnCancel);
+    b.btnOK->setDefault(true);
+    auto *row = new QHBoxLayout;
+    row->addWidget(b.btnHelp);
+    row->addStretch(1);
+    row->addWidget(b.btnOK);
+    row->addWidget(b.btnCancel);
+    layout->addLayout(row);
+    QObject::connect(b.btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+void setCoolCaptions(QAbstractButton *okButton, QAbstractButton *cancelButton)
+{
+    if (okButton)
+        okButton->setText(QStringLiteral("Cool"));
+    if (cancelButton)
+        cancelButton->setText(QStringLiteral("No Way!"));
+}
+
+void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &topic)
+{
+    if (helpButton)
+        QObject::connect(helpButton, &QAbstractButton::clicked, dialog, [topic] { ShowHelp(topic); });
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, dialog, [topic] { ShowHelp(topic); });
+}
+
+void prepareMarkupEdit(QsciScintilla *editBox)
+{
+    ConfigureSourceEdit(editBox);
+    LoadHtmlHighlighter(editBox, ParsersFolder);
+    editBox->setEolMode(QsciScintilla::EolWindows);
+    editBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editBox, &QWidget::customContextMenuRequested, editBox, [editBox](const QPoint &at) {
+        QMenu menu(editBox);
+        const bool hasSelection = editBox->hasSelectedText();
+        menu.addAction(QStringLiteral("&Undo"), editBox, &QsciScintilla::undo)->setEnabled(editBox->isUndoAvailable());
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Cu&t"), editBox, &QsciScintilla::cut)->setEnabled(hasSelection);
+        menu.addAction(QStringLiteral("&Copy"), editBox, &QsciScintilla::copy)->setEnabled(hasSelection);
+        menu.addAction(QStringLiteral("&Paste"), editBox, &QsciScintilla::paste);
+        menu.addAction(QStringLiteral("&Delete"), editBox, &QsciScintilla::removeSelectedText)
+            ->setEnabled(hasSelection);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Se&lect All"), editBox, [editBox] { editBox->selectAll(true); });
+        menu.exec(editBox->mapToGlobal(at));
+    });
+}
+
+QString EscapeAttributeValue(const QString &text)
+{
+    return DocumentText::EscapeAttribute(text);
+}
+
+} // namespace DialogSupport

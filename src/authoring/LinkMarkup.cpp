@@ -1,0 +1,119 @@
+#include "authoring/LinkMarkup.h"
+
+#include "core/StringUtils.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The five entries of the target box and the attribute each stands for.
+struct TargetEntry {
+    const char *item;
+    const char *target;
+};
+constexpr TargetEntry kTargets[] = {
+    {"Page Default (none)", nullptr},
+    {"Same Frame (target=\"_self\")", "_self"},
+    {"Whole Page (target=\"_top\")", "_top"},
+    {"New Browser Window (target=\"_blank\")", "_blank"},
+    {"Parent Frame (target=\"_parent\")", "_parent"},
+};
+
+QString targetAttributeOf(const QString &name)
+{
+    return QStringLiteral(" target=\"") + name + QLatin1Char('"');
+}
+
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QString AnchorEndTag()
+{
+    return QStringLiteral("</a>");
+}
+
+QStringList LinkTargetItems()
+{
+    QStringList items;
+    for (const TargetEntry &entry : kTargets)
+        items.append(QString::fromLatin1(entry.item));
+    return items;
+}
+
+QString LinkTitleHint()
+{
+    return QStringLiteral("(Description of link for tooltip pop-up - Optional)");
+}
+
+QString TargetAttribute(const QString &targetText)
+{
+    const QString text = targetText.trimmed();
+    if (text.isEmpty())
+        return QString();
+    for (const TargetEntry &entry : kTargets) {
+        if (text == QLatin1String(entry.item))
+            return entry.target ? targetAttributeOf(QString::fromLatin1(entry.target)) : QString();
+    }
+    return targetAttributeOf(text);
+}
+
+QString LinkStartTag(const LinkValues &values)
+{
+    QString tag = QStringLiteral("<a href=\"") + values.url + QLatin1Char('"');
+    tag += TargetAttribute(values.target);
+    if (!values.title.isEmpty() && values.title != LinkTitleHint())
+        tag += QStringLiteral(" title=\"") + values.title + QLatin1Char('"');
+    if (values.showMessage)
+        tag += QStringLiteral(" onMouseOver=\"window.status='") + values.message +
+               QStringLiteral("'; return true\" onMouseOut=\"window.status=' '\"");
+    return tag + QLatin1Char('>');
+}
+
+QString AnchorStartTag(const QString &name)
+{
+    return QStringLiteral("<a name=\"") + name + QStringLiteral("\">");
+}
+
+QString EmailStartTag(const EmailValues &values)
+{
+    QString tag = QStringLiteral("<a href=\"mailto:") + values.address;
+    if (!values.subject.isEmpty())
+        tag += QStringLiteral("?subject=") + values.subject;
+    tag += QLatin1Char('"');
+    if (values.showMessage)
+        tag += QStringLiteral(" onMouseOver=\"window.status='") + values.message +
+               QStringLiteral("'; return true;\" onMouseOut=\"window.status=' '; return true;\"");
+    return tag + QLatin1Char('>');
+}
+
+QString LinkTextIn(const QString &selection)
+{
+    qsizetype first = 0;
+    qsizetype last = selection.size();
+    while (first < last && isTrimmed(selection.at(first)))
+        ++first;
+    while (last > first && isTrimmed(selection.at(last - 1)))
+        --last;
+    return selection.mid(first, last - first);
+}
+
+QString LinkTextOut(const QString &boxText)
+{
+    return StripTrailing(boxText, QStringLiteral("\r\n"));
+}
+
+FilteredMessage FilterStatusMessage(const QString &text, int cursor)
+{
+    FilteredMessage result;
+    result.text = text;
+    result.text.remove(QLatin1Char('\''));
+    result.text.remove(QLatin1Char('"'));
+    const int removed = int(text.size() - result.text.size());
+    result.cursor = std::clamp(cursor - removed, 0, int(result.text.size()));
+    return result;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the link, anchor and e-mail dialogs write: each builder takes the dialog's
+// values and returns the start tag; the end tag is always "</a>". The URL, title,
+// address, subject and anchor name are the user's own markup and go in as typed.
+
+#include <QString>
+#include <QStringList>
+
+// The closing tag of every anchor the dialogs write.
+QString AnchorEndTag();
+
+// ---- Link -------------------------------------------------------------------------
+
+struct LinkValues {
+    QString url;
+    QString target; // the target box's text: one of LinkTargetItems() or a frame name
+    QString title;  // the title box's text; its hint counts as empty
+    bool showMessage = false;
+    QString message;
+};
+
+// The target box's entries, the first meaning no target.
+QStringList LinkTargetItems();
+// The title box's text and tooltip until the user enters it.
+QString LinkTitleHint();
+
+// " target=\"...\"" for the trimmed target text; empty for no target.
+QString TargetAttribute(const QString &targetText);
+QString LinkStartTag(const LinkValues &values);
+
+// ---- Anchor -----------------------------------------------------------------------
+
+QString AnchorStartTag(const QString &name);
+
+// ---- E-mail -----------------------------------------------------------------------
+
+struct EmailValues {
+    QString address;
+    QString subject;
+    bool showMessage = false;
+    QString message;
+};
+
+QString EmailStartTag(const EmailValues &values);
+
+// ---- Link text and status message ------------------------------------------------
+
+// The selection as the link-text box receives it: blanks and control characters
+// trimmed from both ends.
+QString LinkTextIn(const QString &selection);
+// The box's text as handed back: every trailing line break removed, inner ones kept.
+QString LinkTextOut(const QString &boxText);
+
+// The status-bar message cannot hold quotes (it sits inside a quoted script). Removes
+// every single and double quote; the cursor moves back by the number removed, held
+// within the text.
+struct FilteredMessage {
+    QString text;
+    int cursor = 0;
+};
+FilteredMessage FilterStatusMessage(const QString &text, int cursor);
