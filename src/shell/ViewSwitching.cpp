@@ -40,7 +40,7 @@ TViewSwitcher::TViewSwitcher(VisualEditor *editor, const TPreviewRules *rules, H
     if (editor) {
         // A change made in the visual view marks the document modified.
         connect(editor, &VisualEditor::modifiedChanged, this, [this](bool modified) {
-            if (modified && m_activeView == ActiveViewVisual && m_hooks.setModified)
+            if (modified && ActiveView() == ActiveViewVisual && m_hooks.setModified)
                 m_hooks.setModified(true);
         });
     }
@@ -50,6 +50,18 @@ TViewSwitcher::~TViewSwitcher()
 {
     if (m_wait)
         m_wait->abort();
+}
+
+int TViewSwitcher::ActiveView() const
+{
+    return m_hooks.activeView ? m_hooks.activeView() : m_activeView;
+}
+
+void TViewSwitcher::setActiveView(int view)
+{
+    m_activeView = view;
+    if (m_hooks.setActiveView)
+        m_hooks.setActiveView(view);
 }
 
 void TViewSwitcher::abortWaits()
@@ -195,7 +207,7 @@ bool TViewSwitcher::switchToVisual()
 {
     if (m_rules && !m_rules->CanUseVisualEditor(QString(), true))
         return false;
-    if (m_activeView != ActiveViewCode) {
+    if (ActiveView() != ActiveViewCode) {
         m_designerLoaded = false;
         return true;
     }
@@ -259,7 +271,7 @@ bool TViewSwitcher::handBackToCode()
             m_hooks.setDocumentText(source);
     }
     // A page not changed in the visual view is left exactly as the code editor holds it.
-    m_activeView = ActiveViewCode;
+    setActiveView(ActiveViewCode);
     // Emptying the visual editor can fail without loss: the text is back in the code editor.
     WaitDesignerNewDocument();
     if (m_closing)
@@ -281,7 +293,7 @@ bool TViewSwitcher::pcEditorChanging(EditorView target)
         allowed = switchToVisual();
         break;
     case EditorView::Code:
-        allowed = m_activeView == ActiveViewVisual ? handBackToCode() : (WaitDesignerStop() || !m_closing);
+        allowed = ActiveView() == ActiveViewVisual ? handBackToCode() : (WaitDesignerStop() || !m_closing);
         break;
     case EditorView::Preview:
         allowed = WaitDesignerStop() || !m_closing;
@@ -300,7 +312,7 @@ void TViewSwitcher::pcEditorChange(EditorView now)
     log(QStringLiteral("pcEditorChange, active page: %1").arg(int(now)));
     switch (now) {
     case EditorView::Visual:
-        m_activeView = ActiveViewVisual;
+        setActiveView(ActiveViewVisual);
         if (m_hooks.setDocumentView)
             m_hooks.setDocumentView(int(EditorView::Visual));
         if (m_hooks.clearSplitPreview)
@@ -308,7 +320,7 @@ void TViewSwitcher::pcEditorChange(EditorView now)
         break;
     case EditorView::Code:
         // The page came back from the visual editor before the change (pcEditorChanging).
-        m_activeView = ActiveViewCode;
+        setActiveView(ActiveViewCode);
         if (m_hooks.setDocumentView)
             m_hooks.setDocumentView(int(EditorView::Code));
         break;

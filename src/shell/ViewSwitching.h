@@ -77,6 +77,10 @@ public:
         // Focus, command states and status text after a change.
         std::function<void()> afterViewChange;
         std::function<void(const QString &)> debugLog;
+        // Where ActiveView is kept when the document list keeps it; the switcher's own value
+        // otherwise.
+        std::function<int()> activeView;
+        std::function<void(int)> setActiveView;
     };
 
     TViewSwitcher(VisualEditor *editor, const TPreviewRules *rules, Hooks hooks, QObject *parent = nullptr);
@@ -95,8 +99,8 @@ public:
     // The window is closing: any wait ends now and no further switch is made.
     void abortWaits();
 
-    int ActiveView() const { return m_activeView; }
-    void setActiveView(int view) { m_activeView = view; }
+    int ActiveView() const;
+    void setActiveView(int view);
     bool DesignerLoaded() const { return m_designerLoaded; }
     bool isSwitching() const { return m_switching; }
 

@@ -418,6 +418,29 @@ private slots:
         QCOMPARE(w.text, QStringLiteral("<p>changed</p>"));
     }
 
+    void activeViewKeptByTheDocumentList()
+    {
+        Window w;
+        w.text = samplePage;
+        w.settings.SwitchAlertDontShow = true;
+        w.settings.SwitchSave = false;
+        int listActiveView = ActiveViewCode;
+        TViewSwitcher::Hooks hooks = w.hooks();
+        hooks.activeView = [&]() { return listActiveView; };
+        hooks.setActiveView = [&](int v) { listActiveView = v; };
+        ScriptedVisualEditor editor;
+        TViewSwitcher switcher(&editor, &m_rules, hooks);
+        QVERIFY(toVisual(switcher));
+        QCOMPARE(listActiveView, int(ActiveViewVisual));
+        // The list says the code editor holds the text (a document was activated in code view):
+        // going to code hands nothing back.
+        editor.execCommand(QStringLiteral("bold"));
+        listActiveView = ActiveViewCode;
+        QVERIFY(toCode(switcher));
+        QVERIFY(!w.calls.contains(QStringLiteral("setText")));
+        QCOMPARE(switcher.ActiveView(), int(ActiveViewCode));
+    }
+
     void otherViewsCallTheirRefresh()
     {
         Window w;
