@@ -8,6 +8,7 @@
 #include "shell/SmallPrompts.h"
 #include "shell/tsEdPreviewTest.h"
 
+#include <QTimer>
 #include <QWidget>
 
 EditorView TargetViewForTab(int visibleIndex, bool visualTabHidden)
@@ -117,9 +118,16 @@ bool TViewSwitcher::WaitDesignerStop()
     connect(m_editor, &VisualEditor::loadFinished, &wait, &BoundedWait::finish);
     connect(m_editor, &QObject::destroyed, &wait, &BoundedWait::abort);
     m_editor->stop();
-    // A stop with nothing loading (only a source request outstanding) sends no signal.
     if (m_editor && !m_editor->isBusy())
         return true;
+    // Outstanding script answers end without a signal: look again now and then.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &wait, [this, &wait]() {
+        if (!m_editor || !m_editor->isBusy())
+            wait.finish();
+    });
+    poll.start();
     const BoundedWait::Result result = wait.exec();
     if (result == BoundedWait::TimedOut)
         log(QStringLiteral("visual editor: stop timed out"));

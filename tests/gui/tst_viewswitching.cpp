@@ -35,7 +35,8 @@ public:
         m_loading = true;
         lastBase = baseFolder;
     }
-    bool isBusy() const override { return m_loading; }
+    bool isBusy() const override { return m_loading || busyWithoutLoad; }
+    bool busyWithoutLoad = false;
     void stop() override { m_loading = false; }
     void requestSource(QObject *context, SourceCallback done) override
     {
@@ -439,6 +440,25 @@ private slots:
         QVERIFY(toCode(switcher));
         QVERIFY(!w.calls.contains(QStringLiteral("setText")));
         QCOMPARE(switcher.ActiveView(), int(ActiveViewCode));
+    }
+
+    void stopWaitsForTheEditorToSettle()
+    {
+        Window w;
+        ScriptedVisualEditor editor;
+        QCoreApplication::processEvents();
+        TViewSwitcher switcher(&editor, &m_rules, w.hooks());
+        switcher.setWaitLimits(5000, 5000, 5000);
+        // Busy without a load under way (a script answer outstanding): the stop sends no
+        // signal, and the wait ends when the editor is idle, not at the limit.
+        editor.busyWithoutLoad = true;
+        QTimer::singleShot(100, &editor, [&editor]() { editor.busyWithoutLoad = false; });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(switcher.WaitDesignerStop());
+        QVERIFY(clock.elapsed() >= 90);
+        QVERIFY(clock.elapsed() < 4000);
+        QVERIFY(!editor.isBusy());
     }
 
     void otherViewsCallTheirRefresh()
