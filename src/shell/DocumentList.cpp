@@ -84,6 +84,11 @@ DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     connect(m_tabs, &QTabBar::currentChanged, this, &DocumentList::tabChanged);
+    if (m_designer)
+        connect(m_designer, &VisualEditor::modifiedChanged, this, [this](bool modified) {
+            if (!m_switching && m_liveId != 0 && m_activeView == VisualView)
+                emit modifiedChanged(modified);
+        });
     connect(m_editor->Editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (!m_switching && m_liveId != 0)
             emit modifiedChanged(modified);

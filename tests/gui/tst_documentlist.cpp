@@ -225,6 +225,32 @@ private slots:
         QCOMPARE(readBytes(path(QStringLiteral("new.php"))), QByteArray("<p>\xC3\xA9</p>\n<p>x</p>\n"));
     }
 
+    // Files matching the Unix masks get LF line breaks when saved after an edit; others
+    // keep theirs, and an unedited file goes back as it was.
+    void unixLineBreakMasks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("matching, edited") << QStringLiteral("a.php") << true << QByteArray("Xa\nb\n");
+        QTest::newRow("matching, unedited") << QStringLiteral("a.php") << false << QByteArray("a\r\nb\r\n");
+        QTest::newRow("other, edited") << QStringLiteral("a.html") << true << QByteArray("Xa\r\nb\r\n");
+    }
+
+    void unixLineBreakMasks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, edit);
+        QFETCH(QByteArray, expected);
+        SaveAsUnixFileExt = QStringLiteral("*.pl;*.PHP");
+        const QString file = makeFile(name, "a\r\nb\r\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        if (edit)
+            m_memo->setSelText(QStringLiteral("X"));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), expected);
+    }
+
     // ---- characters the encoding cannot hold ------------------------------------------
 
     void unencodableAsksBeforeSaving_data()
@@ -975,8 +1001,11 @@ private slots:
         QVERIFY(m_docs->DocumentClose(-1));
         QVERIFY(m_prompts->messages().isEmpty());
 
+        QSignalSpy modified(m_docs.get(), &DocumentList::modifiedChanged);
         m_docs->DocumentSetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("#000000"));
         QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(!modified.isEmpty());
+        QCOMPARE(modified.last().first().toBool(), true);
         m_docs->DocumentNew(false, false, QStringLiteral("<p>other</p>"));
         QVERIFY(m_docs->DocumentGet(0)->StoredText.contains(QLatin1String("bgcolor")));
         QVERIFY(m_docs->DocumentIsModified(0));
