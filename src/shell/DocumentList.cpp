@@ -1331,3 +1331,25 @@ void DocumentList::DocumentOpenByType(const QString &file)
         break;
     }
 }
+
+bool DocumentList::DocumentInsertPanelItem()
+{
+    if (!DocumentsOpen())
+        return false;
+    m_host->insertSidePanelItem(m_host->sidePanelPage());
+    return true;
+}
+
+bool DocumentList::DocumentOpenPanelItem()
+{
+    const QString page = m_host->sidePanelPage();
+    QString file;
+    if (page == QLatin1String("Javascript") || page == QLatin1String("DHTML")) {
+        file = m_host->selectedScriptItemFile();
+    } else if (page == QLatin1String("Snippets")) {
+        const QString name = m_host->selectedSnippetName();
+        if (!name.isEmpty())
+            file = IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/") + name + QStringLiteral(".snp");
+    }
+    return !file.isEmpty() && DocumentOpen(file, 0);
+}

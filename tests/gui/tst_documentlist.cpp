@@ -61,6 +61,10 @@ public:
     QStringList log;
     QList<int> pages;
     int outsideAnswer = 2;
+    QString panelPage;
+    QString scriptFile;
+    QString snippetName;
+    QStringList panelInserts;
     QStringList outsideAsked;
 
     void debugLog(const QString &line) override { log << line; }
@@ -71,6 +75,10 @@ public:
     }
     QStringList chooseFilesToOpen(const QString &, const QString &) override { return openNames; }
     QString newPageHeader(bool) override { return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n"); }
+    QString sidePanelPage() override { return panelPage; }
+    void insertSidePanelItem(const QString &page) override { panelInserts << page; }
+    QString selectedScriptItemFile() override { return scriptFile; }
+    QString selectedSnippetName() override { return snippetName; }
     int askOutsideWorkingFolder(const QString &file) override
     {
         outsideAsked << file;
@@ -644,6 +652,33 @@ private slots:
         QVERIFY(!m_docs->DocumentBrowseToOpen());
         QCOMPARE(m_docs->DocumentListFileNames(), m_host->openNames.join(QStringLiteral("\r\n")));
         QCOMPARE(m_docs->TabBar()->tabText(1), QStringLiteral("b.txt"));
+    }
+
+    void panelItems()
+    {
+        m_host->panelPage = QStringLiteral("Tags");
+        QVERIFY(!m_docs->DocumentInsertPanelItem());
+        QVERIFY(m_host->panelInserts.isEmpty());
+
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("snippets")));
+        m_host->panelPage = QStringLiteral("Snippets");
+        m_host->snippetName = QStringLiteral("footer");
+        const QString snippet = makeFile(QStringLiteral("snippets/footer.snp"), "<p>snippet</p>");
+        QVERIFY(m_docs->DocumentOpenPanelItem());
+        QCOMPARE(m_docs->DocumentGet(-1)->FileName, snippet);
+
+        m_host->panelPage = QStringLiteral("Javascript");
+        m_host->scriptFile = makeFile(QStringLiteral("clock.js"), "var x;");
+        QVERIFY(m_docs->DocumentOpenPanelItem());
+        QCOMPARE(m_docs->DocumentGet(-1)->FileName, m_host->scriptFile);
+        m_host->scriptFile.clear();
+        QVERIFY(!m_docs->DocumentOpenPanelItem());
+
+        m_host->panelPage = QStringLiteral("Tags");
+        QVERIFY(!m_docs->DocumentOpenPanelItem());
+        QVERIFY(m_docs->DocumentInsertPanelItem());
+        QCOMPARE(m_host->panelInserts, QStringList{QStringLiteral("Tags")});
+        QCOMPARE(m_docs->DocumentCount(), 2);
     }
 
     // ---- Save As, templates, credit, save all --------------------------------------------------
