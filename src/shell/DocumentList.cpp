@@ -351,11 +351,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
     }
 
     m_editor->setLiveSpell(m_host->autoSpellCheck());
-    // Loading a highlighter is costly; only a change of type loads another.
-    if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
-        m_editor->LoadParserForType(rec->FileType);
-        m_editor->setProperty("tessalineParserType", rec->FileType + 1);
-    }
+    loadParser(rec->FileType);
     m_editor->setWordWrap(rec->WordWrap);
     m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
     m_host->focusEditor();
@@ -533,10 +529,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         const int index = m_tabs->addTab(QFileInfo(rec->FileName).fileName());
         m_tabs->setTabData(index, QVariant::fromValue<qulonglong>(rec->Id));
         m_tabs->setCurrentIndex(index);
-        if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
-            m_editor->LoadParserForType(rec->FileType);
-            m_editor->setProperty("tessalineParserType", rec->FileType + 1);
-        }
+        loadParser(rec->FileType);
         m_editor->setWordWrap(rec->WordWrap);
         setEditorTextFresh(rec->StoredText);
     }
@@ -561,6 +554,15 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     emit documentCountChanged(m_tabs->count());
     emit activeDocumentChanged(m_tabs->currentIndex());
     emit modifiedChanged(false);
+}
+
+void DocumentList::loadParser(int parserType)
+{
+    // Loading a highlighter is costly (and restyles the text): only another one is loaded.
+    const QString file = ParserFileOf(parserType);
+    if (!file.isEmpty() && m_editor->ParserFile() == m_editor->ParserFolder() + file)
+        return;
+    m_editor->LoadParserForType(parserType);
 }
 
 void DocumentList::setEditorTextFresh(const QString &text)

@@ -297,6 +297,7 @@ private:
     // position and length in the caller's text as it stands before the change.
     void replaceInEditor(const QString &current, int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
+    void loadParser(int parserType);
 
     QPointer<TSynMemo> m_editor;
     QPointer<VisualEditor> m_designer;
