@@ -145,11 +145,11 @@ TfrmTSEditor::~TfrmTSEditor()
     qApp->removeEventFilter(this);
     if (m_guard)
         m_guard->setInstanceCallback({});
-    FormDestroy();
     // The document list hands the editor's text stores back as it goes, so it goes while
-    // the editor is still there.
+    // the editor (and the settings it reads) are still there.
     delete m_documents;
     m_documents = nullptr;
+    FormDestroy();
 }
 
 TfrmTSEditor *TfrmTSEditor::instance()
