@@ -105,6 +105,10 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
+    bool canUseVisualEditor(const QString &fileName) override
+    {
+        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+    }
     // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
@@ -216,6 +220,7 @@ void TfrmTSEditor::SetupUI()
     SidePanelPage = 0;
     pcEditor->setTabVisible(pcEditor->indexOf(tsEditHelp), false);
 
+    PreviewRules.LoadNonPreviewTypes(IniFileName);
     SynEditor->setWordWrap(DefaultWordWrap);
     SynEditor->setAutoGutter(true);
     SynEditor->setLineNumbers(AppSettings && AppSettings->LineNumbers());
@@ -633,6 +638,10 @@ void TfrmTSEditor::FormDestroy()
         return;
     try {
         SaveRecentFiles();
+    } catch (...) {
+    }
+    try {
+        PreviewRules.SaveNonPreviewTypes(IniFileName);
     } catch (...) {
     }
     try {
