@@ -1,3 +1,4 @@
+#include "app/WebViewFactories.h"
 #include "app/frmSplash.h"
 #include "app/tsEditorForm.h"
 #include "platform/InstanceManager.h"
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        TfrmTSEditor window(guard.get(), parameters);
+        TfrmTSEditor window(guard.get(), parameters, WebViewFactories());
         FirstPaintReporter reporter;
         if (!window.codeEditorCreated()) {
             result = 1; // the user has been told why

@@ -4,6 +4,7 @@
 #include "app/tsEditorForm.h"
 
 #include "app/FileDialogFilter.h"
+#include "app/ViewController.h"
 
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -78,11 +79,13 @@ public:
     bool previewPageShowing() override { return m_form->pcEditor->currentWidget() == m_form->tsEditPreview; }
     void showSplitPreview(bool show, int height) override
     {
-        m_form->pnlIEHoster->setVisible(show);
-        if (show) {
-            const int total = m_form->splitQuickView->height();
-            m_form->splitQuickView->setSizes({qMax(0, total - height), height});
-        }
+        if (m_form->m_views)
+            m_form->m_views->ShowSplitPreview(show, height);
+    }
+    void clearSplitPreview() override
+    {
+        if (m_form->m_views)
+            m_form->m_views->ClearSplitPreview();
     }
     bool splitPreviewVisible() override { return m_form->pnlIEHoster->isVisibleTo(m_form->tsEditHTML); }
     int splitPreviewHeight() override
@@ -205,6 +208,7 @@ void TfrmTSEditor::SetupUI()
         timDelayFileLoad->start();
     });
     setWindowTitle(DocumentList::MainCaptionFor(QString()));
+    m_views = new ViewController(this);
 
     LoadBackgroundImage(imgBKG);
     // Each item's keys come with it from the command table.
@@ -232,6 +236,7 @@ void TfrmTSEditor::SetupUI()
             connect(menu, &QMenu::aboutToHide, this, [menu] { QTimer::singleShot(0, menu, &QMenu::clear); });
 
     wireDispatcher();
+    m_views->updatePreviewItems();
     wireMenuPopups();
     connect(pcFloat, &QTabWidget::currentChanged, this, &TfrmTSEditor::pcFloatChange);
     connect(pcEditor, &QTabWidget::currentChanged, this, [this] {
@@ -364,6 +369,10 @@ void TfrmTSEditor::showDocumentPanels(bool documentsOpen)
 
 void TfrmTSEditor::selectViewPage(int view)
 {
+    if (m_views) {
+        m_views->selectViewPage(view);
+        return;
+    }
     QWidget *pages[] = {tsEditHTML, tsEditDesign, tsEditPreview, tsEditHelp};
     QWidget *page = view >= 0 && view < 4 ? pages[view] : tsEditHTML;
     if (!pcEditor->isTabVisible(pcEditor->indexOf(page)))
@@ -373,6 +382,13 @@ void TfrmTSEditor::selectViewPage(int view)
         m_documents->setActiveView(page == tsEditHTML                                    ? DocumentList::CodeView
                                    : page == tsEditDesign && m_documents->DesignEditor() ? DocumentList::VisualView
                                                                                          : DocumentList::NoView);
+}
+
+void TfrmTSEditor::ShowSplitPreview(bool show)
+{
+    const TDocumentRec *rec = m_documents && m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
+    if (m_views)
+        m_views->ShowSplitPreview(show, rec ? rec->SplitHeight : 150);
 }
 
 void TfrmTSEditor::FocusEditor()
@@ -620,6 +636,8 @@ bool TfrmTSEditor::FormCloseQuery()
 void TfrmTSEditor::FormClose()
 {
     m_closeAccepted = true;
+    if (m_views)
+        m_views->windowClosing();
     try {
         if (AppSettings)
             AppSettings->setFileTypeIndex(cboFilter->currentIndex());

@@ -35,6 +35,7 @@ class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
 class TSynMemo;
+class ViewController;
 
 // Makers of the code editor and of the views that are created when first shown.
 struct EditorViewFactories {
@@ -89,6 +90,11 @@ public:
     // Shows or hides the Debug page of the result panes.
     void setDebugPageVisible(bool visible);
     bool debugPageVisible() const;
+
+    // Shows or hides the split live preview of the active document.
+    void ShowSplitPreview(bool show);
+    // The views of the active document; null only when the code editor could not be made.
+    ViewController *views() const { return m_views; }
 
     // The open documents; null only when the code editor could not be made.
     DocumentList *documents() const { return m_documents; }
@@ -254,6 +260,7 @@ private:
     QVBoxLayout *m_centreLayout = nullptr;
     DocumentList *m_documents = nullptr;
     std::unique_ptr<EditorFormDocumentHost> m_documentHost;
+    ViewController *m_views = nullptr;
     bool m_closeAccepted = false;
     bool m_destroyed = false;
 };

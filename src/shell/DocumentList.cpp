@@ -84,15 +84,23 @@ DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     connect(m_tabs, &QTabBar::currentChanged, this, &DocumentList::tabChanged);
-    if (m_designer)
-        connect(m_designer, &VisualEditor::modifiedChanged, this, [this](bool modified) {
-            if (!m_switching && m_liveId != 0 && m_activeView == VisualView)
-                emit modifiedChanged(modified);
-        });
+    setDesignEditor(visualEditor);
     connect(m_editor->Editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (!m_switching && m_liveId != 0)
             emit modifiedChanged(modified);
     });
+}
+
+void DocumentList::setDesignEditor(VisualEditor *visualEditor)
+{
+    if (m_designer)
+        disconnect(m_designer, nullptr, this, nullptr);
+    m_designer = visualEditor;
+    if (m_designer)
+        connect(m_designer, &VisualEditor::modifiedChanged, this, [this](bool modified) {
+            if (!m_switching && m_liveId != 0 && m_activeView == VisualView)
+                emit modifiedChanged(modified || m_editor->Editor()->isModified());
+        });
 }
 
 DocumentList::~DocumentList()
@@ -220,12 +228,15 @@ bool DocumentList::DocumentIsModified(int index)
         return false;
     if (rec->ReloadPending)
         return true;
-    if (rec->Id == m_liveId && m_activeView == VisualView && m_designer)
-        return m_designer->isModified();
+    // The visual editor's flag tells of changes made there; the code editor still holds the
+    // text as it was before, with its own flag.
+    const bool visualLive = rec->Id == m_liveId && m_activeView == VisualView && m_designer;
+    if (visualLive && m_designer->isModified())
+        return true;
     bool modified = rec->Modified;
     if (rec->Id == m_liveId)
         modified = m_editor->Editor()->isModified();
-    return modified && DocumentGetTextOf(i) != rec->LastSavedText;
+    return modified && (visualLive ? textOfEditor(m_editor) : DocumentGetTextOf(i)) != rec->LastSavedText;
 }
 
 void DocumentList::log(const QString &line)
@@ -272,11 +283,11 @@ void DocumentList::storeRecord(TDocumentRec *rec)
     log(QStringLiteral("DocumentStoreSettings: ") + rec->FileName);
     const bool live = rec->Id == m_liveId;
     if (live && m_activeView == VisualView && m_designer) {
+        // A page not changed in the visual view keeps its text exactly as the code editor has it.
         bool ok = false;
-        const QString text = designerSource(&ok);
-        if (ok)
-            rec->StoredText = text;
-        rec->Modified = m_designer->isModified();
+        const QString text = m_designer->isModified() ? designerSource(&ok) : QString();
+        rec->StoredText = ok ? text : textOfEditor(m_editor);
+        rec->Modified = m_designer->isModified() || m_editor->Editor()->isModified();
         rec->View = 1;
     } else if (live && m_activeView == CodeView) {
         rec->StoredText = textOfEditor(m_editor);
@@ -347,7 +358,8 @@ void DocumentList::activateRecord(TDocumentRec *rec)
         const QString text = DocumentFiles::TextOrBlankPage(textOfEditor(m_editor));
         waitDesignerLoad([this] { m_designer->newDocument(); });
         DesignLoadSource(text, DocumentTempFileName(-1));
-        m_designer->setModified(rec->Modified);
+        // The document's own state stays with the code editor's store.
+        m_designer->setModified(false);
     }
 
     m_editor->setLiveSpell(m_host->autoSpellCheck());
@@ -986,8 +998,12 @@ bool DocumentList::DocumentSave(int index)
         return false;
 
     rec->LastSavedText = text;
-    if (visual)
+    if (visual) {
+        // The code editor holds the page as saved, so that it matches the visual view again.
+        SwitchGuard guard(m_switching);
+        setTextOfEditor(m_editor, text);
         m_designer->setModified(false);
+    }
     if (live) {
         SwitchGuard guard(m_switching);
         m_editor->Editor()->setModified(false);

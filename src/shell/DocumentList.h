@@ -173,6 +173,8 @@ public:
     QTabBar *TabBar() const { return m_tabs; }
     TSynMemo *SynEditor() const { return m_editor; }
     VisualEditor *DesignEditor() const { return m_designer; }
+    // The visual editor once it exists (the window makes it when the visual view is first needed).
+    void setDesignEditor(VisualEditor *visualEditor);
     void setHost(DocumentHost *host);
 
     // Which view is live: 0 none, 1 visual editor, 2 code editor. The view switching of the

@@ -1,0 +1,472 @@
+#include "app/ViewController.h"
+
+#include "app/tsEditorForm.h"
+
+#include "core/TextCodec.h"
+#include "design/DHTMLPropPanel.h"
+#include "design/HelpView.h"
+#include "design/PreviewBrowser.h"
+#include "design/PreviewPresenter.h"
+#include "platform/VisualEditor.h"
+#include "shell/CommandCodes.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/SplitPreviewController.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace
+{
+
+constexpr int PreviewBack = 23001, PreviewForward = 23002, PreviewStop = 23003, PreviewRefresh = 23004;
+constexpr int ToggleQuickView = 20312;
+constexpr int PropertyPanelHeight = 54;
+
+} // namespace
+
+ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window(window), m_documents(window->documents())
+{
+    window->PreviewRules.setHooks({
+        [this] {
+            const TDocumentRec *rec = m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
+            return rec ? rec->FileName : QString();
+        },
+        [this] { return m_documents->DocumentsOpen() ? m_documents->DocumentGetText() : QString(); },
+        [this] {
+            // The default browser shows the page as saved to its temporary copy.
+            if (m_documents->DocumentsOpen() && m_documents->DocumentSaveTempFile(-1))
+                QDesktopServices::openUrl(QUrl::fromLocalFile(m_documents->DocumentTempFileName(-1)));
+        },
+        {},
+    });
+
+    m_presenter = new TPreviewPresenter(&window->PreviewRules, this);
+    m_presenter->setActiveDocument([this] {
+        PreviewDocument document;
+        TDocumentRec *rec = m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
+        if (!rec)
+            return document;
+        document.valid = true;
+        document.id = quintptr(rec->Id);
+        document.fileName = rec->FileName;
+        document.modified = m_documents->DocumentIsModified(-1);
+        document.untitled = rec->Untitled;
+        document.text = m_documents->DocumentGetText();
+        document.baseFolder = !rec->BaseFolder.isEmpty() ? rec->BaseFolder
+                              : rec->Untitled           ? QString()
+                                                        : QFileInfo(rec->FileName).absolutePath();
+        return document;
+    });
+    m_presenter->setSplitVisible([this] { return splitPreviewShown(); });
+
+    m_switcher = std::make_unique<TViewSwitcher>(nullptr, &window->PreviewRules, switcherHooks());
+    m_switcher->setWindowGuard(window);
+
+    wireSplitPreview();
+    wireBrowsers();
+    wireHelpButtons();
+    registerCommands();
+
+    m_currentIndex = window->pcEditor->currentIndex();
+    connect(window->pcEditor, &QTabWidget::currentChanged, this, &ViewController::pageChanged);
+}
+
+ViewController::~ViewController() = default;
+
+TViewSwitcher::Hooks ViewController::switcherHooks()
+{
+    TfrmTSEditor *w = m_window;
+    DocumentList *docs = m_documents;
+    TViewSwitcher::Hooks h;
+    h.settings = [] {
+        ViewSwitchSettings s;
+        if (AppSettings) {
+            s.BadDuplicateTags = AppSettings->BadDuplicateTags();
+            s.SwitchAlertDontShow = AppSettings->SwitchAlertDontShow();
+            s.SwitchSave = AppSettings->SwitchSave();
+            s.ConvertToLConSwitch = AppSettings->ConvertToLConSwitch();
+        }
+        return s;
+    };
+    h.setSwitchAlertDontShow = [](bool value) {
+        if (AppSettings)
+            AppSettings->setSwitchAlertDontShow(value);
+    };
+    // The switcher reads the text only while the code editor holds it.
+    h.documentText = [docs] { return docs->DocumentsOpen() ? docs->DocumentGetText() : QString(); };
+    h.setDocumentText = [w](const QString &text) {
+        // The page comes back into the code editor as one undo step.
+        // (Setting the whole text would empty the undo history.)
+        QsciScintilla *control = w->SynEditor->Editor();
+        w->SynEditor->BeginUndoGroup();
+        control->selectAll();
+        control->replaceSelectedText(TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::LF));
+        w->SynEditor->EndUndoGroup();
+    };
+    h.fileName = [docs] {
+        const TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr;
+        return rec ? rec->FileName : QString();
+    };
+    h.isUntitled = [docs] { return docs->DocumentsOpen() && docs->DocumentIsUntitled(-1); };
+    h.setModified = [docs](bool modified) {
+        if (TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr)
+            rec->Modified = modified;
+    };
+    h.baseFolder = [docs] {
+        const TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr;
+        return rec ? rec->BaseFolder : QString();
+    };
+    h.tempFileName = [docs] { return docs->DocumentsOpen() ? docs->DocumentTempFileName(-1) : QString(); };
+    h.setDocumentView = [docs](int view) {
+        if (TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr)
+            rec->View = view;
+    };
+    h.selectText = [w](qsizetype start, qsizetype length) {
+        // start indexes the editor's text with CR LF line breaks, as SelStart counts them.
+        w->SynEditor->setSelStart(int(start) + 1);
+        w->SynEditor->setSelLength(int(length));
+    };
+    h.restoreSelection = [w, docs] {
+        const TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr;
+        if (!rec || rec->SelStart < 1)
+            return;
+        w->SynEditor->setSelStart(rec->SelStart);
+        if (rec->SelLength > 0)
+            w->SynEditor->setSelLength(rec->SelLength);
+    };
+    h.documentBusy = [docs] { return docs->DocumentBusy(); };
+    h.save = [docs] { return docs->DocumentSave(-1); };
+    h.saveAs = [docs] { return docs->DocumentSaveAs(-1); };
+    h.refreshPreview = [this] {
+        m_window->tsEditPreview->ensureView();
+        m_presenter->RefreshPreview();
+    };
+    h.showHelpContents = [this] {
+        m_window->pnlHelpView->ensureView();
+        if (THelpView *help = helpView())
+            help->showContentsIfEmpty();
+    };
+    h.clearSplitPreview = [this] { ClearSplitPreview(); };
+    h.afterViewChange = [this] {
+        // Items that only serve the code view.
+        const bool code = m_window->pcEditor->currentWidget() == m_window->tsEditHTML;
+        for (const char *name : {"miToggleQuickView", "miToggleGutter", "miToggleWordWrap", "miToggleLineNumbers"})
+            if (QAction *item = m_window->bars().action(QString::fromLatin1(name)))
+                item->setVisible(code);
+        m_window->FocusEditor();
+        m_window->UpdateCommandStates();
+        m_window->UpdateStatusText();
+        updatePreviewItems();
+    };
+    h.debugLog = [w](const QString &line) { w->DebugLog(line); };
+    h.activeView = [docs] { return docs->ActiveView(); };
+    h.setActiveView = [docs](int view) { docs->setActiveView(view); };
+    return h;
+}
+
+// ---- View tabs -----------------------------------------------------------------------------
+
+EditorView ViewController::viewOf(int index) const
+{
+    QWidget *page = m_window->pcEditor->widget(index);
+    if (page == m_window->tsEditDesign)
+        return EditorView::Visual;
+    if (page == m_window->tsEditPreview)
+        return EditorView::Preview;
+    if (page == m_window->tsEditHelp)
+        return EditorView::Help;
+    return EditorView::Code;
+}
+
+void ViewController::pageChanged(int index)
+{
+    if (m_reverting)
+        return;
+    runChange(m_currentIndex, index);
+}
+
+void ViewController::runChange(int fromIndex, int toIndex)
+{
+    const EditorView target = viewOf(toIndex);
+    if (target == EditorView::Visual)
+        ensureVisualEditor();
+    if (!m_switcher->pcEditorChanging(target)) {
+        // The tab has already moved: put it back where the document still is.
+        if (m_window->pcEditor->currentIndex() == toIndex && fromIndex != toIndex) {
+            m_reverting = true;
+            m_window->pcEditor->setCurrentIndex(fromIndex);
+            m_reverting = false;
+        }
+        return;
+    }
+    m_currentIndex = toIndex;
+    m_switcher->pcEditorChange(target);
+}
+
+void ViewController::selectViewPage(int view)
+{
+    QWidget *pages[] = {m_window->tsEditHTML, m_window->tsEditDesign, m_window->tsEditPreview, m_window->tsEditHelp};
+    QWidget *page = view >= 0 && view < 4 ? pages[view] : m_window->tsEditHTML;
+    QTabWidget *tabs = m_window->pcEditor;
+    if (!tabs->isTabVisible(tabs->indexOf(page)))
+        page = m_window->tsEditHTML;
+    if (tabs->currentWidget() == page)
+        runChange(tabs->currentIndex(), tabs->currentIndex());
+    else
+        tabs->setCurrentWidget(page);
+}
+
+// ---- Visual editor and property panel ----------------------------------------------------
+
+bool ViewController::ensureVisualEditor()
+{
+    if (m_visual)
+        return true;
+    m_window->tsEditDesign->ensureView(); // attaches the visual editor when the view is made
+    if (!m_visual)
+        if (auto *editor = m_window->tsEditDesign->findChild<VisualEditor *>())
+            attachVisualEditor(editor);
+    return m_visual != nullptr;
+}
+
+void ViewController::attachVisualEditor(VisualEditor *editor)
+{
+    m_visual = editor;
+    m_switcher->setVisualEditor(editor);
+    m_documents->setDesignEditor(editor);
+    connect(editor, &VisualEditor::selectionChanged, this, &ViewController::desEditDisplayChanged);
+    connect(editor, &VisualEditor::elementChanged, this, &ViewController::desEditDisplayChanged);
+}
+
+void ViewController::desEditDisplayChanged()
+{
+    if (m_window->Closing || !m_visual)
+        return;
+    m_window->UpdateCommandStates();
+    m_window->UpdateStatusText();
+    if (!m_window->pnlEditor->isVisible() || !m_documents->DocumentsOpen())
+        return;
+    if (m_visual->isModified())
+        if (TDocumentRec *rec = m_documents->DocumentGet(-1))
+            rec->Modified = true;
+    m_window->pnlStatusMain->setText(m_visual->selectedTagName());
+    if (m_documents->ActiveView() == DocumentList::VisualView)
+        ShowPropertyPanel();
+}
+
+void ViewController::ShowPropertyPanel()
+{
+    if (m_propPanel) {
+        m_propPanel->UpdatePropertyPanel();
+        return;
+    }
+    auto *panel = new TDHTMLPropPanel(m_window->tsEditDesign);
+    panel->setObjectName(QStringLiteral("DHTMLPropPanel"));
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setMinimumHeight(PropertyPanelHeight);
+    panel->AutoHide = true;
+    panel->OnBeforeBrowseForFile = [this](QObject *, QString &fileName, QString &, QString &, bool &handled) {
+        handled = true;
+        QCoreApplication::processEvents();
+        const QString chosen =
+            QFileDialog::getOpenFileName(m_window, QString(), QString(), QStringLiteral("All Files (*)"));
+        if (!chosen.isEmpty())
+            fileName = chosen;
+    };
+    panel->OnButtonAction = [this](QObject *, qint32 action, const QString &) {
+        static const char *const items[] = {"miFontWizard", "miBold", "miItalic", "miUnderLine", "miFontColor"};
+        if (action < 0 || action > 4)
+            return;
+        if (QAction *item = m_window->bars().action(QString::fromLatin1(items[action])))
+            m_window->MenuClick(item);
+    };
+    m_window->tsEditDesign->layout()->addWidget(panel);
+    m_propPanel = panel;
+    panel->setDHTMLEdit(m_visual);
+}
+
+// ---- Preview, split preview and help -----------------------------------------------------
+
+TPreviewBrowser *ViewController::previewBrowser() const
+{
+    return qobject_cast<TPreviewBrowser *>(m_window->tsEditPreview->view());
+}
+
+TPreviewBrowser *ViewController::splitBrowser() const
+{
+    return qobject_cast<TPreviewBrowser *>(m_window->pnlIEHoster->view());
+}
+
+THelpView *ViewController::helpView() const
+{
+    return qobject_cast<THelpView *>(m_window->pnlHelpView->view());
+}
+
+void ViewController::wireBrowsers()
+{
+    connect(m_window->tsEditPreview, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
+        auto *browser = qobject_cast<TPreviewBrowser *>(view);
+        if (!browser)
+            return;
+        m_presenter->setPreviewBrowser(browser);
+        connect(browser, &TPreviewBrowser::backEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &TPreviewBrowser::forwardEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &TPreviewBrowser::stopEnabledChanged, this, &ViewController::updatePreviewItems);
+        updatePreviewItems();
+    });
+    connect(m_window->pnlIEHoster, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
+        if (auto *browser = qobject_cast<TPreviewBrowser *>(view))
+            m_presenter->setSplitBrowser(browser);
+    });
+    connect(m_window->tsEditDesign, &LazyViewPage::viewCreated, this, [this](QWidget *) {
+        if (!m_visual)
+            if (auto *editor = m_window->tsEditDesign->findChild<VisualEditor *>())
+                attachVisualEditor(editor);
+    });
+}
+
+void ViewController::updatePreviewItems()
+{
+    const TPreviewBrowser *browser = previewBrowser();
+    const auto set = [this](const char *name, bool enabled) {
+        if (QAction *item = m_window->bars().action(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+    };
+    set("miPreviewBack", browser && browser->canGoBack());
+    set("miPreviewForward", browser && browser->canGoForward());
+    set("miPreviewStop", browser && browser->isLoading());
+    set("miPreviewRefresh", browser != nullptr);
+}
+
+void ViewController::wireSplitPreview()
+{
+    m_split = new TSplitPreviewController(this);
+    m_split->setFollowCheck([this] {
+        return splitPreviewShown() && m_documents->DocumentsOpen() && !m_documents->DocumentBusy() &&
+               !m_switcher->isSwitching();
+    });
+    m_split->setRefresh([this] {
+        m_window->pnlIEHoster->ensureView();
+        return m_presenter->RefreshSplitPreview();
+    });
+    connect(m_window->SynEditor, &TSynMemo::OnChange, m_split, [this](QObject *) { m_split->editorTextChanged(); });
+    // A document brought forward shows in the split preview at once.
+    connect(m_documents, &DocumentList::activeDocumentChanged, this, [this](int index) {
+        if (index >= 0 && splitPreviewShown())
+            m_split->timerOnDemandTimer();
+    });
+}
+
+bool ViewController::splitPreviewShown() const
+{
+    return m_window->pnlIEHoster->isVisibleTo(m_window->tsEditHTML);
+}
+
+void ViewController::ShowSplitPreview(bool show, int height)
+{
+    m_window->pnlIEHoster->setVisible(show);
+    if (show) {
+        const int total = m_window->splitQuickView->height();
+        m_window->splitQuickView->setSizes({qMax(0, total - height), height});
+    } else {
+        m_split->cancel();
+        ClearSplitPreview();
+    }
+}
+
+void ViewController::ClearSplitPreview()
+{
+    m_presenter->ClearSplitPreview();
+}
+
+void ViewController::wireHelpButtons()
+{
+    struct Button {
+        const char *name;
+        int tag;
+    };
+    for (const Button &b : {Button{"btnHelpBack", THelpView::Back}, Button{"btnHelpForward", THelpView::Forward},
+                            Button{"btnHelpContents", THelpView::Contents}, Button{"btnHelpAtoZ", THelpView::AtoZ},
+                            Button{"btnHelpOrg", THelpView::Organizational}, Button{"btnHelpPrint", THelpView::Print},
+                            Button{"btnHelpViewExt", THelpView::ViewExternal}}) {
+        auto *button = m_window->tsEditHelp->findChild<QAbstractButton *>(QString::fromLatin1(b.name));
+        if (!button)
+            continue;
+        const int tag = b.tag;
+        connect(button, &QAbstractButton::clicked, this, [this, tag] {
+            m_window->pnlHelpView->ensureView();
+            if (THelpView *help = helpView())
+                help->HelpButtonClick(tag);
+        });
+    }
+    connect(m_window->pnlHelpView, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
+        auto *help = qobject_cast<THelpView *>(view);
+        if (!help)
+            return;
+        for (const char *name : {"btnHelpContents", "btnHelpAtoZ", "btnHelpOrg", "btnHelpPrint", "btnHelpViewExt"})
+            if (auto *button = m_window->tsEditHelp->findChild<QAbstractButton *>(QString::fromLatin1(name)))
+                button->setEnabled(true);
+        // Back and forward follow the help browser's history; both start disabled.
+        auto *back = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpBack"));
+        auto *forward = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpForward"));
+        if (back)
+            connect(help, &TPreviewBrowser::backEnabledChanged, back, &QAbstractButton::setEnabled);
+        if (forward)
+            connect(help, &TPreviewBrowser::forwardEnabledChanged, forward, &QAbstractButton::setEnabled);
+    });
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void ViewController::registerCommands()
+{
+    CommandDispatcher &dispatcher = m_window->dispatcher();
+    dispatcher.registerHandler(ToggleQuickView, [this](const CommandInvocation &) {
+        TDocumentRec *rec = m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
+        if (!rec)
+            return;
+        const bool on = !splitPreviewShown();
+        rec->SplitPreview = on;
+        ShowSplitPreview(on, rec->SplitHeight);
+        if (on) {
+            m_presenter->resetSplitRefusal();
+            m_split->timerOnDemandTimer();
+        }
+    });
+    dispatcher.registerHandler(PreviewBack, [this](const CommandInvocation &) {
+        if (TPreviewBrowser *browser = previewBrowser())
+            browser->back();
+    });
+    dispatcher.registerHandler(PreviewForward, [this](const CommandInvocation &) {
+        if (TPreviewBrowser *browser = previewBrowser())
+            browser->forward();
+    });
+    dispatcher.registerHandler(PreviewStop, [this](const CommandInvocation &) {
+        if (TPreviewBrowser *browser = previewBrowser())
+            browser->stop();
+    });
+    dispatcher.registerHandler(PreviewRefresh, [this](const CommandInvocation &) {
+        if (TPreviewBrowser *browser = previewBrowser())
+            browser->reload();
+    });
+}
+
+void ViewController::windowClosing()
+{
+    m_split->cancel();
+    m_switcher->abortWaits();
+}

@@ -1,0 +1,315 @@
+// The views of the main window on the web engine: code to visual and back, bold from the
+// visual view, the preview with relative addresses, the split live preview and the property
+// strip under the design view.
+
+#include "TestSupport.h"
+
+#include "app/ViewController.h"
+#include "app/WebViewFactories.h"
+#include "app/tsEditorForm.h"
+#include "design/DHTMLPropPanel.h"
+#include "design/PreviewBrowser.h"
+#include "design/WebVisualEditor.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/SplitPreviewController.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace
+{
+
+const QString headingColour = QStringLiteral("rgb(51, 102, 153)");
+
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    QObject context;
+    QPointer<QObject> guard(&context);
+    view->page()->runJavaScript(script, [&, guard](const QVariant &v) {
+        if (!guard)
+            return;
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&]() { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+QVariant evaluateInEditor(WebVisualEditor *editor, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    QObject context;
+    editor->runInEditorWorld(script, &context, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&]() { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+bool pictureAndStyleShown(QWebEngineView *view)
+{
+    if (!view)
+        return false;
+    const QString state =
+        evaluate(view, QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
+                                      "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
+                                      " (h ? getComputedStyle(h).color : '');})()"))
+            .toString();
+    const QStringList parts = state.split(QLatin1Char('|'));
+    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
+}
+
+QString bodyText(QWebEngineView *view)
+{
+    return view ? evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString() : QString();
+}
+
+} // namespace
+
+class TestMainWindowViews : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_site;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<ScopedPrompts> m_scope;
+    QString m_pageText;
+
+    QString sitePath(const QString &name) const { return m_site.filePath(name); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
+    std::unique_ptr<TfrmTSEditor> openWindow()
+    {
+        auto window = std::make_unique<TfrmTSEditor>(nullptr, QStringList(), WebViewFactories());
+        window->resize(1000, 760);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
+            return nullptr;
+        if (!window->documents()->DocumentOpen(sitePath(QStringLiteral("page.html")), 0))
+            return nullptr;
+        return window;
+    }
+
+    static WebVisualEditor *visual(TfrmTSEditor *window)
+    {
+        return qobject_cast<WebVisualEditor *>(window->views()->visualEditor());
+    }
+
+    static QString codeText(TfrmTSEditor *window) { return window->documents()->DocumentGetText(); }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        QVERIFY(m_site.isValid());
+        QVERIFY(QDir(m_site.path()).mkpath(QStringLiteral("pics")));
+        QVERIFY(QDir(m_site.path()).mkpath(QStringLiteral("style")));
+        QImage picture(80, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(sitePath(QStringLiteral("pics/pic.png"))));
+        writeFile(sitePath(QStringLiteral("style/site.css")), "h1 { color: #336699; }\n");
+        // Markup a browser would write differently: upper-case names, unquoted values,
+        // spacing and CR LF line breaks.
+        m_pageText = QStringLiteral("<!DOCTYPE html>\r\n<HTML>\r\n<Head><title>Page</title>"
+                                    "<link rel=stylesheet href=\"style/site.css\"></head>\r\n"
+                                    "<BODY BGCOLOR=#FFFFFF>\r\n<h1>Heading</h1>\r\n"
+                                    "  <P id=p ALIGN=left>Hello   there</P>\r\n"
+                                    "<p><IMG id=pic SRC=\"pics/pic.png\" WIDTH=80></p>\r\n</BODY>\r\n</HTML>\r\n");
+        writeFile(sitePath(QStringLiteral("page.html")), m_pageText.toUtf8());
+    }
+
+    void init()
+    {
+        InitEditorStartup();
+        QVERIFY(AppSettings);
+        AppSettings->setShowTipOfTheDay(false);
+        AppSettings->setSwitchAlertDontShow(true);
+        AppSettings->setSwitchSave(false);
+        AppSettings->setConvertToLConSwitch(true);
+        StartDocMode = 0;
+        StartDesignMode = false;
+        m_prompts.clear();
+        m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
+    }
+
+    void cleanup() { m_scope.reset(); }
+
+    void unchangedPageComesBackIdentical()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(codeText(window.get()), m_pageText);
+
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditDesign);
+        QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
+        QVERIFY(visual(window.get()));
+        QCOMPARE(window->documents()->DocumentGet(-1)->View, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QVERIFY(!window->documents()->DocumentIsModified(-1));
+
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        QCOMPARE(codeText(window.get()), m_pageText);
+        QVERIFY(!window->documents()->DocumentIsModified(-1));
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void boldComesBackAsMarkup()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
+                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
+                .toBool(),
+            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
+        editor->execCommand(QStringLiteral("bold"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
+        QVERIFY(window->documents()->DocumentIsModified(-1));
+
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        const QString text = codeText(window.get());
+        QVERIFY2(text.contains(QStringLiteral("<b>Hello   there</b>")) ||
+                     text.contains(QStringLiteral("<b>Hello there</b>")),
+                 qPrintable(text));
+        // Tag names come back in lower case, values as they were.
+        QVERIFY2(text.contains(QStringLiteral("src=\"pics/pic.png\"")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("<BODY")));
+        QVERIFY(window->documents()->DocumentIsModified(-1));
+        // One undo step brings the page back as it was.
+        window->SynEditor->Editor()->undo();
+        QCOMPARE(codeText(window.get()), m_pageText);
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void previewShowsRelativePictureAndStyleSheet()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditPreview);
+        TPreviewBrowser *preview = window->views()->previewBrowser();
+        QVERIFY(preview);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(preview->view()), 20000);
+        QCOMPARE(preview->location(), QUrl::fromLocalFile(sitePath(QStringLiteral("page.html"))));
+        // The browser's own history states drive the navigation items.
+        QVERIFY(!window->bars().action(QStringLiteral("miPreviewBack"))->isEnabled());
+        QVERIFY(window->bars().action(QStringLiteral("miPreviewRefresh"))->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->bars().action(QStringLiteral("miPreviewStop"))->isEnabled(), 10000);
+
+        const QString shots = qEnvironmentVariable("TESSALINE_SHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("mainwindow-preview.png"))));
+
+        // Back in the code view nothing was reloaded or changed.
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(codeText(window.get()), m_pageText);
+    }
+
+    void livePreviewFollowsTypingAfterThePause()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        QAction *toggle = window->bars().action(QStringLiteral("miToggleQuickView"));
+        QVERIFY(toggle);
+        window->MenuClick(toggle);
+        QVERIFY(window->views()->splitPreviewShown());
+        QVERIFY(window->documents()->DocumentGet(-1)->SplitPreview);
+        TPreviewBrowser *split = window->views()->splitBrowser();
+        QVERIFY(split);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(split->view()), 20000);
+
+        // Type before the end of the body.
+        QsciScintilla *control = window->SynEditor->Editor();
+        const int at = control->text().indexOf(QStringLiteral("</BODY>"));
+        QVERIFY(at > 0);
+        int line = 0, index = 0;
+        control->lineIndexFromPosition(at, &line, &index);
+        control->setCursorPosition(line, index);
+        control->setFocus();
+        QTest::keyClicks(control, QStringLiteral("Typed words"));
+        QVERIFY(control->text().contains(QStringLiteral("Typed words")));
+        // The refresh waits for the pause.
+        QVERIFY(window->views()->splitPreview().timerOnDemand()->isActive());
+        QVERIFY(!bodyText(split->view()).contains(QStringLiteral("Typed words")));
+        QTRY_VERIFY_WITH_TIMEOUT(bodyText(split->view()).contains(QStringLiteral("Typed words")), 20000);
+        // The unsaved page still resolves its relative addresses.
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(split->view()), 20000);
+
+        window->MenuClick(toggle);
+        QVERIFY(!window->views()->splitPreviewShown());
+        QTRY_COMPARE_WITH_TIMEOUT(split->location(), QUrl(QStringLiteral("about:blank")), 10000);
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void propertyPanelShowsForClickedPicture()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QVERIFY(!window->views()->propertyPanel());
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        const QVariantList rect =
+            evaluate(editor->view(), QStringLiteral("(function(){var r=document.getElementById('pic')"
+                                                    ".getBoundingClientRect(); return [r.left+r.width/2, "
+                                                    "r.top+r.height/2];})()"))
+                .toList();
+        QCOMPARE(rect.size(), 2);
+        const QPoint centre(int(rect[0].toDouble()), int(rect[1].toDouble()));
+        QWidget *target = editor->view()->focusProxy() ? editor->view()->focusProxy() : editor->view();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, centre);
+
+        QTRY_VERIFY_WITH_TIMEOUT(window->views()->propertyPanel(), 10000);
+        TDHTMLPropPanel *panel = window->views()->propertyPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(panel->CurrentTag(), QStringLiteral("img"), 10000);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->parentWidget(), window->tsEditDesign);
+        // Under the design view.
+        QVERIFY(panel->geometry().top() >= editor->view()->geometry().bottom());
+        QCOMPARE(window->pnlStatusMain->text(), QStringLiteral("img"));
+        // Clicking the picture changes nothing in the page.
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(codeText(window.get()), m_pageText);
+    }
+};
+
+TESSALINE_TEST_MAIN(TestMainWindowViews, QApplication)
+#include "tst_mainwindowviews.moc"
