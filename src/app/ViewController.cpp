@@ -77,6 +77,9 @@ ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window
     m_switcher->setWindowGuard(window);
 
     wireSplitPreview();
+    // One live-preview timer: the window's name for it is the controller's.
+    delete window->timerOnDemand;
+    window->timerOnDemand = m_split->timerOnDemand();
     wireBrowsers();
     wireHelpButtons();
     registerCommands();

@@ -305,11 +305,9 @@ void TfrmTSEditor::synEditDragDrop(QDropEvent *event)
 void TfrmTSEditor::synEditOnChange()
 {
     if (m_documents && !m_documents->DocumentBusy() && m_documents->DocumentsOpen()) {
-        if (TDocumentRec *rec = m_documents->DocumentGet(-1)) {
+        // The split live preview follows the change through the view controller.
+        if (TDocumentRec *rec = m_documents->DocumentGet(-1))
             rec->Modified = true;
-            if (rec->SplitPreview)
-                timerOnDemand->start(1000);
-        }
     }
     UpdateStatusText();
 }

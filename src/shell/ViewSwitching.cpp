@@ -219,6 +219,9 @@ bool TViewSwitcher::switchToVisual()
         m_designerLoaded = false;
         return true;
     }
+    // Without a visual editor there is nothing to ask the user about.
+    if (!m_editor)
+        return false;
     const bool busy = m_hooks.documentBusy && m_hooks.documentBusy();
     if (!busy && !ConfirmSwitchToVisual())
         return false;
@@ -227,8 +230,6 @@ bool TViewSwitcher::switchToVisual()
         return false;
     const ViewSwitchSettings s = settings();
     if (s.SwitchAlertDontShow && s.SwitchSave && !busy && !saveBeforeSwitch())
-        return false;
-    if (!m_editor)
         return false;
     // A load still under way would end the wait below with its own answer.
     if (m_editor->isBusy() && !WaitDesignerStop() && m_closing)
@@ -344,6 +345,11 @@ void TViewSwitcher::pcEditorChange(EditorView now)
     if (m_hooks.afterViewChange)
         m_hooks.afterViewChange();
     log(QStringLiteral("pcEditorChange_exit, active page: %1").arg(int(now)));
+}
+
+void TViewSwitcher::setVisualEditor(VisualEditor *editor)
+{
+    m_editor = editor;
 }
 
 void TViewSwitcher::pcMainChanging()

@@ -95,7 +95,7 @@ public:
     }
 
     // The visual editor once it exists (it is made when the visual view is first needed).
-    void setVisualEditor(VisualEditor *editor) { m_editor = editor; }
+    void setVisualEditor(VisualEditor *editor);
     // The window; when it is destroyed during a wait, the wait ends and the switch is refused.
     void setWindowGuard(QObject *window) { m_window = window; }
     // The window is closing: any wait ends now and no further switch is made.
