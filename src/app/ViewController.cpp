@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -83,6 +84,12 @@ ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window
     wireBrowsers();
     wireHelpButtons();
     registerCommands();
+
+    // Before another document tab takes over, a load under way in the visual editor stops.
+    connect(m_documents->TabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index != m_documents->TabBar()->currentIndex())
+            m_switcher->pcMainChanging();
+    });
 
     m_currentIndex = window->pcEditor->currentIndex();
     connect(window->pcEditor, &QTabWidget::currentChanged, this, &ViewController::pageChanged);

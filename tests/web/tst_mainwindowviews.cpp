@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -275,6 +276,44 @@ private slots:
         window->MenuClick(toggle);
         QVERIFY(!window->views()->splitPreviewShown());
         QTRY_COMPARE_WITH_TIMEOUT(split->location(), QUrl(QStringLiteral("about:blank")), 10000);
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void eachDocumentKeepsItsOwnView()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        DocumentList *documents = window->documents();
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+
+        // A new page opens in the code view.
+        window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
+        QCOMPARE(documents->DocumentCount(), 2);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        const QString blank = codeText(window.get());
+        QVERIFY(!blank.contains(QStringLiteral("Hello")));
+
+        // Back to the first: the visual view with its page, unchanged.
+        documents->TabBar()->setCurrentIndex(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pcEditor->currentWidget(), window->tsEditDesign, 20000);
+        QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QVERIFY(!documents->DocumentIsModified(0));
+
+        // And to the second again: the code view with its own text.
+        documents->TabBar()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pcEditor->currentWidget(), window->tsEditHTML, 20000);
+        QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        QCOMPARE(codeText(window.get()), blank);
+
+        // The first document's text was never rewritten by the visual view.
+        documents->TabBar()->setCurrentIndex(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pcEditor->currentWidget(), window->tsEditDesign, 20000);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(codeText(window.get()), m_pageText);
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
