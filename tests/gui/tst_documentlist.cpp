@@ -177,6 +177,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = makeFile(QStringLiteral("page.html"), bytes);
         QVERIFY(m_docs->DocumentOpen(file));
+        QVERIFY(!m_memo->CanUndo());
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file), bytes);
 
@@ -918,6 +919,11 @@ private slots:
         m_docs->DocumentInsertText(QStringLiteral("KEEP"), true);
         QCOMPARE(m_memo->SelStart(), 5);
         QCOMPARE(m_docs->DocumentGetText(), QStringLiteral("x\r\nyKEEPabc <b>def</b>"));
+        // Replacing the whole text can be undone in one step.
+        m_docs->DocumentSetText(QStringLiteral("new\r\ntext \u00e9\rend"));
+        QCOMPARE(m_memo->Text(), QStringLiteral("new\r\ntext \u00e9\r\nend"));
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(), QStringLiteral("x\r\nyKEEPabc <b>def</b>"));
     }
 
     void emptyCodeTextReadsAsBlankPage()
