@@ -561,6 +561,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_tabs->setCurrentIndex(index);
         loadParser(rec->FileType);
         m_editor->setWordWrap(rec->WordWrap);
+        m_editor->setLiveSpell(m_host->autoSpellCheck());
         setEditorTextFresh(rec->StoredText);
     }
     m_host->showDocumentPanels(true);
@@ -577,8 +578,6 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = CodeView;
         m_host->selectViewPage(0);
     }
-    m_editor->setLiveSpell(m_host->autoSpellCheck());
-    m_editor->setWordWrap(rec->WordWrap);
     if (rec->HasInitialText)
         DocumentCaretToBody();
     emit documentCountChanged(m_tabs->count());
