@@ -1,5 +1,5 @@
-#include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
+#include "app/tsEditorForm.h"
 #include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/VisualEditorRepair.h"
@@ -7,9 +7,44 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
 
+#include <cstdio>
 #include <memory>
+
+namespace
+{
+
+// With this set, the program reports on standard output when its main window is
+// first drawn and what later starts hand over, so that scripts can follow a
+// running instance.
+const char ReportVariable[] = "TESSALINE_REPORT_STARTUP";
+
+void report(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+class FirstPaintReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            report(QStringLiteral("shown"));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -19,10 +54,12 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         parameters += QFile::decodeName(argv[i]);
     auto guard = std::make_unique<InstanceManager>();
-    if (guard->start(parameters) == InstanceManager::Outcome::HandedOver)
+    const QStringList handOver = InstanceBlock::resolveFileNames(parameters, QDir::currentPath());
+    if (guard->start(handOver) == InstanceManager::Outcome::HandedOver)
         return 0;
 
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
     guard->listen();
 
     WidgetPrompts::install();
@@ -41,9 +78,22 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        MainWindowStandIn window(guard.get());
-        window.show();
-        result = app.exec();
+        TfrmTSEditor window(guard.get(), parameters);
+        FirstPaintReporter reporter;
+        if (!window.codeEditorCreated()) {
+            result = 1; // the user has been told why
+        } else {
+            if (qEnvironmentVariableIsSet(ReportVariable)) {
+                window.installEventFilter(&reporter);
+                InstanceManager *instances = guard.get();
+                instances->setInstanceCallback([&window, instances] {
+                    report(QStringLiteral("received: ") + instances->ReceivedParameter());
+                    window.OpenInstanceFile();
+                });
+            }
+            window.show();
+            result = app.exec();
+        }
     }
     // The socket goes while the application object still exists.
     guard.reset();

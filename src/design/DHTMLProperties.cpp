@@ -2,6 +2,7 @@
 
 #include "design/ProfDHTMLEditUtils.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <type_traits>
 
 namespace
 {
@@ -55,6 +58,12 @@ template <typename W> W *place(TCustomDHTMLProp *panel, W *w, int top, int left,
     QFont f = w->font();
     f.setPointSize(8);
     w->setFont(f);
+    // The row positions were laid out for narrower fonts: a caption that does not fit
+    // its slot grows to the right rather than being clipped.
+    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>) {
+        if (w->sizeHint().width() > width)
+            w->resize(w->sizeHint().width(), height);
+    }
     w->setVisible(true);
     return w;
 }
