@@ -183,12 +183,6 @@ int DocumentList::resolveIndex(int index)
     return m_tabs->currentIndex();
 }
 
-bool DocumentList::isActiveIndex(int index)
-{
-    const int resolved = resolveIndex(index);
-    return resolved >= 0 && resolved == m_tabs->currentIndex();
-}
-
 bool DocumentList::DocumentsOpen() const
 {
     return m_tabs->count() > 0;
