@@ -1,5 +1,5 @@
-#include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
+#include "app/tsEditorForm.h"
 #include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/VisualEditorRepair.h"
@@ -7,9 +7,43 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 
+#include <cstdio>
 #include <memory>
+
+namespace
+{
+
+// With this set, the program reports on standard output when its main window is
+// first drawn and what later starts hand over, so that scripts can follow a
+// running instance.
+const char ReportVariable[] = "TESSALINE_REPORT_STARTUP";
+
+void report(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+class FirstPaintReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            report(QStringLiteral("shown"));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,6 +57,7 @@ int main(int argc, char **argv)
         return 0;
 
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
     guard->listen();
 
     WidgetPrompts::install();
@@ -41,7 +76,19 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        MainWindowStandIn window(guard.get());
+        TfrmTSEditor window(guard.get(), parameters);
+        if (!window.codeEditorCreated())
+            return 1; // already told the user why
+
+        FirstPaintReporter reporter;
+        InstanceManager *instance = guard.get();
+        if (qEnvironmentVariableIsSet(ReportVariable)) {
+            window.installEventFilter(&reporter);
+            instance->setInstanceCallback([&window, instance] {
+                report(QStringLiteral("received: ") + instance->ReceivedParameter());
+                window.OpenInstanceFile();
+            });
+        }
         window.show();
         result = app.exec();
     }

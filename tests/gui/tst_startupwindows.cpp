@@ -1,7 +1,5 @@
-// The splash and the stand-in main window: the splash's place and life, the
-// window taking hand-overs and storing the settings when it closes.
+// The splash: its place and life.
 
-#include "app/MainWindowStandIn.h"
 #include "app/frmSplash.h"
 #include "platform/Ini_Unit.h"
 #include "platform/InstanceManager.h"
@@ -24,7 +22,6 @@ class TestStartupWindows : public QObject
 private slots:
     void splashPlacementAndPicture();
     void splashClosesFiveSecondsAfterItAppeared();
-    void windowShowsHandOverAndSavesSettingsOnClose();
 };
 
 void TestStartupWindows::splashPlacementAndPicture()
@@ -76,64 +73,6 @@ void TestStartupWindows::splashClosesFiveSecondsAfterItAppeared()
     QTRY_VERIFY_WITH_TIMEOUT(!TfrmSplash::current(), 10000);
     QVERIFY(clock.elapsed() >= TfrmSplash::DisplayMs - 50);
     QTRY_VERIFY(splash.isNull()); // closed and freed
-}
-
-void TestStartupWindows::windowShowsHandOverAndSavesSettingsOnClose()
-{
-    QTemporaryDir runtime;
-    InstanceManager guard(runtime.path(), QStringLiteral("guard"));
-    QCOMPARE(guard.start({}), InstanceManager::Outcome::FirstInstance);
-
-    InitEditorStartup();
-    QVERIFY(AppSettings);
-    const QString ini = IniFileName;
-    QVERIFY(!QFileInfo::exists(ini));
-    AddRecentFile(QStringLiteral("/tmp/recent.html"));
-
-    auto *window = new MainWindowStandIn(&guard);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-
-    // A later start, on its own thread as another process would be.
-    std::unique_ptr<QThread> later(QThread::create([&runtime] {
-        InstanceManager second(runtime.path(), QStringLiteral("guard"));
-        second.start({"/tmp/page.html", "other.html"});
-    }));
-    later->start();
-    QTRY_VERIFY(later->isFinished());
-    QTRY_COMPARE(window->lastReceived(), QStringLiteral("/tmp/page.html"));
-    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("/tmp/page.html"));
-
-    // Closing the window ends the event loop, even with the splash still up.
-    ShowSplashForm();
-    QVERIFY(TfrmSplash::current() && TfrmSplash::current()->isVisible());
-    bool closed = false;
-    QTimer::singleShot(0, window, [&] { closed = window->close(); });
-    QTimer::singleShot(TfrmSplash::DisplayMs / 2, qApp, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(closed);
-    // Closing writes the start-up keys...
-    QCOMPARE(IniReadString(ini, "Folders", "StartupFolder", "<missing>"), WorkingFolder);
-    QCOMPARE(IniReadString(ini, "General", "StartDocMode", "<missing>"), QStringLiteral("0"));
-    QCOMPARE(IniReadString(ini, "General", "LineNumbers", "<missing>"), QStringLiteral("<missing>"));
-    // ...and the window going away writes the general options.
-    delete window;
-    QVERIFY(!AppSettings);
-    QCOMPARE(IniReadString(ini, "General", "LineNumbers", "<missing>"), QStringLiteral("1"));
-    QCOMPARE(IniReadString(ini, "Alerts", "SwitchSave", "<missing>"), QStringLiteral("1"));
-    // So does the recent-files list.
-    RecentFileList.clear();
-    LoadRecentFiles();
-    QCOMPARE(RecentFileList.value(0), QStringLiteral("/tmp/recent.html"));
-
-    // With the window gone, a hand-over is only stored.
-    std::unique_ptr<QThread> afterwards(QThread::create([&runtime] {
-        InstanceManager second(runtime.path(), QStringLiteral("guard"));
-        second.start({"late.html"});
-    }));
-    afterwards->start();
-    QTRY_VERIFY(afterwards->isFinished());
-    QTRY_COMPARE(guard.ReceivedParameter(), QStringLiteral("late.html"));
 }
 
 TESSALINE_TEST_MAIN(TestStartupWindows, QApplication)

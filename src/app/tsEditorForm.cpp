@@ -1,0 +1,604 @@
+// Creation, first activation, the start-up files, the hand-over from later starts, the
+// commands' way in and out, and the close and shutdown order of the main window.
+
+#include "app/tsEditorForm.h"
+
+#include "core/PathNames.h"
+#include "platform/InstanceManager.h"
+#include "platform/Prompts.h"
+#include "platform/VisualEditor.h"
+#include "shell/CommandCodes.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/GeneralUtils.h"
+#include "shell/RecentFiles.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SmallPrompts.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace CC = CommandCode;
+
+namespace
+{
+
+QPointer<TfrmTSEditor> s_instance;
+
+const char SetupFailureText[] = "MainForm.SetupUI - Fatal Error creating SynEditControl.";
+const char ParentingFailureText[] = "[MainFormActivate]: Error Parenting Files Panel.";
+
+QString barLayoutFile()
+{
+    return ProgramFolder + QStringLiteral("toolbar.dat");
+}
+
+} // namespace
+
+// What the document routines ask of the window.
+class EditorFormDocumentHost : public DocumentHost
+{
+public:
+    explicit EditorFormDocumentHost(TfrmTSEditor *form) : m_form(form) {}
+
+    QWidget *window() override { return m_form; }
+    void debugLog(const QString &line) override { m_form->DebugLog(line); }
+    void updateStatusText() override { m_form->UpdateStatusText(); }
+    void clearStatusText() override { m_form->statusDoc->clear(); }
+    void updateCommandStates() override { m_form->UpdateCommandStates(); }
+    void focusEditor() override { m_form->FocusEditor(); }
+    void showDocumentPanels(bool documentsOpen) override { m_form->showDocumentPanels(documentsOpen); }
+    void selectViewPage(int view) override { m_form->selectViewPage(view); }
+    bool previewPageShowing() override { return m_form->pcEditor->currentWidget() == m_form->tsEditPreview; }
+    void showSplitPreview(bool show, int height) override
+    {
+        m_form->pnlIEHoster->setVisible(show);
+        if (show) {
+            const int total = m_form->splitQuickView->height();
+            m_form->splitQuickView->setSizes({qMax(0, total - height), height});
+        }
+    }
+    bool splitPreviewVisible() override { return m_form->pnlIEHoster->isVisibleTo(m_form->tsEditHTML); }
+    int splitPreviewHeight() override
+    {
+        const QList<int> sizes = m_form->splitQuickView->sizes();
+        return sizes.size() > 1 && sizes.at(1) > 0 ? sizes.at(1) : 150;
+    }
+    bool autoSpellCheck() override
+    {
+        QAction *item = m_form->m_bars.action(QStringLiteral("miAutoSpellCheck"));
+        return item && item->isChecked();
+    }
+    void clearConversionMessages(const QString &fileName) override
+    {
+        // The conversion output belongs to that document only.
+        if (fileName == m_form->ConvertedFileName) {
+            m_form->lvTidy->clear();
+            m_form->memoTidy->clear();
+        }
+    }
+
+    int askOutsideWorkingFolder(const QString &file) override
+    {
+        Q_UNUSED(file);
+        TfrmWorkingPrompt prompt(m_form);
+        prompt.SetPromptType(1);
+        const int answer = prompt.exec();
+        if (prompt.chkDontAsk->isChecked())
+            SettingsKeys::PromptsImage.write(IniFileName, false);
+        return answer;
+    }
+
+private:
+    TfrmTSEditor *m_form;
+};
+
+TfrmTSEditor::TfrmTSEditor(InstanceManager *guard, const QStringList &parameters, const EditorViewFactories &factories,
+                           QWidget *parent)
+    : QMainWindow(parent), m_guard(guard), m_parameters(parameters), m_factories(factories)
+{
+    setObjectName(QStringLiteral("frmTSEditor"));
+    s_instance = this;
+    FormCreate();
+}
+
+TfrmTSEditor::~TfrmTSEditor()
+{
+    qApp->removeEventFilter(this);
+    if (m_guard)
+        m_guard->setInstanceCallback({});
+    FormDestroy();
+    // The document list hands the editor's text stores back as it goes, so it goes while
+    // the editor is still there.
+    delete m_documents;
+    m_documents = nullptr;
+}
+
+TfrmTSEditor *TfrmTSEditor::instance()
+{
+    return s_instance.data();
+}
+
+int TfrmTSEditor::ActiveView() const
+{
+    return m_documents ? m_documents->ActiveView() : 0;
+}
+
+// ---- Creation --------------------------------------------------------------------------
+
+void TfrmTSEditor::FormCreate()
+{
+    m_bars = CommandBars::build(this);
+    buildRegions();
+    StartWindowState = LoadFormPosition(this, true, IniFileName);
+    SidePanelPage = -1;
+    FirstActivation = true;
+    if (m_guard)
+        m_guard->setInstanceCallback([this] { OpenInstanceFile(); });
+    SetupUI();
+    if (!codeEditorCreated())
+        return;
+    // The window sees every key first, and follows the Ctrl key for the whole program.
+    qApp->installEventFilter(this);
+    setDebugPageVisible(QFileInfo::exists(ProgramFolder + QStringLiteral("debug.dat")));
+}
+
+void TfrmTSEditor::SetupUI()
+{
+    if (!CreateCodeEditor()) {
+        // Nothing works without the editor: say so; the program then ends.
+        prompts().message(AppTitle, QString::fromLatin1(SetupFailureText), PromptIcon::Error, PromptButtons::Ok, this);
+        return;
+    }
+    DocumentCounter = 0;
+    PopupTabIndex = -1;
+    DocumentSwitching = false;
+    ImageHeight = 0;
+    ImageWidth = 0;
+
+    m_documentHost = std::make_unique<EditorFormDocumentHost>(this);
+    m_documents = new DocumentList(SynEditor, nullptr, this, m_documentHost.get(), this);
+    placeTabBar(m_documents->TabBar());
+    connect(m_documents, &DocumentList::mainCaptionChanged, this, &QWidget::setWindowTitle);
+    connect(m_documents, &DocumentList::insertOrOpenRequested, this, [this](const QString &file) {
+        DelayedDropFile = file;
+        timDelayFileLoad->start();
+    });
+    setWindowTitle(DocumentList::MainCaptionFor(QString()));
+
+    LoadBackgroundImage(imgBKG);
+    // Each item's keys come with it from the command table.
+    if (QAction *autoSpell = m_bars.action(QStringLiteral("miAutoSpellCheck")))
+        autoSpell->setChecked(AutoSpellCheck);
+    if (AppSettings && AppSettings->SaveToolbar()) {
+        QFile layout(barLayoutFile());
+        if (layout.open(QIODevice::ReadOnly))
+            restoreState(layout.readAll()); // a layout that does not fit is ignored
+    }
+    FillFileFilterList();
+    setAcceptDrops(true);
+    SidePanelPage = 0;
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditHelp), false);
+
+    SynEditor->setWordWrap(DefaultWordWrap);
+    SynEditor->setAutoGutter(true);
+    SynEditor->setLineNumbers(AppSettings && AppSettings->LineNumbers());
+
+    // Entries made for one opening of these sub-menus go when they close (after the click
+    // on one of them has been handled).
+    for (const char *name : {"miQuickLinkOpen", "miQuickLinkRel"})
+        if (QMenu *menu = m_bars.menu(QString::fromLatin1(name)))
+            connect(menu, &QMenu::aboutToHide, this, [menu] { QTimer::singleShot(0, menu, &QMenu::clear); });
+
+    wireDispatcher();
+    wireMenuPopups();
+    connect(timDelayFileLoad, &QTimer::timeout, this, &TfrmTSEditor::timDelayFileLoadTimer);
+}
+
+bool TfrmTSEditor::CreateCodeEditor()
+{
+    TSynMemo *editor = nullptr;
+    try {
+        editor = m_factories.codeEditor ? m_factories.codeEditor(tsEditHTML) : new TSynMemo(tsEditHTML);
+    } catch (...) {
+        editor = nullptr;
+    }
+    if (!editor || !editor->Editor()) {
+        delete editor;
+        splitQuickView->addWidget(pnlIEHoster);
+        return false;
+    }
+    SynEditor = editor;
+    SynEditor->setObjectName(QStringLiteral("synEdit"));
+    SynEditor->setParserFolder(ParsersFolder);
+    splitQuickView->addWidget(SynEditor);
+    splitQuickView->addWidget(pnlIEHoster);
+    splitQuickView->setStretchFactor(0, 1);
+
+    connect(SynEditor, &TSynMemo::OnMouseUp, this, [this](QObject *, QMouseEvent *event) { synEditMouseUp(event); });
+    connect(SynEditor, &TSynMemo::OnUpdateSelection, this, [this](QObject *) { synEditSelectionChanged(); });
+    // Caret moves by key or by program also move the line and column shown.
+    connect(SynEditor->Editor(), &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusText(); });
+    connect(SynEditor->Editor(), &QsciScintilla::selectionChanged, this, [this] { UpdateCommandStates(); });
+    connect(SynEditor, &TSynMemo::OnKeyDown, this, [this](QObject *, QKeyEvent *event) { synEditKeyDown(event); });
+    connect(SynEditor, &TSynMemo::OnKeyUp, this, [this](QObject *, QKeyEvent *event) { synEditKeyUp(event); });
+    connect(SynEditor, &TSynMemo::OnChange, this, [this](QObject *) { synEditOnChange(); });
+    connect(SynEditor, &TSynMemo::OnFileDropped, this,
+            [this](QObject *, const QString &file, bool &) { EditorFileDropped(file); });
+    connect(SynEditor, &TSynMemo::OnDragOver, this, [](QObject *, QDragMoveEvent *event) { event->accept(); });
+    connect(SynEditor, &TSynMemo::OnDragDrop, this, [this](QObject *, QDropEvent *event) { synEditDragDrop(event); });
+    connect(SynEditor, &TSynMemo::OnSpellWord, this,
+            [this](QObject *, const QString &word, bool &misspelt) { SpellWordCheck(word, misspelt); });
+    return true;
+}
+
+void TfrmTSEditor::wireDispatcher()
+{
+    m_dispatcher.setMessageOwner(this);
+    m_dispatcher.setAfterCommandHook([this] {
+        QCoreApplication::processEvents();
+        FocusEditor();
+        CommandStates states;
+        UpdateEditStates(commandStateInput(), states);
+        applyCommandStates(this, states, m_dispatcher);
+    });
+    m_dispatcher.setStatusHook([this] { UpdateStatusText(); });
+    m_dispatcher.setWindowListHandler([this](const QString &hint) { selectWindowListDocument(hint); });
+    registerDocumentCommands();
+    m_dispatcher.connectActions(findChildren<QAction *>(), this);
+    enableRunnableItems(this, m_dispatcher);
+}
+
+void TfrmTSEditor::registerDocumentCommands()
+{
+    // The commands that are nothing but a document-list routine or the window itself.
+    m_dispatcher.registerHandler(CC::Exit,
+                                 [this](const CommandInvocation &) { QTimer::singleShot(0, this, &QWidget::close); });
+    m_dispatcher.registerHandler(CC::Close, [this](const CommandInvocation &) { m_documents->DocumentClose(-1); });
+    m_dispatcher.registerHandler(20111, [this](const CommandInvocation &) { m_documents->DocumentCloseAll(); });
+    m_dispatcher.registerHandler(CC::NewBlank, [this](const CommandInvocation &) {
+        m_documents->DocumentNew(true, true, QString(), QString(), QString(),
+                                 AppSettings && AppSettings->DefaultToXHTML() ? 1 : 0);
+    });
+}
+
+void TfrmTSEditor::wireMenuPopups()
+{
+    if (QMenu *file = m_bars.menu(QStringLiteral("mnuFile")))
+        connect(file, &QMenu::aboutToShow, this, [this] {
+            CommandStates states;
+            UpdateFileStates(commandStateInput(), states);
+            applyCommandStates(this, states, m_dispatcher);
+        });
+    if (QMenu *insert = m_bars.menu(QStringLiteral("mnuInsert")))
+        connect(insert, &QMenu::aboutToShow, this, [this] {
+            CommandStates states;
+            UpdateInsertStates(commandStateInput(), states);
+            applyCommandStates(this, states, m_dispatcher);
+        });
+}
+
+void TfrmTSEditor::MenuClick(QAction *item)
+{
+    m_dispatcher.MenuClick(item);
+}
+
+void TfrmTSEditor::runItem(const QString &name)
+{
+    QAction *item = m_bars.action(name);
+    if (item && item->isEnabled())
+        MenuClick(item);
+}
+
+void TfrmTSEditor::selectWindowListDocument(const QString &fileName)
+{
+    if (!m_documents)
+        return;
+    for (int i = 0; i < m_documents->DocumentCount(); ++i) {
+        const TDocumentRec *rec = m_documents->DocumentGet(i);
+        if (rec && rec->FileName == fileName) {
+            m_documents->DocumentSetActive(i);
+            return;
+        }
+    }
+}
+
+// ---- Views and panels ------------------------------------------------------------------
+
+bool TfrmTSEditor::visualPageAvailable() const
+{
+    return pcEditor->isTabVisible(pcEditor->indexOf(tsEditDesign));
+}
+
+void TfrmTSEditor::showDocumentPanels(bool documentsOpen)
+{
+    pnlBackground->setVisible(!documentsOpen);
+    pnlEditor->setVisible(documentsOpen);
+    if (pcMain)
+        pcMain->setVisible(documentsOpen);
+    ArrangePanels();
+}
+
+void TfrmTSEditor::selectViewPage(int view)
+{
+    QWidget *pages[] = {tsEditHTML, tsEditDesign, tsEditPreview, tsEditHelp};
+    QWidget *page = view >= 0 && view < 4 ? pages[view] : tsEditHTML;
+    if (!pcEditor->isTabVisible(pcEditor->indexOf(page)))
+        page = tsEditHTML;
+    pcEditor->setCurrentWidget(page);
+    if (m_documents)
+        m_documents->setActiveView(page == tsEditHTML                                    ? DocumentList::CodeView
+                                   : page == tsEditDesign && m_documents->DesignEditor() ? DocumentList::VisualView
+                                                                                         : DocumentList::NoView);
+}
+
+void TfrmTSEditor::FocusEditor()
+{
+    if (!m_documents || !m_documents->DocumentsOpen())
+        return;
+    if (pcEditor->currentWidget() == tsEditHTML) {
+        if (SynEditor && SynEditor->isEnabled() && SynEditor->isVisible())
+            SynEditor->SetFocus();
+    } else if (pcEditor->currentWidget() == tsEditDesign) {
+        if (QWidget *view = tsEditDesign->view(); view && view->isEnabled() && view->isVisible())
+            view->setFocus();
+    }
+}
+
+void TfrmTSEditor::ShowFileNotFound(const QString &fileName)
+{
+    prompts().message(QStringLiteral("File Not Found"),
+                      QStringLiteral("The following file could not be found:\n\n%1").arg(fileName), PromptIcon::Warning,
+                      PromptButtons::Ok, this);
+}
+
+void TfrmTSEditor::InsertTagPair(const QString &startText, const QString &endText, const QString &text)
+{
+    if (m_documents)
+        m_documents->DocumentInsertTags(startText, endText, text);
+}
+
+void TfrmTSEditor::ShowResultPane(int index)
+{
+    if (index < 0) {
+        pnlExtras->hide();
+    } else if (index < pcExtras->count()) {
+        pnlExtras->show();
+        pcExtras->setCurrentIndex(index);
+    }
+    ArrangePanels();
+}
+
+void TfrmTSEditor::ArrangePanels()
+{
+    // The strips under the editor stand in a fixed order in the layout (result panes,
+    // the character grid, the document tabs), so only the layout needs to catch up.
+    if (QWidget *client = centralWidget())
+        client->updateGeometry();
+}
+
+void TfrmTSEditor::FillFileFilterList()
+{
+    const int selected = cboFilter->currentIndex();
+    cboFilter->clear();
+    cboFilter->addItems({QStringLiteral("All Files (*.*)"), HTMLFilesFilter, ServerFilesFilter, TextFilesFilter,
+                         ImageFilesFilter, SoundFilesFilter, QStringLiteral("Applications (*.exe)")});
+    cboFilter->setCurrentIndex(selected < 0 ? 0 : qMin(selected, cboFilter->count() - 1));
+}
+
+// ---- Side panel -------------------------------------------------------------------------
+
+void TfrmTSEditor::setSidePanelPinned(bool pinned)
+{
+    SidePanelPinned = pinned;
+    pnlFloat->setVisible(pinned);
+    const QString hint = pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side");
+    if (auto *pin = findChild<QWidget *>(QStringLiteral("btnFloatPin")))
+        pin->setToolTip(hint);
+}
+
+void TfrmTSEditor::ApplySidePanelStartMode()
+{
+    const int mode = AppSettings ? AppSettings->ResPanelMode() : 0;
+    if (mode == 0 || mode == 3) {
+        setSidePanelPinned(false);
+    } else if (mode == 1 || (mode == 2 && AppSettings->ViewPanelLast())) {
+        SidePanelPage = 0;
+        setSidePanelPinned(true);
+    }
+}
+
+// ---- Show and first activation ---------------------------------------------------------
+
+void TfrmTSEditor::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // A window manager may never activate the window (no desktop, focus stealing
+    // prevention): the first activation then runs once the window is up all the same.
+    if (FirstActivation)
+        QTimer::singleShot(0, this, &TfrmTSEditor::FormActivate);
+}
+
+void TfrmTSEditor::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation)
+        FormActivate();
+}
+
+void TfrmTSEditor::FormShow()
+{
+    if (!codeEditorCreated())
+        return;
+    try {
+        UpdateCommandStates();
+        const int index = AppSettings ? AppSettings->FileTypeIndex() : 0;
+        cboFilter->setCurrentIndex(index >= 0 && index < cboFilter->count() ? index : cboFilter->count() - 1);
+    } catch (...) {
+    }
+}
+
+void TfrmTSEditor::FormActivate()
+{
+    if (!FirstActivation || !codeEditorCreated())
+        return;
+    FirstActivation = false;
+
+    if (pnlFiles->parentWidget() != pnlFloat) {
+        try {
+            pnlFloat->layout()->addWidget(pnlFiles);
+            pnlFiles->show();
+        } catch (...) {
+            prompts().message(AppTitle, QString::fromLatin1(ParentingFailureText), PromptIcon::None, PromptButtons::Ok,
+                              this);
+        }
+    }
+    ApplySidePanelStartMode();
+    if (StartWindowState == 1)
+        showMaximized();
+
+    if (pcEditor->currentWidget() == tsEditHTML) {
+        m_documents->setActiveView(DocumentList::CodeView);
+    } else if (pcEditor->currentWidget() == tsEditDesign) {
+        m_documents->setActiveView(DocumentList::VisualView);
+    } else {
+        DebugLog(QStringLiteral("WARNING: pcEditor.ActivePageDefault is not Coder or Design."));
+        m_documents->setActiveView(DocumentList::CodeView);
+    }
+
+    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
+
+    OpenStartupFiles();
+    ShowTipOfTheDay(false, this);
+    emit firstActivationDone();
+}
+
+void TfrmTSEditor::OpenStartupFiles()
+{
+    if (!m_documents)
+        return;
+    if (!m_parameters.isEmpty()) {
+        for (const QString &parameter : std::as_const(m_parameters)) {
+            if (QFileInfo(parameter).isFile())
+                m_documents->DocumentOpen(TrueFileName(parameter), 0);
+        }
+        return;
+    }
+    if (StartDocMode == 1) {
+        runItem(QStringLiteral("miNewBlank"));
+    } else if (StartDocMode == 2) {
+        const QString first = RecentFileList.value(0);
+        if (!first.isEmpty() && QFileInfo(first).isFile())
+            m_documents->DocumentOpen(first, 0);
+    }
+}
+
+void TfrmTSEditor::OpenInstanceFile()
+{
+    if (isMinimized())
+        showNormal();
+    if (!m_guard || !m_documents)
+        return;
+    const QString fileName = m_guard->ReceivedParameter();
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).isFile())
+        m_documents->DocumentOpen(TrueFileName(fileName), 0);
+    else
+        ShowFileNotFound(fileName);
+}
+
+// ---- Close and shutdown ----------------------------------------------------------------
+
+void TfrmTSEditor::closeEvent(QCloseEvent *event)
+{
+    if (!codeEditorCreated()) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TfrmTSEditor::FormCloseQuery()
+{
+    // The documents are asked first: when one is kept, nothing is written and the window
+    // keeps its place, size and state.
+    for (int index = m_documents->DocumentCount() - 1; index >= 0; --index) {
+        if (!m_documents->DocumentClose(index))
+            return false;
+    }
+    SaveFormPosition(this, IniFileName);
+    if (AppSettings)
+        AppSettings->setViewPanelLast(SidePanelPinned);
+    Closing = true;
+    if (AppSettings && AppSettings->SaveToolbar()) {
+        QSaveFile layout(barLayoutFile());
+        if (layout.open(QIODevice::WriteOnly)) {
+            layout.write(saveState());
+            layout.commit();
+        }
+    }
+    return true;
+}
+
+void TfrmTSEditor::FormClose()
+{
+    m_closeAccepted = true;
+    try {
+        if (AppSettings)
+            AppSettings->setFileTypeIndex(cboFilter->currentIndex());
+        SaveStartupSettings();
+        if (QWidget *design = tsEditDesign->view())
+            design->hide();
+    } catch (...) {
+    }
+}
+
+void TfrmTSEditor::FormDestroy()
+{
+    // Only a window that was closed writes its files; one that is merely destroyed (or
+    // never got its editor) leaves the user's files as they were.
+    if (!m_closeAccepted)
+        return;
+    try {
+        SaveRecentFiles();
+    } catch (...) {
+    }
+    try {
+        // Deleting the settings object writes the settings file.
+        delete AppSettings;
+        AppSettings = nullptr;
+    } catch (...) {
+    }
+}

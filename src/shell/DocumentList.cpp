@@ -1,0 +1,1303 @@
+#include "shell/DocumentList.h"
+
+#include "core/DocumentFiles.h"
+#include "core/DocumentText.h"
+#include "core/GeneralHelpers.h"
+#include "core/MaskUtils.h"
+#include "core/PathNames.h"
+#include "platform/Prompts.h"
+#include "platform/VisualEditor.h"
+#include "shell/EditorSettings.h"
+#include "shell/RecentFiles.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SynEditUtil.h"
+#include "shell/SynMemo.h"
+#include "shell/SynMemoFileObj.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString BlankPage = QStringLiteral("<html><body></body></html>");
+// How long a wait for the visual editor may take before it is given up.
+constexpr int DesignerWaitMs = 10000;
+
+// The editor's convention: every line break is CR LF.
+QString toCallerText(const QString &text)
+{
+    return TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::CRLF);
+}
+
+int controlLength(const QString &callerText)
+{
+    return int(callerText.size() - callerText.count(CrLf));
+}
+
+} // namespace
+
+struct DocumentList::Busy
+{
+    explicit Busy(DocumentList *list) : d(list) { ++d->m_busy; }
+    ~Busy() { --d->m_busy; }
+    DocumentList *d;
+};
+
+// Keeps the tab bar's change signal from storing or activating while the routines
+// rearrange the tabs themselves.
+struct SwitchGuard
+{
+    explicit SwitchGuard(int &counter) : c(counter) { ++c; }
+    ~SwitchGuard() { --c; }
+    int &c;
+};
+
+TDocumentRec::TDocumentRec() : FileObject(std::make_unique<TFileObject>()), File(TextCodec::TextFile::newFile()) {}
+
+TDocumentRec::~TDocumentRec() = default;
+
+DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget *tabParent, DocumentHost *host,
+                           QObject *parent)
+    : QObject(parent), m_editor(editor), m_designer(visualEditor), m_host(host ? host : &m_nullHost)
+{
+    m_tabs = new QTabBar(tabParent);
+    m_tabs->setObjectName(QStringLiteral("pcMain"));
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    connect(m_tabs, &QTabBar::currentChanged, this, &DocumentList::tabChanged);
+    connect(m_editor->Editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (!m_switching && m_liveId != 0)
+            emit modifiedChanged(modified);
+    });
+}
+
+DocumentList::~DocumentList()
+{
+    // The stores of closed documents must not outlive their control: give the editor back
+    // the spare store before the records go.
+    if (TDocumentRec *live = recordById(m_liveId))
+        live->FileObject->SaveFromEditor(m_editor);
+    m_liveId = 0;
+}
+
+void DocumentList::setHost(DocumentHost *host)
+{
+    m_host = host ? host : &m_nullHost;
+}
+
+TDocumentRec *DocumentList::ActiveDoc() const
+{
+    return recordAt(m_tabs->currentIndex());
+}
+
+// ---- lookup ------------------------------------------------------------------------
+
+TDocumentRec *DocumentList::recordById(quint64 id) const
+{
+    const auto it = m_records.find(id);
+    return it == m_records.end() ? nullptr : it->second.get();
+}
+
+TDocumentRec *DocumentList::recordAt(int index) const
+{
+    if (index < 0 || index >= m_tabs->count())
+        return nullptr;
+    return recordById(m_tabs->tabData(index).toULongLong());
+}
+
+int DocumentList::indexOfId(quint64 id) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->tabData(i).toULongLong() == id)
+            return i;
+    return -1;
+}
+
+int DocumentList::resolveIndex(int index)
+{
+    if (index >= 0)
+        return index < m_tabs->count() ? index : -1;
+    if (m_tabs->count() == 0)
+        return -1;
+    if (m_tabs->currentIndex() < 0)
+        DocumentSetActive(m_tabs->count() - 1);
+    return m_tabs->currentIndex();
+}
+
+bool DocumentList::isActiveIndex(int index)
+{
+    const int resolved = resolveIndex(index);
+    return resolved >= 0 && resolved == m_tabs->currentIndex();
+}
+
+bool DocumentList::DocumentsOpen() const
+{
+    return m_tabs->count() > 0;
+}
+
+int DocumentList::DocumentCount() const
+{
+    return m_tabs->count();
+}
+
+TDocumentRec *DocumentList::DocumentGet(int index)
+{
+    return recordAt(resolveIndex(index));
+}
+
+int DocumentList::DocumentIndexOf(const QString &fileName) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (recordAt(i)->FileName == fileName)
+            return i;
+    return -1;
+}
+
+TDocumentRec *DocumentList::DocumentFindByName(const QString &fileName) const
+{
+    return recordAt(DocumentIndexOf(fileName));
+}
+
+int DocumentList::DocumentIndexOfRecord(const TDocumentRec *rec) const
+{
+    return rec ? indexOfId(rec->Id) : -1;
+}
+
+QString DocumentList::DocumentListFileNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        names << recordAt(i)->FileName;
+    return names.join(CrLf);
+}
+
+bool DocumentList::DocumentIsUntitled(int index)
+{
+    TDocumentRec *rec = DocumentGet(index);
+    return rec && rec->Untitled;
+}
+
+bool DocumentList::DocumentInCodeView()
+{
+    TDocumentRec *rec = DocumentGet(-1);
+    return rec && rec->View == 0;
+}
+
+bool DocumentList::DocumentIsModified(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    if (rec->ReloadPending)
+        return true;
+    if (rec->Id == m_liveId && m_activeView == VisualView && m_designer)
+        return m_designer->isModified();
+    bool modified = rec->Modified;
+    if (rec->Id == m_liveId)
+        modified = m_editor->Editor()->isModified();
+    return modified && DocumentGetTextOf(i) != rec->LastSavedText;
+}
+
+void DocumentList::log(const QString &line)
+{
+    m_host->debugLog(line);
+}
+
+// ---- switching ---------------------------------------------------------------------
+
+void DocumentList::tabChanged(int index)
+{
+    if (m_switching)
+        return;
+    TDocumentRec *live = recordById(m_liveId);
+    TDocumentRec *now = recordAt(index);
+    if (live == now && live)
+        return;
+    if (live)
+        storeRecord(live);
+    if (now)
+        activateRecord(now);
+}
+
+void DocumentList::DocumentSetActive(int index)
+{
+    if (index < 0 || index >= m_tabs->count())
+        return;
+    if (index == m_tabs->currentIndex()) {
+        if (recordAt(index)->Id != m_liveId)
+            tabChanged(index);
+        return;
+    }
+    m_tabs->setCurrentIndex(index); // tabChanged stores and activates
+}
+
+void DocumentList::DocumentStoreSettings()
+{
+    if (TDocumentRec *live = recordById(m_liveId))
+        storeRecord(live);
+}
+
+void DocumentList::storeRecord(TDocumentRec *rec)
+{
+    log(QStringLiteral("DocumentStoreSettings: ") + rec->FileName);
+    const bool live = rec->Id == m_liveId;
+    if (live && m_activeView == VisualView && m_designer) {
+        bool ok = false;
+        const QString text = designerSource(&ok);
+        if (ok)
+            rec->StoredText = text;
+        rec->Modified = m_designer->isModified();
+        rec->View = 1;
+    } else if (live && m_activeView == CodeView) {
+        rec->StoredText = m_editor->Text();
+        rec->Modified = m_editor->Editor()->isModified();
+        rec->SelStart = m_editor->SelStart();
+        rec->SelLength = m_editor->SelLength();
+        rec->View = 0;
+    } else if (live) {
+        rec->StoredText = m_editor->Text();
+        rec->Modified = m_editor->Editor()->isModified();
+    }
+    if (live) {
+        // The document's store leaves the control whichever view was live, so the next
+        // document's store never lands in this record.
+        SwitchGuard guard(m_switching);
+        rec->FileObject->SaveFromEditor(m_editor);
+        m_liveId = 0;
+    }
+    rec->LineNumbers = m_editor->LineNumbers();
+    rec->Gutter = m_editor->Gutter();
+    rec->WordWrap = m_editor->WordWrap();
+    rec->SplitHeight = m_host->splitPreviewHeight();
+    rec->SplitPreview = m_host->splitPreviewVisible();
+}
+
+void DocumentList::DocumentActivateCurrent()
+{
+    if (TDocumentRec *rec = DocumentGet(-1))
+        activateRecord(rec);
+}
+
+void DocumentList::activateRecord(TDocumentRec *rec)
+{
+    Busy busy(this);
+    if (m_liveId != 0 && m_liveId != rec->Id)
+        storeRecord(recordById(m_liveId));
+    SetMainCaption(rec->FileName);
+    log(QStringLiteral("DocumentActivateCurrent: ") + rec->FileName);
+    {
+        SwitchGuard guard(m_switching);
+        if (m_liveId != rec->Id) {
+            rec->FileObject->LoadIntoEditor(m_editor);
+            m_liveId = rec->Id;
+        }
+        QsciScintilla *control = m_editor->Editor();
+        if (rec->ReloadPending) {
+            m_editor->setText(rec->StoredText);
+            rec->ReloadPending = false;
+            rec->Modified = rec->StoredText != rec->LastSavedText;
+            if (!rec->Modified)
+                control->setModified(false);
+        } else if (rec->View == 1 && m_editor->Text() != rec->StoredText) {
+            // The visual view's edits arrive as text; they change the modified state only
+            // when they really changed something.
+            m_editor->setText(rec->StoredText);
+            if (!rec->Modified)
+                control->setModified(false);
+        }
+    }
+    if (AppSettings && AppSettings->NoVisualTab())
+        rec->View = 0;
+
+    const bool codeLive = m_activeView != VisualView;
+    if ((codeLive && rec->View != 0) || (!codeLive && rec->View == 0) || m_host->previewPageShowing()) {
+        m_activeView = CodeView;
+        m_host->selectViewPage(rec->View);
+    } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
+        const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
+        waitDesignerLoad([this] { m_designer->newDocument(); });
+        DesignLoadSource(text, DocumentTempFileName(-1));
+        m_designer->setModified(rec->Modified);
+    }
+
+    m_editor->setLiveSpell(m_host->autoSpellCheck());
+    // Loading a highlighter is costly; only a change of type loads another.
+    if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
+        m_editor->LoadParserForType(rec->FileType);
+        m_editor->setProperty("tessalineParserType", rec->FileType + 1);
+    }
+    m_editor->setWordWrap(rec->WordWrap);
+    m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
+    m_host->focusEditor();
+    m_host->updateCommandStates();
+    emit activeDocumentChanged(indexOfId(rec->Id));
+    emit modifiedChanged(DocumentIsModified(-1));
+}
+
+// ---- the visual editor ---------------------------------------------------------------
+
+bool DocumentList::waitDesignerLoad(const std::function<void()> &start)
+{
+    if (!m_designer)
+        return false;
+    QEventLoop loop;
+    bool finished = false;
+    bool result = false;
+    QPointer<VisualEditor> designer = m_designer;
+    const auto connection = connect(m_designer, &VisualEditor::loadFinished, &loop, [&](bool ok) {
+        finished = true;
+        result = ok;
+        loop.quit();
+    });
+    connect(m_designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(DesignerWaitMs, &loop, &QEventLoop::quit);
+    start();
+    if (!finished && designer)
+        loop.exec();
+    disconnect(connection);
+    if (!finished)
+        log(QStringLiteral("The visual editor did not finish loading in time."));
+    return result;
+}
+
+QString DocumentList::designerSource(bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (!m_designer)
+        return QString();
+    QEventLoop loop;
+    bool done = false;
+    bool success = false;
+    QString source;
+    QObject context;
+    m_designer->requestSource(&context, [&](bool good, const QString &text) {
+        done = true;
+        success = good;
+        source = text;
+        loop.quit();
+    });
+    if (!done) {
+        connect(m_designer, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(DesignerWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (ok)
+        *ok = success;
+    return success ? toCallerText(source) : QString();
+}
+
+void DocumentList::DesignFetchText()
+{
+    TDocumentRec *rec = DocumentGet(-1);
+    bool ok = false;
+    const QString text = designerSource(&ok);
+    if (rec && ok)
+        rec->StoredText = text;
+}
+
+void DocumentList::DesignLoadSource(const QString &text, const QString &base)
+{
+    if (!m_designer)
+        return;
+    m_designer->stop();
+    if (m_designer->isBusy()) {
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!m_designer || !m_designer->isBusy())
+                loop.quit();
+        });
+        QTimer::singleShot(DesignerWaitMs, &loop, &QEventLoop::quit);
+        poll.start(10);
+        loop.exec();
+    }
+    log(QStringLiteral("Going to set source."));
+    waitDesignerLoad([&] { m_designer->loadSource(text, base); });
+}
+
+// ---- creating and opening ----------------------------------------------------------------
+
+bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file)
+{
+    TextCodec::ReadResult read = TextCodec::readFile(fileName);
+    if (!read.ok) {
+        prompts().message(QStringLiteral("Error"),
+                          QStringLiteral("The following file could not be read:\n\n%1\n\n%2").arg(fileName, read.error),
+                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        return false;
+    }
+    *text = toCallerText(read.text);
+    *file = read.file;
+    return true;
+}
+
+void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString &initialText,
+                               const QString &baseFolder, const QString &fileName, int docType)
+{
+    // The file is read completely before anything changes.
+    QString fileText;
+    TextCodec::TextFile file = TextCodec::TextFile::newFile();
+    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file))
+        return;
+
+    Busy busy(this);
+    DocumentStoreSettings();
+    log(QStringLiteral("DocumentNew: ") + fileName);
+    if (fileName.isEmpty())
+        ++m_untitledCounter;
+    ++m_documentCounter;
+
+    auto owned = std::make_unique<TDocumentRec>();
+    TDocumentRec *rec = owned.get();
+    rec->Id = m_nextId++;
+    rec->Untitled = true;
+    rec->FileName = DocumentFiles::UntitledFileName(m_untitledCounter);
+    rec->HasInitialText = false;
+    rec->WordWrap = DefaultWordWrap;
+
+    QString text;
+    if (!initialText.isEmpty()) {
+        text = toCallerText(initialText);
+    } else if (withHeader) {
+        text = m_host->newPageHeader(docType == 1);
+        if (withSkeleton)
+            text = DocumentText::NewPageSkeleton(text, StartDesignMode);
+        rec->HasInitialText = !text.isEmpty();
+    }
+    if (!fileName.isEmpty()) {
+        rec->StoredText = fileText;
+        rec->File = file;
+    } else {
+        rec->StoredText = text;
+    }
+
+    bool visual = StartDesignMode && m_designer;
+    if (visual && !fileName.isEmpty())
+        visual = m_host->canUseVisualEditor(fileName) && !DocumentFiles::TextHasFrameset(rec->StoredText) &&
+                 !DocumentFiles::TextHasObject(rec->StoredText);
+    if (visual) {
+        rec->View = 1;
+        rec->BaseFolder = baseFolder.isEmpty() ? WorkingFolder : baseFolder;
+    } else {
+        rec->View = 0;
+        rec->BaseFolder = baseFolder;
+    }
+    rec->LastSavedText = rec->StoredText;
+    rec->FileType = 2;
+    rec->Kind = 0;
+    rec->SelStart = -1;
+    rec->SelLength = -1;
+    rec->SplitHeight = 150;
+    rec->SplitPreview = OnDemandOn;
+    rec->Modified = false;
+
+    m_records.emplace(rec->Id, std::move(owned));
+    {
+        SwitchGuard guard(m_switching);
+        // The new empty store goes into the control; the spare one into the record.
+        rec->FileObject->SaveFromEditor(m_editor);
+        m_liveId = rec->Id;
+        const int index = m_tabs->addTab(QFileInfo(rec->FileName).fileName());
+        m_tabs->setTabData(index, QVariant::fromValue<qulonglong>(rec->Id));
+        m_tabs->setCurrentIndex(index);
+        setEditorTextFresh(rec->StoredText);
+    }
+    m_host->showDocumentPanels(true);
+    SetMainCaption(rec->FileName);
+
+    if (rec->View == 1) {
+        m_activeView = VisualView;
+        waitDesignerLoad([this] { m_designer->newDocument(); });
+        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText), rec->BaseFolder);
+        m_host->selectViewPage(1);
+    } else {
+        m_activeView = CodeView;
+        m_host->selectViewPage(0);
+    }
+    m_editor->setLiveSpell(m_host->autoSpellCheck());
+    m_editor->setWordWrap(rec->WordWrap);
+    if (rec->HasInitialText)
+        DocumentCaretToBody();
+    emit documentCountChanged(m_tabs->count());
+    emit activeDocumentChanged(m_tabs->currentIndex());
+    emit modifiedChanged(false);
+}
+
+void DocumentList::setEditorTextFresh(const QString &text)
+{
+    m_editor->setText(text);
+    QsciScintilla *control = m_editor->Editor();
+    control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    control->setModified(false);
+    m_editor->setSelStart(1);
+}
+
+bool DocumentList::DocumentOpen(const QString &fileName, int kind)
+{
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("tlp"), Qt::CaseInsensitive) == 0) {
+        m_host->createSiteMap(fileName);
+        return false;
+    }
+    log(QStringLiteral("DocumentOpen: ") + fileName);
+    Busy busy(this);
+
+    const int openIndex = DocumentIndexOf(fileName);
+    if (openIndex >= 0) {
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Document Already Open"),
+            QStringLiteral("The following file is already open in the editor:\n\n%1\n\nWould you like to reload the "
+                           "file from the disk?\n\nYES: Discard any file changes and reload from disk.\nNO: Abort "
+                           "the file load.")
+                .arg(fileName),
+            PromptIcon::Information, PromptButtons::YesNo, m_host->window());
+        if (answer == PromptAnswer::Yes)
+            DocumentReload(openIndex);
+        return false;
+    }
+
+    if (!QFileInfo::exists(fileName)) {
+        prompts().message(QStringLiteral("File Not Found"),
+                          QStringLiteral("The following file could not be found:\n\n%1").arg(fileName),
+                          PromptIcon::Warning, PromptButtons::Ok, m_host->window());
+        return false;
+    }
+
+    const int before = m_tabs->count();
+    DocumentNew(false, false, QString(), QString(), fileName, 0);
+    if (m_tabs->count() == before)
+        return false; // the file could not be read; reported
+    TDocumentRec *rec = DocumentGet(-1);
+    rec->FileName = fileName;
+    rec->Kind = kind;
+    rec->Untitled = false;
+    rec->HasInitialText = false;
+    rec->AddCredit = false;
+    rec->LastSavedText = rec->StoredText;
+    DocumentUpdateTabCaption(-1);
+    rec->FileType = ParserTypeOfFile(fileName);
+    m_editor->LoadParserForType(rec->FileType);
+    m_editor->setProperty("tessalineParserType", rec->FileType + 1);
+    m_editor->setWordWrap(rec->WordWrap);
+    rec->Modified = false;
+
+    if (rec->View == 1 && m_host->hasBadDuplicateTags()) {
+        rec->View = 0;
+        m_activeView = CodeView;
+        m_host->selectViewPage(0);
+    }
+    m_host->updateStatusText();
+    AddRecentFile(fileName);
+    return true;
+}
+
+void DocumentList::DocumentOpenFiles(const QStringList &fileNames)
+{
+    for (const QString &name : fileNames)
+        DocumentOpen(name, 0);
+}
+
+bool DocumentList::DocumentBrowseToOpen()
+{
+    const QString filter = HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks + QLatin1Char('|') + ServerFilesFilter +
+                           QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter +
+                           QLatin1Char('|') + TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
+    DocumentOpenFiles(m_host->chooseFilesToOpen(filter, WorkingFolder));
+    return false;
+}
+
+bool DocumentList::DocumentNewPrompt()
+{
+    switch (m_host->chooseNewDocument()) {
+    case 1:
+        return DocumentNewQuickStart();
+    case 2:
+        DocumentNew(true, true, QString(), QString(), QString(), AppSettings && AppSettings->DefaultToXHTML() ? 1 : 0);
+        return true;
+    case 3:
+        m_host->newFromTemplate();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DocumentList::DocumentNewQuickStart()
+{
+    const bool remembered = OnDemandOn;
+    QString text;
+    bool split = OnDemandOn;
+    if (!m_host->runQuickStart(text, split))
+        return false;
+    OnDemandOn = split;
+    DocumentNew(false, false, text, QString(), QString(), 0);
+    if (TDocumentRec *rec = DocumentGet(-1))
+        rec->HasInitialText = true;
+    DocumentCaretToBody();
+    OnDemandOn = remembered;
+    return true;
+}
+
+bool DocumentList::DocumentReload(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    QString text;
+    TextCodec::TextFile file;
+    if (!readFileReported(rec->FileName, &text, &file))
+        return false;
+    rec->StoredText = text;
+    rec->LastSavedText = text;
+    rec->File = file;
+    rec->Modified = false;
+    if (rec->Id == m_liveId) {
+        if (m_activeView == VisualView && m_designer) {
+            DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
+            m_designer->setModified(false);
+        }
+        SwitchGuard guard(m_switching);
+        m_editor->setText(text);
+        m_editor->Editor()->setModified(false);
+        emit modifiedChanged(false);
+    } else {
+        rec->ReloadPending = true;
+        DocumentSetActive(i);
+    }
+    return true;
+}
+
+// ---- closing --------------------------------------------------------------------------
+
+bool DocumentList::DocumentClose(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    if (DocumentIsModified(i)) {
+        const PromptAnswer answer =
+            prompts().message(QStringLiteral("Confirm"),
+                              QStringLiteral("Would you like to save the changes to the following file?\n\n%1")
+                                  .arg(rec->FileName),
+                              PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
+        if (answer == PromptAnswer::Cancel || answer == PromptAnswer::None)
+            return false;
+        if (answer == PromptAnswer::Yes && !DocumentSaveByType(i))
+            return false;
+    }
+
+    Busy busy(this);
+    m_host->clearConversionMessages(rec->FileName);
+    m_host->clearSplitPreview();
+    if (!rec->TempFileName.isEmpty())
+        QFile::remove(rec->TempFileName);
+    const quint64 id = rec->Id;
+    {
+        SwitchGuard guard(m_switching);
+        // The closed document's store leaves the control before its tab goes, so nothing
+        // of it is stored into the neighbour that becomes current.
+        if (m_liveId == id) {
+            rec->FileObject->SaveFromEditor(m_editor);
+            m_liveId = 0;
+        }
+        m_tabs->removeTab(i);
+        m_records.erase(id);
+    }
+    if (m_tabs->count() > 0) {
+        if (m_designer && m_activeView == VisualView)
+            waitDesignerLoad([this] { m_designer->newDocument(); });
+        const int next = std::min(i, m_tabs->count() - 1);
+        {
+            SwitchGuard guard(m_switching);
+            m_tabs->setCurrentIndex(next);
+        }
+        activateRecord(recordAt(next));
+    } else {
+        if (m_designer)
+            waitDesignerLoad([this] { m_designer->newDocument(); });
+        m_host->showDocumentPanels(false);
+        SetMainCaption(QString());
+        emit activeDocumentChanged(-1);
+    }
+    m_host->clearStatusText();
+    m_host->updateCommandStates();
+    emit documentCountChanged(m_tabs->count());
+    return true;
+}
+
+bool DocumentList::DocumentCloseAll()
+{
+    for (int i = m_tabs->count() - 1; i >= 0; --i)
+        if (!DocumentClose(i))
+            return false;
+    return true;
+}
+
+// ---- texts of documents ------------------------------------------------------------------
+
+QString DocumentList::DocumentGetTextOf(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return QString();
+    if (rec->Id != m_liveId)
+        return rec->StoredText;
+    if (m_activeView == VisualView && m_designer)
+        return designerSource();
+    if (m_activeView == CodeView)
+        return m_editor->Text();
+    return QString();
+}
+
+void DocumentList::DocumentSetStoredText(int index, const QString &text)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return;
+    rec->StoredText = text;
+    if (rec->Id == m_liveId)
+        m_editor->setText(text);
+}
+
+QString DocumentList::DocumentTempFileName(int index)
+{
+    TDocumentRec *rec = DocumentGet(index);
+    if (!rec)
+        return QString();
+    if (rec->TempFileName.isEmpty()) {
+        const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
+        QString error;
+        rec->TempFileName = DocumentFiles::CreateDocumentTempFile(folder, ProgramFolder, &error);
+        if (rec->TempFileName.isEmpty())
+            log(QStringLiteral("DocumentTempFileName: ") + error);
+    }
+    return rec->TempFileName;
+}
+
+QString DocumentList::MainCaptionFor(const QString &fileName)
+{
+    return DocumentFiles::MainCaption(AppTitle, fileName);
+}
+
+void DocumentList::SetMainCaption(const QString &fileName)
+{
+    emit mainCaptionChanged(MainCaptionFor(fileName));
+}
+
+void DocumentList::DocumentUpdateTabCaption(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return;
+    m_tabs->setTabText(i, QFileInfo(rec->FileName).fileName());
+    if (i == m_tabs->currentIndex())
+        SetMainCaption(rec->FileName);
+}
+
+void DocumentList::DocumentCaretToBody()
+{
+    if (StartDesignMode)
+        return;
+    const QString text = m_editor->Text();
+    const qsizetype body = text.indexOf(QLatin1String("</body>"));
+    if (body >= 0) {
+        m_editor->setSelStart(int(body) + 1);
+        int column = 0, line = 0;
+        m_editor->GetCaretPos(column, line);
+        m_editor->SetCaretPos(column, line - 1);
+    }
+    if (TDocumentRec *rec = DocumentGet(-1)) {
+        rec->HasInitialText = false;
+        rec->Modified = false;
+        rec->LastSavedText = DocumentGetTextOf(-1);
+    }
+    m_editor->Editor()->setModified(false);
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+bool DocumentList::DocumentSaveByType(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    if (rec->Kind == 1) {
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Save Template File"),
+            QStringLiteral("The following file is a template file:\n\n%1\n\nDo you wish to save the file? Saving the "
+                           "file will permanently change the template.\n\nUse Save As to save the file as another "
+                           "name to preserve the template file.")
+                .arg(rec->FileName),
+            PromptIcon::None, PromptButtons::YesNo, m_host->window());
+        if (answer != PromptAnswer::Yes)
+            return DocumentSaveAs(i);
+        rec->Kind = 0;
+    } else if (rec->Kind == 2) {
+        if (!rec->Untitled)
+            return DocumentSave(i);
+        const QString snippet = m_host->chooseSnippetFile(DocumentGetTextOf(i));
+        if (snippet.isEmpty())
+            return false;
+        rec->FileName = snippet;
+        rec->Untitled = false;
+        const bool saved = DocumentSave(i);
+        if (saved)
+            m_host->reloadSnippets();
+        return saved;
+    }
+    return rec->Untitled ? DocumentSaveAs(i) : DocumentSave(i);
+}
+
+void DocumentList::replaceInEditor(int position, int length, const QString &text)
+{
+    const QString current = m_editor->Text();
+    m_editor->setSelStart(position + 1);
+    m_editor->setSelLength(controlLength(current.mid(position, length)));
+    m_editor->setSelText(text);
+}
+
+bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
+{
+    TextCodec::TextFile &file = rec->File;
+    if (!file.isUnchanged(text) && !SaveAsUnixFileExt.isEmpty() &&
+        MatchesMaskList(QFileInfo(rec->FileName).fileName(), SaveAsUnixFileExt) &&
+        file.format().lineBreak != TextCodec::LineBreak::LF) {
+        TextCodec::TextFormat format = file.format();
+        format.lineBreak = TextCodec::LineBreak::LF;
+        file.setFormat(format);
+    }
+    if (!file.unencodable(text, 1).isEmpty()) {
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Save"),
+            QStringLiteral("The following file is stored as %1, which cannot hold some characters of the text:\n\n%2"
+                           "\n\nWould you like to save it as UTF-8 instead?\n\nYES: Save the file as UTF-8.\nNO: "
+                           "Do not save the file.")
+                .arg(file.format().encoding, rec->FileName),
+            PromptIcon::Question, PromptButtons::YesNo, m_host->window());
+        if (answer != PromptAnswer::Yes)
+            return false;
+        TextCodec::TextFormat format = file.format();
+        format.encoding = QStringLiteral("UTF-8");
+        file.setFormat(format);
+    }
+    const QByteArray bytes = file.encode(text);
+    QString error;
+    if (!TextCodec::saveFileAtomic(rec->FileName, bytes, &error)) {
+        prompts().message(QStringLiteral("Error"),
+                          QStringLiteral("The following file could not be saved:\n\n%1\n\n%2").arg(rec->FileName, error),
+                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        return false;
+    }
+    file.markSaved(bytes, text);
+    return true;
+}
+
+bool DocumentList::DocumentSave(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    const bool live = rec->Id == m_liveId;
+    const bool visual = live && m_activeView == VisualView && m_designer;
+    const bool code = live && !visual;
+    const DocumentText::UrlConverter toRelative = [base = rec->FileName](const QString &url) {
+        return FileURLToRelativeURL(url, base);
+    };
+
+    QString text;
+    if (code) {
+        // One undo step for what saving changes in the text; the caret keeps its place in
+        // the text around the rewritten links.
+        m_editor->BeginUndoGroup();
+        if (rec->AddCredit) {
+            const QString current = m_editor->Text();
+            const qsizetype body = current.indexOf(QLatin1String("</body>"), 0, Qt::CaseInsensitive);
+            if (body >= 0) {
+                const int selStart = m_editor->SelStart();
+                const int selLength = m_editor->SelLength();
+                replaceInEditor(int(body), 0, DocumentText::CreditFooter());
+                m_editor->setSelStart(selStart);
+                m_editor->setSelLength(controlLength(current.mid(selStart - 1, selLength)));
+            }
+            rec->AddCredit = false;
+        }
+        DocumentFixFileLinks(rec->FileName);
+        m_editor->EndUndoGroup();
+        text = m_editor->Text();
+    } else {
+        if (visual)
+            DesignFetchText();
+        text = DocumentText::FixFileLinks(rec->StoredText, toRelative);
+        rec->StoredText = text;
+    }
+
+    if (!writeDocument(rec, text))
+        return false;
+
+    rec->LastSavedText = text;
+    if (visual)
+        m_designer->setModified(false);
+    if (live) {
+        SwitchGuard guard(m_switching);
+        m_editor->Editor()->setModified(false);
+    }
+    AddRecentFile(rec->FileName);
+    rec->Modified = false;
+    DocumentUpdateTabCaption(i);
+    if (live)
+        emit modifiedChanged(false);
+    return true;
+}
+
+bool DocumentList::DocumentSaveAs(int index)
+{
+    const int i = resolveIndex(index);
+    TDocumentRec *rec = recordAt(i);
+    if (!rec)
+        return false;
+    const QString name = DocumentSaveAsDialog(i, rec->FileName);
+    if (name.isEmpty())
+        return false;
+    rec->AddCredit = DocumentFiles::ShouldAddCredit(rec->Untitled, name);
+    const QString oldName = rec->FileName;
+    const bool wasUntitled = rec->Untitled;
+    rec->FileName = name;
+    rec->Untitled = false;
+    if (DocumentSave(i))
+        return true;
+    // Not written: the document keeps the name it had.
+    rec->FileName = oldName;
+    rec->Untitled = wasUntitled;
+    DocumentUpdateTabCaption(i);
+    return false;
+}
+
+QString DocumentList::DocumentSaveAsDialog(int index, const QString &proposed)
+{
+    TDocumentRec *rec = DocumentGet(index);
+    if (!rec)
+        return QString();
+    const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
+    const QString masks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks;
+    const QString filter = QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks +
+                           QStringLiteral("|All Files (*.*)|*.*");
+    for (;;) {
+        const QString chosen = m_host->chooseSaveFileName(filter, folder, proposed);
+        if (chosen.isEmpty())
+            return QString();
+        bool appended = false;
+        const QString name = DocumentFiles::SaveAsFileName(chosen, &appended);
+        if (!(appended && QFileInfo::exists(name)))
+            return name;
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Save As"), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+            PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
+        if (answer == PromptAnswer::Yes)
+            return name;
+        if (answer != PromptAnswer::No)
+            return QString();
+    }
+}
+
+bool DocumentList::DocumentSaveAll()
+{
+    for (int i = m_tabs->count() - 1; i >= 0; --i)
+        if (!DocumentSaveByType(i))
+            return false;
+    return true;
+}
+
+bool DocumentList::DocumentSaveTempFile(int index)
+{
+    (void)index;
+    const QString tmp = DocumentTempFileName(-1);
+    TDocumentRec *rec = DocumentGet(-1);
+    if (!rec)
+        return false;
+    if (m_activeView == VisualView && m_designer)
+        DesignFetchText();
+    const QString text = DocumentGetTextOf(-1);
+    // Written in the page's own encoding, so the preview reads it as the page declares.
+    TextCodec::TextFile file = rec->File;
+    QByteArray bytes;
+    if (file.unencodable(text, 1).isEmpty())
+        bytes = file.encode(text);
+    else
+        bytes = TextCodec::encodeText(text, QStringLiteral("UTF-8"), false);
+    QString error;
+    // The private copy is replaced as a whole under its own name; it was created
+    // exclusively, so no other file is ever written through it.
+    if (tmp.isEmpty() || !TextCodec::saveFileAtomic(tmp, bytes, &error)) {
+        prompts().message(QString(),
+                          QStringLiteral("[DocumentSaveTempFile] - ERROR: Unable to Create Temp File: \n\n") + tmp,
+                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        return false;
+    }
+    return true;
+}
+
+// ---- text routines -------------------------------------------------------------------------
+
+QString DocumentList::DocumentGetText()
+{
+    if (m_activeView == VisualView && m_designer)
+        return designerSource();
+    if (m_activeView == CodeView) {
+        const QString text = m_editor->Text();
+        if (text.trimmed().isEmpty()) {
+            log(QStringLiteral("DocumentGetText: SynEditor.text was empty"));
+            return BlankPage;
+        }
+        return text;
+    }
+    return QString();
+}
+
+QString DocumentList::DocumentGetSelText()
+{
+    if (m_activeView == VisualView && m_designer)
+        return m_designer->selection().selectedHtml;
+    if (m_activeView == CodeView)
+        return m_editor->SelText();
+    return QString();
+}
+
+bool DocumentList::DocumentHasSelection()
+{
+    if (m_activeView == VisualView && m_designer)
+        return !m_designer->selection().selectedText.isEmpty();
+    if (m_activeView == CodeView)
+        return !m_editor->SelText().isEmpty();
+    return false;
+}
+
+bool DocumentList::DocumentHasFrameset()
+{
+    return DocumentFiles::TextHasFrameset(DocumentGetText());
+}
+
+bool DocumentList::DocumentHasObject()
+{
+    return DocumentFiles::TextHasObject(DocumentGetText());
+}
+
+void DocumentList::DocumentSetText(const QString &text)
+{
+    if (m_activeView != VisualView || !m_designer) {
+        m_editor->BeginUndoGroup();
+        m_editor->setText(text);
+        m_editor->EndUndoGroup();
+        return;
+    }
+    waitDesignerLoad([this] { m_designer->newDocument(); });
+    TDocumentRec *rec = DocumentGet(-1);
+    DesignLoadSource(text, rec ? rec->BaseFolder : QString());
+    m_designer->setModified(true);
+}
+
+void DocumentList::DocumentInsertText(const QString &text, bool keepCaret)
+{
+    if (!DocumentsOpen())
+        return;
+    if (m_activeView == VisualView && m_designer) {
+        DesignInsertHTML(text);
+        return;
+    }
+    m_editor->BeginUndoGroup();
+    const int start = m_editor->SelStart();
+    m_editor->setSelText(text);
+    m_editor->setSelStart(keepCaret ? start : start + int(toCallerText(text).size()));
+    m_editor->EndUndoGroup();
+}
+
+void DocumentList::DesignInsertHTML(const QString &text)
+{
+    if (m_designer)
+        m_designer->insertHtml(text);
+}
+
+void DocumentList::DocumentInsertTags(const QString &startText, const QString &endText, const QString &innerText)
+{
+    if (!DocumentsOpen())
+        return;
+    if (m_activeView == VisualView && m_designer) {
+        const QString inner = innerText.isEmpty() ? m_designer->selection().selectedHtml : innerText;
+        DesignInsertHTML(startText + inner + endText);
+        return;
+    }
+    m_editor->WrapSelection(startText, endText, innerText);
+}
+
+bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const QString &marker)
+{
+    // The title, description and keywords commands name the element they add; an existing
+    // one is not looked for, as before.
+    (void)replace, (void)marker;
+    if (!DocumentsOpen())
+        return false;
+    const bool visual = m_activeView == VisualView && m_designer;
+    m_editor->BeginUndoGroup();
+    if (visual) {
+        bool ok = false;
+        const QString source = designerSource(&ok);
+        if (ok)
+            m_editor->setText(source);
+    }
+    const QString text = m_editor->Text();
+    const DocumentText::HeadInsertion plan =
+        DocumentText::PlanInsertInHead(text, m_editor->SelStart() - 1, item, !visual);
+    m_editor->setSelStart(int(plan.position) + 1);
+    if (visual) {
+        m_editor->setSelText(plan.insertText);
+    } else {
+        m_editor->setSelText(plan.insertText);
+        m_editor->setSelStart(int(plan.position + toCallerText(plan.insertText).size()) + 1);
+    }
+    m_editor->EndUndoGroup();
+    if (visual) {
+        DesignLoadSource(m_editor->Text(), DocumentGet(-1)->BaseFolder);
+        m_designer->setModified(true);
+    }
+    return plan.inHead;
+}
+
+void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &value)
+{
+    if (!DocumentsOpen())
+        return;
+    if (m_activeView == VisualView && m_designer) {
+        m_designer->setBodyAttribute(name, value);
+        m_designer->setModified(true);
+        return;
+    }
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    if (!change.found)
+        return;
+    m_editor->BeginUndoGroup();
+    replaceInEditor(int(change.edit.position), int(change.edit.length), change.edit.text);
+    m_editor->EndUndoGroup();
+}
+
+QString DocumentList::DocumentURLBase(int index)
+{
+    TDocumentRec *rec = DocumentGet(index);
+    if (!rec || rec->Untitled)
+        return QString();
+    return DocumentTempFileName(index);
+}
+
+void DocumentList::DocumentFixFileLinks(const QString &base)
+{
+    const QString text = m_editor->Text();
+    const QList<DocumentText::TextEdit> edits =
+        DocumentText::FindFileLinkEdits(text, [&base](const QString &url) { return FileURLToRelativeURL(url, base); });
+    if (edits.isEmpty())
+        return;
+    int selStart = m_editor->SelStart() - 1;
+    const int selLength = m_editor->SelLength();
+    int selEnd = selStart + selLength;
+    m_editor->BeginUndoGroup();
+    // From the last to the first, so the positions of the others stay valid.
+    for (qsizetype n = edits.size() - 1; n >= 0; --n) {
+        const DocumentText::TextEdit &edit = edits.at(n);
+        replaceInEditor(int(edit.position), int(edit.length), edit.text);
+        const int delta = int(edit.text.size() - edit.length);
+        if (edit.position + edit.length <= selStart)
+            selStart += delta;
+        if (edit.position + edit.length <= selEnd)
+            selEnd += delta;
+    }
+    m_editor->EndUndoGroup();
+    const QString now = m_editor->Text();
+    m_editor->setSelStart(selStart + 1);
+    m_editor->setSelLength(controlLength(now.mid(selStart, std::max(0, selEnd - selStart))));
+}
+
+bool DocumentList::DocumentInsertLink(const QString &file)
+{
+    if (!DocumentsOpen())
+        return false;
+    DocumentInsertTags(DocumentText::LinkStartTag(MakeRelativeURL(file, DocumentURLBase(-1))),
+                       DocumentText::LinkEndTag(), QString());
+    return true;
+}
+
+bool DocumentList::DocumentInsertSound(const QString &file)
+{
+    if (!DocumentsOpen())
+        return false;
+    DocumentInsertText(DocumentText::SoundMarkup(MakeRelativeURL(file, DocumentURLBase(-1))), false);
+    return true;
+}
+
+bool DocumentList::DocumentInsertImage(const QString &file, const QString &alternativeText, int border)
+{
+    if (!DocumentsOpen())
+        return false;
+    const QSize size = QImageReader(file).size();
+    const int width = size.isValid() ? size.width() : 0;
+    const int height = size.isValid() ? size.height() : 0;
+
+    QString used = file;
+    const QString folder = IncludeBackslash(QFileInfo(file).absolutePath());
+    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() &&
+        SettingsKeys::PromptsImage.read(IniFileName)) {
+        const int answer = m_host->askOutsideWorkingFolder(file);
+        if (answer == 6) {
+            const QString target = IncludeBackslash(WorkingFolder) + QFileInfo(file).fileName();
+            QFile::remove(target);
+            if (!QFile::copy(file, target)) {
+                prompts().message(QStringLiteral("Copy Failure"),
+                                  QStringLiteral("The following file could not be copied\n\n") + target,
+                                  PromptIcon::Warning, PromptButtons::Ok, m_host->window());
+                return false;
+            }
+            used = target;
+        } else if (answer != 7) {
+            return false;
+        }
+    }
+    const bool visual = m_activeView == VisualView && m_designer;
+    const QString markup = DocumentText::ImageMarkup(MakeRelativeURL(used, DocumentURLBase(-1)), width, height,
+                                                     alternativeText, border, visual);
+    DocumentInsertText(markup, false);
+    return true;
+}
+
+void DocumentList::DocumentOpenByType(const QString &file)
+{
+    const QString documentMasks =
+        HTMLFileMasks + QLatin1Char(';') + ServerFileMasks + QLatin1Char(';') + TextFileMasks;
+    switch (DocumentFiles::OpenByTypeActionFor(file, DocumentsOpen(), documentMasks, SoundFileMasks, ImageFileMasks)) {
+    case DocumentFiles::OpenByTypeAction::AskInsertOrOpen:
+        emit insertOrOpenRequested(file);
+        break;
+    case DocumentFiles::OpenByTypeAction::Open:
+        DocumentOpen(file, 0);
+        break;
+    case DocumentFiles::OpenByTypeAction::InsertSound:
+        DocumentInsertSound(file);
+        break;
+    case DocumentFiles::OpenByTypeAction::InsertImage:
+        DocumentInsertImage(file, QString(), 0);
+        break;
+    case DocumentFiles::OpenByTypeAction::Ignore:
+        break;
+    }
+}
