@@ -23,6 +23,11 @@ QWidget *LazyViewPage::ensureView()
     return view;
 }
 
+void LazyViewPage::addTopBar(QWidget *bar)
+{
+    m_layout->insertWidget(0, bar);
+}
+
 void LazyViewPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -21,6 +21,8 @@ public:
     void setFactory(Factory factory) { m_factory = std::move(factory); }
     // The view once made (objectName = the view name), else null.
     QWidget *view() const { return m_view; }
+    // Puts a bar above the view.
+    void addTopBar(QWidget *bar);
     // Makes the view now when it is not made yet and a factory is set.
     QWidget *ensureView();
 

@@ -217,6 +217,7 @@ private:
     QWidget *buildResultPanes();
     void buildStatusBar();
     void placeTabBar(QTabBar *tabs);
+    void placePageBars();
     void buildSidePanelPages();
 
     // Keys, drops, editor events and the status bar (tsEditorFormEvents.cpp).

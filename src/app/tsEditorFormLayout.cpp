@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -123,10 +124,32 @@ void TfrmTSEditor::buildRegions()
     setCentralWidget(client);
 
     buildStatusBar();
+    placePageBars();
 
     memoTemp = named(new QPlainTextEdit(this), "memoTemp");
     memoTemp->hide();
     pumProject = named(new QMenu(this), "pumProject");
+}
+
+void TfrmTSEditor::placePageBars()
+{
+    // Each view has its own bar docked above it; only the main toolbar stays in the window.
+    const auto move = [this](const char *name, QWidget *page) {
+        QToolBar *bar = m_bars.toolBar(QString::fromLatin1(name));
+        if (!bar)
+            return;
+        removeToolBar(bar);
+        bar->setParent(page);
+        bar->setIconSize(QSize(16, 16));
+        if (auto *lazy = qobject_cast<LazyViewPage *>(page))
+            lazy->addTopBar(bar);
+        else
+            static_cast<QVBoxLayout *>(page->layout())->insertWidget(0, bar);
+        bar->show();
+    };
+    move("HTML", tsEditHTML);
+    move("Designer", tsEditDesign);
+    move("Preview", tsEditPreview);
 }
 
 void TfrmTSEditor::placeTabBar(QTabBar *tabs)
@@ -157,7 +180,7 @@ QWidget *TfrmTSEditor::buildSidePanel()
     buildSidePanelPages();
     const int stripWidth = logicalDpiX() <= 96 ? 23 : 27;
     pcFloat->setFixedWidth(qMax(stripWidth, pcFloat->tabBar()->sizeHint().width()));
-    layout->addWidget(pcFloat, 0, Qt::AlignTop);
+    layout->addWidget(pcFloat);
 
     pnlFloat = named(new QWidget(pnlBrowserHost), "pnlFloat");
     auto *floatLayout = column(pnlFloat);

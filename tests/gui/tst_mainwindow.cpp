@@ -255,12 +255,17 @@ void TestMainWindow::menusAndBars()
     QStringList bars;
     for (QToolBar *bar : window->findChildren<QToolBar *>()) {
         bars << bar->objectName();
-        QCOMPARE(window->toolBarArea(bar), Qt::TopToolBarArea);
         for (QAction *item : bar->actions())
             if (!item->isSeparator())
                 QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
     }
-    QCOMPARE(bars, QStringList({"MainToolbar", "Designer", "HTML", "Preview"}));
+    bars.sort();
+    QCOMPARE(bars, QStringList({"Designer", "HTML", "MainToolbar", "Preview"}));
+    // The main toolbar heads the window; each view has its own bar above it.
+    QCOMPARE(window->toolBarArea(window->bars().toolBar(QStringLiteral("MainToolbar"))), Qt::TopToolBarArea);
+    QCOMPARE(window->bars().toolBar(QStringLiteral("HTML"))->parentWidget(), window->tsEditHTML);
+    QCOMPARE(window->bars().toolBar(QStringLiteral("Designer"))->parentWidget(), window->tsEditDesign);
+    QCOMPARE(window->bars().toolBar(QStringLiteral("Preview"))->parentWidget(), window->tsEditPreview);
 
     const auto captions = [](QTabWidget *tabs) {
         QStringList list;
@@ -781,6 +786,7 @@ void TestMainWindow::screenshotWithTwoDocuments()
     auto window = makeWindow({a, b});
     QVERIFY(window);
     window->resize(1123, 760);
+    window->documents()->DocumentSetActive(0);
     window->SynEditor->SetCaretPos(5, 7);
     const QPixmap shot = window->grab();
     QVERIFY(shot.save(folder + QStringLiteral("/mainwindow.png")));
