@@ -24,7 +24,8 @@
 #include <QTabBar>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString BlankPage = QStringLiteral("<html><body></body></html>");
@@ -37,6 +38,18 @@ QString toCallerText(const QString &text)
     return TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::CRLF);
 }
 
+// The editor's text and its replacement, converted here in one linear pass each: a large
+// page has hundreds of thousands of line breaks.
+QString textOfEditor(TSynMemo *editor)
+{
+    return toCallerText(editor->Editor()->text());
+}
+
+void setTextOfEditor(TSynMemo *editor, const QString &text)
+{
+    editor->Editor()->setText(TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::LF));
+}
+
 int controlLength(const QString &callerText)
 {
     return int(callerText.size() - callerText.count(CrLf));
@@ -44,8 +57,7 @@ int controlLength(const QString &callerText)
 
 } // namespace
 
-struct DocumentList::Busy
-{
+struct DocumentList::Busy {
     explicit Busy(DocumentList *list) : d(list) { ++d->m_busy; }
     ~Busy() { --d->m_busy; }
     DocumentList *d;
@@ -53,8 +65,7 @@ struct DocumentList::Busy
 
 // Keeps the tab bar's change signal from storing or activating while the routines
 // rearrange the tabs themselves.
-struct SwitchGuard
-{
+struct SwitchGuard {
     explicit SwitchGuard(int &counter) : c(counter) { ++c; }
     ~SwitchGuard() { --c; }
     int &c;
@@ -83,7 +94,8 @@ DocumentList::~DocumentList()
 {
     // The stores of closed documents must not outlive their control: give the editor back
     // the spare store before the records go.
-    if (TDocumentRec *live = recordById(m_liveId))
+    // (The window may have deleted the editor first; its stores then went with it.)
+    if (TDocumentRec *live = recordById(m_liveId); live && m_editor)
         live->FileObject->SaveFromEditor(m_editor);
     m_liveId = 0;
 }
@@ -258,13 +270,13 @@ void DocumentList::storeRecord(TDocumentRec *rec)
         rec->Modified = m_designer->isModified();
         rec->View = 1;
     } else if (live && m_activeView == CodeView) {
-        rec->StoredText = m_editor->Text();
+        rec->StoredText = textOfEditor(m_editor);
         rec->Modified = m_editor->Editor()->isModified();
         rec->SelStart = m_editor->SelStart();
         rec->SelLength = m_editor->SelLength();
         rec->View = 0;
     } else if (live) {
-        rec->StoredText = m_editor->Text();
+        rec->StoredText = textOfEditor(m_editor);
         rec->Modified = m_editor->Editor()->isModified();
     }
     if (live) {
@@ -290,8 +302,8 @@ void DocumentList::DocumentActivateCurrent()
 void DocumentList::activateRecord(TDocumentRec *rec)
 {
     Busy busy(this);
-    if (m_liveId != 0 && m_liveId != rec->Id)
-        storeRecord(recordById(m_liveId));
+    if (TDocumentRec *live = recordById(m_liveId); live && live != rec)
+        storeRecord(live);
     SetMainCaption(rec->FileName);
     log(QStringLiteral("DocumentActivateCurrent: ") + rec->FileName);
     {
@@ -302,15 +314,15 @@ void DocumentList::activateRecord(TDocumentRec *rec)
         }
         QsciScintilla *control = m_editor->Editor();
         if (rec->ReloadPending) {
-            m_editor->setText(rec->StoredText);
+            setTextOfEditor(m_editor, rec->StoredText);
             rec->ReloadPending = false;
             rec->Modified = rec->StoredText != rec->LastSavedText;
             if (!rec->Modified)
                 control->setModified(false);
-        } else if (rec->View == 1 && m_editor->Text() != rec->StoredText) {
+        } else if (rec->View == 1 && textOfEditor(m_editor) != rec->StoredText) {
             // The visual view's edits arrive as text; they change the modified state only
             // when they really changed something.
-            m_editor->setText(rec->StoredText);
+            setTextOfEditor(m_editor, rec->StoredText);
             if (!rec->Modified)
                 control->setModified(false);
         }
@@ -323,7 +335,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
         m_activeView = CodeView;
         m_host->selectViewPage(rec->View);
     } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
-        const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
+        const QString text = DocumentFiles::TextOrBlankPage(textOfEditor(m_editor));
         waitDesignerLoad([this] { m_designer->newDocument(); });
         DesignLoadSource(text, DocumentTempFileName(-1));
         m_designer->setModified(rec->Modified);
@@ -493,7 +505,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         rec->BaseFolder = baseFolder;
     }
     rec->LastSavedText = rec->StoredText;
-    rec->FileType = 2;
+    // A file's highlighter is known now; it is set before the text goes in, so a large
+    // text is not styled twice.
+    rec->FileType = fileName.isEmpty() ? 2 : ParserTypeOfFile(fileName);
     rec->Kind = 0;
     rec->SelStart = -1;
     rec->SelLength = -1;
@@ -510,6 +524,11 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         const int index = m_tabs->addTab(QFileInfo(rec->FileName).fileName());
         m_tabs->setTabData(index, QVariant::fromValue<qulonglong>(rec->Id));
         m_tabs->setCurrentIndex(index);
+        if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
+            m_editor->LoadParserForType(rec->FileType);
+            m_editor->setProperty("tessalineParserType", rec->FileType + 1);
+        }
+        m_editor->setWordWrap(rec->WordWrap);
         setEditorTextFresh(rec->StoredText);
     }
     m_host->showDocumentPanels(true);
@@ -518,7 +537,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     if (rec->View == 1) {
         m_activeView = VisualView;
         waitDesignerLoad([this] { m_designer->newDocument(); });
-        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText), rec->BaseFolder);
+        // A file's own name resolves its relative links.
+        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText),
+                         fileName.isEmpty() ? rec->BaseFolder : fileName);
         m_host->selectViewPage(1);
     } else {
         m_activeView = CodeView;
@@ -535,7 +556,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
 
 void DocumentList::setEditorTextFresh(const QString &text)
 {
-    m_editor->setText(text);
+    setTextOfEditor(m_editor, text);
     QsciScintilla *control = m_editor->Editor();
     control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     control->setModified(false);
@@ -584,10 +605,6 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
     rec->AddCredit = false;
     rec->LastSavedText = rec->StoredText;
     DocumentUpdateTabCaption(-1);
-    rec->FileType = ParserTypeOfFile(fileName);
-    m_editor->LoadParserForType(rec->FileType);
-    m_editor->setProperty("tessalineParserType", rec->FileType + 1);
-    m_editor->setWordWrap(rec->WordWrap);
     rec->Modified = false;
 
     if (rec->View == 1 && m_host->hasBadDuplicateTags()) {
@@ -609,8 +626,8 @@ void DocumentList::DocumentOpenFiles(const QStringList &fileNames)
 bool DocumentList::DocumentBrowseToOpen()
 {
     const QString filter = HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks + QLatin1Char('|') + ServerFilesFilter +
-                           QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter +
-                           QLatin1Char('|') + TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
+                           QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter + QLatin1Char('|') +
+                           TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
     DocumentOpenFiles(m_host->chooseFilesToOpen(filter, WorkingFolder));
     return false;
 }
@@ -667,7 +684,7 @@ bool DocumentList::DocumentReload(int index)
             m_designer->setModified(false);
         }
         SwitchGuard guard(m_switching);
-        m_editor->setText(text);
+        setTextOfEditor(m_editor, text);
         m_editor->Editor()->setModified(false);
         emit modifiedChanged(false);
     } else {
@@ -686,11 +703,10 @@ bool DocumentList::DocumentClose(int index)
     if (!rec)
         return false;
     if (DocumentIsModified(i)) {
-        const PromptAnswer answer =
-            prompts().message(QStringLiteral("Confirm"),
-                              QStringLiteral("Would you like to save the changes to the following file?\n\n%1")
-                                  .arg(rec->FileName),
-                              PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Confirm"),
+            QStringLiteral("Would you like to save the changes to the following file?\n\n%1").arg(rec->FileName),
+            PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
         if (answer == PromptAnswer::Cancel || answer == PromptAnswer::None)
             return false;
         if (answer == PromptAnswer::Yes && !DocumentSaveByType(i))
@@ -757,7 +773,7 @@ QString DocumentList::DocumentGetTextOf(int index)
     if (m_activeView == VisualView && m_designer)
         return designerSource();
     if (m_activeView == CodeView)
-        return m_editor->Text();
+        return textOfEditor(m_editor);
     return QString();
 }
 
@@ -769,7 +785,7 @@ void DocumentList::DocumentSetStoredText(int index, const QString &text)
         return;
     rec->StoredText = text;
     if (rec->Id == m_liveId)
-        m_editor->setText(text);
+        setTextOfEditor(m_editor, text);
 }
 
 QString DocumentList::DocumentTempFileName(int index)
@@ -812,7 +828,7 @@ void DocumentList::DocumentCaretToBody()
 {
     if (StartDesignMode)
         return;
-    const QString text = m_editor->Text();
+    const QString text = textOfEditor(m_editor);
     const qsizetype body = text.indexOf(QLatin1String("</body>"));
     if (body >= 0) {
         m_editor->setSelStart(int(body) + 1);
@@ -863,9 +879,8 @@ bool DocumentList::DocumentSaveByType(int index)
     return rec->Untitled ? DocumentSaveAs(i) : DocumentSave(i);
 }
 
-void DocumentList::replaceInEditor(int position, int length, const QString &text)
+void DocumentList::replaceInEditor(const QString &current, int position, int length, const QString &text)
 {
-    const QString current = m_editor->Text();
     m_editor->setSelStart(position + 1);
     m_editor->setSelLength(controlLength(current.mid(position, length)));
     m_editor->setSelText(text);
@@ -898,9 +913,10 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
     const QByteArray bytes = file.encode(text);
     QString error;
     if (!TextCodec::saveFileAtomic(rec->FileName, bytes, &error)) {
-        prompts().message(QStringLiteral("Error"),
-                          QStringLiteral("The following file could not be saved:\n\n%1\n\n%2").arg(rec->FileName, error),
-                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        prompts().message(
+            QStringLiteral("Error"),
+            QStringLiteral("The following file could not be saved:\n\n%1\n\n%2").arg(rec->FileName, error),
+            PromptIcon::Error, PromptButtons::Ok, m_host->window());
         return false;
     }
     file.markSaved(bytes, text);
@@ -926,23 +942,31 @@ bool DocumentList::DocumentSave(int index)
         // the text around the rewritten links.
         m_editor->BeginUndoGroup();
         if (rec->AddCredit) {
-            const QString current = m_editor->Text();
+            const QString current = textOfEditor(m_editor);
             const qsizetype body = current.indexOf(QLatin1String("</body>"), 0, Qt::CaseInsensitive);
             if (body >= 0) {
-                const int selStart = m_editor->SelStart();
+                const QString footer = toCallerText(DocumentText::CreditFooter());
+                int selStart = m_editor->SelStart();
                 const int selLength = m_editor->SelLength();
-                replaceInEditor(int(body), 0, DocumentText::CreditFooter());
+                const QString selected = current.mid(selStart - 1, selLength);
+                replaceInEditor(current, int(body), 0, footer);
+                if (selStart - 1 >= body)
+                    selStart += int(footer.size());
                 m_editor->setSelStart(selStart);
-                m_editor->setSelLength(controlLength(current.mid(selStart - 1, selLength)));
+                m_editor->setSelLength(controlLength(selected));
             }
             rec->AddCredit = false;
         }
         DocumentFixFileLinks(rec->FileName);
         m_editor->EndUndoGroup();
-        text = m_editor->Text();
+        text = textOfEditor(m_editor);
     } else {
-        if (visual)
+        if (visual) {
             DesignFetchText();
+        } else if (rec->AddCredit) {
+            rec->StoredText = toCallerText(DocumentText::AddCreditFooter(rec->StoredText));
+            rec->AddCredit = false;
+        }
         text = DocumentText::FixFileLinks(rec->StoredText, toRelative);
         rec->StoredText = text;
     }
@@ -995,8 +1019,8 @@ QString DocumentList::DocumentSaveAsDialog(int index, const QString &proposed)
         return QString();
     const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
     const QString masks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks;
-    const QString filter = QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks +
-                           QStringLiteral("|All Files (*.*)|*.*");
+    const QString filter =
+        QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks + QStringLiteral("|All Files (*.*)|*.*");
     for (;;) {
         const QString chosen = m_host->chooseSaveFileName(filter, folder, proposed);
         if (chosen.isEmpty())
@@ -1059,7 +1083,7 @@ QString DocumentList::DocumentGetText()
     if (m_activeView == VisualView && m_designer)
         return designerSource();
     if (m_activeView == CodeView) {
-        const QString text = m_editor->Text();
+        const QString text = textOfEditor(m_editor);
         if (text.trimmed().isEmpty()) {
             log(QStringLiteral("DocumentGetText: SynEditor.text was empty"));
             return BlankPage;
@@ -1101,7 +1125,7 @@ void DocumentList::DocumentSetText(const QString &text)
 {
     if (m_activeView != VisualView || !m_designer) {
         m_editor->BeginUndoGroup();
-        m_editor->setText(text);
+        setTextOfEditor(m_editor, text);
         m_editor->EndUndoGroup();
         return;
     }
@@ -1157,9 +1181,9 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
         bool ok = false;
         const QString source = designerSource(&ok);
         if (ok)
-            m_editor->setText(source);
+            setTextOfEditor(m_editor, source);
     }
-    const QString text = m_editor->Text();
+    const QString text = textOfEditor(m_editor);
     const DocumentText::HeadInsertion plan =
         DocumentText::PlanInsertInHead(text, m_editor->SelStart() - 1, item, !visual);
     m_editor->setSelStart(int(plan.position) + 1);
@@ -1171,7 +1195,7 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
     }
     m_editor->EndUndoGroup();
     if (visual) {
-        DesignLoadSource(m_editor->Text(), DocumentGet(-1)->BaseFolder);
+        DesignLoadSource(textOfEditor(m_editor), DocumentGet(-1)->BaseFolder);
         m_designer->setModified(true);
     }
     return plan.inHead;
@@ -1186,11 +1210,12 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change =
+        DocumentText::PlanSetBodyAttribute(textOfEditor(m_editor), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
-    replaceInEditor(int(change.edit.position), int(change.edit.length), change.edit.text);
+    replaceInEditor(textOfEditor(m_editor), int(change.edit.position), int(change.edit.length), change.edit.text);
     m_editor->EndUndoGroup();
 }
 
@@ -1204,7 +1229,7 @@ QString DocumentList::DocumentURLBase(int index)
 
 void DocumentList::DocumentFixFileLinks(const QString &base)
 {
-    const QString text = m_editor->Text();
+    const QString text = textOfEditor(m_editor);
     const QList<DocumentText::TextEdit> edits =
         DocumentText::FindFileLinkEdits(text, [&base](const QString &url) { return FileURLToRelativeURL(url, base); });
     if (edits.isEmpty())
@@ -1216,7 +1241,7 @@ void DocumentList::DocumentFixFileLinks(const QString &base)
     // From the last to the first, so the positions of the others stay valid.
     for (qsizetype n = edits.size() - 1; n >= 0; --n) {
         const DocumentText::TextEdit &edit = edits.at(n);
-        replaceInEditor(int(edit.position), int(edit.length), edit.text);
+        replaceInEditor(text, int(edit.position), int(edit.length), edit.text);
         const int delta = int(edit.text.size() - edit.length);
         if (edit.position + edit.length <= selStart)
             selStart += delta;
@@ -1224,7 +1249,7 @@ void DocumentList::DocumentFixFileLinks(const QString &base)
             selEnd += delta;
     }
     m_editor->EndUndoGroup();
-    const QString now = m_editor->Text();
+    const QString now = textOfEditor(m_editor);
     m_editor->setSelStart(selStart + 1);
     m_editor->setSelLength(controlLength(now.mid(selStart, std::max(0, selEnd - selStart))));
 }
@@ -1256,15 +1281,12 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
 
     QString used = file;
     const QString folder = IncludeBackslash(QFileInfo(file).absolutePath());
-    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() &&
-        SettingsKeys::PromptsImage.read(IniFileName)) {
+    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() && SettingsKeys::PromptsImage.read(IniFileName)) {
         const int answer = m_host->askOutsideWorkingFolder(file);
         if (answer == 6) {
-            const QString target = IncludeBackslash(WorkingFolder) + QFileInfo(file).fileName();
-            QFile::remove(target);
-            if (!QFile::copy(file, target)) {
-                prompts().message(QStringLiteral("Copy Failure"),
-                                  QStringLiteral("The following file could not be copied\n\n") + target,
+            QString target;
+            if (!DocumentFiles::CopyIntoFolder(file, WorkingFolder, &target)) {
+                prompts().message(DocumentFiles::CopyFailureCaption(), DocumentFiles::CopyFailureText(target),
                                   PromptIcon::Warning, PromptButtons::Ok, m_host->window());
                 return false;
             }
@@ -1282,8 +1304,7 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
 
 void DocumentList::DocumentOpenByType(const QString &file)
 {
-    const QString documentMasks =
-        HTMLFileMasks + QLatin1Char(';') + ServerFileMasks + QLatin1Char(';') + TextFileMasks;
+    const QString documentMasks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks + QLatin1Char(';') + TextFileMasks;
     switch (DocumentFiles::OpenByTypeActionFor(file, DocumentsOpen(), documentMasks, SoundFileMasks, ImageFileMasks)) {
     case DocumentFiles::OpenByTypeAction::AskInsertOrOpen:
         emit insertOrOpenRequested(file);

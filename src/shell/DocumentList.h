@@ -19,6 +19,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/VisualEditor.h"
+#include "shell/SynMemo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,21 +32,19 @@
 
 class QTabBar;
 class QWidget;
-class TSynMemo;
 class TFileObject;
 
 // One open document.
-struct TDocumentRec
-{
+struct TDocumentRec {
     TDocumentRec();
     ~TDocumentRec();
     TDocumentRec(const TDocumentRec &) = delete;
     TDocumentRec &operator=(const TDocumentRec &) = delete;
 
-    int FileType = 2;   // parser type of the source editor (2 HTML)
-    int Kind = 0;       // 0 ordinary, 1 template, 2 snippet
-    int View = 0;       // 0 code, 1 visual, 2 preview, 3 help
-    QString FileName;   // full path; "UntitledN.html" while never saved
+    int FileType = 2; // parser type of the source editor (2 HTML)
+    int Kind = 0;     // 0 ordinary, 1 template, 2 snippet
+    int View = 0;     // 0 code, 1 visual, 2 preview, 3 help
+    QString FileName; // full path; "UntitledN.html" while never saved
     bool Gutter = false;
     bool LineNumbers = false;
     bool Modified = false;
@@ -101,10 +100,18 @@ public:
     // A page with duplicated tags the visual editor cannot take (reported to the user).
     virtual bool hasBadDuplicateTags() { return false; }
     // The document type declaration and html start tag of a new page.
-    virtual QString newPageHeader(bool xhtml) { (void)xhtml; return QString(); }
+    virtual QString newPageHeader(bool xhtml)
+    {
+        (void)xhtml;
+        return QString();
+    }
     virtual void clearConversionMessages(const QString &fileName) { (void)fileName; }
     // The file's type may be shown in the visual editor (no notice shown).
-    virtual bool canUseVisualEditor(const QString &fileName) { (void)fileName; return true; }
+    virtual bool canUseVisualEditor(const QString &fileName)
+    {
+        (void)fileName;
+        return true;
+    }
     // A site-map profile given to open goes to the site-map tool instead.
     virtual void createSiteMap(const QString &fileName) { (void)fileName; }
 
@@ -129,11 +136,19 @@ public:
     }
     virtual bool newFromTemplate() { return false; }
     // The snippet save dialog: the chosen snippet file, empty when cancelled.
-    virtual QString chooseSnippetFile(const QString &text) { (void)text; return {}; }
+    virtual QString chooseSnippetFile(const QString &text)
+    {
+        (void)text;
+        return {};
+    }
     virtual void reloadSnippets() {}
     // A picture outside the working folder is to be inserted: 6 copy it there, 7 use it
     // where it is, anything else cancels.
-    virtual int askOutsideWorkingFolder(const QString &file) { (void)file; return 2; }
+    virtual int askOutsideWorkingFolder(const QString &file)
+    {
+        (void)file;
+        return 2;
+    }
 };
 
 class DocumentList : public QObject
@@ -269,10 +284,11 @@ private:
     bool writeDocument(TDocumentRec *rec, const QString &text);
     QString designerSource(bool *ok = nullptr);
     bool waitDesignerLoad(const std::function<void()> &start);
-    void replaceInEditor(int position, int length, const QString &text);
+    // position and length in the caller's text as it stands before the change.
+    void replaceInEditor(const QString &current, int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
 
-    TSynMemo *m_editor = nullptr;
+    QPointer<TSynMemo> m_editor;
     QPointer<VisualEditor> m_designer;
     QTabBar *m_tabs = nullptr;
     DocumentHost m_nullHost;

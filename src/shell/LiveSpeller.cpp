@@ -1,6 +1,7 @@
 #include "shell/LiveSpeller.h"
 
 #include "shell/SpellDictionary.h"
+#include "shell/StyleBlocks.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -14,12 +15,12 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 // Styles of Scintilla's HTML lexer that hold text content, and tag names.
 constexpr int htmlTextStyle = 0;
 constexpr int htmlTagStyle = 1;
-constexpr long styleSearchLimit = 1024 * 1024;
 
 bool isHtml(QsciScintilla *control)
 {
@@ -62,34 +63,9 @@ bool SpellScanner::hasTextContent() const
     return lexer == Sci::SCLEX_HTML || lexer == Sci::SCLEX_CONTAINER || lexer == Sci::SCLEX_NULL;
 }
 
-long SpellScanner::findTagBackward(const QByteArray &needle, long from, long limit) const
-{
-    m_control->SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0UL);
-    long end = from;
-    while (end > limit) {
-        m_control->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(end), limit);
-        const long found = m_control->SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()),
-                                                    needle.constData());
-        if (found < 0)
-            return -1;
-        if (m_control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(found)) == htmlTagStyle)
-            return found;
-        end = found;
-    }
-    return -1;
-}
-
 bool SpellScanner::insideStyleBlock(long pos) const
 {
-    if (!isHtml(m_control) || pos <= 0)
-        return false;
-    m_control->SendScintilla(Sci::SCI_COLOURISE, 0UL, pos);
-    const long limit = std::max(0L, pos - styleSearchLimit);
-    const long open = findTagBackward(QByteArrayLiteral("<style"), pos, limit);
-    if (open < 0)
-        return false;
-    const long close = findTagBackward(QByteArrayLiteral("</style"), pos, open);
-    return close < 0;
+    return StyleBlocks::inside(m_control, pos);
 }
 
 QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
@@ -104,7 +80,7 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
         return words;
     QByteArray styled(2 * (end - start) + 2, '\0');
     if (html)
-        m_control->SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(start), end);
+        StyleBlocks::ensureStyledTo(m_control, end);
     m_control->SendScintilla(Sci::SCI_GETSTYLEDTEXT, start, end, styled.data());
     QByteArray bytes(end - start, '\0');
     QByteArray styles(end - start, '\0');
@@ -116,7 +92,7 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
     SpellWord current;
     bool inWord = false;
     bool hasDigit = false;
-    qsizetype wordEnd = 0;      // byte after the word's last letter or digit
+    qsizetype wordEnd = 0; // byte after the word's last letter or digit
     int wordLength = 0;    // its length in the word text
     auto finish = [&] {
         if (!inWord)
@@ -220,12 +196,13 @@ void LiveSpeller::checkVisibleLines()
     const long firstVisible = m_control->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = std::max(1L, m_control->SendScintilla(Sci::SCI_LINESONSCREEN));
     const long first = m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last = std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                                          static_cast<unsigned long>(firstVisible + onScreen)));
+    const long last =
+        std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                         static_cast<unsigned long>(firstVisible + onScreen)));
     const long from = m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     const long to = last + 1 < lineCount
-        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
+                        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
     m_control->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
     m_control->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
 
@@ -298,8 +275,8 @@ bool SpellDialog::findNext()
 {
     const long lineCount = m_control->SendScintilla(Sci::SCI_GETLINECOUNT);
     long line = m_control->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_next));
-    bool insideStyle =
-        m_scanner.insideStyleBlock(m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    bool insideStyle = m_scanner.insideStyleBlock(
+        m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
     for (; line < lineCount; ++line) {
         const QList<SpellWord> words = m_scanner.wordsOnLine(line, insideStyle);
         for (const SpellWord &word : words) {

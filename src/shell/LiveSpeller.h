@@ -15,8 +15,7 @@ class QLineEdit;
 class QListWidget;
 class SpellDictionary;
 
-struct SpellWord
-{
+struct SpellWord {
     long start = 0; // byte positions in the control
     long end = 0;
     QString word;
@@ -38,8 +37,6 @@ public:
     QList<SpellWord> wordsOnLine(long line, bool &insideStyle) const;
 
 private:
-    long findTagBackward(const QByteArray &needle, long from, long limit) const;
-
     QsciScintilla *m_control;
 };
 

@@ -21,8 +21,7 @@ class QObject;
 class QsciLexer;
 class QsciScintilla;
 
-struct ParserStyle
-{
+struct ParserStyle {
     int number = 0;
     QColor colour;
     bool bold = false;

@@ -8,8 +8,6 @@
 
 using Sci = QsciScintillaBase;
 
-
-
 void ScintillaLineIndex::ensureAllocated() const
 {
     const long have = m_control->SendScintilla(Sci::SCI_GETLINECHARACTERINDEX);
@@ -64,8 +62,7 @@ qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) cons
     if (units <= 0)
         return startBytes;
     const qint64 line = lineFromBytes(startBytes);
-    const qint64 lineEnd =
-        m_control->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const qint64 lineEnd = m_control->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     // Walk the bytes ourselves rather than ask SCI_POSITIONRELATIVECODEUNITS: for a
     // count ending inside a surrogate pair it runs on to the end of the document.
     // A UTF-16 code unit takes at most three bytes, so only that much is read.

@@ -24,8 +24,8 @@ SpellDictionary::SpellDictionary(const QString &affPath, const QString &dicPath,
 {
     if (!QFileInfo::exists(affPath) || !QFileInfo::exists(dicPath))
         return;
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
-                                            QFile::encodeName(dicPath).constData());
+    m_hunspell =
+        std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     QFile personal(personalListPath);
     if (personal.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QStringList words = QString::fromUtf8(personal.readAll()).split(QLatin1Char('\n'));

@@ -9,9 +9,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFileInfo>
+#include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 const char *const parserNames[ParserTypeCount] = {"Unknown", "Text", "HTML", "CSS", "Perl"};
 const char *const parserFiles[ParserTypeCount] = {"", "text.tsm", "html.tsm", "css.tsm", "perl.tsm"};
@@ -44,6 +47,45 @@ QString iniKey(int parserType)
 {
     return QStringLiteral("ParserExt%1").arg(parserType);
 }
+
+// Underlines the addresses in a small edit box whenever its text changes. The
+// boxes hold a few lines, so the whole text is looked at each time.
+class UrlMarker : public QObject
+{
+public:
+    static constexpr int Indicator = 21;
+
+    explicit UrlMarker(QsciScintilla *box) : QObject(box), m_box(box)
+    {
+        setObjectName(QStringLiteral("UrlMarker"));
+        box->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, static_cast<unsigned long>(Indicator),
+                           static_cast<long>(QsciScintillaBase::INDIC_PLAIN));
+        box->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(Indicator),
+                           QColor(Qt::blue));
+        connect(box, &QsciScintilla::textChanged, this, &UrlMarker::mark);
+        mark();
+    }
+
+    void mark()
+    {
+        static const QRegularExpression url(QStringLiteral(R"(\b(?:(?:https?|ftp|file)://|mailto:|www\.)[^\s"'<>()]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const QString text = m_box->text();
+        m_box->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
+        m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL,
+                             m_box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        auto it = url.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const long start = static_cast<long>(QStringView(text).left(match.capturedStart()).toUtf8().size());
+            const long length = static_cast<long>(match.captured().toUtf8().size());
+            m_box->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), length);
+        }
+    }
+
+private:
+    QsciScintilla *m_box;
+};
 
 } // namespace
 
@@ -125,5 +167,7 @@ bool ConfigureSourceEdit(QsciScintilla *editBox)
     editBox->setAutoIndent(true);
     editBox->setBackspaceUnindents(true);
     editBox->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+    if (!editBox->findChild<QObject *>(QStringLiteral("UrlMarker"), Qt::FindDirectChildrenOnly))
+        new UrlMarker(editBox);
     return true;
 }

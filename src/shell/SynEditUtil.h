@@ -32,5 +32,5 @@ QString DefaultParsersFolder();
 // box's highlighting is then unchanged.
 bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder = QString());
 // Vertical scroll bar only, word wrap, no gutter, auto-indent, backspace
-// unindents, undo. Returns true.
+// unindents, undo, addresses underlined. Returns true.
 bool ConfigureSourceEdit(QsciScintilla *editBox);

@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "shell/EditorPositions.h"
+#include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
 #include "shell/ParserScript.h"
 #include "shell/ScintillaLineIndex.h"
@@ -23,7 +24,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 constexpr int lineNumberMargin = 0;
 constexpr int bookmarkMargin = 1;
@@ -40,6 +42,35 @@ QStringList localFiles(const QMimeData *data)
     }
     return files;
 }
+
+// The control wraps every line of an inserted text at once when word wrap is on,
+// but wraps lazily (the lines in view first, the rest when idle) when wrapping is
+// switched on afterwards. So large changes are made with wrapping paused; small
+// ones are not, since switching wrapping back on lets the control wrap all lines
+// again in the background.
+class WrapPause
+{
+public:
+    static constexpr qsizetype largeChange = 256 * 1024;
+
+    WrapPause(QsciScintilla *control, qsizetype changeBytes)
+        : m_control(control), m_mode(changeBytes > largeChange ? control->wrapMode() : QsciScintilla::WrapNone)
+    {
+        if (m_mode != QsciScintilla::WrapNone)
+            m_control->setWrapMode(QsciScintilla::WrapNone);
+    }
+    ~WrapPause()
+    {
+        if (m_mode != QsciScintilla::WrapNone)
+            m_control->setWrapMode(m_mode);
+    }
+    WrapPause(const WrapPause &) = delete;
+    WrapPause &operator=(const WrapPause &) = delete;
+
+private:
+    QsciScintilla *m_control;
+    QsciScintilla::WrapMode m_mode;
+};
 
 } // namespace
 
@@ -151,6 +182,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     connect(m_speller, &LiveSpeller::spellWord, this,
             [this](const QString &word, bool &misspelt) { emit OnSpellWord(this, word, misspelt); });
     m_speller->setEnabled(true);
+    m_embeddedCss = new EmbeddedCss(m_editor, this);
 
     setWordWrap(true);
     m_parserFolder = DefaultParsersFolder();
@@ -276,6 +308,7 @@ void TSynMemo::setSelText(const QString &value)
 {
     const long start = selectionStartBytes();
     const QByteArray bytes = EditorPositions::toStoreText(value).toUtf8();
+    const WrapPause pause(m_editor, bytes.size());
     m_editor->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
     // The inserted text, in control units its length less its line feeds.
     selectBytes(start, start + bytes.size());
@@ -283,12 +316,36 @@ void TSynMemo::setSelText(const QString &value)
 
 QString TSynMemo::Text() const
 {
-    return EditorPositions::toCallerText(m_editor->text());
+    QString text;
+    {
+        const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+        QByteArray bytes(length + 1, '\0');
+        m_editor->SendScintilla(Sci::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+        bytes.truncate(length);
+        text = QString::fromUtf8(bytes);
+    }
+    return EditorPositions::toCallerText(text);
 }
 
 void TSynMemo::setText(const QString &value)
 {
-    m_editor->setText(EditorPositions::toStoreText(value));
+    // Straight to UTF-8 with the line breaks made LF in place: a large text is not
+    // copied more often than needed.
+    QByteArray bytes = value.toUtf8();
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < bytes.size(); ++in) {
+        const char c = bytes[in];
+        if (c == '\r') {
+            bytes[out++] = '\n';
+            if (in + 1 < bytes.size() && bytes[in + 1] == '\n')
+                ++in;
+        } else {
+            bytes[out++] = c;
+        }
+    }
+    bytes.truncate(out);
+    const WrapPause pause(m_editor, bytes.size());
+    m_editor->SendScintilla(Sci::SCI_SETTEXT, bytes.constData());
 }
 
 void TSynMemo::setWordWrap(bool value)
@@ -305,8 +362,8 @@ void TSynMemo::LoadParserFile(const QString &fileName)
     const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
     if (!QFileInfo(path).isFile()) {
         prompts().message(QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("The following parser file could not be found:\n\n") + path,
-                          PromptIcon::None, PromptButtons::Ok, this);
+                          QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
+                          PromptButtons::Ok, this);
         return;
     }
     ParserScript script;
@@ -319,6 +376,7 @@ void TSynMemo::LoadParserFile(const QString &fileName)
     delete m_parser;
     m_parser = lexer;
     m_parserFile = path;
+    m_embeddedCss->setColours(script.embeddedCss());
     m_speller->documentChanged();
 }
 
@@ -408,8 +466,8 @@ void TSynMemo::indentLines(int direction)
     const long firstLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
     long lastLine = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
     // A selection ending at the start of a line leaves that line alone.
-    if (lastLine > firstLine
-        && m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine)) == end)
+    if (lastLine > firstLine &&
+        m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine)) == end)
         --lastLine;
     const int step = m_editor->indentationWidth() > 0 ? m_editor->indentationWidth() : m_editor->tabWidth();
     m_editor->beginUndoAction();
@@ -497,8 +555,8 @@ void TSynMemo::ToggleBookmark(int n)
         int column = 0;
         int line = 0;
         GetCaretPos(column, line);
-        const long markLine = m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE,
-                                                      static_cast<unsigned long>(m_bookmarks.handle[n]));
+        const long markLine =
+            m_editor->SendScintilla(Sci::SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_bookmarks.handle[n]));
         if (markLine == line - 1 && m_bookmarks.column[n] == column) {
             ClearBookmark(n);
             return;
@@ -558,7 +616,15 @@ void TSynMemo::SetFocus()
 
 void TSynMemo::storeDetached()
 {
-    m_speller->documentChanged();
+    // Wrapping is paused while the store changes (see WrapPause) and resumed by
+    // resumeWrap() once the new store's view is restored.
+    m_editor->setWrapMode(QsciScintilla::WrapNone);
+}
+
+void TSynMemo::resumeWrap()
+{
+    if (m_wordWrap)
+        m_editor->setWrapMode(QsciScintilla::WrapWord);
 }
 
 void TSynMemo::storeAttached()
@@ -567,12 +633,26 @@ void TSynMemo::storeAttached()
     m_editor->setUtf8(true);
     m_editor->setEolMode(QsciScintilla::EolUnix);
     m_index->ensureAllocated();
-    // The highlighter's state lives with the store, so attach it afresh.
-    m_editor->setLexer(nullptr);
-    m_editor->setLexer(m_parser);
+    // The highlighter's state lives with the store, so attach it afresh. Only the
+    // store's part is set again (language, keywords, properties): the view keeps its
+    // styles, and QsciScintilla::setLexer would style the whole text at once.
+    if (m_parser) {
+        if (m_parser->lexer())
+            m_editor->SendScintilla(Sci::SCI_SETLEXERLANGUAGE, 0UL, m_parser->lexer());
+        else
+            m_editor->SendScintilla(Sci::SCI_SETLEXER, static_cast<unsigned long>(m_parser->lexerId()));
+        for (int set = 0; set <= 8; ++set) {
+            const char *words = m_parser->keywords(set + 1);
+            m_editor->SendScintilla(Sci::SCI_SETKEYWORDS, static_cast<unsigned long>(set), words ? words : "");
+        }
+        m_parser->refreshProperties();
+    } else {
+        m_editor->SendScintilla(Sci::SCI_SETLEXER, static_cast<unsigned long>(Sci::SCLEX_CONTAINER));
+    }
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
     m_speller->documentChanged();
+    m_embeddedCss->documentChanged();
 }
 
 void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)

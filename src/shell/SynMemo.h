@@ -22,12 +22,12 @@ class QDropEvent;
 class EditorPositions;
 class ScintillaLineIndex;
 class LiveSpeller;
+class EmbeddedCss;
 class SynMemoControl;
 class TFileObject;
 
 // The bookmarks of one text store; they travel with the store when documents swap.
-struct SynMemoBookmarks
-{
+struct SynMemoBookmarks {
     static constexpr int Count = 10;
     int handle[Count] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int column[Count] = {};
@@ -135,6 +135,7 @@ private:
     // Called by TFileObject around a swap of the control's text store.
     void storeDetached();
     void storeAttached();
+    void resumeWrap();
 
     // Byte positions of the control's selection, start before end.
     long selectionStartBytes() const;
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<ScintillaLineIndex> m_index;
     std::unique_ptr<EditorPositions> m_positions;
     LiveSpeller *m_speller = nullptr;
+    EmbeddedCss *m_embeddedCss = nullptr;
     SynMemoBookmarks m_bookmarks;
 
     bool m_autoGutter = true;

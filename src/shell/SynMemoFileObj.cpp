@@ -18,13 +18,20 @@ void TFileObject::exchange(TSynMemo *editor)
     editor->storeAttached();
 }
 
+long TFileObject::topDocumentLine(QsciScintilla *control)
+{
+    return control->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                  static_cast<unsigned long>(control->firstVisibleLine()));
+}
+
 void TFileObject::SaveFromEditor(TSynMemo *editor)
 {
     QsciScintilla *control = editor->Editor();
     Selection.anchor = control->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
     Selection.caret = control->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    TopLine = control->firstVisibleLine();
+    TopLine = static_cast<int>(topDocumentLine(control));
     exchange(editor);
+    editor->resumeWrap();
 }
 
 void TFileObject::LoadIntoEditor(TSynMemo *editor)
@@ -34,7 +41,10 @@ void TFileObject::LoadIntoEditor(TSynMemo *editor)
     exchange(editor);
     control->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Selection.anchor),
                            Selection.caret);
+    // Wrapping is still paused, so this is the document line; the control keeps it
+    // on top when it wraps again.
     control->setFirstVisibleLine(TopLine);
+    editor->resumeWrap();
     control->setUpdatesEnabled(true);
     control->viewport()->update();
 }

@@ -7,12 +7,13 @@
 
 #include <Qsci/qscidocument.h>
 
+class QsciScintilla;
+
 class TFileObject
 {
 public:
     // Anchor and caret of the editor's selection, in the store's byte positions.
-    struct SelectionRecord
-    {
+    struct SelectionRecord {
         long anchor = 0;
         long caret = 0;
     };
@@ -31,10 +32,12 @@ public:
 
     QsciDocument Store;
     SelectionRecord Selection;
+    // The document line shown at the top.
     int TopLine = 0;
 
 private:
     void exchange(TSynMemo *editor);
+    static long topDocumentLine(QsciScintilla *control);
 
     SynMemoBookmarks m_bookmarks;
 };

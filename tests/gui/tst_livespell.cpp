@@ -16,18 +16,18 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
-const QString page = QStringLiteral(
-    "<html><head><title>Helo</title>\n"
-    "<style>body { colr: red; } /* wrng */</style>\n"
-    "<script>var wrd = \"mispeled\";</script>\n"
-    "</head><body class=\"thng\">\n"
-    "<p data-foo=\"xyzzq\">Ths is a tst of spelng, it's fine.</p>\n"
-    "<!-- commnt -->\n"
-    "<?php echo 'phpwrd'; ?>\n"
-    "&nbsp;&amp; caf\u00e9 na\u00efve\n"
-    "</body></html>\n");
+const QString page = QStringLiteral("<html><head><title>Helo</title>\n"
+                                    "<style>body { colr: red; } /* wrng */</style>\n"
+                                    "<script>var wrd = \"mispeled\";</script>\n"
+                                    "</head><body class=\"thng\">\n"
+                                    "<p data-foo=\"xyzzq\">Ths is a tst of spelng, it's fine.</p>\n"
+                                    "<!-- commnt -->\n"
+                                    "<?php echo 'phpwrd'; ?>\n"
+                                    "&nbsp;&amp; caf\u00e9 na\u00efve\n"
+                                    "</body></html>\n");
 
 bool marked(QsciScintilla *control, const QString &word, int occurrence = 0)
 {
@@ -37,9 +37,8 @@ bool marked(QsciScintilla *control, const QString &word, int occurrence = 0)
         at = bytes.indexOf(word.toUtf8(), at + 1);
     if (at < 0)
         return false;
-    return control->SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(LiveSpeller::Indicator),
-                                  at)
-        != 0;
+    return control->SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(LiveSpeller::Indicator), at) !=
+           0;
 }
 
 } // namespace
@@ -67,22 +66,21 @@ private slots:
         QsciScintilla *e = memo.Editor();
         QTRY_VERIFY(marked(e, QStringLiteral("spelng")));
         // The American dictionary spells "cafe" and "naive" without accents.
-        QCOMPARE(reported, QSet<QString>({QStringLiteral("Helo"), QStringLiteral("Ths"), QStringLiteral("tst"),
-                                          QStringLiteral("spelng"), QStringLiteral("caf\u00e9"),
-                                          QStringLiteral("na\u00efve")}));
+        QCOMPARE(reported,
+                 QSet<QString>({QStringLiteral("Helo"), QStringLiteral("Ths"), QStringLiteral("tst"),
+                                QStringLiteral("spelng"), QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve")}));
         for (const QString &word : {QStringLiteral("Helo"), QStringLiteral("Ths"), QStringLiteral("tst")})
             QVERIFY2(marked(e, word), qPrintable(word));
-        for (const QString &word : {QStringLiteral("colr"), QStringLiteral("wrng"), QStringLiteral("wrd"),
-                                    QStringLiteral("mispeled"), QStringLiteral("thng"), QStringLiteral("xyzzq"),
-                                    QStringLiteral("commnt"), QStringLiteral("phpwrd"), QStringLiteral("nbsp"),
-                                    QStringLiteral("fine"), QStringLiteral("amp")})
+        for (const QString &word :
+             {QStringLiteral("colr"), QStringLiteral("wrng"), QStringLiteral("wrd"), QStringLiteral("mispeled"),
+              QStringLiteral("thng"), QStringLiteral("xyzzq"), QStringLiteral("commnt"), QStringLiteral("phpwrd"),
+              QStringLiteral("nbsp"), QStringLiteral("fine"), QStringLiteral("amp")})
             QVERIFY2(!marked(e, word), qPrintable(word));
         // The mark covers the word and nothing around it.
         const long at = e->text().toUtf8().indexOf("spelng");
         QCOMPARE(e->SendScintilla(Sci::SCI_INDICATOREND, static_cast<unsigned long>(LiveSpeller::Indicator), at),
                  at + 6);
-        QCOMPARE(e->SendScintilla(Sci::SCI_INDICATORSTART, static_cast<unsigned long>(LiveSpeller::Indicator), at),
-                 at);
+        QCOMPARE(e->SendScintilla(Sci::SCI_INDICATORSTART, static_cast<unsigned long>(LiveSpeller::Indicator), at), at);
         // Multi-byte letters belong to the word: "naïve" is six bytes.
         const long naive = e->text().toUtf8().indexOf("na\xc3\xafve");
         QCOMPARE(e->SendScintilla(Sci::SCI_INDICATOREND, static_cast<unsigned long>(LiveSpeller::Indicator), naive),

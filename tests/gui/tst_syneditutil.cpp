@@ -108,6 +108,23 @@ private slots:
         QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_GETHSCROLLBAR), 0L);
         QVERIFY(box.autoIndent());
         QVERIFY(box.backspaceUnindents());
+
+        // Addresses are underlined as the text changes, and only they.
+        box.setText(QStringLiteral("<a href=\"http://example.org/\u00e9t\u00e9\">see www.example.com</a> plain"));
+        const QByteArray bytes = box.text().toUtf8();
+        auto underlined = [&](const char *needle) {
+            return box.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 21UL,
+                                     static_cast<long>(bytes.indexOf(needle))) != 0;
+        };
+        QVERIFY(underlined("http://"));
+        QVERIFY(underlined("www.example.com"));
+        QVERIFY(!underlined("plain"));
+        QVERIFY(!underlined("href"));
+        const long start = static_cast<long>(bytes.indexOf("http://"));
+        QCOMPARE(box.SendScintilla(QsciScintillaBase::SCI_INDICATOREND, 21UL, start),
+                 static_cast<long>(bytes.indexOf("\">see")));
+        QVERIFY(ConfigureSourceEdit(&box)); // a second call adds no second marker
+        QCOMPARE(box.findChildren<QObject *>(QStringLiteral("UrlMarker")).size(), 1);
     }
 };
 

@@ -18,7 +18,8 @@
 
 using Sci = QsciScintillaBase;
 
-namespace {
+namespace
+{
 
 long currentPos(TSynMemo &memo)
 {
@@ -94,6 +95,16 @@ private slots:
         QVERIFY(!memo.Editor()->text().contains(QLatin1Char('\r')));
     }
 
+    // Replacing the whole text is one undo step, so a caller's rewrite can be undone.
+    void textWriteIsOneUndoStep()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("old\r\ntext"));
+        memo.setText(QStringLiteral("new\r\ntext\r\n"));
+        memo.Undo();
+        QCOMPARE(memo.Text(), QStringLiteral("old\r\ntext"));
+    }
+
     // Selecting three lines downwards from the middle of line 2 reads the start of
     // the selection, not the caret.
     void selStartFromMiddleOfLine2()
@@ -106,7 +117,8 @@ private slots:
         const QString text = memo.Text();
         const int expectedStart = text.indexOf(QLatin1String("two")) + 1;
         QCOMPARE(memo.SelStart(), expectedStart);
-        const QString expectedSel = text.mid(expectedStart - 1, text.indexOf(QLatin1String("five")) + 1 - expectedStart);
+        const QString expectedSel =
+            text.mid(expectedStart - 1, text.indexOf(QLatin1String("five")) + 1 - expectedStart);
         QCOMPARE(memo.SelText(), expectedSel);
         QCOMPARE(memo.SelLength(), expectedSel.size());
         // The same read with the selection made upwards.
@@ -271,7 +283,7 @@ private slots:
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
         QCOMPARE(memo.SelStart(), 7); // "one" CR LF "é" then the caret
-        memo.SetCaretPos(1, 99); // beyond the end: swallowed, caret stays
+        memo.SetCaretPos(1, 99);      // beyond the end: swallowed, caret stays
         memo.GetCaretPos(column, line);
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
@@ -403,6 +415,57 @@ private slots:
         delete data;
     }
 
+    // Dragging files over the control puts the caret under the mouse before the event.
+    void dragOverMovesTheCaret()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("first line\r\nsecond line\r\nthird line"));
+        QsciScintilla *e = memo.Editor();
+        const long target = e->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2UL) + 3;
+        const QPoint point(static_cast<int>(e->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, target)) + 1,
+                           static_cast<int>(e->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, target)) + 2);
+        long caretAtEvent = -1;
+        connect(&memo, &TSynMemo::OnDragOver, this,
+                [&](QObject *, QDragMoveEvent *) { caretAtEvent = currentPos(memo); });
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.html"))});
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(caretAtEvent, target);
+    }
+
+    void keyAndMouseEventsForwarded()
+    {
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("abc"));
+        QStringList seen;
+        connect(&memo, &TSynMemo::OnKeyDown, this,
+                [&](QObject *, QKeyEvent *event) { seen << QStringLiteral("down %1").arg(event->text()); });
+        connect(&memo, &TSynMemo::OnKeyUp, this,
+                [&](QObject *, QKeyEvent *event) { seen << QStringLiteral("up %1").arg(event->text()); });
+        connect(&memo, &TSynMemo::OnMouseDown, this,
+                [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse down"); });
+        connect(&memo, &TSynMemo::OnMouseUp, this,
+                [&](QObject *, QMouseEvent *) { seen << QStringLiteral("mouse up"); });
+        int selectionUpdates = 0;
+        connect(&memo, &TSynMemo::OnUpdateSelection, this, [&](QObject *) { ++selectionUpdates; });
+        memo.SetFocus();
+        memo.setSelStart(4);
+        QTest::keyClick(memo.Editor(), Qt::Key_X);
+        QCOMPARE(memo.Text(), QStringLiteral("abcx"));
+        QTest::mouseClick(memo.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 5));
+        QCOMPARE(seen, QStringList({QStringLiteral("down x"), QStringLiteral("up x"), QStringLiteral("mouse down"),
+                                    QStringLiteral("mouse up")}));
+        QVERIFY(selectionUpdates >= 3); // the change, mouse down and mouse up
+    }
+
     void missingParserKeepsHighlighting()
     {
         TSynMemo memo;
@@ -411,8 +474,8 @@ private slots:
         memo.LoadParserFile(QStringLiteral("nothere.tsm"));
         QCOMPARE(m_prompts->messages().size(), 1);
         QCOMPARE(m_prompts->messages().first().text,
-                 QStringLiteral("The following parser file could not be found:\n\n") + memo.ParserFolder()
-                     + QStringLiteral("nothere.tsm"));
+                 QStringLiteral("The following parser file could not be found:\n\n") + memo.ParserFolder() +
+                     QStringLiteral("nothere.tsm"));
         QCOMPARE(memo.Parser(), before);
         QCOMPARE(memo.ParserFile(), fileBefore);
     }
@@ -433,6 +496,37 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    // The HTML highlighting colours style sheets inside <style> blocks as well.
+    void embeddedStyleSheetColours()
+    {
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.setText(QStringLiteral("<p>text</p>\r\n<style>\r\n/* note */ h1.x { color: red; margin: 0 }\r\n"
+                                    "@media print { p { display: none } }\r\n</style>\r\n<p>color: red</p>"));
+        QsciScintilla *e = memo.Editor();
+        const QByteArray bytes = e->text().toUtf8();
+        auto valueAt = [&](const char *needle, int occurrence = 0) {
+            qsizetype at = -1;
+            for (int i = 0; i <= occurrence; ++i)
+                at = bytes.indexOf(needle, at + 1);
+            const long v = e->SendScintilla(Sci::SCI_INDICATORVALUEAT, 20UL, static_cast<long>(at));
+            return v == 0 ? QColor() : QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+        };
+        QTRY_VERIFY(valueAt("color").isValid());
+        QCOMPARE(valueAt("color"), QColor(0x00, 0x80, 0x80));   // property
+        QCOMPARE(valueAt("red"), QColor(0x00, 0x00, 0xFF));     // value
+        QCOMPARE(valueAt("h1.x"), QColor(0x00, 0x00, 0x80));    // selector
+        QCOMPARE(valueAt("note"), QColor(0x80, 0x80, 0x80));    // comment
+        QCOMPARE(valueAt("@media"), QColor(0x80, 0x00, 0x80));  // at-rule
+        QCOMPARE(valueAt("display"), QColor(0x00, 0x80, 0x80)); // property inside @media
+        QCOMPARE(valueAt("p {"), QColor(0x00, 0x00, 0x80));     // selector inside @media
+        // Outside the block nothing is coloured this way.
+        QVERIFY(!valueAt("text").isValid());
+        QVERIFY(!valueAt("color", 1).isValid());
+        QVERIFY(!valueAt("style").isValid());
+    }
+
     void parserFolderGetsTrailingSlash()
     {
         TSynMemo memo;
@@ -449,12 +543,11 @@ private slots:
         TSynMemo memo;
         memo.resize(400, 300);
         memo.show();
-        struct Doc
-        {
+        struct Doc {
             QString original;
             QString edited;
             int selStart;
-            int selLength; // written in control units
+            int selLength;     // written in control units
             int selLengthRead; // read with CR LF
         };
         const QList<Doc> docs = {
@@ -507,6 +600,14 @@ private slots:
             memo.Redo();
             QCOMPARE(memo.Text(), docs[i].edited);
         }
+        // A store that was away while the highlighting changed gets the current one.
+        activate(0);
+        memo.LoadParserForType(1);
+        activate(1);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLEXER), long(Sci::SCLEX_CONTAINER));
+        memo.LoadParserForType(2);
+        activate(0);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLEXER), long(Sci::SCLEX_HTML));
         // The position calls work on every store the control was given.
         activate(2);
         memo.setSelStart(5);

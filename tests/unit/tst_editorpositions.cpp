@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A line index over UTF-8 text with LF line breaks, as the control keeps it.
 class MemoryLineIndex : public EditorLineIndex
@@ -145,8 +146,7 @@ private slots:
         QTest::newRow("after three-byte character") << QStringLiteral("\u20acx") << qint64(3) << qint64(2);
         QTest::newRow("after non-BMP character")
             << QStringLiteral("\u00e9\u20ac\r\n\U0001F600x") << qint64(10) << qint64(7);
-        QTest::newRow("end of text") << QStringLiteral("\u00e9\u20ac\r\n\U0001F600x") << qint64(11)
-                                     << qint64(8);
+        QTest::newRow("end of text") << QStringLiteral("\u00e9\u20ac\r\n\U0001F600x") << qint64(11) << qint64(8);
         QTest::newRow("beyond the end is the end") << QStringLiteral("ab") << qint64(7) << qint64(3);
     }
 
@@ -224,12 +224,11 @@ private slots:
         QTest::addColumn<qint64>("column");
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<qint64>("readColumn");
-        QTest::newRow("first column") << QStringLiteral("ab\r\ncd") << qint64(1) << qint64(0) << qint64(3)
-                                      << qint64(0);
-        QTest::newRow("after multi-byte") << QStringLiteral("x\r\n\u20acd") << qint64(1) << qint64(1)
-                                          << qint64(5) << qint64(1);
-        QTest::newRow("beyond the line end") << QStringLiteral("ab\r\ncd") << qint64(0) << qint64(9)
-                                             << qint64(2) << qint64(2);
+        QTest::newRow("first column") << QStringLiteral("ab\r\ncd") << qint64(1) << qint64(0) << qint64(3) << qint64(0);
+        QTest::newRow("after multi-byte")
+            << QStringLiteral("x\r\n\u20acd") << qint64(1) << qint64(1) << qint64(5) << qint64(1);
+        QTest::newRow("beyond the line end")
+            << QStringLiteral("ab\r\ncd") << qint64(0) << qint64(9) << qint64(2) << qint64(2);
     }
 
     void columns()

@@ -1,0 +1,1012 @@
+// The document list on an offscreen editor: files opened and saved byte for byte,
+// failed saves, switching and closing several documents, the already-open prompt,
+// Save As rules, and the text routines in the code and the visual view.
+
+#include "core/TextCodec.h"
+#include "platform/FakeVisualEditor.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+
+#include "TestSupport.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+namespace
+{
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// Answers the dialogs from queues and records what the controller asked of the window.
+class TestHost : public DocumentHost
+{
+public:
+    QStringList saveNames;
+    QStringList openNames;
+    QStringList log;
+    QList<int> pages;
+    int outsideAnswer = 2;
+    QStringList outsideAsked;
+
+    void debugLog(const QString &line) override { log << line; }
+    void selectViewPage(int view) override { pages << view; }
+    QString chooseSaveFileName(const QString &, const QString &, const QString &) override
+    {
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QStringList chooseFilesToOpen(const QString &, const QString &) override { return openNames; }
+    QString newPageHeader(bool) override { return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n"); }
+    int askOutsideWorkingFolder(const QString &file) override
+    {
+        outsideAsked << file;
+        return outsideAnswer;
+    }
+};
+
+} // namespace
+
+class TestDocumentList : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_window;
+    TSynMemo *m_memo = nullptr;
+    FakeVisualEditor *m_visual = nullptr;
+    std::unique_ptr<TestHost> m_host;
+    std::unique_ptr<DocumentList> m_docs;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ScopedPrompts> m_scope;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    QString makeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = path(name);
+        if (!writeBytes(p, bytes))
+            qFatal("cannot write the fixture");
+        return p;
+    }
+
+    // The document's text as the editor shows it.
+    QString textOf(int index) { return m_docs->DocumentGetTextOf(index); }
+
+    bool askedWithCaption(const QString &caption) const
+    {
+        return std::any_of(m_prompts->messages().begin(), m_prompts->messages().end(),
+                           [&](const MessageRequest &r) { return r.caption == caption; });
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        WorkingFolder = m_dir->path() + QLatin1Char('/');
+        ProgramFolder = m_dir->path() + QLatin1Char('/');
+        IniFileName = m_dir->filePath(QStringLiteral("mallow.ini"));
+        HTMLFileMasks = QStringLiteral("*.htm;*.html");
+        ServerFileMasks = QStringLiteral("*.php;*.asp");
+        TextFileMasks = QStringLiteral("*.txt");
+        SoundFileMasks = QStringLiteral("*.wav;*.mid");
+        ImageFileMasks = QStringLiteral("*.gif;*.png;*.jpg");
+        SaveAsUnixFileExt.clear();
+        StartDesignMode = false;
+        m_prompts = std::make_unique<ScriptedPrompts>();
+        m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
+        m_window = std::make_unique<QWidget>();
+        m_memo = new TSynMemo(m_window.get());
+        m_visual = new FakeVisualEditor(m_window.get());
+        m_host = std::make_unique<TestHost>();
+        m_docs = std::make_unique<DocumentList>(m_memo, m_visual, m_window.get(), m_host.get());
+    }
+
+    void cleanup()
+    {
+        m_docs.reset();
+        m_window.reset();
+        m_host.reset();
+        m_scope.reset();
+        m_prompts.reset();
+        m_dir.reset();
+        StartDesignMode = false;
+    }
+
+    // ---- byte-for-byte round trips ------------------------------------------------
+
+    void roundTripUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8 lf") << QByteArray("<p>caf\xC3\xA9</p>\n<p>two</p>\n");
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF<p>caf\xC3\xA9</p>\r\n");
+        QTest::newRow("utf-16le bom") << utf16le(QStringLiteral("<p>caf\u00e9 \u20ac</p>\r\n<p>2</p>\r\n"));
+        QTest::newRow("windows-1252") << QByteArray("<p>caf\xE9 \x80 \x93quoted\x94</p>\r\n");
+        QTest::newRow("crlf") << QByteArray("<html>\r\n<body>\r\n</body>\r\n</html>\r\n");
+        QTest::newRow("mixed") << QByteArray("one\r\ntwo\nthree\rfour\r\n");
+        QTest::newRow("no final break") << QByteArray("<p>a</p>\n<p>b</p>");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    // Opened and saved without an edit, as the active document and as one in the background.
+    void roundTripUnchanged()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = makeFile(QStringLiteral("page.html"), bytes);
+        QVERIFY(m_docs->DocumentOpen(file));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), bytes);
+
+        const QString other = makeFile(QStringLiteral("other.html"), "<p>x</p>\n");
+        QVERIFY(m_docs->DocumentOpen(other));
+        QCOMPARE(m_docs->TabBar()->currentIndex(), 1);
+        QVERIFY(m_docs->DocumentSave(0));
+        QCOMPARE(readBytes(file), bytes);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void roundTripEdited_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        // "Z\u00e9" typed at the start of the text.
+        QTest::newRow("utf-8 lf") << QByteArray("<p>a</p>\n<p>b</p>\n") << QByteArray("Z\xC3\xA9<p>a</p>\n<p>b</p>\n");
+        QTest::newRow("utf-8 bom crlf") << QByteArray("\xEF\xBB\xBF<p>a</p>\r\n")
+                                        << QByteArray("\xEF\xBB\xBFZ\xC3\xA9<p>a</p>\r\n");
+        QTest::newRow("utf-16le bom") << utf16le(QStringLiteral("<p>a</p>\r\n"))
+                                      << utf16le(QStringLiteral("Z\u00e9<p>a</p>\r\n"));
+        QTest::newRow("windows-1252") << QByteArray("<p>\xE9t\xE9</p>\r\n") << QByteArray("Z\xE9<p>\xE9t\xE9</p>\r\n");
+        QTest::newRow("cr") << QByteArray("a\rb\r")
+                            << QByteArray("Z\xC3\xA9"
+                                          "a\rb\r");
+        QTest::newRow("mixed, mostly lf") << QByteArray("a\nb\r\nc\nd\n")
+                                          << QByteArray("Z\xC3\xA9"
+                                                        "a\nb\nc\nd\n");
+        QTest::newRow("no final break") << QByteArray("a\r\nb")
+                                        << QByteArray("Z\xC3\xA9"
+                                                      "a\r\nb");
+    }
+
+    // After an edit the file keeps its encoding, byte-order mark and line-break style.
+    void roundTripEdited()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        const QString file = makeFile(QStringLiteral("page.html"), bytes);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("Z\u00e9"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), expected);
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    void newPageSavedAsUtf8Lf()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("<p>\u00e9</p>\r\n<p>x</p>\r\n"));
+        m_host->saveNames << path(QStringLiteral("new.php"));
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        QCOMPARE(readBytes(path(QStringLiteral("new.php"))), QByteArray("<p>\xC3\xA9</p>\n<p>x</p>\n"));
+    }
+
+    // ---- characters the encoding cannot hold ------------------------------------------
+
+    void unencodableAsksBeforeSaving_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("save as utf-8") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void unencodableAsksBeforeSaving()
+    {
+        QFETCH(bool, accept);
+        const QByteArray original("<p>\xE9</p>\r\n");
+        const QString file = makeFile(QStringLiteral("latin.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("\u65e5"));
+        m_prompts->queueAnswer(accept ? PromptAnswer::Yes : PromptAnswer::No);
+        QCOMPARE(m_docs->DocumentSave(-1), accept);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+        if (accept) {
+            QCOMPARE(readBytes(file), QByteArray("\xE6\x97\xA5<p>\xC3\xA9</p>\r\n"));
+            QVERIFY(!m_docs->DocumentIsModified(-1));
+        } else {
+            QCOMPARE(readBytes(file), original);
+            QVERIFY(m_docs->DocumentIsModified(-1));
+        }
+    }
+
+    // ---- saves that cannot write ---------------------------------------------------------
+
+    // A file-size limit makes the write fail part way, as a full disk would.
+    void failedWriteKeepsOldFile()
+    {
+        const QByteArray original("<p>old</p>\n");
+        const QString file = makeFile(QStringLiteral("page.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QString(200000, QLatin1Char('x')));
+
+        struct rlimit saved {
+        };
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved_ok = m_docs->DocumentSave(-1);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!saved_ok);
+        QCOMPARE(readBytes(file), original);
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentGet(-1)->LastSavedText.startsWith(QLatin1String("<p>old")));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Error"));
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+        // Nothing of the attempt is left beside the file.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.html")});
+
+        // The same save goes through once writing works again.
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file).size(), 200000 + original.size());
+    }
+
+    // A real small file system in a mount namespace of this process only: full, or made
+    // read-only after the file was opened.
+    void failedSaveOnRestrictedFileSystem_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full") << false;
+        QTest::newRow("read-only") << true;
+    }
+
+    void failedSaveOnRestrictedFileSystem()
+    {
+        QFETCH(bool, readOnly);
+        if (::unshare(CLONE_NEWNS) != 0)
+            QSKIP("no right to make a mount namespace here");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("cannot make mounts private here");
+        QTemporaryDir dir;
+        const QByteArray where = QFile::encodeName(dir.path());
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here");
+        const QString file = dir.filePath(QStringLiteral("page.html"));
+        const QByteArray original("<p>old</p>\n");
+        QVERIFY(writeBytes(file, original));
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(readOnly ? QStringLiteral("x") : QString(200000, QLatin1Char('x')));
+        if (readOnly)
+            QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        const bool saved = m_docs->DocumentSave(-1);
+        const QByteArray after = readBytes(file);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ::umount(where.constData());
+
+        QVERIFY(!saved);
+        QCOMPARE(after, original);
+        QCOMPARE(left, QStringList{QStringLiteral("page.html")});
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+    }
+
+    // Save As into a "folder" that is a regular file: the page keeps its old name and state.
+    void failedSaveAsKeepsName()
+    {
+        makeFile(QStringLiteral("plain"), "x");
+        m_docs->DocumentNew(false, false, QStringLiteral("<p>text</p>"));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("y"));
+        m_host->saveNames << path(QStringLiteral("plain/page.html"));
+        QVERIFY(!m_docs->DocumentSaveByType(-1));
+        TDocumentRec *rec = m_docs->DocumentGet(-1);
+        QCOMPARE(rec->FileName, QStringLiteral("Untitled1.html"));
+        QVERIFY(rec->Untitled);
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(askedWithCaption(QStringLiteral("Error")));
+    }
+
+    // ---- several documents ------------------------------------------------------------------
+
+    void threeDocumentsSwitched_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QList<int> order{0, 1, 2};
+        do {
+            QTest::newRow(QStringLiteral("%1%2%3").arg(order[0]).arg(order[1]).arg(order[2]).toLatin1()) << order;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+
+    void threeDocumentsSwitched()
+    {
+        QFETCH(QList<int>, order);
+        const QStringList originals{QStringLiteral("<p>first</p>\r\n<p>one</p>\r\n"),
+                                    QStringLiteral("<p>second</p>\r\n"),
+                                    QStringLiteral("<p>third</p>\r\n<p>3</p>\r\n<p>three</p>\r\n")};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("doc%1.html").arg(i), originals[i].toUtf8())));
+
+        // Document 0 and 2 are edited; 1 only gets a selection.
+        QStringList texts = originals;
+        const QList<int> selStart{4, 2, 10};
+        const QList<int> selLength{3, 5, 6};
+        QList<int> readLength{0, 0, 0}; // as read back: a line break inside counts two
+        for (int i : order) {
+            m_docs->DocumentSetActive(i);
+            if (i != 1) {
+                m_memo->setSelStart(1);
+                m_memo->setSelText(QStringLiteral("E%1").arg(i));
+                texts[i] = QStringLiteral("E%1").arg(i) + originals[i];
+            }
+            m_memo->setSelStart(selStart[i]);
+            m_memo->setSelLength(selLength[i]);
+            readLength[i] = m_memo->SelLength();
+        }
+        QCOMPARE(readLength[2], selLength[2] + 1);
+        // Visit in the order given twice more, checking each on arrival.
+        for (int round = 0; round < 2; ++round) {
+            for (int i : order) {
+                m_docs->DocumentSetActive(i);
+                QCOMPARE(m_docs->TabBar()->currentIndex(), i);
+                QCOMPARE(m_memo->Text(), texts[i]);
+                QCOMPARE(m_memo->SelStart(), selStart[i]);
+                QCOMPARE(m_memo->SelLength(), readLength[i]);
+                QCOMPARE(m_docs->DocumentIsModified(-1), i != 1);
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(textOf(i), texts[i]);
+            QCOMPARE(m_docs->DocumentIsModified(i), i != 1);
+        }
+
+        // Closing the middle one (not saved) leaves the other two as they were.
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(m_docs->DocumentClose(1));
+        QCOMPARE(m_docs->DocumentCount(), 2);
+        QCOMPARE(m_docs->DocumentListFileNames(),
+                 path(QStringLiteral("doc0.html")) + QStringLiteral("\r\n") + path(QStringLiteral("doc2.html")));
+        for (int k = 0; k < 2; ++k) {
+            const int original = k == 0 ? 0 : 2;
+            m_docs->DocumentSetActive(k);
+            QCOMPARE(m_memo->Text(), texts[original]);
+            QCOMPARE(m_memo->SelStart(), selStart[original]);
+            QCOMPARE(m_memo->SelLength(), readLength[original]);
+            QVERIFY(m_docs->DocumentIsModified(-1));
+        }
+        QCOMPARE(readBytes(path(QStringLiteral("doc1.html"))), originals[1].toUtf8());
+    }
+
+    // Closing the active tab with the mouse-side change signal: its text must not reach the
+    // tab that becomes current.
+    void closingActiveDoesNotStoreIntoNeighbour()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("alpha"));
+        m_docs->DocumentNew(false, false, QStringLiteral("beta"));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("changed "));
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(m_docs->DocumentClose(-1));
+        QCOMPARE(m_docs->DocumentCount(), 1);
+        QCOMPARE(m_memo->Text(), QStringLiteral("alpha"));
+        QCOMPARE(m_docs->DocumentGet(-1)->StoredText, QStringLiteral("alpha"));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    // A new document does not overwrite the one that was active.
+    void newDocumentKeepsPrevious()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("first page"));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("typed "));
+        m_docs->DocumentNew(true, true);
+        QCOMPARE(textOf(0), QStringLiteral("typed first page"));
+        QVERIFY(m_docs->DocumentIsModified(0));
+        QVERIFY(!m_docs->DocumentIsModified(1));
+    }
+
+    void untitledNumbering()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_docs->DocumentNew(true, true);
+        QCOMPARE(m_docs->DocumentListFileNames(), QStringLiteral("Untitled1.html\r\nUntitled2.html\r\nUntitled3.html"));
+        QVERIFY(m_docs->DocumentClose(1));
+        m_docs->DocumentNew(true, true);
+        QCOMPARE(m_docs->DocumentListFileNames(), QStringLiteral("Untitled1.html\r\nUntitled3.html\r\nUntitled4.html"));
+        QCOMPARE(m_docs->TabBar()->tabText(2), QStringLiteral("Untitled4.html"));
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // The blank page: the caret on the empty line of the body, and not modified.
+    void newPageSkeleton()
+    {
+        QSignalSpy caption(m_docs.get(), &DocumentList::mainCaptionChanged);
+        m_docs->DocumentNew(true, true);
+        QCOMPARE(m_memo->Text(), QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title></title>\r\n"
+                                                "</head>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n\r\n"));
+        int column = 0, line = 0;
+        m_memo->GetCaretPos(column, line);
+        QCOMPARE(line, 7);
+        QCOMPARE(column, 1);
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+        QVERIFY(!caption.isEmpty());
+        QVERIFY(caption.last().first().toString().endsWith(QLatin1String(" - Untitled1.html")));
+    }
+
+    void closingLastShowsNoDocument()
+    {
+        QSignalSpy caption(m_docs.get(), &DocumentList::mainCaptionChanged);
+        m_docs->DocumentNew(false, false, QStringLiteral("x"));
+        QVERIFY(m_docs->DocumentClose(-1));
+        QVERIFY(!m_docs->DocumentsOpen());
+        QCOMPARE(m_docs->DocumentGet(-1), nullptr);
+        QCOMPARE(caption.last().first().toString(), DocumentList::MainCaptionFor(QString()));
+    }
+
+    void closeAsksOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("untouched") << QString() << false << false;
+        QTest::newRow("edited") << QStringLiteral("x") << false << true;
+        QTest::newRow("edited and undone") << QStringLiteral("x") << true << false;
+    }
+
+    void closeAsksOnlyWhenChanged()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, undone);
+        QFETCH(bool, asks);
+        const QString file = makeFile(QStringLiteral("a.html"), "<p>a</p>\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        if (!typed.isEmpty()) {
+            m_memo->setSelStart(1);
+            m_memo->setSelText(typed);
+        }
+        if (undone)
+            m_memo->Undo();
+        // Another document in front, so the check runs on the stored record.
+        m_docs->DocumentNew(false, false, QStringLiteral("front"));
+        m_prompts->queueAnswer(PromptAnswer::Cancel);
+        QCOMPARE(m_docs->DocumentClose(0), !asks);
+        QCOMPARE(m_prompts->messages().size(), asks ? 1 : 0);
+        if (asks) {
+            QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Confirm"));
+            QCOMPARE(m_prompts->messages().first().text,
+                     QStringLiteral("Would you like to save the changes to the following file?\n\n") + file);
+            QCOMPARE(m_docs->DocumentCount(), 2);
+        }
+    }
+
+    void closeAllStopsAtCancel()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("one"));
+        m_docs->DocumentNew(false, false, QStringLiteral("two"));
+        m_memo->setSelText(QStringLiteral("changed"));
+        m_docs->DocumentNew(false, false, QStringLiteral("three"));
+        m_prompts->queueAnswer(PromptAnswer::Cancel);
+        QVERIFY(!m_docs->DocumentCloseAll());
+        QCOMPARE(m_docs->DocumentListFileNames(), QStringLiteral("Untitled1.html\r\nUntitled2.html"));
+        QCOMPARE(m_memo->Text(), QStringLiteral("changedtwo"));
+    }
+
+    // ---- opening -----------------------------------------------------------------------------
+
+    void alreadyOpen_data()
+    {
+        QTest::addColumn<bool>("reload");
+        QTest::addColumn<bool>("inFront");
+        QTest::newRow("yes, active") << true << true;
+        QTest::newRow("yes, in the background") << true << false;
+        QTest::newRow("no") << false << true;
+    }
+
+    void alreadyOpen()
+    {
+        QFETCH(bool, reload);
+        QFETCH(bool, inFront);
+        const QString file = makeFile(QStringLiteral("a.html"), "<p>disk</p>\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("edit "));
+        QVERIFY(writeBytes(file, "<p>newer on disk</p>\n"));
+        if (!inFront)
+            m_docs->DocumentNew(false, false, QStringLiteral("other"));
+
+        m_prompts->queueAnswer(reload ? PromptAnswer::Yes : PromptAnswer::No);
+        QVERIFY(!m_docs->DocumentOpen(file));
+        QCOMPARE(m_docs->DocumentIndexOf(file), 0);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        const MessageRequest &asked = m_prompts->messages().first();
+        QCOMPARE(asked.caption, QStringLiteral("Document Already Open"));
+        QVERIFY(asked.text.startsWith(QStringLiteral("The following file is already open in the editor:\n\n") + file));
+        QCOMPARE(m_docs->DocumentCount(), inFront ? 1 : 2);
+        if (reload) {
+            QCOMPARE(m_docs->TabBar()->currentIndex(), 0);
+            QCOMPARE(m_memo->Text(), QStringLiteral("<p>newer on disk</p>\r\n"));
+            QCOMPARE(m_docs->DocumentGet(0)->LastSavedText, QStringLiteral("<p>newer on disk</p>\r\n"));
+            QVERIFY(!m_docs->DocumentIsModified(0));
+            // Nothing to ask at close: the reloaded text is the saved one.
+            QVERIFY(m_docs->DocumentClose(0));
+            QCOMPARE(m_prompts->messages().size(), 1);
+        } else {
+            QCOMPARE(m_memo->Text(), QStringLiteral("edit <p>disk</p>\r\n"));
+            QVERIFY(m_docs->DocumentIsModified(0));
+        }
+    }
+
+    void missingFileReported()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("kept"));
+        QVERIFY(!m_docs->DocumentOpen(path(QStringLiteral("none.html"))));
+        QCOMPARE(m_docs->DocumentCount(), 1);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("File Not Found"));
+        QCOMPARE(m_prompts->messages().first().text,
+                 QStringLiteral("The following file could not be found:\n\n") + path(QStringLiteral("none.html")));
+    }
+
+    // Something that exists but cannot be read leaves every document as it was.
+    void unreadableFileChangesNothing()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.html")));
+        m_docs->DocumentNew(false, false, QStringLiteral("kept"));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("typed "));
+        QVERIFY(!m_docs->DocumentOpen(path(QStringLiteral("folder.html"))));
+        QCOMPARE(m_docs->DocumentCount(), 1);
+        QCOMPARE(m_docs->UntitledCounter(), 1);
+        QCOMPARE(m_memo->Text(), QStringLiteral("typed kept"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(path(QStringLiteral("folder.html"))));
+    }
+
+    void siteMapProfileNotOpened()
+    {
+        const QString file = makeFile(QStringLiteral("site.TLP"), "x");
+        QVERIFY(!m_docs->DocumentOpen(file));
+        QVERIFY(!m_docs->DocumentsOpen());
+    }
+
+    void browseOpensEachFile()
+    {
+        m_host->openNames << makeFile(QStringLiteral("a.html"), "a") << makeFile(QStringLiteral("b.txt"), "b");
+        QVERIFY(!m_docs->DocumentBrowseToOpen());
+        QCOMPARE(m_docs->DocumentListFileNames(), m_host->openNames.join(QStringLiteral("\r\n")));
+        QCOMPARE(m_docs->TabBar()->tabText(1), QStringLiteral("b.txt"));
+    }
+
+    // ---- Save As, templates, credit, save all --------------------------------------------------
+
+    void saveAsNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("footers");
+        QTest::newRow("no extension") << QStringLiteral("index") << QStringLiteral("index.html") << 1;
+        QTest::newRow("bare dot") << QStringLiteral("index.") << QStringLiteral("index.html") << 1;
+        QTest::newRow("htm") << QStringLiteral("index.htm") << QStringLiteral("index.htm") << 1;
+        QTest::newRow("php") << QStringLiteral("index.php") << QStringLiteral("index.php") << 0;
+    }
+
+    void saveAsNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, footers);
+        m_docs->DocumentNew(true, true);
+        m_host->saveNames << path(typed);
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        const QString file = path(written);
+        QCOMPARE(m_docs->DocumentGet(-1)->FileName, file);
+        QCOMPARE(m_docs->TabBar()->tabText(0), written);
+        const QString saved = QString::fromUtf8(readBytes(file));
+        QCOMPARE(saved.count(QStringLiteral("::: Made with Tessaline : ")), footers);
+        if (footers)
+            QVERIFY(saved.contains(QStringLiteral(":::</div>\n</body>")));
+        // Saving again adds no second footer.
+        m_memo->setSelText(QStringLiteral(" "));
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        QCOMPARE(QString::fromUtf8(readBytes(file)).count(QStringLiteral("Made with Tessaline")), footers);
+    }
+
+    void saveAsAppendedNameAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QList<int>>("answers"); // PromptAnswer values
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes") << QList<int>{int(PromptAnswer::Yes)} << true;
+        QTest::newRow("cancel") << QList<int>{int(PromptAnswer::Cancel)} << false;
+        QTest::newRow("no, then cancel the dialog") << QList<int>{int(PromptAnswer::No)} << false;
+    }
+
+    void saveAsAppendedNameAsksBeforeReplacing()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, saved);
+        const QString existing = makeFile(QStringLiteral("index.html"), "old");
+        m_docs->DocumentNew(false, false, QStringLiteral("new page"));
+        m_host->saveNames << path(QStringLiteral("index"));
+        for (int a : answers)
+            m_prompts->queueAnswer(PromptAnswer(a));
+        QCOMPARE(m_docs->DocumentSaveAs(-1), saved);
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Save As"));
+        QCOMPARE(m_prompts->messages().first().text,
+                 existing + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QCOMPARE(readBytes(existing), saved ? QByteArray("new page") : QByteArray("old"));
+    }
+
+    void templateAsksFirst()
+    {
+        const QString file = makeFile(QStringLiteral("tpl.html"), "<p>template</p>\n");
+        QVERIFY(m_docs->DocumentOpen(file, 1));
+        m_memo->setSelText(QStringLiteral("X"));
+        m_prompts->queueAnswer(PromptAnswer::No);
+        m_host->saveNames << path(QStringLiteral("copy.html"));
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Save Template File"));
+        QCOMPARE(readBytes(file), QByteArray("<p>template</p>\n"));
+        QCOMPARE(readBytes(path(QStringLiteral("copy.html"))), QByteArray("X<p>template</p>\n"));
+        // Only a never-saved page gets the footer.
+        QVERIFY(!readBytes(path(QStringLiteral("copy.html"))).contains("Tessaline"));
+    }
+
+    // Save All runs from the last tab to the first and stops at a cancelled Save As.
+    void saveAllStopsAtCancel()
+    {
+        const QString first = makeFile(QStringLiteral("first.html"), "1");
+        QVERIFY(m_docs->DocumentOpen(first));
+        m_memo->setSelText(QStringLiteral("changed "));
+        m_docs->DocumentNew(false, false, QStringLiteral("untitled"));
+        const QString third = makeFile(QStringLiteral("third.html"), "3");
+        QVERIFY(m_docs->DocumentOpen(third));
+        m_memo->setSelText(QStringLiteral("changed "));
+        QVERIFY(!m_docs->DocumentSaveAll());
+        QCOMPARE(readBytes(third), QByteArray("changed 3"));
+        QCOMPARE(readBytes(first), QByteArray("1"));
+    }
+
+    // ---- saving and the caret, bookmarks, links ---------------------------------------------------
+
+    void saveFixesLinksKeepsCaretAndBookmarks()
+    {
+        const QString file = makeFile(QStringLiteral("index.html"), "<p>top</p>\n<p>end</p>\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QString link =
+            QStringLiteral("<img src=\"file://") + path(QStringLiteral("img/a.gif")) + QStringLiteral("\">\r\n");
+        m_memo->setSelStart(1);
+        m_memo->setSelText(link);
+        // Caret inside "end", bookmark 9 on the last line.
+        const int endPos = int(m_memo->Text().indexOf(QLatin1String("end"))) + 1;
+        m_memo->SetCaretPos(1, 2);
+        m_memo->SetBookmark(9);
+        m_memo->setSelStart(endPos + 1);
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), QByteArray("<img src=\"img/a.gif\">\n<p>top</p>\n<p>end</p>\n"));
+        QCOMPARE(m_memo->SelStart(), int(m_memo->Text().indexOf(QLatin1String("end"))) + 2);
+        QVERIFY(m_memo->BookmarkIsSet(9));
+        m_memo->GotoBookmark(9);
+        int column = 0, line = 0;
+        m_memo->GetCaretPos(column, line);
+        QCOMPARE(line, 2);
+        // Saving's own change is one undo step.
+        m_memo->Undo();
+        QVERIFY(m_memo->Text().contains(QLatin1String("file://")));
+    }
+
+    void linkFixOnBackgroundDocument()
+    {
+        const QString file = makeFile(QStringLiteral("index.html"), "<a href=\"x\">\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("<a href=\"file://") + path(QStringLiteral("sub/p.html")) +
+                           QStringLiteral("\">"));
+        m_docs->DocumentNew(false, false, QStringLiteral("front"));
+        QVERIFY(m_docs->DocumentSave(0));
+        QCOMPARE(readBytes(file), QByteArray("<a href=\"sub/p.html\"><a href=\"x\">\n"));
+        QCOMPARE(m_docs->DocumentGet(0)->StoredText, QStringLiteral("<a href=\"sub/p.html\"><a href=\"x\">\r\n"));
+    }
+
+    // ---- the preview copy ---------------------------------------------------------------------
+
+    void previewCopy()
+    {
+        const QString file = makeFile(QStringLiteral("page.html"), "<p>\xE9</p>\r\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_docs->DocumentNew(false, false, QStringLiteral("<p>new</p>"));
+        const QString untitledTemp = m_docs->DocumentTempFileName(-1);
+        m_docs->DocumentSetActive(0);
+        const QString temp = m_docs->DocumentTempFileName(-1);
+        QVERIFY(!temp.isEmpty());
+        QVERIFY(temp != untitledTemp);
+        QCOMPARE(QFileInfo(temp).absolutePath(), QFileInfo(file).absolutePath());
+        QVERIFY(temp.endsWith(QLatin1String(".html")));
+        QCOMPARE(m_docs->DocumentTempFileName(-1), temp);
+        m_memo->setSelText(QStringLiteral("live "));
+        QVERIFY(m_docs->DocumentSaveTempFile(-1));
+        QCOMPARE(readBytes(temp), QByteArray("live <p>\xE9</p>\r\n"));
+        QCOMPARE(readBytes(file), QByteArray("<p>\xE9</p>\r\n"));
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(m_docs->DocumentClose(0));
+        QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    // ---- text routines in the code view -------------------------------------------------------
+
+    void insertInHead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("inHead");
+        QTest::newRow("head end on its own line")
+            << QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body></body>")
+            << QStringLiteral("<html>\r\n<head>\r\n  <title></title>\r\n</head>\r\n<body></body>") << true;
+        QTest::newRow("head end after an element")
+            << QStringLiteral("<head><meta></head>") << QStringLiteral("<head><meta><title></title></head>") << true;
+        QTest::newRow("head with attributes, upper case")
+            << QStringLiteral("<HEAD lang=\"en\">\r\n</HEAD>")
+            << QStringLiteral("<HEAD lang=\"en\">\r\n  <title></title>\r\n</HEAD>") << true;
+        QTest::newRow("no head, html") << QStringLiteral("<html><body></body></html>")
+                                       << QStringLiteral("<html><head>\r\n  <title></title>\r\n</head>\r\n"
+                                                         "<body></body></html>")
+                                       << true;
+        QTest::newRow("neither") << QStringLiteral("<p>x</p>") << QStringLiteral("<title></title><p>x</p>") << false;
+    }
+
+    void insertInHead()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(bool, inHead);
+        m_docs->DocumentNew(false, false, text);
+        m_memo->setSelStart(1);
+        QCOMPARE(m_docs->DocumentInsertInHead(QStringLiteral("<title></title>"), 1, QStringLiteral("<title>")), inHead);
+        QCOMPARE(m_memo->Text(), expected);
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(), text);
+    }
+
+    void bodyAttribute_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bare") << QStringLiteral("<body>") << QStringLiteral("bgcolor") << QStringLiteral("#FFFFFF")
+                              << QStringLiteral("<body bgcolor=\"#FFFFFF\">");
+        QTest::newRow("added last") << QStringLiteral("<body text=\"#000000\">x") << QStringLiteral("bgcolor")
+                                    << QStringLiteral("#FFFFFF")
+                                    << QStringLiteral("<body text=\"#000000\" bgcolor=\"#FFFFFF\">x");
+        QTest::newRow("present") << QStringLiteral("<BODY BGCOLOR=\"red\">") << QStringLiteral("bgcolor")
+                                 << QStringLiteral("#FFFFFF") << QStringLiteral("<BODY BGCOLOR=\"red\">");
+        QTest::newRow("link is not vlink")
+            << QStringLiteral("<body vlink=\"#0000FF\">") << QStringLiteral("link") << QStringLiteral("#FF0000")
+            << QStringLiteral("<body vlink=\"#0000FF\" link=\"#FF0000\">");
+        QTest::newRow("value escaped") << QStringLiteral("<body>") << QStringLiteral("background")
+                                       << QStringLiteral("a\"b&c.gif")
+                                       << QStringLiteral("<body background=\"a&quot;b&amp;c.gif\">");
+        QTest::newRow("no body") << QStringLiteral("<p>") << QStringLiteral("bgcolor") << QStringLiteral("#FFFFFF")
+                                 << QStringLiteral("<p>");
+    }
+
+    void bodyAttribute()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        m_docs->DocumentNew(false, false, text);
+        m_docs->DocumentSetBodyAttribute(name, value);
+        QCOMPARE(m_memo->Text(), expected);
+    }
+
+    void insertTextAndTags()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("abc def"));
+        m_memo->setSelStart(5);
+        m_memo->setSelLength(3);
+        m_docs->DocumentInsertTags(QStringLiteral("<b>"), QStringLiteral("</b>"), QString());
+        QCOMPARE(m_memo->Text(), QStringLiteral("abc <b>def</b>"));
+        QCOMPARE(m_docs->DocumentGetSelText(), QStringLiteral("def"));
+        m_memo->setSelStart(1);
+        m_docs->DocumentInsertText(QStringLiteral("x\r\ny"), false);
+        QCOMPARE(m_memo->SelStart(), 5);
+        m_docs->DocumentInsertText(QStringLiteral("KEEP"), true);
+        QCOMPARE(m_memo->SelStart(), 5);
+        QCOMPARE(m_docs->DocumentGetText(), QStringLiteral("x\r\nyKEEPabc <b>def</b>"));
+    }
+
+    void emptyCodeTextReadsAsBlankPage()
+    {
+        m_docs->DocumentNew(false, false);
+        QCOMPARE(m_docs->DocumentGetText(), QStringLiteral("<html><body></body></html>"));
+        QVERIFY(m_host->log.contains(QStringLiteral("DocumentGetText: SynEditor.text was empty")));
+    }
+
+    void insertFiles()
+    {
+        QVERIFY(SettingsKeys::PromptsImage.write(IniFileName, false));
+        const QString page = makeFile(QStringLiteral("index.html"), "");
+        QVERIFY(m_docs->DocumentOpen(page));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("img")));
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString image = path(QStringLiteral("img/a b.png"));
+        QVERIFY(picture.save(image));
+        QVERIFY(m_docs->DocumentInsertImage(image, QStringLiteral("say \"hi\""), 0));
+        QCOMPARE(m_memo->Text(),
+                 QStringLiteral("<img src=\"img/a%20b.png\" width=\"3\" height=\"2\" alt=\"say &quot;hi&quot;\" "
+                                "border=\"0\">"));
+        QVERIFY(m_host->outsideAsked.isEmpty());
+
+        m_memo->setText(QString());
+        m_docs->DocumentOpenByType(makeFile(QStringLiteral("ding.wav"), "RIFF"));
+        QCOMPARE(m_memo->Text(),
+                 QStringLiteral("<embed src=\"ding.wav\" hidden=\"True\">\r\n<bgsound src=\"ding.wav\">\r\n"));
+        m_memo->setText(QString());
+        m_docs->DocumentOpenByType(makeFile(QStringLiteral("a.zip"), "PK"));
+        QCOMPARE(m_memo->Text(), QString());
+
+        QSignalSpy asked(m_docs.get(), &DocumentList::insertOrOpenRequested);
+        const QString other = makeFile(QStringLiteral("other.html"), "o");
+        m_docs->DocumentOpenByType(other);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toString(), other);
+        QVERIFY(m_docs->DocumentInsertLink(other));
+        QCOMPARE(m_memo->Text(), QStringLiteral("<a href=\"other.html\"></a>"));
+    }
+
+    void imageOutsideWorkingFolder_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("copy") << 6
+                              << QStringLiteral("<img src=\"pic.png\" width=\"1\" height=\"1\" alt=\"\" border=\"0\">");
+        QTest::newRow("cancel") << 2 << QString();
+    }
+
+    void imageOutsideWorkingFolder()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, expected);
+        QTemporaryDir outside;
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString image = outside.filePath(QStringLiteral("pic.png"));
+        QVERIFY(picture.save(image));
+        QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("index.html"), "")));
+        m_host->outsideAnswer = answer;
+        QCOMPARE(m_docs->DocumentInsertImage(image, QString(), 0), !expected.isEmpty());
+        QCOMPARE(m_host->outsideAsked, QStringList{image});
+        QCOMPARE(m_memo->Text(), expected);
+        QCOMPARE(QFileInfo::exists(path(QStringLiteral("pic.png"))), answer == 6);
+    }
+
+    // ---- the visual view, through the fake editor ----------------------------------------------
+
+    void visualViewRoutines()
+    {
+        StartDesignMode = true;
+        const QString file = makeFile(QStringLiteral("v.html"), "<html><head></head><body><p>hi</p></body></html>");
+        QVERIFY(m_docs->DocumentOpen(file));
+        QCOMPARE(m_docs->ActiveView(), int(DocumentList::VisualView));
+        QCOMPARE(m_docs->DocumentGet(-1)->View, 1);
+        QCOMPARE(m_visual->baseFolder(), file);
+        QCOMPARE(m_docs->DocumentGetText(), QStringLiteral("<html><head></head><body><p>hi</p></body></html>"));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+
+        m_docs->DocumentSetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("#FFFFFF"));
+        QCOMPARE(m_visual->attributeOf(QStringLiteral("body"), 0, QStringLiteral("bgcolor")),
+                 QStringLiteral("#FFFFFF"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+
+        QVERIFY(m_visual->select(QStringLiteral("p")));
+        m_docs->DocumentInsertTags(QStringLiteral("<b>"), QStringLiteral("</b>"), QString());
+        QVERIFY(m_visual->commands().last().startsWith(QLatin1String("insertHTML <b><p>hi</p></b>")));
+
+        QVERIFY(m_docs->DocumentInsertInHead(QStringLiteral("<title>T</title>"), 1, QStringLiteral("<title>")));
+        QCOMPARE(m_visual->documentTitle(), QStringLiteral("T"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+
+        m_host->saveNames.clear();
+        QVERIFY(m_docs->DocumentSave(-1));
+        const QString saved = QString::fromUtf8(readBytes(file));
+        QVERIFY(saved.contains(QLatin1String("<title>T</title>")));
+        QVERIFY(saved.contains(QLatin1String("bgcolor")));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    // Merely activating a page in the visual view does not mark it modified; a change made
+    // there survives the switch.
+    void visualActivationKeepsModifiedState()
+    {
+        StartDesignMode = true;
+        const QString a = makeFile(QStringLiteral("a.html"), "<html><body><p>a</p></body></html>\n");
+        const QString b = makeFile(QStringLiteral("b.html"), "<html><body><p>b</p></body></html>\n");
+        QVERIFY(m_docs->DocumentOpen(a));
+        QVERIFY(m_docs->DocumentOpen(b));
+        m_docs->DocumentSetActive(0);
+        QCOMPARE(m_docs->ActiveView(), int(DocumentList::VisualView));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+        m_prompts->clear();
+        QVERIFY(m_docs->DocumentClose(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+
+        m_docs->DocumentSetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("#000000"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        m_docs->DocumentNew(false, false, QStringLiteral("<p>other</p>"));
+        QVERIFY(m_docs->DocumentGet(0)->StoredText.contains(QLatin1String("bgcolor")));
+        QVERIFY(m_docs->DocumentIsModified(0));
+        m_docs->DocumentSetActive(0);
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentGetText().contains(QLatin1String("bgcolor")));
+    }
+
+    // The window may delete its children, the editor among them, before the document list.
+    void editorDeletedFirst()
+    {
+        m_docs->DocumentNew(false, false, QStringLiteral("one"));
+        m_docs->DocumentNew(false, false, QStringLiteral("two"));
+        delete m_memo;
+        m_memo = nullptr;
+        QCOMPARE(m_docs->SynEditor(), nullptr);
+        m_docs.reset();
+    }
+
+    // A frameset starts in the code view even with the visual view preferred.
+    void framesetStartsInCode()
+    {
+        StartDesignMode = true;
+        const QString file = makeFile(QStringLiteral("f.html"), "<html><FRAMESET></FRAMESET></html>");
+        QVERIFY(m_docs->DocumentOpen(file));
+        QCOMPARE(m_docs->DocumentGet(-1)->View, 0);
+        QCOMPARE(m_docs->ActiveView(), int(DocumentList::CodeView));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestDocumentList, QApplication)
+
+#include "tst_documentlist.moc"
