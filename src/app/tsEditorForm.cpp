@@ -3,6 +3,10 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/FileCommands.h"
+#include "app/InsertFormatCommands.h"
+#include "authoring/HTMLUtils.h"
+
 #include "core/PathNames.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
@@ -98,6 +102,18 @@ public:
             m_form->memoTidy->clear();
         }
     }
+
+    QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
+    QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
+    {
+        return ChooseFilesToOpen(m_form, filter, folder);
+    }
+    QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
+    {
+        return ChooseSaveFileName(m_form, filter, folder, proposed);
+    }
+    int chooseNewDocument() override { return RunNewDocument(m_form); }
+    bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
 
     int askOutsideWorkingFolder(const QString &file) override
     {
@@ -266,6 +282,8 @@ void TfrmTSEditor::wireDispatcher()
     m_dispatcher.setStatusHook([this] { UpdateStatusText(); });
     m_dispatcher.setWindowListHandler([this](const QString &hint) { selectWindowListDocument(hint); });
     registerDocumentCommands();
+    RegisterFileCommands(*this);
+    RegisterInsertFormatCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
