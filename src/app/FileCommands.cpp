@@ -68,13 +68,10 @@ QAction *addRunTimeItem(QMenu *menu, const CommandHost &host, int code, const QS
     return item;
 }
 
+// The menu deletes the items it owns as it lets them go.
 void clearMenu(QMenu *menu)
 {
-    const QList<QAction *> items = menu->actions();
     menu->clear();
-    for (QAction *item : items)
-        if (item->parent() == menu)
-            item->deleteLater();
 }
 
 // The picture a run-time item borrows from a table item.
@@ -224,10 +221,10 @@ bool SaveAsTemplate(const CommandHost &host)
 QsciPrinter &PageSetupRecord(const CommandHost &host)
 {
     QObject *owner = host.window ? static_cast<QObject *>(host.window) : QCoreApplication::instance();
-    auto *holder = owner->findChild<PageSetupHolder *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!holder)
-        holder = new PageSetupHolder(owner);
-    return holder->printer;
+    for (QObject *child : owner->children())
+        if (auto *holder = dynamic_cast<PageSetupHolder *>(child))
+            return holder->printer;
+    return (new PageSetupHolder(owner))->printer;
 }
 
 bool PrintDocument(const CommandHost &host)
