@@ -759,7 +759,7 @@ void TestMainWindow::commandStatesFollowDocuments()
     auto window = makeWindow();
     QVERIFY(window);
     QAction *close = window->bars().action(QStringLiteral("miClose"));
-    QAction *save = window->bars().action(QStringLiteral("miSave"));
+    QAction *save = window->bars().action(QStringLiteral("miPrintPreview"));
     QAction *undo = window->bars().action(QStringLiteral("miUndo"));
     QVERIFY(!close->isEnabled());
     newBlank(window.get());
