@@ -1,39 +1,17 @@
 #include "app/CommandDialogs.h"
 
+#include "app/FileDialogFilter.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
-
-QString QtFileFilter(const QString &filterList)
-{
-    static const QRegularExpression trailingMasks(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
-    const QStringList parts = filterList.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts.at(i);
-        description.remove(trailingMasks);
-        QStringList masks;
-        for (const QString &mask : parts.at(i + 1).split(QLatin1Char(';'))) {
-            const QString trimmed = mask.trimmed();
-            if (trimmed.isEmpty())
-                continue;
-            masks.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
-        }
-        if (masks.isEmpty())
-            continue;
-        filters.append(description.trimmed() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) +
-                       QLatin1Char(')'));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
 
 QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption, const QString &folder,
                                           const QString &filterList, bool allowSeveral)
 {
-    const QString filter = QtFileFilter(filterList);
+    const QString filter = QtFileDialogFilter(filterList);
     if (allowSeveral)
         return QFileDialog::getOpenFileNames(owner, caption, folder, filter);
     const QString name = QFileDialog::getOpenFileName(owner, caption, folder, filter);
@@ -43,7 +21,7 @@ QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption
 QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
                                      const QString &filterList)
 {
-    return QFileDialog::getSaveFileName(owner, caption, folderOrName, QtFileFilter(filterList));
+    return QFileDialog::getSaveFileName(owner, caption, folderOrName, QtFileDialogFilter(filterList));
 }
 
 std::optional<QColor> CommandDialogs::pickColor(QWidget *owner, const QColor &initial)

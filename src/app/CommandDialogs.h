@@ -13,12 +13,6 @@
 class QPrinter;
 class QWidget;
 
-// Turns a filter list written as "Description|masks|Description|masks" (masks separated
-// by ";") into Qt's "Description (*.a *.b);;..." form. A description that already ends in
-// its masks in parentheses keeps only its words; "*.*" becomes "*", so files without an
-// extension show too. Pairs without masks are left out.
-QString QtFileFilter(const QString &filterList);
-
 class CommandDialogs
 {
 public:

@@ -18,9 +18,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -87,6 +90,20 @@ void fileCommand(const CommandHost &host, const CommandInvocation &command)
         host.focusEditor();
     DocumentList *documents = host.documents;
     switch (command.code) {
+    case CC::Exit:
+        // The normal shutdown, once this command has finished.
+        if (host.window)
+            QTimer::singleShot(0, host.window, [window = QPointer<QWidget>(host.window)] {
+                if (window)
+                    window->window()->close();
+            });
+        break;
+    case CC::Close:
+        documents->DocumentClose(-1);
+        break;
+    case 20111:
+        documents->DocumentCloseAll();
+        break;
     case 20100:
     case 20118:
         documents->DocumentNewPrompt();
@@ -180,11 +197,7 @@ QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const Q
 
 QString ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder, const QString &proposed)
 {
-    QString start = folder;
-    if (!proposed.isEmpty()) {
-        const QString name = proposed.section(QLatin1Char('/'), -1);
-        start = folder.isEmpty() ? name : (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
-    }
+    const QString start = proposed.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(proposed).fileName());
     return commandDialogs().saveFileName(owner, QString(), start, filterList);
 }
 
@@ -312,7 +325,7 @@ void FillHighlighterMenu(QMenu *menu, const CommandHost &host)
 void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
     const auto file = [host](const CommandInvocation &command) { fileCommand(host, command); };
-    for (int code : {20100, 20118, 20103, 20104, 20119, 20105, 20106, 20107, 20108, int(CC::RecentFileItem), 20121,
+    for (int code : {int(CC::Exit), int(CC::Close), 20111, 20100, 20118, 20103, 20104, 20119, 20105, 20106, 20107, 20108, int(CC::RecentFileItem), 20121,
                      20122, int(CC::CloseTab)})
         dispatcher.registerHandler(code, file);
 

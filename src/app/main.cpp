@@ -77,20 +77,21 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TfrmTSEditor window(guard.get(), parameters);
-        if (!window.codeEditorCreated())
-            return 1; // already told the user why
-
         FirstPaintReporter reporter;
-        InstanceManager *instance = guard.get();
-        if (qEnvironmentVariableIsSet(ReportVariable)) {
-            window.installEventFilter(&reporter);
-            instance->setInstanceCallback([&window, instance] {
-                report(QStringLiteral("received: ") + instance->ReceivedParameter());
-                window.OpenInstanceFile();
-            });
+        if (!window.codeEditorCreated()) {
+            result = 1; // the user has been told why
+        } else {
+            if (qEnvironmentVariableIsSet(ReportVariable)) {
+                window.installEventFilter(&reporter);
+                InstanceManager *instances = guard.get();
+                instances->setInstanceCallback([&window, instances] {
+                    report(QStringLiteral("received: ") + instances->ReceivedParameter());
+                    window.OpenInstanceFile();
+                });
+            }
+            window.show();
+            result = app.exec();
         }
-        window.show();
-        result = app.exec();
     }
     // The socket goes while the application object still exists.
     guard.reset();

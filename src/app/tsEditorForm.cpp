@@ -6,7 +6,6 @@
 #include "app/FileCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "authoring/HTMLUtils.h"
-
 #include "core/PathNames.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
@@ -29,7 +28,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -104,10 +105,12 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
+    // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
         return ChooseFilesToOpen(m_form, filter, folder);
     }
+    // dlgSave: asks before overwriting; the folder must exist.
     QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
     {
         return ChooseSaveFileName(m_form, filter, folder, proposed);
@@ -187,9 +190,7 @@ void TfrmTSEditor::SetupUI()
         prompts().message(AppTitle, QString::fromLatin1(SetupFailureText), PromptIcon::Error, PromptButtons::Ok, this);
         return;
     }
-    DocumentCounter = 0;
     PopupTabIndex = -1;
-    DocumentSwitching = false;
     ImageHeight = 0;
     ImageWidth = 0;
 
@@ -229,6 +230,11 @@ void TfrmTSEditor::SetupUI()
 
     wireDispatcher();
     wireMenuPopups();
+    connect(pcFloat, &QTabWidget::currentChanged, this, &TfrmTSEditor::pcFloatChange);
+    connect(pcEditor, &QTabWidget::currentChanged, this, [this] {
+        UpdateCommandStates();
+        UpdateStatusText();
+    });
     connect(timDelayFileLoad, &QTimer::timeout, this, &TfrmTSEditor::timDelayFileLoadTimer);
 }
 
@@ -290,12 +296,9 @@ void TfrmTSEditor::wireDispatcher()
 
 void TfrmTSEditor::registerDocumentCommands()
 {
-    // The commands that are nothing but a document-list routine or the window itself.
-    m_dispatcher.registerHandler(CC::Exit,
-                                 [this](const CommandInvocation &) { QTimer::singleShot(0, this, &QWidget::close); });
-    m_dispatcher.registerHandler(CC::Close, [this](const CommandInvocation &) { m_documents->DocumentClose(-1); });
-    m_dispatcher.registerHandler(20111, [this](const CommandInvocation &) { m_documents->DocumentCloseAll(); });
+    // The start-up runs "New Blank Page" through its item, so the item works from the start.
     m_dispatcher.registerHandler(CC::NewBlank, [this](const CommandInvocation &) {
+        FocusEditor();
         m_documents->DocumentNew(true, true, QString(), QString(), QString(),
                                  AppSettings && AppSettings->DefaultToXHTML() ? 1 : 0);
     });
@@ -434,6 +437,29 @@ void TfrmTSEditor::setSidePanelPinned(bool pinned)
     const QString hint = pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side");
     if (auto *pin = findChild<QWidget *>(QStringLiteral("btnFloatPin")))
         pin->setToolTip(hint);
+}
+
+void TfrmTSEditor::pcFloatChange(int index)
+{
+    // The strip's sheets are never shown: the selected page's content moves into pnlFloat.
+    if (SidePanelPage == -1 || SidePanelPage == index || index < 0)
+        return;
+    const auto contentOf = [this](int page) -> QWidget * {
+        QWidget *sheet = pcFloat->widget(page);
+        return sheet ? sheet->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    };
+    QWidget *previousSheet = pcFloat->widget(SidePanelPage);
+    QWidget *previous = nullptr;
+    for (QWidget *panel : {pnlFiles, pnlTags, pnlJavascript, pnlDHTML, pnlSnippets, pnlProjects, pnlSpecChars})
+        if (panel->parentWidget() == pnlFloat)
+            previous = panel;
+    if (previous && previousSheet)
+        previousSheet->layout()->addWidget(previous);
+    if (QWidget *next = contentOf(index)) {
+        pnlFloat->layout()->addWidget(next);
+        next->show();
+    }
+    SidePanelPage = index;
 }
 
 void TfrmTSEditor::ApplySidePanelStartMode()

@@ -48,6 +48,9 @@ struct EditorViewFactories {
     LazyViewPage::Factory livePreview; // ewbOnDemand, the split live preview
 };
 
+// Set on a window button that has no work yet; the page that connects it clears it.
+inline constexpr char InertButtonProperty[] = "inert";
+
 class TfrmTSEditor : public QMainWindow
 {
     Q_OBJECT
@@ -78,6 +81,9 @@ public:
     void ShowResultPane(int index);
     void ArrangePanels();
     void SelectAdjacentDocument(bool next);
+    // The spelling dialog over the code editor's text (code view only for now: the visual
+    // view brings its own checker).
+    void SpellCheckDocument();
     void FillFileFilterList();
     // Files dropped on the window from the file manager, in drop order.
     void WMDropFiles(const QStringList &files);
@@ -147,9 +153,9 @@ public:
     QTimer *timDelayFileLoad = nullptr, *timerImgPreview = nullptr;
 
     // ---- Window state read and written across the program ---------------------------------
+    // (The live view, the running document counter and the tab-switching flag are kept by
+    // the document list.)
     bool FirstActivation = true;
-    bool DocumentSwitching = false;
-    int DocumentCounter = 0;
     int PopupTabIndex = -1;
     bool SidePanelSliding = false, SidePanelSlideOut = false;
     bool SidePanelPinned = false;
@@ -199,6 +205,7 @@ private:
     void FormDestroy();
     void ApplySidePanelStartMode();
     void setSidePanelPinned(bool pinned);
+    void pcFloatChange(int index);
     void wireDispatcher();
     void wireMenuPopups();
     void runItem(const QString &name);
@@ -234,6 +241,7 @@ private:
     void pcMainMouseUp(const QPoint &point, Qt::MouseButton button);
     void SpellWordCheck(const QString &word, bool &misspelt);
     bool itemEnabled(const QString &name) const;
+    qsizetype codeTextLength() const;
     void synEditDragDrop(QDropEvent *event);
     void insertDraggedText();
 

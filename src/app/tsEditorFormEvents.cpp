@@ -9,10 +9,14 @@
 #include "platform/VisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/ScintillaLineIndex.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -70,9 +74,8 @@ bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The whole program follows the Ctrl key.
-        if (key->key() == Qt::Key_Control || type == QEvent::KeyRelease)
-            CtrlDown = type == QEvent::KeyPress && key->key() == Qt::Key_Control;
+        // The whole program follows the Ctrl key (the code editor's own key events refine it).
+        CtrlDown = type == QEvent::KeyPress && key->key() == Qt::Key_Control;
         auto *widget = qobject_cast<QWidget *>(watched);
         // Only keys meant for this window, each seen once (not again as it travels up).
         QWidget *focus = QApplication::focusWidget();
@@ -87,7 +90,7 @@ bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             pcMainMouseUp(mouse->position().toPoint(), mouse->button());
-        } else if (type == QEvent::Leave || type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut) {
             pcMainMouseMove(QPoint(-1, -1));
         }
     }
@@ -178,6 +181,12 @@ void TfrmTSEditor::SelectAdjacentDocument(bool next)
         index = 0;
     if (index != current)
         m_documents->DocumentSetActive(index);
+}
+
+void TfrmTSEditor::SpellCheckDocument()
+{
+    if (pcEditor->currentWidget() == tsEditHTML && m_documents && m_documents->DocumentsOpen())
+        SynEditor->SpellCheck();
 }
 
 // ---- Dropped files and drags -----------------------------------------------------------
@@ -361,10 +370,12 @@ void TfrmTSEditor::pcMainMouseUp(const QPoint &point, Qt::MouseButton button)
     if (index < 0)
         return;
     PopupTabIndex = index;
-    if (QAction *close = m_bars.action(QStringLiteral("miFTClose"))) {
+    const TDocumentRec *rec = m_documents ? m_documents->DocumentGet(index) : nullptr;
+    QAction *close = m_bars.action(QStringLiteral("miFTClose"));
+    if (close && rec) {
         // A file name with "&" shows as it is.
-        const QString caption = QStringLiteral("&Close ") + pcMain->tabText(index);
-        setCommandCaption(close, caption, QStringLiteral("&Close ") + escapeMenuText(pcMain->tabText(index)));
+        const QString name = QFileInfo(rec->FileName).fileName();
+        setCommandCaption(close, QStringLiteral("&Close ") + name, QStringLiteral("&Close ") + escapeMenuText(name));
     }
     if (QMenu *menu = m_bars.menu(QStringLiteral("pumFilesTab")))
         menu->popup(pcMain->mapToGlobal(point));
@@ -418,7 +429,14 @@ CommandStateInput TfrmTSEditor::commandStateInput() const
 
 void TfrmTSEditor::UpdateCommandStates()
 {
-    applyCommandStates(this, ::UpdateCommandStates(commandStateInput()), m_dispatcher);
+    const CommandStates states = ::UpdateCommandStates(commandStateInput());
+    applyCommandStates(this, states, m_dispatcher);
+    // A plain button named by the rules stays off while its page has not given it work.
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        auto *button = findChild<QAbstractButton *>(it.key());
+        if (button && button->property(InertButtonProperty).toBool())
+            button->setEnabled(false);
+    }
 }
 
 // ---- Status bar ------------------------------------------------------------------------
@@ -433,7 +451,9 @@ void TfrmTSEditor::UpdateStatusText()
         const bool unsaved = (visual && visual->isModified()) || rec->Untitled;
         text = unsaved ? QStringLiteral("UNSAVED") : QStringLiteral("Saved");
     } else if (rec && view == 2) {
-        if (rec->Modified && SynEditor->Text() == rec->LastSavedText)
+        // Typing must not cost a copy of the whole text: only a text of the saved length
+        // can equal the saved text.
+        if (rec->Modified && codeTextLength() == rec->LastSavedText.size() && SynEditor->Text() == rec->LastSavedText)
             rec->Modified = false;
         int column = 0, line = 0;
         SynEditor->GetCaretPos(column, line);
@@ -444,6 +464,17 @@ void TfrmTSEditor::UpdateStatusText()
     }
     if (statusDoc->text() != text)
         statusDoc->setText(text);
+}
+
+qsizetype TfrmTSEditor::codeTextLength() const
+{
+    // Text() joins lines with CR LF; the control keeps LF, one unit less per break.
+    const ScintillaLineIndex index(SynEditor->Editor());
+    index.ensureAllocated();
+    const qint64 last = index.lineCount() - 1;
+    const qint64 units =
+        index.lineStartUnits(last) + index.unitsBetween(index.lineStartBytes(last), index.lengthBytes());
+    return qsizetype(units + last);
 }
 
 // ---- Debug log -------------------------------------------------------------------------

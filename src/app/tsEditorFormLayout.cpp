@@ -285,6 +285,7 @@ void TfrmTSEditor::buildSidePanelPages()
     snipButtons->addWidget(button(pnlSnippets, "btnSnipRefresh", QStringLiteral("Refresh")));
     btnSnipInsert = button(pnlSnippets, "btnSnipInsert", QStringLiteral("Insert"), QStringLiteral("Insert Snippet"));
     btnSnipInsert->setEnabled(false);
+    btnSnipInsert->setProperty(InertButtonProperty, true);
     snipButtons->addWidget(btnSnipInsert);
     snipButtons->addWidget(button(pnlSnippets, "btnSnipEdit", QStringLiteral("Edit"), QStringLiteral("Edit Snippet")));
     snipButtons->addWidget(button(pnlSnippets, "btnNewSnippet", QStringLiteral("New"), QStringLiteral("New Snippet")));
@@ -400,7 +401,7 @@ QWidget *TfrmTSEditor::buildBackground()
     QPalette black = pnlBackground->palette();
     black.setColor(QPalette::Window, Qt::black);
     pnlBackground->setPalette(black);
-    pnlBackground->setAcceptDrops(true);
+    // Drops on the background go on to the window, which takes them.
     auto *layout = column(pnlBackground);
     imgBKG = named(new QLabel(pnlBackground), "imgBKG");
     imgBKG->setAlignment(Qt::AlignCenter);
@@ -440,6 +441,7 @@ QWidget *TfrmTSEditor::buildResultPanes()
     tidyLayout->addWidget(tidySplit, 1);
     btnTidyCopy = button(tsTidy, "btnTidyCopy", QStringLiteral("Copy"));
     btnTidyCopy->setEnabled(false);
+    btnTidyCopy->setProperty(InertButtonProperty, true);
     tidyLayout->addWidget(btnTidyCopy, 0, Qt::AlignLeft);
 
     tsDebug = named(new QWidget, "tsDebug");

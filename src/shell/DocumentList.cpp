@@ -92,12 +92,16 @@ DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget
 
 DocumentList::~DocumentList()
 {
-    // The stores of closed documents must not outlive their control: give the editor back
-    // the spare store before the records go.
-    // (The window may have deleted the editor first; its stores then went with it.)
+    // Give the editor back its spare store before the records go.
     if (TDocumentRec *live = recordById(m_liveId); live && m_editor)
         live->FileObject->SaveFromEditor(m_editor);
     m_liveId = 0;
+    // QScintilla frees a text store that no editor shows through one of its live editors;
+    // with none left it calls into freed memory. When the window deleted the editor first
+    // (it is going away anyway), the stores are left to the end of the program instead.
+    if (!m_editor)
+        for (auto &entry : m_records)
+            (void)entry.second->FileObject.release();
 }
 
 void DocumentList::setHost(DocumentHost *host)

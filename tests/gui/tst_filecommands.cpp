@@ -120,8 +120,6 @@ private slots:
     void init();
     void cleanup();
 
-    void qtFileFilter_data();
-    void qtFileFilter();
     void newFromTheChooser();
     void openSaveSaveAsClose();
     void recentFilesMenuOpensTheFile();
@@ -213,27 +211,6 @@ QList<QAction *> TestFileCommands::openMenu(const char *name)
         return {};
     emit menu->aboutToShow();
     return menu->actions();
-}
-
-// ---- Filters ------------------------------------------------------------------------------
-
-void TestFileCommands::qtFileFilter_data()
-{
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("description with masks") << "HTML Files (*.htm;*.html)|*.htm;*.html"
-                                            << "HTML Files (*.htm *.html)";
-    QTest::newRow("all files") << "All Files (*.*)|*.*" << "All Files (*)";
-    QTest::newRow("two pairs") << "Text|*.txt; *.pl |All Files (*.*)|*.*" << "Text (*.txt *.pl);;All Files (*)";
-    QTest::newRow("empty masks skipped") << "Nothing|;;|Pages|*.htm" << "Pages (*.htm)";
-    QTest::newRow("odd trailing part") << "Pages|*.htm|Lonely" << "Pages (*.htm)";
-}
-
-void TestFileCommands::qtFileFilter()
-{
-    QFETCH(QString, list);
-    QFETCH(QString, expected);
-    QCOMPARE(QtFileFilter(list), expected);
 }
 
 // ---- New, open, save, close -----------------------------------------------------------------

@@ -20,9 +20,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -64,10 +66,13 @@ private slots:
     void ctrlShiftTTurnsTabsToSpaces();
     void ctrlSpaceInsertsNonBreakingSpace();
     void ctrlF6WalksDocuments();
+    void ctrlKeyIsFollowed();
+    void tabMenuNamesFileLiterally();
     void statusTextFollowsEditor();
     void droppedFilesOpenInsertOrAsk();
     void windowListSelectsDocumentByName();
     void resultPanes();
+    void sidePanelShowsSelectedPage();
     void commandStatesFollowDocuments();
     void screenshotWithTwoDocuments();
 
@@ -668,6 +673,42 @@ void TestMainWindow::ctrlF6WalksDocuments()
     QCOMPARE(window->pcMain->currentIndex(), 1);
 }
 
+void TestMainWindow::ctrlKeyIsFollowed()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    newBlank(window.get());
+    window->activateWindow();
+    window->SynEditor->SetFocus();
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+    QVERIFY(window->CtrlDown);
+    QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+    QVERIFY(!window->CtrlDown);
+}
+
+void TestMainWindow::tabMenuNamesFileLiterally()
+{
+    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>");
+    const QString b = writeFile(QStringLiteral("Tom&Jerry.html"), "<p>b</p>");
+    auto window = makeWindow({a, b});
+    QVERIFY(window);
+    QCOMPARE(window->PopupTabIndex, -1);
+    QTabBar *tabs = window->pcMain;
+    QTest::mouseClick(tabs, Qt::RightButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QCOMPARE(window->PopupTabIndex, 1);
+    QAction *close = window->bars().action(QStringLiteral("miFTClose"));
+    QCOMPARE(commandCaption(close), QStringLiteral("&Close Tom&Jerry.html"));
+    QCOMPARE(close->text(), QStringLiteral("&Close Tom&&Jerry.html"));
+    QMenu *menu = window->bars().menu(QStringLiteral("pumFilesTab"));
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    // Over no tab, nothing happens.
+    QTest::mouseClick(tabs, Qt::RightButton, Qt::NoModifier, QPoint(tabs->width() - 2, tabs->height() / 2));
+    QCOMPARE(window->PopupTabIndex, 1);
+}
+
 // ---- Editor events and drops -------------------------------------------------------------
 
 void TestMainWindow::statusTextFollowsEditor()
@@ -754,20 +795,58 @@ void TestMainWindow::resultPanes()
     QVERIFY(!window->pnlExtras->isVisible());
 }
 
+void TestMainWindow::sidePanelShowsSelectedPage()
+{
+    AppSettings->setResPanelMode(1);
+    auto window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(window->SidePanelPinned);
+    QVERIFY(window->pnlFloat->isVisible());
+    QCOMPARE(window->SidePanelPage, 0);
+    window->pcFloat->setCurrentIndex(1);
+    QCOMPARE(window->SidePanelPage, 1);
+    QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
+    QVERIFY(window->pnlTags->isVisible());
+    QCOMPARE(window->pnlFiles->parentWidget()->objectName(), QStringLiteral("tsFiles"));
+    window->pcFloat->setCurrentIndex(5);
+    window->pcFloat->setCurrentIndex(1);
+    QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
+    QCOMPARE(window->pnlProjects->parentWidget()->objectName(), QStringLiteral("tsProjects"));
+    // Unpinning hides the panel; the strip stays.
+    window->findChild<QToolButton *>(QStringLiteral("btnFloatPinTags"))->click();
+    QVERIFY(!window->SidePanelPinned);
+    QVERIFY(!window->pnlFloat->isVisible());
+    QVERIFY(window->pcFloat->isVisible());
+}
+
 void TestMainWindow::commandStatesFollowDocuments()
 {
     auto window = makeWindow();
     QVERIFY(window);
-    QAction *close = window->bars().action(QStringLiteral("miClose"));
-    QAction *save = window->bars().action(QStringLiteral("miPrintPreview"));
+    QAction *blank = window->bars().action(QStringLiteral("miNewBlank"));
+    // Print preview has no handler until its window exists.
+    QAction *close = window->bars().action(QStringLiteral("miPrintPreview"));
     QAction *undo = window->bars().action(QStringLiteral("miUndo"));
-    QVERIFY(!close->isEnabled());
+    QVERIFY(blank->isEnabled());
     newBlank(window.get());
-    QVERIFY(close->isEnabled());
-    // A command whose handler is not there yet stays disabled whatever the rules say.
-    QVERIFY(!save->isEnabled());
+    // A new page starts with the page header and the skeleton.
+    QVERIFY(window->SynEditor->Text().startsWith(QStringLiteral("<!DOCTYPE")));
+    QVERIFY(window->SynEditor->Text().contains(QStringLiteral("<body>")));
+    // A command whose handler is not there yet stays disabled whatever the rules say...
+    QVERIFY(!close->isEnabled());
     QVERIFY(!undo->isEnabled());
+    QVERIFY(!window->btnSnipInsert->isEnabled());
+
+    // ...and follows the window's state once it has one.
+    int closed = 0;
+    window->dispatcher().registerHandler(CommandCode::PrintPreview, [&](const CommandInvocation &) {
+        ++closed;
+        window->documents()->DocumentClose(-1);
+    });
+    window->UpdateCommandStates();
+    QVERIFY(close->isEnabled());
     window->MenuClick(close);
+    QCOMPARE(closed, 1);
     QCOMPARE(window->documents()->DocumentCount(), 0);
     QVERIFY(!close->isEnabled());
     QVERIFY(window->pnlBackground->isVisible());

@@ -9,11 +9,14 @@
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerperl.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 using Sci = QsciScintillaBase;
@@ -525,6 +528,63 @@ private slots:
         QVERIFY(!valueAt("text").isValid());
         QVERIFY(!valueAt("color", 1).isValid());
         QVERIFY(!valueAt("style").isValid());
+    }
+
+    // A script names its lexer and colours; one naming no known lexer changes nothing.
+    void ownParserScript()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("mine.tsm"));
+        const QString bad = dir.filePath(QStringLiteral("bad.tsm"));
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# mine\nLexer=perl\nStyle=2,#123456,italic\nStyle=5,#ABCDEF\n");
+        file.close();
+        QFile other(bad);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("Lexer=cobol\n");
+        other.close();
+
+        TSynMemo memo;
+        memo.LoadParserFile(good);
+        QVERIFY(qobject_cast<QsciLexerPerl *>(memo.Parser()));
+        QCOMPARE(memo.Parser()->color(2), QColor(0x12, 0x34, 0x56));
+        QVERIFY(memo.Parser()->font(2).italic());
+        QCOMPARE(memo.Parser()->color(5), QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(memo.ParserFile(), good);
+        memo.LoadParserFile(bad);
+        QVERIFY(qobject_cast<QsciLexerPerl *>(memo.Parser()));
+        QCOMPARE(memo.ParserFile(), good);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void spellCheckOpensTheDialog()
+    {
+        TSynMemo memo;
+        memo.setText(QStringLiteral("<p>all good words</p>"));
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                shown = true;
+                dialog->close();
+            }
+        });
+        memo.SpellCheck(); // nothing to correct: returns without a dialog
+        QVERIFY(!shown);
+        QApplication::processEvents();
+
+        memo.setText(QStringLiteral("<p>a wrng word</p>"));
+        QString selected;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                shown = true;
+                selected = memo.SelText();
+                dialog->close();
+            }
+        });
+        memo.SpellCheck();
+        QVERIFY(shown);
+        QCOMPARE(selected, QStringLiteral("wrng"));
     }
 
     void parserFolderGetsTrailingSlash()
