@@ -84,6 +84,11 @@ DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     connect(m_tabs, &QTabBar::currentChanged, this, &DocumentList::tabChanged);
+    if (m_designer)
+        connect(m_designer, &VisualEditor::modifiedChanged, this, [this](bool modified) {
+            if (!m_switching && m_liveId != 0 && m_activeView == VisualView)
+                emit modifiedChanged(modified);
+        });
     connect(m_editor->Editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (!m_switching && m_liveId != 0)
             emit modifiedChanged(modified);
@@ -346,11 +351,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
     }
 
     m_editor->setLiveSpell(m_host->autoSpellCheck());
-    // Loading a highlighter is costly; only a change of type loads another.
-    if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
-        m_editor->LoadParserForType(rec->FileType);
-        m_editor->setProperty("tessalineParserType", rec->FileType + 1);
-    }
+    loadParser(rec->FileType);
     m_editor->setWordWrap(rec->WordWrap);
     m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
     m_host->focusEditor();
@@ -528,10 +529,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         const int index = m_tabs->addTab(QFileInfo(rec->FileName).fileName());
         m_tabs->setTabData(index, QVariant::fromValue<qulonglong>(rec->Id));
         m_tabs->setCurrentIndex(index);
-        if (m_editor->property("tessalineParserType").toInt() != rec->FileType + 1) {
-            m_editor->LoadParserForType(rec->FileType);
-            m_editor->setProperty("tessalineParserType", rec->FileType + 1);
-        }
+        loadParser(rec->FileType);
         m_editor->setWordWrap(rec->WordWrap);
         setEditorTextFresh(rec->StoredText);
     }
@@ -556,6 +554,15 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     emit documentCountChanged(m_tabs->count());
     emit activeDocumentChanged(m_tabs->currentIndex());
     emit modifiedChanged(false);
+}
+
+void DocumentList::loadParser(int parserType)
+{
+    // Loading a highlighter is costly (and restyles the text): only another one is loaded.
+    const QString file = ParserFileOf(parserType);
+    if (!file.isEmpty() && m_editor->ParserFile() == m_editor->ParserFolder() + file)
+        return;
+    m_editor->LoadParserForType(parserType);
 }
 
 void DocumentList::setEditorTextFresh(const QString &text)
@@ -1325,4 +1332,26 @@ void DocumentList::DocumentOpenByType(const QString &file)
     case DocumentFiles::OpenByTypeAction::Ignore:
         break;
     }
+}
+
+bool DocumentList::DocumentInsertPanelItem()
+{
+    if (!DocumentsOpen())
+        return false;
+    m_host->insertSidePanelItem(m_host->sidePanelPage());
+    return true;
+}
+
+bool DocumentList::DocumentOpenPanelItem()
+{
+    const QString page = m_host->sidePanelPage();
+    QString file;
+    if (page == QLatin1String("Javascript") || page == QLatin1String("DHTML")) {
+        file = m_host->selectedScriptItemFile();
+    } else if (page == QLatin1String("Snippets")) {
+        const QString name = m_host->selectedSnippetName();
+        if (!name.isEmpty())
+            file = IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/") + name + QStringLiteral(".snp");
+    }
+    return !file.isEmpty() && DocumentOpen(file, 0);
 }

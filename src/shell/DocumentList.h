@@ -142,6 +142,13 @@ public:
         return {};
     }
     virtual void reloadSnippets() {}
+    // The side panel: the caption of its active page ("Tags", "Javascript", "DHTML",
+    // "Snippets", ...), the insertion a double-click on that page's selected item makes,
+    // the file of the selected script-library item and the name of the selected snippet.
+    virtual QString sidePanelPage() { return {}; }
+    virtual void insertSidePanelItem(const QString &page) { (void)page; }
+    virtual QString selectedScriptItemFile() { return {}; }
+    virtual QString selectedSnippetName() { return {}; }
     // A picture outside the working folder is to be inserted: 6 copy it there, 7 use it
     // where it is, anything else cancels.
     virtual int askOutsideWorkingFolder(const QString &file)
@@ -253,6 +260,9 @@ public:
     // A page: asks to link or open it (openRequested is emitted for the host's delayed
     // prompt) or opens it when no document is open; a sound or a picture is inserted.
     void DocumentOpenByType(const QString &file);
+    // The side panel's selected item: inserted as a double-click would, or opened.
+    bool DocumentInsertPanelItem();
+    bool DocumentOpenPanelItem();
 
     // Window caption text for a file name (AppTitle + " - " + name or the web address).
     static QString MainCaptionFor(const QString &fileName);
@@ -287,6 +297,7 @@ private:
     // position and length in the caller's text as it stands before the change.
     void replaceInEditor(const QString &current, int position, int length, const QString &text);
     void setEditorTextFresh(const QString &text);
+    void loadParser(int parserType);
 
     QPointer<TSynMemo> m_editor;
     QPointer<VisualEditor> m_designer;

@@ -61,6 +61,10 @@ public:
     QStringList log;
     QList<int> pages;
     int outsideAnswer = 2;
+    QString panelPage;
+    QString scriptFile;
+    QString snippetName;
+    QStringList panelInserts;
     QStringList outsideAsked;
 
     void debugLog(const QString &line) override { log << line; }
@@ -71,6 +75,10 @@ public:
     }
     QStringList chooseFilesToOpen(const QString &, const QString &) override { return openNames; }
     QString newPageHeader(bool) override { return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n"); }
+    QString sidePanelPage() override { return panelPage; }
+    void insertSidePanelItem(const QString &page) override { panelInserts << page; }
+    QString selectedScriptItemFile() override { return scriptFile; }
+    QString selectedSnippetName() override { return snippetName; }
     int askOutsideWorkingFolder(const QString &file) override
     {
         outsideAsked << file;
@@ -223,6 +231,32 @@ private slots:
         m_host->saveNames << path(QStringLiteral("new.php"));
         QVERIFY(m_docs->DocumentSaveByType(-1));
         QCOMPARE(readBytes(path(QStringLiteral("new.php"))), QByteArray("<p>\xC3\xA9</p>\n<p>x</p>\n"));
+    }
+
+    // Files matching the Unix masks get LF line breaks when saved after an edit; others
+    // keep theirs, and an unedited file goes back as it was.
+    void unixLineBreakMasks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("matching, edited") << QStringLiteral("a.php") << true << QByteArray("Xa\nb\n");
+        QTest::newRow("matching, unedited") << QStringLiteral("a.php") << false << QByteArray("a\r\nb\r\n");
+        QTest::newRow("other, edited") << QStringLiteral("a.html") << true << QByteArray("Xa\r\nb\r\n");
+    }
+
+    void unixLineBreakMasks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, edit);
+        QFETCH(QByteArray, expected);
+        SaveAsUnixFileExt = QStringLiteral("*.pl;*.PHP");
+        const QString file = makeFile(name, "a\r\nb\r\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        if (edit)
+            m_memo->setSelText(QStringLiteral("X"));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), expected);
     }
 
     // ---- characters the encoding cannot hold ------------------------------------------
@@ -620,6 +654,33 @@ private slots:
         QCOMPARE(m_docs->TabBar()->tabText(1), QStringLiteral("b.txt"));
     }
 
+    void panelItems()
+    {
+        m_host->panelPage = QStringLiteral("Tags");
+        QVERIFY(!m_docs->DocumentInsertPanelItem());
+        QVERIFY(m_host->panelInserts.isEmpty());
+
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("snippets")));
+        m_host->panelPage = QStringLiteral("Snippets");
+        m_host->snippetName = QStringLiteral("footer");
+        const QString snippet = makeFile(QStringLiteral("snippets/footer.snp"), "<p>snippet</p>");
+        QVERIFY(m_docs->DocumentOpenPanelItem());
+        QCOMPARE(m_docs->DocumentGet(-1)->FileName, snippet);
+
+        m_host->panelPage = QStringLiteral("Javascript");
+        m_host->scriptFile = makeFile(QStringLiteral("clock.js"), "var x;");
+        QVERIFY(m_docs->DocumentOpenPanelItem());
+        QCOMPARE(m_docs->DocumentGet(-1)->FileName, m_host->scriptFile);
+        m_host->scriptFile.clear();
+        QVERIFY(!m_docs->DocumentOpenPanelItem());
+
+        m_host->panelPage = QStringLiteral("Tags");
+        QVERIFY(!m_docs->DocumentOpenPanelItem());
+        QVERIFY(m_docs->DocumentInsertPanelItem());
+        QCOMPARE(m_host->panelInserts, QStringList{QStringLiteral("Tags")});
+        QCOMPARE(m_docs->DocumentCount(), 2);
+    }
+
     // ---- Save As, templates, credit, save all --------------------------------------------------
 
     void saveAsNames_data()
@@ -975,8 +1036,11 @@ private slots:
         QVERIFY(m_docs->DocumentClose(-1));
         QVERIFY(m_prompts->messages().isEmpty());
 
+        QSignalSpy modified(m_docs.get(), &DocumentList::modifiedChanged);
         m_docs->DocumentSetBodyAttribute(QStringLiteral("bgcolor"), QStringLiteral("#000000"));
         QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(!modified.isEmpty());
+        QCOMPARE(modified.last().first().toBool(), true);
         m_docs->DocumentNew(false, false, QStringLiteral("<p>other</p>"));
         QVERIFY(m_docs->DocumentGet(0)->StoredText.contains(QLatin1String("bgcolor")));
         QVERIFY(m_docs->DocumentIsModified(0));
