@@ -89,6 +89,7 @@ public:
 void whenModalShown(std::function<void(QWidget *)> act)
 {
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("modalWatcher"));
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -122,6 +123,7 @@ private slots:
 
     void newFromTheChooser();
     void openSaveSaveAsClose();
+    void saveAllCloseTabCloseAllExit();
     void recentFilesMenuOpensTheFile();
     void templateRoundTrip();
     void bookmarks();
@@ -179,6 +181,8 @@ void TestFileCommands::init()
 
 void TestFileCommands::cleanup()
 {
+    // A watcher whose dialog never came must not act on the next test's dialog.
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
     m_window.reset();
     setCommandDialogs(nullptr);
     m_scope.reset();
@@ -268,6 +272,44 @@ void TestFileCommands::openSaveSaveAsClose()
     trigger("miClose");
     QCOMPARE(m_window->documents()->DocumentCount(), 0);
     QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestFileCommands::saveAllCloseTabCloseAllExit()
+{
+    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>\n");
+    const QString b = writeFile(QStringLiteral("b.html"), "<p>b</p>\n");
+    const QString c = writeFile(QStringLiteral("c.html"), "<p>c</p>\n");
+    m_dialogs.openAnswers = {{a, b, c}};
+    trigger("miOpen");
+    DocumentList *documents = m_window->documents();
+    QCOMPARE(documents->DocumentCount(), 3);
+
+    // Save All writes every changed document.
+    documents->DocumentSetActive(0);
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("1"));
+    documents->DocumentSetActive(2);
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("3"));
+    trigger("miSaveAll");
+    QCOMPARE(readBytes(a), QByteArray("1<p>a</p>\n"));
+    QCOMPARE(readBytes(b), QByteArray("<p>b</p>\n"));
+    QCOMPARE(readBytes(c), QByteArray("3<p>c</p>\n"));
+
+    // The tab menu's Close closes the tab that was right-clicked, not the active one.
+    m_window->PopupTabIndex = 0;
+    trigger("miFTClose");
+    QCOMPARE(documents->DocumentCount(), 2);
+    QCOMPARE(documents->DocumentIndexOf(a), -1);
+    QVERIFY(documents->DocumentIndexOf(b) >= 0);
+    QVERIFY(documents->DocumentIndexOf(c) >= 0);
+
+    trigger("miCloseAll");
+    QCOMPARE(documents->DocumentCount(), 0);
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    trigger("miExit");
+    QTRY_VERIFY(!m_window->isVisible());
 }
 
 void TestFileCommands::recentFilesMenuOpensTheFile()

@@ -58,6 +58,7 @@ public:
 void whenModalShown(std::function<void(QWidget *)> act)
 {
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("modalWatcher"));
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -114,6 +115,7 @@ private slots:
     void visualViewFormatCommands_data();
     void visualViewFormatCommands();
     void visualViewTitleAndFontColour();
+    void visualViewLinkTakesSelectedMarkup();
 
 private:
     std::unique_ptr<TfrmTSEditor> makeWindow();
@@ -158,6 +160,8 @@ void TestInsertCommands::init()
 
 void TestInsertCommands::cleanup()
 {
+    // A watcher whose dialog never came must not act on the next test's dialog.
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
     m_window.reset();
     setCommandDialogs(nullptr);
     m_scope.reset();
@@ -292,7 +296,8 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     }
 
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
-    whenModalShown(confirmAnyLinkDialog);
+    if (code == 20401 || code == 20410 || code == 20445)
+        whenModalShown(confirmAnyLinkDialog);
     if (name.isEmpty()) {
         // Items made at run time: a quick link carries the file in its description.
         const QString target = m_files->filePath(QStringLiteral("other.html"));
@@ -509,6 +514,45 @@ void TestInsertCommands::visualViewTitleAndFontColour()
     QVERIFY(dispatcher.MenuCommand(20519, QString(), QString()));
     QCOMPARE(m_dialogs.colorPresets.last(), QColor(255, 0, 128));
     QCOMPARE(visual->commands().last(), QStringLiteral("foreColor #102030"));
+}
+
+void TestInsertCommands::visualViewLinkTakesSelectedMarkup()
+{
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    auto *visual = new FakeVisualEditor(&window);
+    DocumentList documents(memo, visual, &window);
+    const QString file = m_files->filePath(QStringLiteral("l.html"));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head></head><body><p>hi <b>there</b></p></body></html>");
+    page.close();
+    StartDesignMode = true;
+    QVERIFY(documents.DocumentOpen(file));
+    StartDesignMode = false;
+    QVERIFY(visual->select(QStringLiteral("b")));
+
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Visual; };
+    CommandDispatcher dispatcher;
+    RegisterInsertFormatCommands(dispatcher, host);
+
+    QString shownText;
+    whenModalShown([&](QWidget *dialog) {
+        auto *link = dynamic_cast<TfrmLink *>(dialog);
+        QVERIFY(link);
+        shownText = link->linkText();
+        link->cboURL->setEditText(QStringLiteral("b.html"));
+        link->btnOK->click();
+    });
+    QVERIFY(dispatcher.MenuCommand(20401, QString(), QString()));
+    QCOMPARE(shownText, visual->selection().selectedHtml);
+    QVERIFY(!shownText.isEmpty());
+    QCOMPARE(visual->commands().last(), QStringLiteral("insertHTML <a href=\"b.html\">") + shownText +
+                                            QStringLiteral("</a>"));
 }
 
 TESSALINE_TEST_MAIN(TestInsertCommands, QApplication)
