@@ -250,8 +250,8 @@ bool PrintDocument(const CommandHost &host)
     // The printer's page rectangle is the paper less the chosen margins.
     if (printer.printRange(host.editor->Editor()))
         return true;
-    prompts().message(QStringLiteral("Print"), QStringLiteral("The document could not be printed."),
-                      PromptIcon::Error, PromptButtons::Ok, host.window);
+    prompts().message(QStringLiteral("Print"), QStringLiteral("The document could not be printed."), PromptIcon::Error,
+                      PromptButtons::Ok, host.window);
     return false;
 }
 
@@ -325,8 +325,8 @@ void FillHighlighterMenu(QMenu *menu, const CommandHost &host)
 void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
     const auto file = [host](const CommandInvocation &command) { fileCommand(host, command); };
-    for (int code : {int(CC::Exit), int(CC::Close), 20111, 20100, 20118, 20103, 20104, 20119, 20105, 20106, 20107, 20108, int(CC::RecentFileItem), 20121,
-                     20122, int(CC::CloseTab)})
+    for (int code : {int(CC::Exit), int(CC::Close), 20111, 20100, 20118, 20103, 20104, 20119, 20105, 20106, 20107,
+                     20108, int(CC::RecentFileItem), 20121, 20122, int(CC::CloseTab)})
         dispatcher.registerHandler(code, file);
 
     const auto document = [host](const CommandInvocation &command) { documentCommand(host, command); };

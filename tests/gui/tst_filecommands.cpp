@@ -362,8 +362,7 @@ void TestFileCommands::templateRoundTrip()
     QCOMPARE(m_window->documents()->DocumentCount(), 2);
     const TDocumentRec *rec = m_window->documents()->DocumentGet(-1);
     QCOMPARE(rec->Kind, 1);
-    QCOMPARE(m_window->SynEditor->Text(),
-             QStringLiteral("<html>\r\n<body>\r\n<p>mine</p>\r\n</body>\r\n</html>\r\n"));
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<html>\r\n<body>\r\n<p>mine</p>\r\n</body>\r\n</html>\r\n"));
 
     // Cancelled: nothing opens.
     m_dialogs.openAnswers.clear();

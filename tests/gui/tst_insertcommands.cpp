@@ -317,16 +317,22 @@ void TestInsertCommands::fixedMarkup_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("heading wraps") << "miH2" << "<p><h2>word</h2> rest</p>";
+    QTest::newRow("heading wraps") << "miH2"
+                                   << "<p><h2>word</h2> rest</p>";
     QTest::newRow("check box before") << "miCheckbox"
                                       << "<p><input type=\"checkbox\" name=\"\" value=\"\">word rest</p>";
     QTest::newRow("text area wraps") << "miTextArea"
                                      << "<p><textarea name=\"\" rows=\"\" cols=\"\">word</textarea> rest</p>";
-    QTest::newRow("bold") << "miBold" << "<p><b>word</b> rest</p>";
-    QTest::newRow("centre") << "miAlignCenter" << "<p><div align=\"center\">word</div> rest</p>";
-    QTest::newRow("size 3") << "miFontSize3" << "<p><font size=\"3\">word</font> rest</p>";
-    QTest::newRow("break before") << "miBreak" << "<p><br />word rest</p>";
-    QTest::newRow("size +1") << "miFontSizeIncrease" << "<p><font size=\"+1\">word</font> rest</p>";
+    QTest::newRow("bold") << "miBold"
+                          << "<p><b>word</b> rest</p>";
+    QTest::newRow("centre") << "miAlignCenter"
+                            << "<p><div align=\"center\">word</div> rest</p>";
+    QTest::newRow("size 3") << "miFontSize3"
+                            << "<p><font size=\"3\">word</font> rest</p>";
+    QTest::newRow("break before") << "miBreak"
+                                  << "<p><br />word rest</p>";
+    QTest::newRow("size +1") << "miFontSizeIncrease"
+                             << "<p><font size=\"+1\">word</font> rest</p>";
 }
 
 void TestInsertCommands::fixedMarkup()
@@ -347,10 +353,9 @@ void TestInsertCommands::headItemsFindHeadInAnyCase_data()
     QTest::newRow("lower head") << "<html>\r\n<head>\r\n</head>\r\n<body>x</body>\r\n</html>"
                                 << "miMetaDesc"
                                 << "<html>\r\n<head>\r\n  " + desc + "\r\n</head>\r\n<body>x</body>\r\n</html>";
-    QTest::newRow("capital H")
-        << "<html>\r\n<Head>\r\n</Head>\r\n<body>x</body>\r\n</html>"
-        << "miMetaDesc"
-        << "<html>\r\n<Head>\r\n  " + desc + "\r\n</Head>\r\n<body>x</body>\r\n</html>";
+    QTest::newRow("capital H") << "<html>\r\n<Head>\r\n</Head>\r\n<body>x</body>\r\n</html>"
+                               << "miMetaDesc"
+                               << "<html>\r\n<Head>\r\n  " + desc + "\r\n</Head>\r\n<body>x</body>\r\n</html>";
     QTest::newRow("end tag only") << "<html>\r\n<title>t</title>\r\n</Head>\r\n<body>x</body>\r\n</html>"
                                   << "miMetaDesc"
                                   << "<html>\r\n<title>t</title>\r\n  " + desc +
@@ -551,8 +556,8 @@ void TestInsertCommands::visualViewLinkTakesSelectedMarkup()
     QVERIFY(dispatcher.MenuCommand(20401, QString(), QString()));
     QCOMPARE(shownText, visual->selection().selectedHtml);
     QVERIFY(!shownText.isEmpty());
-    QCOMPARE(visual->commands().last(), QStringLiteral("insertHTML <a href=\"b.html\">") + shownText +
-                                            QStringLiteral("</a>"));
+    QCOMPARE(visual->commands().last(),
+             QStringLiteral("insertHTML <a href=\"b.html\">") + shownText + QStringLiteral("</a>"));
 }
 
 TESSALINE_TEST_MAIN(TestInsertCommands, QApplication)
