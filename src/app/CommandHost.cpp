@@ -15,6 +15,7 @@ CommandHost commandHostFor(TfrmTSEditor &window)
     host.page = [form] { return form->commandStateInput().page; };
     host.focusEditor = [form] { form->FocusEditor(); };
     host.showResultPane = [form](int index) { form->ShowResultPane(index); };
+    host.showSidePanelTab = [form](int page) { form->ShowSidePanelTab(page); };
     host.popupTabIndex = [form] { return form->PopupTabIndex; };
     host.wireRunTimeItem = [form](QAction *item) {
         item->setEnabled(itemCanRun(item, form->dispatcher()));

@@ -22,6 +22,8 @@ struct CommandHost {
     std::function<void()> focusEditor;
     // -1 hides the result panes, 0..3 shows one of them.
     std::function<void(int)> showResultPane;
+    // Pins the side panel and shows one of its pages.
+    std::function<void(int)> showSidePanelTab;
     // The document tab last right-clicked (-1 none).
     std::function<int()> popupTabIndex;
     // After a run-time item was made: whether it can run (enabled) and its click.

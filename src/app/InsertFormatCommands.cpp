@@ -162,6 +162,15 @@ void viewCommand(const CommandHost &host, const CommandInvocation &command)
 {
     TSynMemo *editor = host.editor;
     switch (command.code) {
+    case 20301:
+    case 20302:
+    case 20303:
+    case 20305:
+    case 20306:
+    case 20307:
+        if (host.showSidePanelTab)
+            host.showSidePanelTab(SidePanelPageOf(command.code));
+        break;
     case 20310:
         if (host.showResultPane)
             host.showResultPane(0);
@@ -277,9 +286,30 @@ bool IsServedFormatCode(int code)
     return code == 20519 || (FormatTags(code).has_value() && code != 20522);
 }
 
+int SidePanelPageOf(int code)
+{
+    switch (code) {
+    case 20301:
+        return 0;
+    case 20302:
+        return 2;
+    case 20303:
+        return 3;
+    case 20305:
+        return 5;
+    case 20306:
+        return 4;
+    case 20307:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
 bool IsServedViewCode(int code)
 {
-    return code == 20310 || code == 20313 || code == 20314 || code == 20315;
+    // The Tags page in a chosen mode and the split preview wait for their views.
+    return SidePanelPageOf(code) >= 0 || code == 20310 || code == 20313 || code == 20314 || code == 20315;
 }
 
 void RegisterInsertFormatCommands(CommandDispatcher &dispatcher, const CommandHost &host)

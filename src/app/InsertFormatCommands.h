@@ -1,7 +1,8 @@
 #pragma once
 // The View, Insert and Format menu commands.
 //
-// View: the result pane and the code editor's gutter, word wrap and line numbers.
+// View: side-panel pages, the result pane and the code editor's gutter, word wrap and
+// line numbers.
 // Insert: the fixed markup (head, headings, form fields, meta tags, title, style block),
 // the colour value, quick links, and the link, anchor and e-mail dialogs; the markup goes
 // in through the document routines, in whichever view is live.
@@ -39,6 +40,9 @@ struct VisualFormatCommand {
     bool operator==(const VisualFormatCommand &) const = default;
 };
 std::optional<VisualFormatCommand> VisualFormatCommandFor(int code);
+
+// The side-panel page a View command shows; -1 for the other codes.
+int SidePanelPageOf(int code);
 
 // Which codes of each group are registered (the rest stay disabled).
 bool IsServedInsertCode(int code);

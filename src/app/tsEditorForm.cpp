@@ -439,6 +439,13 @@ void TfrmTSEditor::setSidePanelPinned(bool pinned)
         pin->setToolTip(hint);
 }
 
+void TfrmTSEditor::ShowSidePanelTab(int page)
+{
+    if (!SidePanelPinned)
+        setSidePanelPinned(true);
+    pcFloat->setCurrentIndex(page);
+}
+
 void TfrmTSEditor::pcFloatChange(int index)
 {
     // The strip's sheets are never shown: the selected page's content moves into pnlFloat.

@@ -148,6 +148,7 @@ void TestInsertCommands::init()
     InitEditorStartup();
     QVERIFY(AppSettings);
     AppSettings->setShowTipOfTheDay(false);
+    AppSettings->setResPanelMode(0); // the side panel starts unpinned
     StartDocMode = 0;
     StartDesignMode = false;
     WorkingFolder = m_files->path() + QLatin1Char('/');
@@ -417,6 +418,17 @@ void TestInsertCommands::viewToggles()
     trigger("miToggleLineNumbers");
     QCOMPARE(AppSettings->LineNumbers(), !numbers);
     QCOMPARE(editor->LineNumbers(), !numbers);
+
+    // Side-panel pages: the panel is pinned and shows the page asked for.
+    QVERIFY(!m_window->SidePanelPinned);
+    trigger("miProjectsTab");
+    QVERIFY(m_window->SidePanelPinned);
+    QVERIFY(m_window->pnlFloat->isVisible());
+    QCOMPARE(m_window->pcFloat->currentIndex(), 5);
+    QCOMPARE(m_window->pnlProjects->parentWidget(), m_window->pnlFloat);
+    trigger("miSnippets");
+    QCOMPARE(m_window->pcFloat->currentIndex(), 4);
+    QCOMPARE(m_window->pnlSnippets->parentWidget(), m_window->pnlFloat);
 
     m_window->ShowResultPane(-1);
     QVERIFY(!m_window->pnlExtras->isVisible());
