@@ -105,6 +105,10 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
+    bool canUseVisualEditor(const QString &fileName) override
+    {
+        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+    }
     // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
@@ -147,11 +151,11 @@ TfrmTSEditor::~TfrmTSEditor()
     qApp->removeEventFilter(this);
     if (m_guard)
         m_guard->setInstanceCallback({});
-    FormDestroy();
     // The document list hands the editor's text stores back as it goes, so it goes while
-    // the editor is still there.
+    // the editor (and the settings it reads) are still there.
     delete m_documents;
     m_documents = nullptr;
+    FormDestroy();
 }
 
 TfrmTSEditor *TfrmTSEditor::instance()
@@ -218,6 +222,7 @@ void TfrmTSEditor::SetupUI()
     SidePanelPage = 0;
     pcEditor->setTabVisible(pcEditor->indexOf(tsEditHelp), false);
 
+    PreviewRules.LoadNonPreviewTypes(IniFileName);
     SynEditor->setWordWrap(DefaultWordWrap);
     SynEditor->setAutoGutter(true);
     SynEditor->setLineNumbers(AppSettings && AppSettings->LineNumbers());
@@ -644,6 +649,10 @@ void TfrmTSEditor::FormDestroy()
         return;
     try {
         SaveRecentFiles();
+    } catch (...) {
+    }
+    try {
+        PreviewRules.SaveNonPreviewTypes(IniFileName);
     } catch (...) {
     }
     try {

@@ -6,6 +6,7 @@
 
 #include "app/LazyViewPage.h"
 #include "shell/CommandTable.h"
+#include "shell/tsEdPreviewTest.h"
 #include "shell/tsMenus.h"
 
 #include <QMainWindow>
@@ -151,6 +152,9 @@ public:
     QTreeWidget *lvSpecChars = nullptr;
     QPushButton *btnSnipInsert = nullptr;
     QMenu *pumProject = nullptr;
+
+    // Which file types the preview and the visual editor refuse.
+    TPreviewRules PreviewRules;
 
     QTimer *timerOnDemand = nullptr, *timerFloat = nullptr, *timerFloatPop = nullptr;
     QTimer *timDelayFileLoad = nullptr, *timerImgPreview = nullptr;

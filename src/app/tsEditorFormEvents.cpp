@@ -38,7 +38,6 @@ namespace
 {
 
 const char ProgramMasks[] = "*.exe;*.dll;*.vxd;*.pif;*.cpl;*.drv;*.scr;*.sys;";
-constexpr int MaxDroppedNameLength = 260;
 
 // The masks of files that open as documents. The lists are joined with a separator of
 // their own, since a list need not end with one (empty masks are skipped).
@@ -218,7 +217,8 @@ void TfrmTSEditor::dropEvent(QDropEvent *event)
     const QStringList files = droppedFiles(event->mimeData());
     if (!files.isEmpty()) {
         event->acceptProposedAction();
-        WMDropFiles(files);
+        // The questions a drop may ask wait until the drag itself has finished.
+        QTimer::singleShot(0, this, [this, files] { WMDropFiles(files); });
         return;
     }
     // Script items dropped from their trees go in through the script library's insert,
@@ -232,8 +232,6 @@ void TfrmTSEditor::WMDropFiles(const QStringList &files)
         return;
     const bool documentWasOpen = m_documents->DocumentsOpen();
     for (const QString &file : files) {
-        if (file.size() > MaxDroppedNameLength)
-            continue;
         const QString name = QFileInfo(file).fileName();
         if (MatchesMaskList(name, documentMasks())) {
             if (documentWasOpen)

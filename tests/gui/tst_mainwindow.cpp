@@ -545,6 +545,7 @@ void TestMainWindow::closeAllowedWritesFiles()
     QVERIFY(!AppSettings); // the settings went with the window, written
     QCOMPARE(IniReadString(IniFileName, QStringLiteral("General"), QStringLiteral("ViewPanelLast"), QString()),
              QStringLiteral("1"));
+    QVERIFY(!IniReadString(IniFileName, QStringLiteral("NonPreview"), QStringLiteral("Fixed"), QString()).isEmpty());
     RecentFileList.clear();
     LoadRecentFiles();
     QCOMPARE(RecentFileList.value(0), page);
