@@ -138,8 +138,8 @@ void fileCommand(const CommandHost &host, const CommandInvocation &command)
         break;
     case CC::CloseTab: {
         const int index = host.popupTabIndex ? host.popupTabIndex() : -1;
-        // A tab that has gone since it was right-clicked closes nothing.
-        if (index >= 0 && index < documents->DocumentCount())
+        // A tab that has gone since it was right-clicked closes nothing; -1 is the active one.
+        if (index < documents->DocumentCount())
             documents->DocumentClose(index);
         break;
     }
