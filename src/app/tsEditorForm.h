@@ -21,12 +21,10 @@ class EditorFormDocumentHost;
 class InstanceManager;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
-class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTableWidget;
@@ -105,7 +103,6 @@ public:
     CommandStateInput commandStateInput() const;
 
     // ---- Components (objectName = member name) -----------------------------------------
-    CommandBars m_bars; // bmMain: the menu bar, toolbars and pop-up menus
     QWidget *pnlBrowserHost = nullptr;
     QTabWidget *pcFloat = nullptr;
     QWidget *pnlFloat = nullptr;
@@ -252,6 +249,7 @@ private:
     void synEditDragDrop(QDropEvent *event);
     void insertDraggedText();
 
+    CommandBars m_bars; // the menu bar, toolbars and pop-up menus, made from the command table
     InstanceManager *m_guard = nullptr;
     QStringList m_parameters;
     EditorViewFactories m_factories;

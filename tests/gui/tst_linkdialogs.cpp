@@ -44,6 +44,11 @@ template <class Form> void whenShown(std::function<void(Form &)> act)
             return;
         timer->stop();
         timer->deleteLater();
+        // Shortcuts such as F1 only reach an active window; under load the window
+        // manager of the offscreen platform may activate it a moment later.
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("dialog did not become active");
         act(*form);
         if (form->isVisible())
             form->reject();
