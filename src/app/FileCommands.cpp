@@ -40,7 +40,7 @@ class PageSetupHolder : public QObject
 {
 public:
     using QObject::QObject;
-    QsciPrinter printer;
+    QsciPrinter printer{QPrinter::HighResolution};
 };
 
 int integerOf(const QString &text)
