@@ -452,7 +452,7 @@ void TestFileCommands::printWithinChosenMargins()
     m_dialogs.printFile = pdf;
     trigger("miPrint");
     QVERIFY(readBytes(pdf).startsWith("%PDF"));
-    // The margins chosen in the setup are the ones the page was printed with.
+    // Printing works on the same page settings: the setup's margins are still there.
     const QMarginsF used = PageSetupRecord(host).pageLayout().margins(QPageLayout::Millimeter);
     QCOMPARE(qRound(used.left()), 30);
 }
