@@ -162,14 +162,15 @@ void TfrmDocProps::setPage(const QString &page, const QString &documentPath)
 {
     m_codeMode = true;
     m_page = page;
+    m_imagePath.clear();
+    m_pictureChosen = false;
     setBaseFolder(documentPath);
     const DocProps::PageProps props = DocProps::ReadPageProps(page);
     m_colors = props.colors;
     m_givenBackground = props.background;
-    if (props.hasBackground) {
-        txtImage->setText(props.background);
+    txtImage->setText(props.background);
+    if (props.hasBackground)
         m_imagePath = m_baseFolder + props.background;
-    }
     txtTitle->setText(props.title);
     showColors();
     drawPreview();
@@ -179,6 +180,8 @@ void TfrmDocProps::setFields(const QString &documentPath, const DocProps::BodyCo
                              const QString &backgroundImage)
 {
     m_codeMode = false;
+    m_imagePath.clear();
+    m_pictureChosen = false;
     setBaseFolder(documentPath);
     m_colors = colors;
     txtTitle->setText(title);
@@ -348,6 +351,9 @@ void TfrmDocProps::drawPreview()
 {
     const QString picture = previewPicture();
     const QString url = picture.isEmpty() ? QString() : QUrl::fromLocalFile(picture).toString();
+    // The preview view takes the page's text colour from a style sheet only.
+    htmlPreview->document()->setDefaultStyleSheet(
+        QStringLiteral("body { color: %1; }").arg(ColorToHTML(m_colors.text)));
     htmlPreview->setHtml(DocProps::PreviewPage(txtTitle->text(), m_colors, url));
 }
 
