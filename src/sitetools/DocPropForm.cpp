@@ -75,7 +75,8 @@ TfrmDocProps::TfrmDocProps(QWidget *owner) : QDialog(owner)
     auto *middle = new QHBoxLayout;
     auto *colorsBox = new QGroupBox(QStringLiteral("Colors"), this);
     auto *grid = new QGridLayout(colorsBox);
-    const auto addColor = [&](int row, const QString &label, const char *name, ColorValue DocProps::BodyColors::*which) {
+    const auto addColor = [&](int row, const QString &label, const char *name,
+                              ColorValue DocProps::BodyColors::*which) {
         auto *button = new QPushButton(colorsBox);
         button->setObjectName(QString::fromLatin1(name));
         button->setMinimumWidth(80);
@@ -293,9 +294,8 @@ void TfrmDocProps::saveScheme()
 
 void TfrmDocProps::saveSchemeAs()
 {
-    const InputAnswer answer =
-        prompts().input(QStringLiteral("Save Scheme As"), QStringLiteral("Enter the Name of the Scheme to be Saved"),
-                        QString(), this);
+    const InputAnswer answer = prompts().input(
+        QStringLiteral("Save Scheme As"), QStringLiteral("Enter the Name of the Scheme to be Saved"), QString(), this);
     if (!answer.accepted || answer.text.isEmpty())
         return;
     const QString file = DocProps::SchemeFileName(ProgramFolder, answer.text);
@@ -317,8 +317,8 @@ void TfrmDocProps::deleteScheme()
     if (index <= 0)
         return;
     const QString name = cbSchemes->itemText(index);
-    if (prompts().message(QStringLiteral("Confirm"), QStringLiteral("Delete the \"") + name +
-                                                         QStringLiteral("\" Color Scheme?"),
+    if (prompts().message(QStringLiteral("Confirm"),
+                          QStringLiteral("Delete the \"") + name + QStringLiteral("\" Color Scheme?"),
                           PromptIcon::Question, PromptButtons::YesNo, this) != PromptAnswer::Yes)
         return;
     cbSchemes->removeItem(index);

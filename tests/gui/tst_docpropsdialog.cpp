@@ -154,12 +154,12 @@ void TestDocPropsDialog::codeModeChangesThePage()
         QCOMPARE(form->btnOK->text(), QStringLiteral("Cool"));
         QCOMPARE(form->btnCancel->text(), QStringLiteral("No Way!"));
         QCOMPARE(form->txtTitle->text(), QStringLiteral("Old & tired"));
-        QCOMPARE(form->colors(), colors(ColorValues::White, RGBToColor(0, 255, 0), ColorValues::Blue,
-                                        RGBToColor(255, 0, 255)));
+        QCOMPARE(form->colors(),
+                 colors(ColorValues::White, RGBToColor(0, 255, 0), ColorValues::Blue, RGBToColor(255, 0, 255)));
         QCOMPARE(form->baseFolder(), site + QLatin1Char('/'));
         form->txtTitle->setText(QStringLiteral("New <one>"));
-        form->setColors(colors(RGBToColor(0, 0, 0x80), ColorValues::White, RGBToColor(255, 255, 0),
-                               RGBToColor(0xC0, 0xC0, 0xC0)));
+        form->setColors(
+            colors(RGBToColor(0, 0, 0x80), ColorValues::White, RGBToColor(255, 255, 0), RGBToColor(0xC0, 0xC0, 0xC0)));
         form->choosePicture(picture);
         QCOMPARE(form->txtImage->text(), QStringLiteral("sky tile.gif"));
         form->btnOK->click();
@@ -279,8 +279,8 @@ void TestDocPropsDialog::schemes()
     QCOMPARE(form.colors(), DocProps::BodyColors());
 
     // Save As: the name is listed as typed and stored without the colon.
-    const DocProps::BodyColors dusk = colors(RGBToColor(0x20, 0x10, 0), ColorValues::White, RGBToColor(255, 128, 0),
-                                             RGBToColor(128, 64, 0));
+    const DocProps::BodyColors dusk =
+        colors(RGBToColor(0x20, 0x10, 0), ColorValues::White, RGBToColor(255, 128, 0), RGBToColor(128, 64, 0));
     form.setColors(dusk);
     m_prompts.queueInput(true, QStringLiteral("Dusk: warm"));
     form.saveSchemeAs();
@@ -421,8 +421,9 @@ void TestDocPropsDialog::commandInVisualView()
     auto *visual = new FakeVisualEditor(&window);
     DocumentList documents(memo, visual, &window);
     const QString file = m_files->filePath(QStringLiteral("v.html"));
-    QVERIFY(writeFile(file, "<html><head><title>Old</title></head>"
-                            "<body bgcolor=\"#FF0000\" alink=\"#00FF00\" background=\"bg.gif\"><p>hi</p></body></html>"));
+    QVERIFY(writeFile(file,
+                      "<html><head><title>Old</title></head>"
+                      "<body bgcolor=\"#FF0000\" alink=\"#00FF00\" background=\"bg.gif\"><p>hi</p></body></html>"));
     StartDesignMode = true;
     QVERIFY(documents.DocumentOpen(file));
     StartDesignMode = false;
@@ -440,8 +441,8 @@ void TestDocPropsDialog::commandInVisualView()
     whenModalShown([&](TfrmDocProps *form) {
         shown = true;
         QCOMPARE(form->txtTitle->text(), QStringLiteral("Old"));
-        QCOMPARE(form->colors(), colors(RGBToColor(255, 0, 0), ColorValues::Black, ColorValues::Blue,
-                                        RGBToColor(255, 0, 255)));
+        QCOMPARE(form->colors(),
+                 colors(RGBToColor(255, 0, 0), ColorValues::Black, ColorValues::Blue, RGBToColor(255, 0, 255)));
         QCOMPARE(form->txtImage->text(), QStringLiteral("bg.gif"));
         form->txtTitle->setText(QStringLiteral("New"));
         form->setColors(colors(ColorValues::White, RGBToColor(0x33, 0x33, 0x33), RGBToColor(0, 0, 0x99),

@@ -91,18 +91,17 @@ void TestDocProps::readPage_data()
         << colors(RGBToColor(0, 0, 0x80), RGBToColor(255, 255, 0), RGBToColor(0, 255, 0), RGBToColor(255, 0, 0))
         << QStringLiteral("tiles/bg.gif");
     QTest::newRow("no title, body only") << QStringLiteral("<body text=\"#102030\">") << false << QString() << true
-                                         << colors(ColorValues::White, RGBToColor(0x10, 0x20, 0x30),
-                                                   ColorValues::Blue, Fuchsia)
+                                         << colors(ColorValues::White, RGBToColor(0x10, 0x20, 0x30), ColorValues::Blue,
+                                                   Fuchsia)
                                          << QString();
     QTest::newRow("title over lines with markup and references")
         << QStringLiteral("<title>Fish &amp;\r\n<b>Chips</b> &#169; &lt;1&gt;</title><body>") << true
         << QStringLiteral("Fish &Chips \u00A9 <1>") << true << defaults << QString();
-    QTest::newRow("title without its end tag is no title")
-        << QStringLiteral("<title>Open\n<body bgcolor=\"#FFFFFF\">") << false << QString() << false << defaults
-        << QString();
+    QTest::newRow("title without its end tag is no title") << QStringLiteral("<title>Open\n<body bgcolor=\"#FFFFFF\">")
+                                                           << false << QString() << false << defaults << QString();
     QTest::newRow("style mentioning background is not the picture")
-        << QStringLiteral("<body style=\"background: url(x.gif)\" data-background=\"y.gif\">") << false
-        << QString() << true << defaults << QString();
+        << QStringLiteral("<body style=\"background: url(x.gif)\" data-background=\"y.gif\">") << false << QString()
+        << true << defaults << QString();
     QTest::newRow("tags inside a comment are not read")
         << QStringLiteral("<!-- <title>Old</title><body bgcolor=\"#000000\"> --><title>New</title><body>") << true
         << QStringLiteral("New") << true << defaults << QString();
@@ -110,9 +109,8 @@ void TestDocProps::readPage_data()
         << QStringLiteral("<body bgcolor=\"#FF0000\"><body bgcolor=\"#00FF00\">") << false << QString() << true
         << colors(RGBToColor(255, 0, 0), ColorValues::Black, ColorValues::Blue, Fuchsia) << QString();
     QTest::newRow("empty colour reads black, name and short form read")
-        << QStringLiteral("<body bgcolor=\"\" text=\"white\" link=\"#0F0\" vlink=\"nonsense\">") << false
-        << QString() << true << colors(ColorValues::Black, ColorValues::White, RGBToColor(0, 255, 0), Fuchsia)
-        << QString();
+        << QStringLiteral("<body bgcolor=\"\" text=\"white\" link=\"#0F0\" vlink=\"nonsense\">") << false << QString()
+        << true << colors(ColorValues::Black, ColorValues::White, RGBToColor(0, 255, 0), Fuchsia) << QString();
     QTest::newRow("background with an escaped ampersand")
         << QStringLiteral("<body background=\"a&amp;b.gif\">") << false << QString() << true << defaults
         << QStringLiteral("a&b.gif");
@@ -161,16 +159,16 @@ void TestDocProps::writePage_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("expected");
 
-    const QString five = QStringLiteral(
-        "bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#0000FF\" vlink=\"#FF00FF\" background=\"\"");
+    const QString five =
+        QStringLiteral("bgcolor=\"#FFFFFF\" text=\"#000000\" link=\"#0000FF\" vlink=\"#FF00FF\" background=\"\"");
 
     QTest::newRow("bare body tag gets the five attributes")
         << QStringLiteral("<html><head><title>A</title></head>\r\n<BODY>\r\nx</BODY></html>") << QStringLiteral("A")
         << QString()
-        << QStringLiteral("<html><head><title>A</title></head>\r\n<body ") + five + QStringLiteral(">\r\nx</BODY></html>");
+        << QStringLiteral("<html><head><title>A</title></head>\r\n<body ") + five +
+               QStringLiteral(">\r\nx</BODY></html>");
     QTest::newRow("new title replaces the element, escaped")
-        << QStringLiteral("<HEAD><TITLE>Old</TITLE></HEAD><body>") << QStringLiteral("Fish & <Chips>")
-        << QString()
+        << QStringLiteral("<HEAD><TITLE>Old</TITLE></HEAD><body>") << QStringLiteral("Fish & <Chips>") << QString()
         << QStringLiteral("<HEAD><title>Fish &amp; &lt;Chips&gt;</title></HEAD><body ") + five + QStringLiteral(">");
     QTest::newRow("page without title stays without")
         << QStringLiteral("<html><body>") << QStringLiteral("Ignored") << QString()
@@ -180,17 +178,17 @@ void TestDocProps::writePage_data()
         << QString() << QString()
         << QStringLiteral("<body onload='go(\"x y\")' bgcolor=\"#FFFFFF\" text=\"#000000\" class=main checked "
                           "link=\"#0000FF\" vlink=\"#FF00FF\" background=\"\">");
-    QTest::newRow("whole names only")
-        << QStringLiteral("<body style=\"background:red\" textsize=\"2\">") << QString() << QString()
-        << QStringLiteral("<body style=\"background:red\" textsize=\"2\" ") + five + QStringLiteral(">");
+    QTest::newRow("whole names only") << QStringLiteral("<body style=\"background:red\" textsize=\"2\">") << QString()
+                                      << QString()
+                                      << QStringLiteral("<body style=\"background:red\" textsize=\"2\" ") + five +
+                                             QStringLiteral(">");
     QTest::newRow("background value escaped")
         << QStringLiteral("<body background=\"old.gif\">") << QString() << QStringLiteral("a\"b&c.gif")
         << QStringLiteral("<body background=\"a&quot;b&amp;c.gif\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                           "link=\"#0000FF\" vlink=\"#FF00FF\">");
     QTest::newRow("two identical body tags both replaced, a different one kept")
         << QStringLiteral("<body>1<body>2<body id=\"x\">") << QString() << QString()
-        << QStringLiteral("<body ") + five + QStringLiteral(">1<body ") + five +
-               QStringLiteral(">2<body id=\"x\">");
+        << QStringLiteral("<body ") + five + QStringLiteral(">1<body ") + five + QStringLiteral(">2<body id=\"x\">");
     QTest::newRow("body tag in a comment is not touched")
         << QStringLiteral("<!--<body>--><body>") << QString() << QString()
         << QStringLiteral("<!--<body>--><body ") + five + QStringLiteral(">");
@@ -251,10 +249,9 @@ void TestDocProps::unchangedValuesReadBackTheSame()
 
 void TestDocProps::previewPage()
 {
-    const QString html = DocProps::PreviewPage(QStringLiteral("A<B"), colors(RGBToColor(0, 0, 0x80),
-                                                                              ColorValues::White,
-                                                                              RGBToColor(255, 255, 0), Fuchsia),
-                                               QStringLiteral("file:///tmp/x\".gif"));
+    const QString html = DocProps::PreviewPage(
+        QStringLiteral("A<B"), colors(RGBToColor(0, 0, 0x80), ColorValues::White, RGBToColor(255, 255, 0), Fuchsia),
+        QStringLiteral("file:///tmp/x\".gif"));
     QCOMPARE(html, QStringLiteral("<html><head>\r\n  <title>A&lt;B</title>\r\n</head>\r\n<body bgcolor=\"#000080\" "
                                   "text=\"#FFFFFF\" link=\"#FFFF00\" vlink=\"#FF00FF\" "
                                   "background=\"file:///tmp/x&quot;.gif\">\r\n\r\nPage Text will look like this!"
@@ -348,9 +345,8 @@ void TestDocProps::schemeListing()
     for (const char *name : {"Ocean.tcs", "Dusk warm.tcs", "notes.txt", "Forest.TCS"})
         QVERIFY(writeBytes(dir.filePath(QString::fromLatin1(name)), QByteArray(16, '\0')));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.tcs")));
-    QCOMPARE(DocProps::SchemeNames(dir.path()),
-             (QStringList{QStringLiteral("(Default)"), QStringLiteral("Dusk warm"), QStringLiteral("Forest"),
-                          QStringLiteral("Ocean")}));
+    QCOMPARE(DocProps::SchemeNames(dir.path()), (QStringList{QStringLiteral("(Default)"), QStringLiteral("Dusk warm"),
+                                                             QStringLiteral("Forest"), QStringLiteral("Ocean")}));
 }
 
 TESSALINE_TEST_MAIN(TestDocProps, QCoreApplication)
