@@ -2,6 +2,7 @@
 
 #include "app/CommandDialogs.h"
 #include "app/tsEditorForm.h"
+#include "authoring/HTMLUtils.h"
 #include "core/GeneralHelpers.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
@@ -12,6 +13,8 @@
 #include "shell/SynMemo.h"
 #include "shell/Templates.h"
 #include "shell/tsMenus.h"
+#include "sitetools/DocPropForm.h"
+#include "sitetools/DocPropText.h"
 
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace CC = CommandCode;
@@ -167,6 +171,9 @@ void documentCommand(const CommandHost &host, const CommandInvocation &command)
     case 21009:
         editor->ClearBookmark(-1);
         break;
+    case 21003:
+        EditDocumentProperties(host);
+        break;
     case CC::HighlighterItem: {
         const int type = integerOf(command.description);
         if (TDocumentRec *rec = host.documents->DocumentGet(-1))
@@ -183,6 +190,81 @@ void documentCommand(const CommandHost &host, const CommandInvocation &command)
 }
 
 } // namespace
+
+bool EditDocumentProperties(const CommandHost &host)
+{
+    if (!documentsOpen(host))
+        return false;
+    DocumentList *documents = host.documents;
+    const TDocumentRec *rec = documents->DocumentGet(-1);
+    const QString fileName = rec ? rec->FileName : QString();
+    if (documents->ActiveView() == DocumentList::CodeView) {
+        const QString text = documents->DocumentGetText();
+        QString edited = text;
+        if (!ExecuteDocProps(edited, fileName))
+            return false;
+        TSynMemo *editor = host.editor;
+        const QString current = editor->Text();
+        // Only the changed stretch is replaced, as one undo step, so the caret and the
+        // rest of the page stay as they were.
+        qsizetype head = 0;
+        if (current == text) {
+            const qsizetype shorter = std::min(text.size(), edited.size());
+            while (head < shorter && text.at(head) == edited.at(head))
+                ++head;
+            qsizetype tail = 0;
+            while (tail < shorter - head && text.at(text.size() - 1 - tail) == edited.at(edited.size() - 1 - tail))
+                ++tail;
+            // Never split a CR LF pair.
+            if (head > 0 && text.at(head - 1) == QLatin1Char('\r'))
+                --head;
+            if (tail > 0 && text.at(text.size() - tail) == QLatin1Char('\n'))
+                --tail;
+            editor->BeginUndoGroup();
+            editor->setSelStart(int(head) + 1);
+            const QString replaced = text.mid(head, text.size() - head - tail);
+            editor->setSelLength(int(replaced.size() - replaced.count(QStringLiteral("\r\n"))));
+            editor->setSelText(edited.mid(head, edited.size() - head - tail));
+            editor->EndUndoGroup();
+        } else {
+            // The editor held no text and the dialog worked on the blank page.
+            editor->BeginUndoGroup();
+            editor->setText(edited);
+            editor->EndUndoGroup();
+        }
+        return true;
+    }
+
+    VisualEditor *designer = documents->DesignEditor();
+    if (documents->ActiveView() != DocumentList::VisualView || !designer)
+        return false;
+    // The visual editor answers asynchronously; the dialog opens with its answer.
+    QObject *context = host.window ? static_cast<QObject *>(host.window) : designer;
+    designer->requestSource(context, [designer = QPointer<VisualEditor>(designer), fileName](bool ok,
+                                                                                           const QString &source) {
+        if (!ok || !designer)
+            return;
+        const DocProps::PageProps props = DocProps::ReadPageProps(source);
+        QString background = ColorToHTML(props.colors.background);
+        QString text = ColorToHTML(props.colors.text);
+        QString link = ColorToHTML(props.colors.link);
+        QString visited = ColorToHTML(props.colors.visited);
+        QString image = props.background;
+        QString title = designer->documentTitle();
+        if (!ExecuteDocPropsFields(fileName, background, text, image, title, visited, link) || !designer)
+            return;
+        designer->setDocumentTitle(title);
+        designer->setBodyAttribute(QStringLiteral("bgcolor"), background);
+        designer->setBodyAttribute(QStringLiteral("vlink"), visited);
+        designer->setBodyAttribute(QStringLiteral("link"), link);
+        designer->setBodyAttribute(QStringLiteral("text"), text);
+        if (!image.trimmed().isEmpty())
+            designer->setBodyAttribute(QStringLiteral("background"), image);
+        else if (props.hasBackground)
+            designer->setBodyAttribute(QStringLiteral("background"), QString());
+    });
+    return true;
+}
 
 int BookmarkNumberOf(const QString &caption)
 {
@@ -330,7 +412,8 @@ void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host
         dispatcher.registerHandler(code, file);
 
     const auto document = [host](const CommandInvocation &command) { documentCommand(host, command); };
-    for (int code : {int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
+    for (int code :
+         {21003, int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
         dispatcher.registerHandler(code, document);
 }
 

@@ -5,9 +5,8 @@
 // files, set and go to bookmark, highlighter).
 //
 // Commands whose dialog or tool is not part of the program yet (print preview, quick
-// start, snippets, open from web, server profiles, the site map, the page reports and
-// properties, XHTML conversion, validation) are not registered, so their items stay
-// disabled.
+// start, snippets, open from web, server profiles, the site map, the page reports, XHTML
+// conversion, validation) are not registered, so their items stay disabled.
 
 #include "app/CommandHost.h"
 
@@ -32,6 +31,12 @@ bool NewFromTemplate(const CommandHost &host);
 // the document keeps its own name and state. A failed write is reported. False when
 // nothing was written.
 bool SaveAsTemplate(const CommandHost &host);
+
+// The "Document Properties" dialog on the active document: in the code view on its
+// text (the change goes in as one undo step); in the visual view on the values read from
+// the visual editor's page, written back through the editor. False when nothing was
+// started or the dialog was cancelled in the code view.
+bool EditDocumentProperties(const CommandHost &host);
 
 // The page settings kept for the whole run (margins, paper, orientation, printer); made
 // on first use, owned by the host's window.
