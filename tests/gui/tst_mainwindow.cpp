@@ -356,7 +356,14 @@ void TestMainWindow::webViewsWaitUntilShown()
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QTRY_COMPARE(made, 1);
     QCOMPARE(window->tsEditDesign->view()->objectName(), QStringLiteral("desEdit"));
+    // Printing works on the code view's text only: elsewhere its items are off.
+    QAction *print = window->bars().action(QStringLiteral("miPrint"));
+    QVERIFY(print);
+    window->UpdateCommandStates();
+    QVERIFY(!print->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditHTML);
+    window->UpdateCommandStates();
+    QVERIFY(print->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QCOMPARE(made, 1);
 }
