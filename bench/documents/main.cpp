@@ -1,5 +1,5 @@
 // Opens and closes a generated 50 MB HTML page, then twenty 1 MB pages, through the
-// document list (offscreen), and prints the time and the peak memory of each step. When
+// document list (offscreen, each page painted once it is open), and prints the time and the peak memory of each step. When
 // geany is installed, it opens the same files on a private X server and the ratios are
 // printed beside ours (geany is measured until every file is listed as open).
 //
@@ -15,10 +15,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QThread>
+#include <QVBoxLayout>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <cstdio>
 #include <optional>
@@ -80,12 +85,22 @@ int runChild(const QStringList &files)
     auto *visual = new FakeVisualEditor(&window);
     DocumentHost host;
     DocumentList docs(memo, visual, &window, &host);
+    // Shown and painted, as a user would see each page (the offscreen platform still
+    // lays out and paints into its backing store).
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(docs.TabBar());
+    layout->addWidget(memo);
+    window.resize(1200, 900);
+    window.show();
+    QCoreApplication::processEvents();
 
     QElapsedTimer timer;
     timer.start();
-    for (const QString &file : files)
+    for (const QString &file : files) {
         if (!docs.DocumentOpen(file))
             return 2;
+        memo->Editor()->viewport()->repaint();
+    }
     QCoreApplication::processEvents();
     const qint64 openMs = timer.elapsed();
     if (docs.DocumentCount() != files.size())
@@ -187,7 +202,9 @@ std::optional<Measure> measureGeany(const QString &geany, const QStringList &fil
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.display);
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const QStringList common{QStringLiteral("-c"), config.path()};
+    // Its own socket too, so no other instance (or one still going) ever answers.
+    const QStringList common{QStringLiteral("-c"), config.path(),
+                             QStringLiteral("--socket-file=") + config.filePath(QStringLiteral("socket"))};
 
     // A private configuration folder makes this the first instance for that folder, so it
     // serves the socket that --list-documents asks.
@@ -204,7 +221,13 @@ std::optional<Measure> measureGeany(const QString &geany, const QStringList &fil
     }
     const qint64 pid = editor.processId();
     bool allOpen = false;
+    const QString socket = config.filePath(QStringLiteral("socket"));
     while (timer.elapsed() < 300000 && editor.state() == QProcess::Running) {
+        // Asked before the instance listens, --list-documents would start an editor of its own.
+        if (!QFileInfo::exists(socket)) {
+            QThread::msleep(5);
+            continue;
+        }
         QProcess list;
         list.setProcessEnvironment(env);
         list.start(geany, common + QStringList{QStringLiteral("--list-documents")});
@@ -291,6 +314,14 @@ int main(int argc, char **argv)
     std::optional<Measure> peerBig;
     std::optional<Measure> peerSmall;
     if (!geany.isEmpty()) {
+        // Its own start-up is inside its figures (ours are not): shown for reference.
+        const QString tiny = dir.filePath(QStringLiteral("tiny.html"));
+        QString whyTiny;
+        if (generatePage(tiny, 200, 0)) {
+            if (const std::optional<Measure> start = measureGeany(geany, {tiny}, &whyTiny))
+                std::printf("geany start-up with one tiny page: %lld ms, %.1f MB\n",
+                            static_cast<long long>(start->openMs), start->peakKb / 1024.0);
+        }
         peerBig = measureGeany(geany, {big}, &whyBig);
         peerSmall = measureGeany(geany, small, &whySmall);
     }

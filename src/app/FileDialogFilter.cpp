@@ -15,7 +15,8 @@ QString QtFileDialogFilter(const QString &filter)
         QStringList masks;
         for (const QString &mask : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (!mask.trimmed().isEmpty())
-                masks << mask.trimmed();
+                // "*.*" meant every file; here it would hide names without a dot.
+                masks << (mask.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : mask.trimmed());
         if (masks.isEmpty())
             continue;
         entries << label + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');

@@ -8,6 +8,7 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 
@@ -54,7 +55,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         parameters += QFile::decodeName(argv[i]);
     auto guard = std::make_unique<InstanceManager>();
-    if (guard->start(parameters) == InstanceManager::Outcome::HandedOver)
+    const QStringList handOver = InstanceBlock::resolveFileNames(parameters, QDir::currentPath());
+    if (guard->start(handOver) == InstanceManager::Outcome::HandedOver)
         return 0;
 
     QApplication app(argc, argv);

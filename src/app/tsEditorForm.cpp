@@ -3,9 +3,9 @@
 
 #include "app/tsEditorForm.h"
 
-#include "app/FileDialogFilter.h"
+#include "app/FileCommands.h"
+#include "app/InsertFormatCommands.h"
 #include "app/ViewController.h"
-
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "platform/InstanceManager.h"
@@ -115,14 +115,16 @@ public:
     // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
-        return QFileDialog::getOpenFileNames(m_form, QString(), folder, QtFileDialogFilter(filter));
+        return ChooseFilesToOpen(m_form, filter, folder);
     }
     // dlgSave: asks before overwriting; the folder must exist.
     QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
     {
-        const QString start = proposed.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(proposed).fileName());
-        return QFileDialog::getSaveFileName(m_form, QString(), start, QtFileDialogFilter(filter));
+        return ChooseSaveFileName(m_form, filter, folder, proposed);
     }
+    int chooseNewDocument() override { return RunNewDocument(m_form); }
+    bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
+
     int askOutsideWorkingFolder(const QString &file) override
     {
         Q_UNUSED(file);
@@ -296,6 +298,8 @@ void TfrmTSEditor::wireDispatcher()
     m_dispatcher.setStatusHook([this] { UpdateStatusText(); });
     m_dispatcher.setWindowListHandler([this](const QString &hint) { selectWindowListDocument(hint); });
     registerDocumentCommands();
+    RegisterFileCommands(*this);
+    RegisterInsertFormatCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -454,6 +458,13 @@ void TfrmTSEditor::setSidePanelPinned(bool pinned)
     const QString hint = pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side");
     if (auto *pin = findChild<QWidget *>(QStringLiteral("btnFloatPin")))
         pin->setToolTip(hint);
+}
+
+void TfrmTSEditor::ShowSidePanelTab(int page)
+{
+    if (!SidePanelPinned)
+        setSidePanelPinned(true);
+    pcFloat->setCurrentIndex(page);
 }
 
 void TfrmTSEditor::pcFloatChange(int index)

@@ -79,6 +79,9 @@ public:
     void UpdateCommandStates();
     void InsertTagPair(const QString &startText, const QString &endText, const QString &text);
     void ShowResultPane(int index);
+    // Pins the side panel when it is not pinned, then shows the page (0 Files, 1 Tags,
+    // 2 Javascript, 3 DHTML, 4 Snippets, 5 Projects, 6 Characters).
+    void ShowSidePanelTab(int page);
     void ArrangePanels();
     void SelectAdjacentDocument(bool next);
     // The spelling dialog over the code editor's text (code view only for now: the visual

@@ -425,8 +425,18 @@ CommandStateInput TfrmTSEditor::commandStateInput() const
 
 void TfrmTSEditor::UpdateCommandStates()
 {
-    const CommandStates states = ::UpdateCommandStates(commandStateInput());
+    const CommandStateInput input = commandStateInput();
+    const CommandStates states = ::UpdateCommandStates(input);
     applyCommandStates(this, states, m_dispatcher);
+    // Printing and its set-up work on the code view's text only so far; elsewhere the
+    // items would do nothing, so they are held off.
+    if (input.page != ViewPage::Code) {
+        for (QAction *action : findChildren<QAction *>()) {
+            const int code = action->data().toInt();
+            if (code == 20107 || code == 20108)
+                action->setEnabled(false);
+        }
+    }
     // A plain button named by the rules stays off while its page has not given it work.
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         auto *button = findChild<QAbstractButton *>(it.key());

@@ -48,6 +48,22 @@ std::optional<QStringList> decode(QByteArrayView block)
     return parameters;
 }
 
+QStringList resolveFileNames(const QStringList &parameters, const QString &workingFolder)
+{
+    QStringList resolved;
+    resolved.reserve(parameters.size());
+    const QDir base(workingFolder);
+    for (const QString &parameter : parameters) {
+        const bool isOption = parameter.startsWith(QLatin1Char('-'));
+        const bool isAddress = parameter.contains(QLatin1String("://"));
+        if (parameter.isEmpty() || isOption || isAddress || QDir::isAbsolutePath(parameter))
+            resolved += parameter;
+        else
+            resolved += QDir::cleanPath(base.absoluteFilePath(parameter));
+    }
+    return resolved;
+}
+
 QByteArray encodeMessage(const QStringList &parameters, quint32 data)
 {
     QByteArray block = encode(parameters);

@@ -34,6 +34,11 @@ QByteArray encode(const QStringList &parameters);
 // end with its final NUL byte or is empty or too long.
 std::optional<QStringList> decode(QByteArrayView block);
 
+// The running instance may have another working folder than the start that
+// hands over: file names relative to the sender's folder are made absolute
+// against it. Options ("-x") and addresses ("scheme://...") stay as given.
+QStringList resolveFileNames(const QStringList &parameters, const QString &workingFolder);
+
 QByteArray encodeMessage(const QStringList &parameters, quint32 data = 0);
 QByteArray answer();
 

@@ -45,9 +45,39 @@ QString textOfEditor(TSynMemo *editor)
     return toCallerText(editor->Editor()->text());
 }
 
-void setTextOfEditor(TSynMemo *editor, const QString &text)
+// Replaces the whole text as one step the user can undo (or, for a text just loaded,
+// with no undo history at all). The control's bytes are made straight from the text
+// (UTF-8, every line break a line feed), without a second copy of a large text between.
+void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true)
 {
-    editor->Editor()->setText(TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::LF));
+    QByteArray bytes = text.toUtf8();
+    char *out = bytes.data();
+    const char *in = bytes.constData();
+    const char *end = in + bytes.size();
+    for (; in < end; ++in) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            if (in + 1 < end && in[1] == '\n')
+                ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    QsciScintilla *control = editor->Editor();
+    const bool readOnly = control->isReadOnly();
+    control->setReadOnly(false);
+    if (undoable) {
+        control->beginUndoAction();
+        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        control->endUndoAction();
+    } else {
+        control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(false));
+        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(true));
+        control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    }
+    control->setReadOnly(readOnly);
 }
 
 int controlLength(const QString &callerText)
@@ -159,12 +189,6 @@ int DocumentList::resolveIndex(int index)
     if (m_tabs->currentIndex() < 0)
         DocumentSetActive(m_tabs->count() - 1);
     return m_tabs->currentIndex();
-}
-
-bool DocumentList::isActiveIndex(int index)
-{
-    const int resolved = resolveIndex(index);
-    return resolved >= 0 && resolved == m_tabs->currentIndex();
 }
 
 bool DocumentList::DocumentsOpen() const
@@ -543,6 +567,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_tabs->setCurrentIndex(index);
         loadParser(rec->FileType);
         m_editor->setWordWrap(rec->WordWrap);
+        m_editor->setLiveSpell(m_host->autoSpellCheck());
         setEditorTextFresh(rec->StoredText);
     }
     m_host->showDocumentPanels(true);
@@ -559,8 +584,6 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = CodeView;
         m_host->selectViewPage(0);
     }
-    m_editor->setLiveSpell(m_host->autoSpellCheck());
-    m_editor->setWordWrap(rec->WordWrap);
     if (rec->HasInitialText)
         DocumentCaretToBody();
     emit documentCountChanged(m_tabs->count());
@@ -579,9 +602,8 @@ void DocumentList::loadParser(int parserType)
 
 void DocumentList::setEditorTextFresh(const QString &text)
 {
-    setTextOfEditor(m_editor, text);
+    setTextOfEditor(m_editor, text, false);
     QsciScintilla *control = m_editor->Editor();
-    control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     control->setModified(false);
     m_editor->setSelStart(1);
 }
@@ -1151,9 +1173,7 @@ bool DocumentList::DocumentHasObject()
 void DocumentList::DocumentSetText(const QString &text)
 {
     if (m_activeView != VisualView || !m_designer) {
-        m_editor->BeginUndoGroup();
         setTextOfEditor(m_editor, text);
-        m_editor->EndUndoGroup();
         return;
     }
     waitDesignerLoad([this] { m_designer->newDocument(); });

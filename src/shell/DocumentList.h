@@ -187,6 +187,7 @@ public:
     bool DocumentBusy() const { return m_busy > 0; }
     int UntitledCounter() const { return m_untitledCounter; }
     int DocumentCounter() const { return m_documentCounter; }
+    // The record of the active tab.
     TDocumentRec *ActiveDoc() const;
 
     // Document list ------------------------------------------------------------------
@@ -259,8 +260,8 @@ public:
     bool DocumentInsertLink(const QString &file);
     bool DocumentInsertSound(const QString &file);
     bool DocumentInsertImage(const QString &file, const QString &alternativeText, int border);
-    // A page: asks to link or open it (openRequested is emitted for the host's delayed
-    // prompt) or opens it when no document is open; a sound or a picture is inserted.
+    // A page: asks to link or open it (insertOrOpenRequested is emitted for the host's
+    // delayed prompt) or opens it when no document is open; a sound or a picture is inserted.
     void DocumentOpenByType(const QString &file);
     // The side panel's selected item: inserted as a double-click would, or opened.
     bool DocumentInsertPanelItem();
@@ -287,7 +288,6 @@ private:
     TDocumentRec *recordById(quint64 id) const;
     int indexOfId(quint64 id) const;
     int resolveIndex(int index);
-    bool isActiveIndex(int index);
     void tabChanged(int index);
     void storeRecord(TDocumentRec *rec);
     void activateRecord(TDocumentRec *rec);

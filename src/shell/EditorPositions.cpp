@@ -82,22 +82,42 @@ qint64 EditorPositions::lineEndBytes(qint64 line) const
     return m_index.lengthBytes();
 }
 
+// Both conversions run in one pass: QString::replace with a longer or shorter
+// replacement moves the tail of a large text again and again.
 QString EditorPositions::toStoreText(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')))
         return text;
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    const QChar *in = text.constData();
+    const QChar *end = in + text.size();
+    while (in < end) {
+        if (*in == QLatin1Char('\r')) {
+            *out++ = QLatin1Char('\n');
+            ++in;
+            if (in < end && *in == QLatin1Char('\n'))
+                ++in;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    result.truncate(out - result.constData());
     return result;
 }
 
 QString EditorPositions::toCallerText(const QString &storeText)
 {
-    if (!storeText.contains(QLatin1Char('\n')))
+    const qsizetype breaks = storeText.count(QLatin1Char('\n'));
+    if (breaks == 0)
         return storeText;
-    QString result = storeText;
-    result.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString result(storeText.size() + breaks, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const QChar c : storeText) {
+        if (c == QLatin1Char('\n'))
+            *out++ = QLatin1Char('\r');
+        *out++ = c;
+    }
     return result;
 }
 

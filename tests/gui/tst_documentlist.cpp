@@ -75,6 +75,23 @@ public:
     }
     QStringList chooseFilesToOpen(const QString &, const QString &) override { return openNames; }
     QString newPageHeader(bool) override { return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n"); }
+    int newChoice = 0;
+    QString quickStartText;
+    int templatesAsked = 0;
+    int chooseNewDocument() override { return newChoice; }
+    bool runQuickStart(QString &pageText, bool &splitPreview) override
+    {
+        if (quickStartText.isEmpty())
+            return false;
+        pageText = quickStartText;
+        splitPreview = true;
+        return true;
+    }
+    bool newFromTemplate() override
+    {
+        ++templatesAsked;
+        return true;
+    }
     QString sidePanelPage() override { return panelPage; }
     void insertSidePanelItem(const QString &page) override { panelInserts << page; }
     QString selectedScriptItemFile() override { return scriptFile; }
@@ -177,6 +194,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString file = makeFile(QStringLiteral("page.html"), bytes);
         QVERIFY(m_docs->DocumentOpen(file));
+        QVERIFY(!m_memo->CanUndo());
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file), bytes);
 
@@ -507,6 +525,43 @@ private slots:
         QVERIFY(!m_docs->DocumentIsModified(-1));
         QVERIFY(!caption.isEmpty());
         QVERIFY(caption.last().first().toString().endsWith(QLatin1String(" - Untitled1.html")));
+    }
+
+    void newDocumentChooser_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("documents");
+        QTest::newRow("cancelled") << 0 << false << 0;
+        QTest::newRow("quick start") << 1 << true << 1;
+        QTest::newRow("blank page") << 2 << true << 1;
+        QTest::newRow("template") << 3 << true << 0;
+    }
+
+    void newDocumentChooser()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, result);
+        QFETCH(int, documents);
+        m_host->newChoice = choice;
+        m_host->quickStartText = QStringLiteral("<html>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n");
+        OnDemandOn = false;
+        QCOMPARE(m_docs->DocumentNewPrompt(), result);
+        QCOMPARE(m_docs->DocumentCount(), documents);
+        QCOMPARE(m_host->templatesAsked, choice == 3 ? 1 : 0);
+        if (choice == 1) {
+            TDocumentRec *rec = m_docs->DocumentGet(-1);
+            // The wizard's split-preview choice holds for its page only.
+            QVERIFY(rec->SplitPreview);
+            QVERIFY(!OnDemandOn);
+            QVERIFY(!rec->HasInitialText);
+            QVERIFY(!m_docs->DocumentIsModified(-1));
+            int column = 0, line = 0;
+            m_memo->GetCaretPos(column, line);
+            QCOMPARE(line, 3);
+        }
+        if (choice == 2)
+            QVERIFY(m_memo->Text().startsWith(QLatin1String("<!DOCTYPE html>")));
     }
 
     void closingLastShowsNoDocument()
@@ -918,6 +973,11 @@ private slots:
         m_docs->DocumentInsertText(QStringLiteral("KEEP"), true);
         QCOMPARE(m_memo->SelStart(), 5);
         QCOMPARE(m_docs->DocumentGetText(), QStringLiteral("x\r\nyKEEPabc <b>def</b>"));
+        // Replacing the whole text can be undone in one step.
+        m_docs->DocumentSetText(QStringLiteral("new\r\ntext \u00e9\rend"));
+        QCOMPARE(m_memo->Text(), QStringLiteral("new\r\ntext \u00e9\r\nend"));
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(), QStringLiteral("x\r\nyKEEPabc <b>def</b>"));
     }
 
     void emptyCodeTextReadsAsBlankPage()

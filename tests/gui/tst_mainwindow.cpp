@@ -356,7 +356,14 @@ void TestMainWindow::webViewsWaitUntilShown()
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QTRY_COMPARE(made, 1);
     QCOMPARE(window->tsEditDesign->view()->objectName(), QStringLiteral("desEdit"));
+    // Printing works on the code view's text only: elsewhere its items are off.
+    QAction *print = window->bars().action(QStringLiteral("miPrint"));
+    QVERIFY(print);
+    window->UpdateCommandStates();
+    QVERIFY(!print->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditHTML);
+    window->UpdateCommandStates();
+    QVERIFY(print->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QCOMPARE(made, 1);
 }
@@ -825,7 +832,8 @@ void TestMainWindow::commandStatesFollowDocuments()
     auto window = makeWindow();
     QVERIFY(window);
     QAction *blank = window->bars().action(QStringLiteral("miNewBlank"));
-    QAction *close = window->bars().action(QStringLiteral("miClose"));
+    // Print preview has no handler until its window exists.
+    QAction *close = window->bars().action(QStringLiteral("miPrintPreview"));
     QAction *undo = window->bars().action(QStringLiteral("miUndo"));
     QVERIFY(blank->isEnabled());
     newBlank(window.get());
@@ -839,7 +847,7 @@ void TestMainWindow::commandStatesFollowDocuments()
 
     // ...and follows the window's state once it has one.
     int closed = 0;
-    window->dispatcher().registerHandler(CommandCode::Close, [&](const CommandInvocation &) {
+    window->dispatcher().registerHandler(CommandCode::PrintPreview, [&](const CommandInvocation &) {
         ++closed;
         window->documents()->DocumentClose(-1);
     });

@@ -72,6 +72,9 @@ std::unique_ptr<QProcess> TestSecondStart::launch(const QStringList &arguments, 
     process->setProcessChannelMode(QProcess::SeparateChannels);
     QProcess *raw = process.get();
     connect(raw, &QProcess::readyReadStandardOutput, this, [raw, output] { *output += raw->readAllStandardOutput(); });
+    // Each start runs in its own folder, so a relative name handed over must reach
+    // the running instance resolved against the folder of the start that sent it.
+    process->setWorkingDirectory(home);
     process->start(m_binary, arguments);
     return process;
 }
@@ -97,7 +100,7 @@ void TestSecondStart::secondStartHandsOverAndEnds()
     QCOMPARE(second->exitCode(), 0);
     // Well under the five seconds it would wait for a silent instance.
     QVERIFY2(elapsed < 4000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
-    QTRY_VERIFY(firstOutput->contains("received: a.html\n"));
+    QTRY_VERIFY(firstOutput->contains("received: " + QFile::encodeName(secondHome) + "/a.html\n"));
     QVERIFY(!firstOutput->contains("b.html"));
     // The second start showed nothing and left its program folder alone.
     QVERIFY(!secondOutput->contains("shown"));
@@ -121,7 +124,7 @@ void TestSecondStart::secondStartNeedsNoDisplay()
     QVERIFY(second->waitForFinished(10000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
-    QTRY_VERIFY(firstOutput->contains("received: b.html\n"));
+    QTRY_VERIFY(firstOutput->contains("received: " + QFile::encodeName(m_homes->filePath("second")) + "/b.html\n"));
 }
 
 void TestSecondStart::startAfterCrashTakesOver()
@@ -144,7 +147,7 @@ void TestSecondStart::startAfterCrashTakesOver()
     auto later = launch({"c.html"}, m_homes->filePath("later"), laterOutput);
     QVERIFY(later->waitForFinished(10000));
     QCOMPARE(later->exitCode(), 0);
-    QTRY_VERIFY(nextOutput->contains("received: c.html\n"));
+    QTRY_VERIFY(nextOutput->contains("received: " + QFile::encodeName(m_homes->filePath("later")) + "/c.html\n"));
 }
 
 TESSALINE_TEST_MAIN(TestSecondStart, QCoreApplication)

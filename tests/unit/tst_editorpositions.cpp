@@ -205,6 +205,10 @@ private slots:
         QCOMPARE(EditorPositions::toStoreText(lf), lf);
         QCOMPARE(EditorPositions::toStoreText(cr), lf);
         QCOMPARE(EditorPositions::toCallerText(EditorPositions::toStoreText(crlf)), crlf);
+        // Mixed and doubled breaks, and breaks at both ends.
+        QCOMPARE(EditorPositions::toStoreText(QStringLiteral("\r\r\na\n\rb\r")), QStringLiteral("\n\na\n\nb\n"));
+        QCOMPARE(EditorPositions::toCallerText(QStringLiteral("\n\na\n")), QStringLiteral("\r\n\r\na\r\n"));
+        QCOMPARE(EditorPositions::toCallerText(QStringLiteral("no breaks")), QStringLiteral("no breaks"));
 
         const MemoryLineIndex fromCrlf(EditorPositions::toStoreText(crlf));
         const MemoryLineIndex fromLf(EditorPositions::toStoreText(lf));

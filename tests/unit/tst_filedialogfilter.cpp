@@ -18,7 +18,7 @@ void TestFileDialogFilter::convert_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
     QTest::newRow("open dialog") << "HTML Files (*.html;*.htm)|*.html;*.htm|All Files (*.*)|*.*"
-                                 << "HTML Files (*.html *.htm);;All Files (*.*)";
+                                 << "HTML Files (*.html *.htm);;All Files (*)";
     QTest::newRow("label without masks") << "Tessaline Project Files|*.tpf"
                                          << "Tessaline Project Files (*.tpf)";
     QTest::newRow("masks of the entry win over the label's") << "HTML Files (*.html)|*.html;*.htm;;"

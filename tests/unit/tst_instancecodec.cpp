@@ -42,6 +42,8 @@ private slots:
     void readerRejects();
     void truncatedMessageIsInvalidAtEnd();
     void longCommandLineStillHandsOverFirst();
+    void fileNamesResolvedAgainstSender_data();
+    void fileNamesResolvedAgainstSender();
 };
 
 void TestInstanceCodec::encodeLayout_data()
@@ -183,6 +185,25 @@ void TestInstanceCodec::longCommandLineStillHandsOverFirst()
     MessageReader reader;
     QCOMPARE(reader.feed(message), MessageReader::State::Complete);
     QCOMPARE(reader.parameters(), QStringList{"first.html"});
+}
+
+void TestInstanceCodec::fileNamesResolvedAgainstSender_data()
+{
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("handedOver");
+    QTest::newRow("relative name") << "a.html" << "/home/u/site/a.html";
+    QTest::newRow("relative path") << "../b/c.html" << "/home/u/b/c.html";
+    QTest::newRow("absolute") << "/tmp/x.html" << "/tmp/x.html";
+    QTest::newRow("option") << "-platform" << "-platform";
+    QTest::newRow("address") << "https://example.org/p.html" << "https://example.org/p.html";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestInstanceCodec::fileNamesResolvedAgainstSender()
+{
+    QFETCH(QString, parameter);
+    QFETCH(QString, handedOver);
+    QCOMPARE(InstanceBlock::resolveFileNames({parameter}, QStringLiteral("/home/u/site")), QStringList{handedOver});
 }
 
 TESSALINE_TEST_MAIN(TestInstanceCodec, QCoreApplication)

@@ -1,0 +1,308 @@
+#include "sitetools/DocPropText.h"
+
+#include "authoring/HTMLUtils.h"
+#include "core/GeneralHelpers.h"
+#include "core/HtmlTokenizer.h"
+#include "core/StringUtils.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <array>
+
+namespace DocProps
+{
+
+namespace
+{
+
+// The character references a title or a picture name is likely to hold. Others stay as
+// written.
+QString decodeReferences(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        const qsizetype semicolon = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 10) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QString name = text.mid(i + 1, semicolon - i - 1);
+        QString decoded;
+        if (name == QLatin1String("amp"))
+            decoded = QStringLiteral("&");
+        else if (name == QLatin1String("lt"))
+            decoded = QStringLiteral("<");
+        else if (name == QLatin1String("gt"))
+            decoded = QStringLiteral(">");
+        else if (name == QLatin1String("quot"))
+            decoded = QStringLiteral("\"");
+        else if (name == QLatin1String("apos"))
+            decoded = QStringLiteral("'");
+        else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
+            bool ok = false;
+            const bool hex = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X');
+            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t ch = char32_t(code);
+                decoded = QString::fromUcs4(&ch, 1);
+            }
+        }
+        if (decoded.isEmpty()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += decoded;
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+// Element content: only what would start markup or a reference is escaped.
+QString escapeContent(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return out;
+}
+
+struct TitleElement {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString content;
+};
+
+// Every complete title element of the page, in text order.
+QList<TitleElement> titleElements(const QList<HtmlToken> &tokens, const QString &page)
+{
+    QList<TitleElement> found;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens.at(i).type != HtmlToken::StartTag || tokens.at(i).name != QLatin1String("title"))
+            continue;
+        for (qsizetype j = i + 1; j < tokens.size(); ++j) {
+            const HtmlToken &t = tokens.at(j);
+            if (t.type == HtmlToken::EndTag && t.name == QLatin1String("title")) {
+                const qsizetype contentStart = tokens.at(i).end;
+                found.append({tokens.at(i).start, t.end, page.mid(contentStart, t.start - contentStart)});
+                i = j;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+QString titleText(const QString &content)
+{
+    QString title = StripTags(content);
+    title.remove(QLatin1Char('\r'));
+    title.remove(QLatin1Char('\n'));
+    return decodeReferences(title);
+}
+
+const HtmlToken *firstBody(const QList<HtmlToken> &tokens)
+{
+    for (const HtmlToken &t : tokens)
+        if (t.type == HtmlToken::StartTag && t.name == QLatin1String("body") && t.closed)
+            return &t;
+    return nullptr;
+}
+
+const char *const BodyNames[] = {"bgcolor", "text", "link", "vlink", "background"};
+
+} // namespace
+
+bool ReadMarkupColor(const QString &text, ColorValue &color)
+{
+    const QString value = text.trimmed();
+    if (value.isEmpty()) {
+        color = ColorValues::Black;
+        return true;
+    }
+    if (HTMLToColor(value, color))
+        return true;
+    // The short "#RGB" form and colour names.
+    QString name = value;
+    if (name.size() == 3 && !name.startsWith(QLatin1Char('#')))
+        name.prepend(QLatin1Char('#'));
+    const QColor named = QColor::fromString(name);
+    if (!named.isValid())
+        return false;
+    color = RGBToColor(named.red(), named.green(), named.blue());
+    return true;
+}
+
+PageProps ReadPageProps(const QString &page)
+{
+    PageProps props;
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(page);
+    const QList<TitleElement> titles = titleElements(tokens, page);
+    if (!titles.isEmpty()) {
+        props.hasTitle = true;
+        props.title = titleText(titles.first().content);
+    }
+    const HtmlToken *body = firstBody(tokens);
+    if (!body)
+        return props;
+    props.hasBody = true;
+    for (const HtmlAttribute &a : body->attributes) {
+        ColorValue *target = nullptr;
+        if (a.name == QLatin1String("bgcolor"))
+            target = &props.colors.background;
+        else if (a.name == QLatin1String("text"))
+            target = &props.colors.text;
+        else if (a.name == QLatin1String("link"))
+            target = &props.colors.link;
+        else if (a.name == QLatin1String("vlink"))
+            target = &props.colors.visited;
+        if (target) {
+            // A value that is no colour leaves the default in place.
+            ReadMarkupColor(decodeReferences(a.value), *target);
+        } else if (a.name == QLatin1String("background")) {
+            props.hasBackground = true;
+            props.background = decodeReferences(a.value);
+        }
+    }
+    return props;
+}
+
+PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
+{
+    PagePlan plan;
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(page);
+
+    // An unchanged title is left as written.
+    const QList<TitleElement> titles = titleElements(tokens, page);
+    if (!titles.isEmpty() && titleText(titles.first().content) != edit.title) {
+        const QString first = page.mid(titles.first().start, titles.first().end - titles.first().start);
+        const QString element = QStringLiteral("<title>") + escapeContent(edit.title) + QStringLiteral("</title>");
+        for (const TitleElement &t : titles)
+            if (page.mid(t.start, t.end - t.start) == first)
+                plan.edits.append({t.start, t.end - t.start, element});
+    }
+
+    const HtmlToken *body = firstBody(tokens);
+    if (!body)
+        return plan;
+    plan.bodyFound = true;
+
+    const std::array<QString, 5> values = {ColorToHTML(edit.colors.background), ColorToHTML(edit.colors.text),
+                                           ColorToHTML(edit.colors.link), ColorToHTML(edit.colors.visited),
+                                           edit.background};
+    const auto setting = [&](int n) {
+        return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + DocumentText::EscapeAttribute(values[n]) +
+               QLatin1Char('"');
+    };
+    std::array<bool, 5> present = {};
+    QStringList parts;
+    for (const HtmlAttribute &a : body->attributes) {
+        int n = 0;
+        while (n < 5 && a.name != QLatin1String(BodyNames[n]))
+            ++n;
+        if (n < 5) {
+            present[n] = true;
+            parts.append(setting(n));
+        } else {
+            parts.append(page.mid(a.nameStart, a.end - a.nameStart));
+        }
+    }
+    for (int n = 0; n < 5; ++n)
+        if (!present[n])
+            parts.append(setting(n));
+    const QString newTag = QStringLiteral("<body ") + parts.join(QLatin1Char(' ')) + QLatin1Char('>');
+
+    const QString oldTag = page.mid(body->start, body->length());
+    for (const HtmlToken &t : tokens)
+        if (t.type == HtmlToken::StartTag && t.name == QLatin1String("body") && t.closed &&
+            QStringView(page).mid(t.start, t.length()) == oldTag)
+            plan.edits.append({t.start, t.length(), newTag});
+    return plan;
+}
+
+QString WritePageProps(const QString &page, const PageEdit &edit, bool *bodyFound)
+{
+    const PagePlan plan = PlanWritePageProps(page, edit);
+    if (bodyFound)
+        *bodyFound = plan.bodyFound;
+    return DocumentText::applyEdits(page, plan.edits);
+}
+
+QString PreviewPage(const QString &title, const BodyColors &colors, const QString &pictureUrl)
+{
+    const QString link = ColorToHTML(colors.link);
+    const QString visited = ColorToHTML(colors.visited);
+    return QStringLiteral("<html><head>\r\n  <title>") + escapeContent(title) + QStringLiteral("</title>\r\n") +
+           QStringLiteral("</head>\r\n<body ") + QStringLiteral("bgcolor=\"") + ColorToHTML(colors.background) +
+           QStringLiteral("\" ") + QStringLiteral("text=\"") + ColorToHTML(colors.text) + QStringLiteral("\" ") +
+           QStringLiteral("link=\"") + link + QStringLiteral("\" ") + QStringLiteral("vlink=\"") + visited +
+           QStringLiteral("\" ") + QStringLiteral("background=\"") + DocumentText::EscapeAttribute(pictureUrl) +
+           QStringLiteral("\">\r\n\r\n") + QStringLiteral("Page Text will look like this!<BR><BR>") +
+           QStringLiteral("<font color=\"") + link + QStringLiteral("\"><u>Links will look like this!</u></font><BR>") +
+           QStringLiteral("<font color=\"") + visited +
+           QStringLiteral("\"><U>Visited Links will look like this!</U></font><BR><BR>") +
+           QStringLiteral("</body>\r\n</html>\r\n\r\n");
+}
+
+QString DefaultSchemeName()
+{
+    return QStringLiteral("(Default)");
+}
+
+QString SchemeFileName(const QString &folder, const QString &schemeName)
+{
+    QString name = schemeName;
+    StripInvalidFileNameChars(name);
+    if (name.trimmed().isEmpty())
+        return QString();
+    return QDir(folder).filePath(name + QStringLiteral(".tcs"));
+}
+
+QStringList SchemeNames(const QString &folder)
+{
+    QStringList names{DefaultSchemeName()};
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.tcs")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files)
+        names.append(file.chopped(4));
+    return names;
+}
+
+bool ReadSchemeFile(const QString &fileName, BodyColors &colors)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(16);
+    ColorValue *const targets[] = {&colors.background, &colors.text, &colors.link, &colors.visited};
+    for (int n = 0; n < 4 && bytes.size() >= (n + 1) * 4; ++n)
+        *targets[n] = qFromLittleEndian<qint32>(bytes.constData() + n * 4);
+    return true;
+}
+
+bool WriteSchemeFile(const QString &fileName, const BodyColors &colors, QString *error)
+{
+    QByteArray bytes(16, '\0');
+    const ColorValue values[] = {colors.background, colors.text, colors.link, colors.visited};
+    for (int n = 0; n < 4; ++n)
+        qToLittleEndian<qint32>(values[n], bytes.data() + n * 4);
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace DocProps

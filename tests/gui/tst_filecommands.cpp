@@ -1,0 +1,482 @@
+// The File and Document menu commands on an offscreen main window, with the file,
+// print and page-setup dialogs answered by a scripted stand-in: new, open, save, save
+// as, close, the recent files sub-menu, the template round trip, bookmarks, the
+// highlighter choice and printing the code view within the chosen margins.
+
+#include "TestSupport.h"
+
+#include "app/CommandDialogs.h"
+#include "app/FileCommands.h"
+#include "app/tsEditorForm.h"
+#include "platform/Prompts.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/RecentFiles.h"
+#include "shell/SmallPrompts.h"
+#include "shell/SynEditUtil.h"
+#include "shell/SynMemo.h"
+#include "shell/Templates.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+struct DialogCall {
+    QString kind; // "open", "save", "print", "setup"
+    QString caption;
+    QString folder;
+    QString filterList;
+};
+
+class ScriptedDialogs : public CommandDialogs
+{
+public:
+    QList<QStringList> openAnswers;
+    QList<QString> saveAnswers;
+    QList<DialogCall> calls;
+    QString printFile;                // print into this PDF file; empty cancels
+    std::optional<QMarginsF> margins; // page setup answer (millimetres); none cancels
+
+    QStringList openFileNames(QWidget *, const QString &caption, const QString &folder, const QString &filterList,
+                              bool) override
+    {
+        calls.append({QStringLiteral("open"), caption, folder, filterList});
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const QString &caption, const QString &folderOrName,
+                         const QString &filterList) override
+    {
+        calls.append({QStringLiteral("save"), caption, folderOrName, filterList});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    bool print(QWidget *, QPrinter &printer) override
+    {
+        calls.append({QStringLiteral("print"), {}, {}, {}});
+        if (printFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
+    }
+    bool pageSetup(QWidget *, QPrinter &printer) override
+    {
+        calls.append({QStringLiteral("setup"), {}, {}, {}});
+        if (!margins)
+            return false;
+        printer.setPageMargins(*margins, QPageLayout::Millimeter);
+        return true;
+    }
+};
+
+void whenModalShown(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("modalWatcher"));
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newFromTheChooser();
+    void openSaveSaveAsClose();
+    void saveAllCloseTabCloseAllExit();
+    void recentFilesMenuOpensTheFile();
+    void templateRoundTrip();
+    void bookmarks();
+    void highlighterChoice();
+    void printWithinChosenMargins();
+    void commandsWithoutTheirToolStayDisabled_data();
+    void commandsWithoutTheirToolStayDisabled();
+
+private:
+    QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
+    void trigger(const char *name);
+    QString writeFile(const QString &name, const QByteArray &content);
+    // Opens a sub-menu as the user would, so that it fills itself.
+    QList<QAction *> openMenu(const char *name);
+
+    QString m_home;
+    std::unique_ptr<QTemporaryDir> m_files;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<ScopedPrompts> m_scope;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<TfrmTSEditor> m_window;
+};
+
+void TestFileCommands::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    m_home = qEnvironmentVariable("TESSALINE_HOME");
+    QVERIFY(!m_home.isEmpty());
+}
+
+void TestFileCommands::init()
+{
+    QDir(m_home).removeRecursively();
+    QVERIFY(QDir().mkpath(m_home));
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+    InitEditorStartup();
+    QVERIFY(AppSettings);
+    AppSettings->setShowTipOfTheDay(false);
+    StartDocMode = 0;
+    StartDesignMode = false;
+    WorkingFolder = m_files->path() + QLatin1Char('/');
+    for (QString &entry : RecentFileList)
+        entry.clear();
+    m_prompts.clear();
+    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
+    m_dialogs = ScriptedDialogs();
+    setCommandDialogs(&m_dialogs);
+
+    m_window = std::make_unique<TfrmTSEditor>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(!m_window->FirstActivation);
+}
+
+void TestFileCommands::cleanup()
+{
+    // A watcher whose dialog never came must not act on the next test's dialog.
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+    m_window.reset();
+    setCommandDialogs(nullptr);
+    m_scope.reset();
+    m_files.reset();
+}
+
+void TestFileCommands::trigger(const char *name)
+{
+    QAction *action = item(name);
+    QVERIFY2(action, name);
+    m_window->UpdateCommandStates();
+    QVERIFY2(action->isEnabled(), name);
+    action->trigger();
+}
+
+QString TestFileCommands::writeFile(const QString &name, const QByteArray &content)
+{
+    const QString path = m_files->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(content);
+    return path;
+}
+
+QList<QAction *> TestFileCommands::openMenu(const char *name)
+{
+    QMenu *menu = m_window->bars().menu(QString::fromLatin1(name));
+    if (!menu)
+        return {};
+    emit menu->aboutToShow();
+    return menu->actions();
+}
+
+// ---- New, open, save, close -----------------------------------------------------------------
+
+void TestFileCommands::newFromTheChooser()
+{
+    whenModalShown([](QWidget *dialog) {
+        auto *chooser = dynamic_cast<TfrmNewDocument *>(dialog);
+        QVERIFY(chooser);
+        if (chooser->pnlStep1->isVisible()) {
+            chooser->optModeCoder->setChecked(true);
+            chooser->btnNext->click();
+        }
+        chooser->btnBlankPage->click();
+    });
+    // The chooser has no visible item of its own; its code is dispatched by its key.
+    QVERIFY(m_window->dispatcher().MenuCommand(20100, QString(), QString()));
+    QCOMPARE(m_window->documents()->DocumentCount(), 1);
+    const QString text = m_window->SynEditor->Text();
+    QVERIFY(text.contains(QLatin1String("<html>")));
+    QVERIFY(text.contains(QLatin1String("<body>")));
+}
+
+void TestFileCommands::openSaveSaveAsClose()
+{
+    const QString file = writeFile(QStringLiteral("page.html"), "<p>one</p>\n");
+    m_dialogs.openAnswers = {{file}};
+    trigger("miOpen");
+    QCOMPARE(m_dialogs.calls.size(), 1);
+    QCOMPARE(m_dialogs.calls.first().folder, WorkingFolder);
+    QVERIFY(m_dialogs.calls.first().filterList.startsWith(HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks));
+    QCOMPARE(m_window->documents()->DocumentCount(), 1);
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, file);
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>one</p>\r\n"));
+
+    // Save writes the edit back in the file's own line breaks.
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("<h1>t</h1>"));
+    trigger("miSave");
+    QCOMPARE(readBytes(file), QByteArray("<h1>t</h1><p>one</p>\n"));
+
+    // Save As: the document takes the new name; the old file stays as it was.
+    const QString other = m_files->filePath(QStringLiteral("other.html"));
+    m_dialogs.saveAnswers = {other};
+    trigger("miSaveAs");
+    QCOMPARE(m_dialogs.calls.last().kind, QStringLiteral("save"));
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, other);
+    QCOMPARE(readBytes(other), QByteArray("<h1>t</h1><p>one</p>\n"));
+
+    // Save As cancelled: nothing changes.
+    m_dialogs.saveAnswers.clear();
+    trigger("miSaveAs");
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, other);
+
+    trigger("miClose");
+    QCOMPARE(m_window->documents()->DocumentCount(), 0);
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestFileCommands::saveAllCloseTabCloseAllExit()
+{
+    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>\n");
+    const QString b = writeFile(QStringLiteral("b.html"), "<p>b</p>\n");
+    const QString c = writeFile(QStringLiteral("c.html"), "<p>c</p>\n");
+    m_dialogs.openAnswers = {{a, b, c}};
+    trigger("miOpen");
+    DocumentList *documents = m_window->documents();
+    QCOMPARE(documents->DocumentCount(), 3);
+
+    // Save All writes every changed document.
+    documents->DocumentSetActive(0);
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("1"));
+    documents->DocumentSetActive(2);
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("3"));
+    trigger("miSaveAll");
+    QCOMPARE(readBytes(a), QByteArray("1<p>a</p>\n"));
+    QCOMPARE(readBytes(b), QByteArray("<p>b</p>\n"));
+    QCOMPARE(readBytes(c), QByteArray("3<p>c</p>\n"));
+
+    // The tab menu's Close closes the tab that was right-clicked, not the active one.
+    m_window->PopupTabIndex = 0;
+    trigger("miFTClose");
+    QCOMPARE(documents->DocumentCount(), 2);
+    QCOMPARE(documents->DocumentIndexOf(a), -1);
+    QVERIFY(documents->DocumentIndexOf(b) >= 0);
+    QVERIFY(documents->DocumentIndexOf(c) >= 0);
+
+    trigger("miCloseAll");
+    QCOMPARE(documents->DocumentCount(), 0);
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    trigger("miExit");
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+void TestFileCommands::recentFilesMenuOpensTheFile()
+{
+    const QString file = writeFile(QStringLiteral("Tom & Jerry.html"), "<p>cartoon</p>\n");
+    m_dialogs.openAnswers = {{file}};
+    trigger("miOpen");
+    QCOMPARE(RecentFileList.value(0), file);
+    trigger("miClose");
+    QCOMPARE(m_window->documents()->DocumentCount(), 0);
+
+    const QList<QAction *> items = openMenu("miRecentFiles");
+    QCOMPARE(items.size(), 1);
+    QAction *recent = items.first();
+    QCOMPARE(commandCaption(recent), file);
+    QCOMPARE(recent->text(), escapeMenuText(file)); // the "&" shows literally
+    QVERIFY(recent->text().contains(QLatin1String("&&")));
+    QVERIFY(recent->isEnabled());
+    recent->trigger();
+    QCOMPARE(m_window->documents()->DocumentCount(), 1);
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, file);
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>cartoon</p>\r\n"));
+
+    // Opening again refills rather than adds.
+    QCOMPARE(openMenu("miRecentFiles").size(), 1);
+}
+
+void TestFileCommands::templateRoundTrip()
+{
+    const QString file = writeFile(QStringLiteral("page.html"), "<html>\n<body>\n<p>mine</p>\n</body>\n</html>\n");
+    m_dialogs.openAnswers = {{file}};
+    trigger("miOpen");
+
+    const QString templateFile = TemplatesFolder() + QStringLiteral("mine.html");
+    m_dialogs.saveAnswers = {templateFile};
+    trigger("miSaveAsTemplate");
+    const DialogCall saveCall = m_dialogs.calls.last();
+    QCOMPARE(saveCall.caption, QStringLiteral("Save as Template"));
+    QCOMPARE(saveCall.folder, TemplatesFolder());
+    QCOMPARE(saveCall.filterList, QStringLiteral("All Files (*.*)|*.*|HTML Files (*.htm;*.html)|*.htm;*.html"));
+    QCOMPARE(readBytes(templateFile), QByteArray("<html>\n<body>\n<p>mine</p>\n</body>\n</html>\n"));
+    // The document keeps its own name.
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, file);
+
+    m_dialogs.openAnswers = {{templateFile}};
+    trigger("miNewFromTemplate");
+    const DialogCall openCall = m_dialogs.calls.last();
+    QCOMPARE(openCall.folder, TemplatesFolder());
+    QCOMPARE(openCall.filterList, QStringLiteral("All Files (*.*)|*.*"));
+    QCOMPARE(m_window->documents()->DocumentCount(), 2);
+    const TDocumentRec *rec = m_window->documents()->DocumentGet(-1);
+    QCOMPARE(rec->Kind, 1);
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<html>\r\n<body>\r\n<p>mine</p>\r\n</body>\r\n</html>\r\n"));
+
+    // Cancelled: nothing opens.
+    m_dialogs.openAnswers.clear();
+    trigger("miNewFromTemplate");
+    QCOMPARE(m_window->documents()->DocumentCount(), 2);
+}
+
+// ---- Bookmarks and the highlighter -----------------------------------------------------------
+
+void TestFileCommands::bookmarks()
+{
+    m_window->MenuClick(item("miNewBlank"));
+    TSynMemo *editor = m_window->SynEditor;
+    editor->setText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+    editor->SetCaretPos(1, 3);
+
+    QList<QAction *> set = openMenu("miBookmarkSet");
+    QCOMPARE(set.size(), 10);
+    QCOMPARE(set.at(3)->text(), QStringLiteral("Bookmark &3"));
+    QCOMPARE(set.at(3)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3));
+    set.at(3)->trigger();
+    QVERIFY(editor->BookmarkIsSet(3));
+
+    // Go To lists only the bookmarks that are set.
+    QList<QAction *> go = openMenu("miBookmarkGoto");
+    QCOMPARE(go.size(), 1);
+    QCOMPARE(go.first()->text(), QStringLiteral("Bookmark &3"));
+    editor->SetCaretPos(1, 1);
+    go.first()->trigger();
+    int column = 0, line = 0;
+    editor->GetCaretPos(column, line);
+    QCOMPARE(line, 3);
+
+    // Going to a bookmark that is not set does nothing and reports nothing.
+    QVERIFY(m_window->dispatcher().MenuCommand(21008, QStringLiteral("Bookmark &7"), QString()));
+    editor->GetCaretPos(column, line);
+    QCOMPARE(line, 3);
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    trigger("miBookmarksClear");
+    QVERIFY(!editor->BookmarkIsSet(3));
+    go = openMenu("miBookmarkGoto");
+    QCOMPARE(go.size(), 1);
+    QCOMPARE(go.first()->text(), QStringLiteral("(No Bookmarks are set)"));
+    QVERIFY(!go.first()->isEnabled());
+
+    // A caption without a number is an error the user is told about.
+    QVERIFY(!m_window->dispatcher().MenuCommand(21007, QStringLiteral("Bookmark"), QString()));
+    QCOMPARE(m_prompts.messages().size(), 1);
+}
+
+void TestFileCommands::highlighterChoice()
+{
+    m_window->MenuClick(item("miNewBlank"));
+    QList<QAction *> types = openMenu("miCurrentParser");
+    QCOMPARE(types.size(), 5);
+    QCOMPARE(types.first()->text(), QStringLiteral("(None)"));
+    QVERIFY(types.at(2)->isChecked()); // HTML, the new page's type
+    QCOMPARE(commandDescription(types.at(3)), QStringLiteral("3"));
+    types.at(3)->trigger();
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileType, 3);
+    QVERIFY(m_window->SynEditor->ParserFile().endsWith(ParserFileOf(3)));
+    types = openMenu("miCurrentParser");
+    QVERIFY(types.at(3)->isChecked());
+    QVERIFY(!types.at(2)->isChecked());
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+void TestFileCommands::printWithinChosenMargins()
+{
+    m_window->MenuClick(item("miNewBlank"));
+    m_window->SynEditor->setText(QStringLiteral("<p>printed page</p>"));
+
+    m_dialogs.margins = QMarginsF(30, 25, 30, 25);
+    trigger("miPrinterSetup");
+    const CommandHost host = commandHostFor(*m_window);
+    const QMarginsF kept = PageSetupRecord(host).pageLayout().margins(QPageLayout::Millimeter);
+    QCOMPARE(qRound(kept.left()), 30);
+    QCOMPARE(qRound(kept.top()), 25);
+
+    // Cancelled: nothing printed.
+    trigger("miPrint");
+    QCOMPARE(m_dialogs.calls.last().kind, QStringLiteral("print"));
+
+    const QString pdf = m_files->filePath(QStringLiteral("out.pdf"));
+    m_dialogs.printFile = pdf;
+    trigger("miPrint");
+    QVERIFY(readBytes(pdf).startsWith("%PDF"));
+    // Printing works on the same page settings: the setup's margins are still there.
+    const QMarginsF used = PageSetupRecord(host).pageLayout().margins(QPageLayout::Millimeter);
+    QCOMPARE(qRound(used.left()), 30);
+}
+
+// ---- Commands whose tools come later --------------------------------------------------------------
+
+void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight",
+                             "miDocumentDepend", "miValidateW3c", "miServerConfig"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestFileCommands::commandsWithoutTheirToolStayDisabled()
+{
+    QFETCH(QString, name);
+    m_window->MenuClick(item("miNewBlank"));
+    m_window->UpdateCommandStates();
+    QAction *action = m_window->bars().action(name);
+    QVERIFY(action);
+    QVERIFY(!m_window->dispatcher().hasHandler(commandCode(action)));
+    QVERIFY(!action->isEnabled());
+}
+
+TESSALINE_TEST_MAIN(TestFileCommands, QApplication)
+#include "tst_filecommands.moc"

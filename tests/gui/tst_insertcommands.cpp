@@ -1,0 +1,576 @@
+// The View, Insert and Format commands on an offscreen main window: the Insert Link road
+// from the menu item to the document and the links list, every insert and format item
+// either changing the page or disabled, the head items, colours, and the visual view's
+// own editing commands through a stand-in visual editor.
+
+#include "TestSupport.h"
+
+#include "app/CommandDialogs.h"
+#include "app/CommandHost.h"
+#include "app/InsertFormatCommands.h"
+#include "app/tsEditorForm.h"
+#include "authoring/EMailForm.h"
+#include "authoring/InsertTargetForm.h"
+#include "authoring/LinkForm.h"
+#include "platform/FakeVisualEditor.h"
+#include "platform/Prompts.h"
+#include "shell/CommandCodes.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+#include "shell/tsLinks.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// Answers the colour dialog from a queue and records what it was preset with.
+class ScriptedDialogs : public CommandDialogs
+{
+public:
+    QList<std::optional<QColor>> colors;
+    QList<QColor> colorPresets;
+
+    std::optional<QColor> pickColor(QWidget *, const QColor &initial) override
+    {
+        colorPresets.append(initial);
+        return colors.isEmpty() ? std::nullopt : colors.takeFirst();
+    }
+};
+
+// Acts on the dialog once the command has shown it; whatever stays open is cancelled, so
+// a failed check cannot leave the test waiting.
+void whenModalShown(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("modalWatcher"));
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+// Fills each of the three link dialogs with plain values and confirms it.
+void confirmAnyLinkDialog(QWidget *dialog)
+{
+    if (auto *link = dynamic_cast<TfrmLink *>(dialog)) {
+        link->cboURL->setEditText(QStringLiteral("next.html"));
+        link->btnOK->click();
+    } else if (auto *mail = dynamic_cast<TfrmEmail *>(dialog)) {
+        mail->txtEmail->setText(QStringLiteral("me@example.org"));
+        mail->btnOK->click();
+    } else if (auto *target = dynamic_cast<TfrmInsertTarget *>(dialog)) {
+        target->txtTarget->setText(QStringLiteral("top"));
+        target->btnOk->click();
+    }
+}
+
+const QString PageText = QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body>\r\nsome text\r\n</body>\r\n</html>");
+
+} // namespace
+
+class TestInsertCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void insertLinkRoad();
+    void insertLinkAtCaret();
+    void insertLinkCancelled();
+    void everyInsertAndFormatItemWorksOrIsDisabled_data();
+    void everyInsertAndFormatItemWorksOrIsDisabled();
+    void fixedMarkup_data();
+    void fixedMarkup();
+    void headItemsFindHeadInAnyCase_data();
+    void headItemsFindHeadInAnyCase();
+    void colourValueAndFontColour();
+    void viewToggles();
+    void visualViewFormatCommands_data();
+    void visualViewFormatCommands();
+    void visualViewTitleAndFontColour();
+    void visualViewLinkTakesSelectedMarkup();
+
+private:
+    std::unique_ptr<TfrmTSEditor> makeWindow();
+    // A new page in the code view holding text, with the given part selected.
+    void newPage(const QString &text, const QString &selected = QString());
+    QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
+    void trigger(const char *name);
+
+    QString m_home;
+    std::unique_ptr<QTemporaryDir> m_files;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<ScopedPrompts> m_scope;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<TfrmTSEditor> m_window;
+};
+
+void TestInsertCommands::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    m_home = qEnvironmentVariable("TESSALINE_HOME");
+    QVERIFY(!m_home.isEmpty());
+}
+
+void TestInsertCommands::init()
+{
+    QDir(m_home).removeRecursively();
+    QVERIFY(QDir().mkpath(m_home));
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+    InitEditorStartup();
+    QVERIFY(AppSettings);
+    AppSettings->setShowTipOfTheDay(false);
+    AppSettings->setResPanelMode(0); // the side panel starts unpinned
+    StartDocMode = 0;
+    StartDesignMode = false;
+    WorkingFolder = m_files->path() + QLatin1Char('/');
+    m_prompts.clear();
+    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
+    m_dialogs.colors.clear();
+    m_dialogs.colorPresets.clear();
+    setCommandDialogs(&m_dialogs);
+}
+
+void TestInsertCommands::cleanup()
+{
+    // A watcher whose dialog never came must not act on the next test's dialog.
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+    m_window.reset();
+    setCommandDialogs(nullptr);
+    m_scope.reset();
+    m_files.reset();
+}
+
+std::unique_ptr<TfrmTSEditor> TestInsertCommands::makeWindow()
+{
+    auto window = std::make_unique<TfrmTSEditor>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
+        return nullptr;
+    return window;
+}
+
+void TestInsertCommands::newPage(const QString &text, const QString &selected)
+{
+    if (!m_window) {
+        m_window = makeWindow();
+        QVERIFY(m_window);
+    }
+    m_window->MenuClick(item("miNewBlank"));
+    QVERIFY(m_window->documents()->DocumentsOpen());
+    TSynMemo *editor = m_window->SynEditor;
+    editor->setText(text);
+    if (!selected.isEmpty()) {
+        const qsizetype at = text.indexOf(selected);
+        QVERIFY(at >= 0);
+        editor->setSelStart(int(at) + 1);
+        editor->setSelLength(int(selected.size()));
+        QCOMPARE(editor->SelText(), selected);
+    } else {
+        editor->setSelStart(1);
+    }
+    m_window->UpdateCommandStates();
+}
+
+void TestInsertCommands::trigger(const char *name)
+{
+    QAction *action = item(name);
+    QVERIFY2(action, name);
+    QVERIFY2(action->isEnabled(), name);
+    action->trigger();
+}
+
+// ---- Insert Link, from the item to the page ---------------------------------------------
+
+void TestInsertCommands::insertLinkRoad()
+{
+    newPage(QStringLiteral("<p>hello world</p>"), QStringLiteral("world"));
+    QString shownText;
+    whenModalShown([&](QWidget *dialog) {
+        auto *link = dynamic_cast<TfrmLink *>(dialog);
+        QVERIFY(link);
+        shownText = link->linkText();
+        link->cboURL->setEditText(QStringLiteral("page2.html"));
+        link->btnOK->click();
+    });
+    trigger("miLink");
+
+    QCOMPARE(shownText, QStringLiteral("world"));
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>hello <a href=\"page2.html\">world</a></p>"));
+    QVERIFY(AppSettings->Links()->Links().contains(QStringLiteral("page2.html")));
+    // The whole change is one undo step.
+    m_window->SynEditor->Undo();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>hello world</p>"));
+}
+
+void TestInsertCommands::insertLinkAtCaret()
+{
+    newPage(QStringLiteral("<p>go </p>"));
+    m_window->SynEditor->setSelStart(7); // after "<p>go "
+    whenModalShown([](QWidget *dialog) {
+        auto *link = dynamic_cast<TfrmLink *>(dialog);
+        QVERIFY(link);
+        link->synEdit->setText(QStringLiteral("there"));
+        link->cboURL->setEditText(QStringLiteral("http://example.org/"));
+        link->btnOK->click();
+    });
+    trigger("miLink");
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>go <a href=\"http://example.org/\">there</a></p>"));
+    QVERIFY(AppSettings->Links()->Links().contains(QStringLiteral("http://example.org/")));
+}
+
+void TestInsertCommands::insertLinkCancelled()
+{
+    newPage(QStringLiteral("<p>hello world</p>"), QStringLiteral("world"));
+    const QStringList linksBefore = AppSettings->Links()->Links();
+    whenModalShown([](QWidget *dialog) {
+        auto *link = dynamic_cast<TfrmLink *>(dialog);
+        QVERIFY(link);
+        link->cboURL->setEditText(QStringLiteral("never.html"));
+        link->btnCancel->click();
+    });
+    trigger("miLink");
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>hello world</p>"));
+    QCOMPARE(AppSettings->Links()->Links(), linksBefore);
+}
+
+// ---- No item does nothing silently ---------------------------------------------------------
+
+void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    for (const CommandDef &def : commandTable()) {
+        const CommandGroup group = commandGroup(def.code);
+        if ((group != CommandGroup::Insert && group != CommandGroup::Format) || !def.hasAction())
+            continue;
+        const QString name = QString::fromLatin1(def.name);
+        QTest::newRow(qPrintable(name.isEmpty() ? QString::number(def.code) : name)) << name << def.code;
+    }
+}
+
+void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    newPage(PageText, QStringLiteral("some"));
+    const QString before = m_window->SynEditor->Text();
+
+    if (!m_window->dispatcher().hasHandler(code)) {
+        // Without a handler the item (when there is one) can never be enabled.
+        if (!name.isEmpty()) {
+            QAction *action = m_window->bars().action(name);
+            QVERIFY(action);
+            QVERIFY(!action->isEnabled());
+        }
+        return;
+    }
+
+    m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
+    if (code == 20401 || code == 20410 || code == 20445)
+        whenModalShown(confirmAnyLinkDialog);
+    if (name.isEmpty()) {
+        // Items made at run time: a quick link carries the file in its description.
+        const QString target = m_files->filePath(QStringLiteral("other.html"));
+        QVERIFY(m_window->dispatcher().MenuCommand(code, QString(), target));
+    } else {
+        QAction *action = m_window->bars().action(name);
+        QVERIFY(action);
+        QVERIFY2(action->isEnabled(), "a served command is enabled in the code view");
+        action->trigger();
+    }
+    QVERIFY2(m_window->SynEditor->Text() != before, "the command changed nothing");
+}
+
+// ---- What the fixed markup commands put in -------------------------------------------------
+
+void TestInsertCommands::fixedMarkup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("heading wraps") << "miH2"
+                                   << "<p><h2>word</h2> rest</p>";
+    QTest::newRow("check box before") << "miCheckbox"
+                                      << "<p><input type=\"checkbox\" name=\"\" value=\"\">word rest</p>";
+    QTest::newRow("text area wraps") << "miTextArea"
+                                     << "<p><textarea name=\"\" rows=\"\" cols=\"\">word</textarea> rest</p>";
+    QTest::newRow("bold") << "miBold"
+                          << "<p><b>word</b> rest</p>";
+    QTest::newRow("centre") << "miAlignCenter"
+                            << "<p><div align=\"center\">word</div> rest</p>";
+    QTest::newRow("size 3") << "miFontSize3"
+                            << "<p><font size=\"3\">word</font> rest</p>";
+    QTest::newRow("break before") << "miBreak"
+                                  << "<p><br />word rest</p>";
+    QTest::newRow("size +1") << "miFontSizeIncrease"
+                             << "<p><font size=\"+1\">word</font> rest</p>";
+}
+
+void TestInsertCommands::fixedMarkup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    newPage(QStringLiteral("<p>word rest</p>"), QStringLiteral("word"));
+    trigger(qPrintable(name));
+    QCOMPARE(m_window->SynEditor->Text(), expected);
+}
+
+void TestInsertCommands::headItemsFindHeadInAnyCase_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    const QString desc = QStringLiteral("<meta name=\"description\" content=\"\">");
+    QTest::newRow("lower head") << "<html>\r\n<head>\r\n</head>\r\n<body>x</body>\r\n</html>"
+                                << "miMetaDesc"
+                                << "<html>\r\n<head>\r\n  " + desc + "\r\n</head>\r\n<body>x</body>\r\n</html>";
+    QTest::newRow("capital H") << "<html>\r\n<Head>\r\n</Head>\r\n<body>x</body>\r\n</html>"
+                               << "miMetaDesc"
+                               << "<html>\r\n<Head>\r\n  " + desc + "\r\n</Head>\r\n<body>x</body>\r\n</html>";
+    QTest::newRow("end tag only") << "<html>\r\n<title>t</title>\r\n</Head>\r\n<body>x</body>\r\n</html>"
+                                  << "miMetaDesc"
+                                  << "<html>\r\n<title>t</title>\r\n  " + desc +
+                                         "\r\n</Head>\r\n<body>x</body>\r\n</html>";
+    QTest::newRow("no head") << "<html>\r\n<body>x</body>\r\n</html>"
+                             << "miTitle"
+                             << "<html><head>\r\n  <title></title>\r\n</head>\r\n\r\n<body>x</body>\r\n</html>";
+}
+
+void TestInsertCommands::headItemsFindHeadInAnyCase()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    newPage(page);
+    m_window->SynEditor->setSelStart(int(page.indexOf(QLatin1String("x"))) + 1);
+    trigger(qPrintable(name));
+    QCOMPARE(m_window->SynEditor->Text(), expected);
+    // Never a second head.
+    QCOMPARE(m_window->SynEditor->Text().count(QStringLiteral("</head>"), Qt::CaseInsensitive), 1);
+    // One undo step takes it out again.
+    m_window->SynEditor->Undo();
+    QCOMPARE(m_window->SynEditor->Text(), page);
+}
+
+// ---- Colours -----------------------------------------------------------------------------
+
+void TestInsertCommands::colourValueAndFontColour()
+{
+    newPage(QStringLiteral("<p>word</p>"), QStringLiteral("word"));
+    m_dialogs.colors = {QColor(0xAB, 0x0C, 0x01)};
+    trigger("miFontColor");
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p><font color=\"#AB0C01\">word</font></p>"));
+
+    // Cancelled: nothing changes.
+    m_dialogs.colors = {std::nullopt};
+    trigger("miColor");
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p><font color=\"#AB0C01\">word</font></p>"));
+
+    m_window->SynEditor->setSelStart(1);
+    m_dialogs.colors = {QColor(0, 0x80, 0xFF)};
+    trigger("miColor");
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("#0080FF<p><font color=\"#AB0C01\">word</font></p>"));
+    QCOMPARE(m_dialogs.colors.size(), 0);
+}
+
+// ---- View -----------------------------------------------------------------------------------
+
+void TestInsertCommands::viewToggles()
+{
+    newPage(QStringLiteral("<p>x</p>"));
+    TSynMemo *editor = m_window->SynEditor;
+
+    const bool wrap = editor->WordWrap();
+    trigger("miToggleWordWrap");
+    QCOMPARE(editor->WordWrap(), !wrap);
+
+    const bool numbers = AppSettings->LineNumbers();
+    trigger("miToggleLineNumbers");
+    QCOMPARE(AppSettings->LineNumbers(), !numbers);
+    QCOMPARE(editor->LineNumbers(), !numbers);
+
+    // Side-panel pages: the panel is pinned and shows the page asked for.
+    QVERIFY(!m_window->SidePanelPinned);
+    trigger("miProjectsTab");
+    QVERIFY(m_window->SidePanelPinned);
+    QVERIFY(m_window->pnlFloat->isVisible());
+    QCOMPARE(m_window->pcFloat->currentIndex(), 5);
+    QCOMPARE(m_window->pnlProjects->parentWidget(), m_window->pnlFloat);
+    trigger("miSnippets");
+    QCOMPARE(m_window->pcFloat->currentIndex(), 4);
+    QCOMPARE(m_window->pnlSnippets->parentWidget(), m_window->pnlFloat);
+
+    m_window->ShowResultPane(-1);
+    QVERIFY(!m_window->pnlExtras->isVisible());
+    QVERIFY(m_window->dispatcher().MenuCommand(20310, QString(), QString()));
+    QVERIFY(m_window->pnlExtras->isVisible());
+    QCOMPARE(m_window->pcExtras->currentIndex(), 0);
+}
+
+// ---- The visual view ---------------------------------------------------------------------------
+
+void TestInsertCommands::visualViewFormatCommands_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("bold") << 20501 << "bold";
+    QTest::newRow("strike") << 20504 << "strikeThrough";
+    QTest::newRow("right") << 20507 << "justifyRight";
+    QTest::newRow("paragraph") << 20508 << "formatBlock p";
+    QTest::newRow("break") << 20509 << "insertLineBreak";
+    QTest::newRow("size 1") << 20512 << "fontSize 1";
+    QTest::newRow("size 7") << 20518 << "fontSize 7";
+    QTest::newRow("superscript") << 20524 << "superscript";
+    QTest::newRow("justify") << 20528 << "justifyFull";
+    // The same tags as in the code view.
+    QTest::newRow("size -1") << 20521 << "insertHTML <font size=\"-1\"><p>hi</p></font>";
+    QTest::newRow("strong") << 20525 << "insertHTML <strong><p>hi</p></strong>";
+    QTest::newRow("preformatted") << 20527 << "insertHTML <pre><p>hi</p></pre>";
+}
+
+void TestInsertCommands::visualViewFormatCommands()
+{
+    QFETCH(int, code);
+    QFETCH(QString, recorded);
+
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    auto *visual = new FakeVisualEditor(&window);
+    DocumentList documents(memo, visual, &window);
+    const QString file = m_files->filePath(QStringLiteral("v.html"));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head></head><body><p>hi</p></body></html>");
+    page.close();
+    StartDesignMode = true;
+    QVERIFY(documents.DocumentOpen(file));
+    StartDesignMode = false;
+    QCOMPARE(documents.ActiveView(), int(DocumentList::VisualView));
+    QVERIFY(visual->select(QStringLiteral("p")));
+
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Visual; };
+    CommandDispatcher dispatcher;
+    RegisterInsertFormatCommands(dispatcher, host);
+
+    const QString source = memo->Text();
+    QVERIFY(dispatcher.MenuCommand(code, QString(), QString()));
+    QVERIFY(!visual->commands().isEmpty());
+    QCOMPARE(visual->commands().last(), recorded);
+    QCOMPARE(memo->Text(), source); // the code editor is not touched
+}
+
+void TestInsertCommands::visualViewTitleAndFontColour()
+{
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    auto *visual = new FakeVisualEditor(&window);
+    DocumentList documents(memo, visual, &window);
+    const QString file = m_files->filePath(QStringLiteral("t.html"));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Old</title></head><body><p>hi</p></body></html>");
+    page.close();
+    StartDesignMode = true;
+    QVERIFY(documents.DocumentOpen(file));
+    StartDesignMode = false;
+    QVERIFY(visual->select(QStringLiteral("p")));
+
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Visual; };
+    CommandDispatcher dispatcher;
+    RegisterInsertFormatCommands(dispatcher, host);
+
+    m_prompts.queueInput(true, QStringLiteral("New title"));
+    QVERIFY(dispatcher.MenuCommand(20408, QString(), QString()));
+    QCOMPARE(m_prompts.inputs().size(), 1);
+    QCOMPARE(m_prompts.inputs().first().caption, QStringLiteral("Page Title"));
+    QCOMPARE(m_prompts.inputs().first().prompt, QStringLiteral("Page Title"));
+    QCOMPARE(m_prompts.inputs().first().initialText, QStringLiteral("Old"));
+    QCOMPARE(visual->documentTitle(), QStringLiteral("New title"));
+    QVERIFY(!visual->commands().contains(QStringLiteral("insertHTML")));
+
+    visual->setCommandValue(QStringLiteral("foreColor"), QStringLiteral("rgb(255, 0, 128)"));
+    m_dialogs.colors = {QColor(0x10, 0x20, 0x30)};
+    QVERIFY(dispatcher.MenuCommand(20519, QString(), QString()));
+    QCOMPARE(m_dialogs.colorPresets.last(), QColor(255, 0, 128));
+    QCOMPARE(visual->commands().last(), QStringLiteral("foreColor #102030"));
+}
+
+void TestInsertCommands::visualViewLinkTakesSelectedMarkup()
+{
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    auto *visual = new FakeVisualEditor(&window);
+    DocumentList documents(memo, visual, &window);
+    const QString file = m_files->filePath(QStringLiteral("l.html"));
+    QFile page(file);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head></head><body><p>hi <b>there</b></p></body></html>");
+    page.close();
+    StartDesignMode = true;
+    QVERIFY(documents.DocumentOpen(file));
+    StartDesignMode = false;
+    QVERIFY(visual->select(QStringLiteral("b")));
+
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Visual; };
+    CommandDispatcher dispatcher;
+    RegisterInsertFormatCommands(dispatcher, host);
+
+    QString shownText;
+    whenModalShown([&](QWidget *dialog) {
+        auto *link = dynamic_cast<TfrmLink *>(dialog);
+        QVERIFY(link);
+        shownText = link->linkText();
+        link->cboURL->setEditText(QStringLiteral("b.html"));
+        link->btnOK->click();
+    });
+    QVERIFY(dispatcher.MenuCommand(20401, QString(), QString()));
+    QCOMPARE(shownText, visual->selection().selectedHtml);
+    QVERIFY(!shownText.isEmpty());
+    QCOMPARE(visual->commands().last(),
+             QStringLiteral("insertHTML <a href=\"b.html\">") + shownText + QStringLiteral("</a>"));
+}
+
+TESSALINE_TEST_MAIN(TestInsertCommands, QApplication)
+#include "tst_insertcommands.moc"
