@@ -356,9 +356,13 @@ void TestMainWindow::webViewsWaitUntilShown()
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QTRY_COMPARE(made, 1);
     QCOMPARE(window->tsEditDesign->view()->objectName(), QStringLiteral("desEdit"));
+    // A made view without a visual editor cannot take the page: the code view stays.
+    QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+    QCOMPARE(window->ActiveView(), 2);
     // Printing works on the code view's text only: elsewhere its items are off.
     QAction *print = window->bars().action(QStringLiteral("miPrint"));
     QVERIFY(print);
+    window->pcEditor->setCurrentWidget(window->tsEditPreview);
     window->UpdateCommandStates();
     QVERIFY(!print->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditHTML);
