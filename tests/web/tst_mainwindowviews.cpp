@@ -107,7 +107,7 @@ private:
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
     }
 
-    std::unique_ptr<TfrmTSEditor> openWindow()
+    std::unique_ptr<TfrmTSEditor> openWindow(const QString &file = QStringLiteral("page.html"))
     {
         auto window = std::make_unique<TfrmTSEditor>(nullptr, QStringList(), WebViewFactories());
         window->resize(1000, 760);
@@ -116,7 +116,7 @@ private:
             return nullptr;
         if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
             return nullptr;
-        if (!window->documents()->DocumentOpen(sitePath(QStringLiteral("page.html")), 0))
+        if (!window->documents()->DocumentOpen(sitePath(file), 0))
             return nullptr;
         return window;
     }
@@ -218,6 +218,38 @@ private slots:
         window->SynEditor->Editor()->undo();
         QCOMPARE(codeText(window.get()), m_pageText);
         QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void savedInVisualViewIsWhatCodeViewShows()
+    {
+        const QString file = sitePath(QStringLiteral("saved.html"));
+        writeFile(file, m_pageText.toUtf8());
+        auto window = openWindow(QStringLiteral("saved.html"));
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
+                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
+                .toBool(),
+            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
+        editor->execCommand(QStringLiteral("bold"));
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
+
+        QVERIFY(window->documents()->DocumentSave(-1));
+        QVERIFY(!window->documents()->DocumentIsModified(-1));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString onDisk = QString::fromUtf8(saved.readAll());
+        QVERIFY2(onDisk.contains(QStringLiteral("<b>Hello")), qPrintable(onDisk));
+
+        // The code view shows what was saved, not the page from before the visual edits.
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QVERIFY2(codeText(window.get()).contains(QStringLiteral("<b>Hello")), qPrintable(codeText(window.get())));
+        QVERIFY(!window->documents()->DocumentIsModified(-1));
     }
 
     void previewShowsRelativePictureAndStyleSheet()
