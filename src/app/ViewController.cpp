@@ -39,7 +39,8 @@ constexpr int PropertyPanelHeight = 54;
 
 } // namespace
 
-ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window(window), m_documents(window->documents())
+ViewController::ViewController(TfrmTSEditor *window)
+    : QObject(window), m_window(window), m_documents(window->documents())
 {
     window->PreviewRules.setHooks({
         [this] {
@@ -68,8 +69,8 @@ ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window
         document.untitled = rec->Untitled;
         document.text = m_documents->DocumentGetText();
         document.baseFolder = !rec->BaseFolder.isEmpty() ? rec->BaseFolder
-                              : rec->Untitled           ? QString()
-                                                        : QFileInfo(rec->FileName).absolutePath();
+                              : rec->Untitled            ? QString()
+                                                         : QFileInfo(rec->FileName).absolutePath();
         return document;
     });
     m_presenter->setSplitVisible([this] { return splitPreviewShown(); });
@@ -90,6 +91,10 @@ ViewController::ViewController(TfrmTSEditor *window) : QObject(window), m_window
         if (index >= 0 && index != m_documents->TabBar()->currentIndex())
             m_switcher->pcMainChanging();
     });
+
+    // New documents start in the visual view when the user chose so: it must exist by then.
+    if (StartDesignMode && !VisualEditorDisabled && !(AppSettings && AppSettings->NoVisualTab()))
+        ensureVisualEditor();
 
     m_currentIndex = window->pcEditor->currentIndex();
     connect(window->pcEditor, &QTabWidget::currentChanged, this, &ViewController::pageChanged);

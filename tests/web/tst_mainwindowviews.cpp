@@ -349,6 +349,22 @@ private slots:
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
+    void newPageStartsInVisualViewWhenChosen()
+    {
+        StartDesignMode = true;
+        auto window = std::make_unique<TfrmTSEditor>(nullptr, QStringList(), WebViewFactories());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(!window->FirstActivation);
+        QVERIFY(window->views()->visualEditor());
+        window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditDesign);
+        QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
+        QCOMPARE(window->documents()->DocumentGet(-1)->View, 1);
+        // A program-made switch asks nothing.
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
     void propertyPanelShowsForClickedPicture()
     {
         auto window = openWindow();
