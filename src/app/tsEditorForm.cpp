@@ -87,6 +87,13 @@ public:
         if (m_form->m_views)
             m_form->m_views->ClearSplitPreview();
     }
+    // Asked after a page was opened into the visual view: the user is told and the extra tag
+    // is selected in the code editor.
+    bool hasBadDuplicateTags() override
+    {
+        const TDocumentRec *rec = m_form->m_documents ? m_form->m_documents->DocumentGet(-1) : nullptr;
+        return rec && m_form->m_views && m_form->m_views->switcher().HasBadDuplicateTags(rec->StoredText, true);
+    }
     bool splitPreviewVisible() override { return m_form->pnlIEHoster->isVisibleTo(m_form->tsEditHTML); }
     int splitPreviewHeight() override
     {

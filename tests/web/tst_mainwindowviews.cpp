@@ -365,6 +365,29 @@ private slots:
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
+    void pageWithExtraBodyStaysInCodeView()
+    {
+        const QString text = QStringLiteral("<html><head><title>T</title></head>\r\n<body><p>one</p>\r\n"
+                                            "<body class=x><p>two</p></body></html>\r\n");
+        writeFile(sitePath(QStringLiteral("twobodies.html")), text.toUtf8());
+        // Opened straight into the visual view, and asked for by the user.
+        for (const bool startInVisual : {true, false}) {
+            StartDesignMode = startInVisual;
+            m_prompts.clear();
+            auto window = openWindow(QStringLiteral("twobodies.html"));
+            QVERIFY(window);
+            if (!startInVisual)
+                window->pcEditor->setCurrentWidget(window->tsEditDesign);
+            QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+            QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+            QCOMPARE(window->documents()->DocumentGet(-1)->View, 0);
+            QCOMPARE(m_prompts.messages().size(), 1);
+            QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Can't Switch to Visual Mode"));
+            QCOMPARE(window->SynEditor->Editor()->selectedText(), QStringLiteral("<body class=x>"));
+            QCOMPARE(codeText(window.get()), text);
+        }
+    }
+
     void propertyPanelShowsForClickedPicture()
     {
         auto window = openWindow();
