@@ -2,17 +2,26 @@
 //  - the cost of one keystroke to the split preview (restarting its timer);
 //  - from an edit to the refreshed split preview of a 200 KB page (the one-second pause
 //    included, and the page load alone);
-//  - switching a 1 MB page to the visual view and back, unchanged and after a change.
+//  - switching a 1 MB page to the visual view and back, unchanged and after a change;
+//  - the same two on the main window, through its view tabs, split preview and documents.
 // Prints the median of several runs.
 //
 // Usage: bench_preview [--runs N]
 
+#include "app/ViewController.h"
+#include "app/WebViewFactories.h"
+#include "app/tsEditorForm.h"
 #include "design/PreviewBrowser.h"
 #include "design/PreviewPresenter.h"
 #include "design/WebVisualEditor.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
 #include "shell/SplitPreviewController.h"
+#include "shell/SynMemo.h"
 #include "shell/ViewSwitching.h"
 #include "shell/tsEdPreviewTest.h"
+#include "shell/tsEditorConst.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +29,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QTabWidget>
+
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +234,82 @@ int main(int argc, char **argv)
         report("1 MB page: code to visual view", toVisual);
         report("1 MB page: visual to code, unchanged", backUnchanged);
         report("1 MB page: visual to code, changed (read back, case)", backChanged);
+    }
+
+    // ---- The same on the main window ---------------------------------------------------------
+    {
+        Q_INIT_RESOURCE(resources);
+        InitEditorStartup();
+        AppSettings->setShowTipOfTheDay(false);
+        AppSettings->setSwitchAlertDontShow(true);
+        AppSettings->setSwitchSave(false);
+        StartDocMode = 0;
+        const auto writePage = [&site](const QString &name, qsizetype bytes) {
+            QFile file(site.filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(makePage(bytes).toUtf8());
+            return site.filePath(name);
+        };
+        const QString small = writePage(QStringLiteral("window200k.html"), 200 * 1024);
+        const QString big = writePage(QStringLiteral("window1m.html"), 1024 * 1024);
+
+        TfrmTSEditor window(nullptr, QStringList(), WebViewFactories());
+        window.resize(1000, 760);
+        window.show();
+        QElapsedTimer startClock;
+        startClock.start();
+        while (window.FirstActivation && startClock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+        window.documents()->DocumentOpen(small, 0);
+        window.MenuClick(window.bars().action(QStringLiteral("miToggleQuickView")));
+        TPreviewBrowser *split = window.views()->splitBrowser();
+        if (!split) {
+            std::printf("main window: no split preview\n");
+            return 1;
+        }
+        int loads = 0;
+        QObject::connect(split, &TPreviewBrowser::loadFinished, [&loads]() { ++loads; });
+        waitForLoad(*split, loads, 30000);
+        std::vector<double> total;
+        QsciScintilla *control = window.SynEditor->Editor();
+        for (int run = 0; run < runs; ++run) {
+            loads = 0;
+            QElapsedTimer clock;
+            clock.start();
+            control->insertAt(QStringLiteral("x"), control->lines() - 2, 0);
+            if (!waitForLoad(*split, loads, 30000)) {
+                std::printf("main window split preview: no load within 30 s\n");
+                return 1;
+            }
+            total.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        report("window: 200 KB edit to refreshed split preview (pause incl.)", total);
+        window.MenuClick(window.bars().action(QStringLiteral("miToggleQuickView")));
+
+        window.documents()->DocumentOpen(big, 0);
+        const QString original = window.documents()->DocumentGetText();
+        std::vector<double> toVisual, back;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            window.pcEditor->setCurrentWidget(window.tsEditDesign);
+            if (window.ActiveView() != DocumentList::VisualView) {
+                std::printf("main window: switch to the visual view refused\n");
+                return 1;
+            }
+            toVisual.push_back(clock.nsecsElapsed() / 1e6);
+            clock.restart();
+            window.pcEditor->setCurrentWidget(window.tsEditHTML);
+            back.push_back(clock.nsecsElapsed() / 1e6);
+            if (window.documents()->DocumentGetText() != original) {
+                std::printf("main window: an unchanged page came back different\n");
+                return 1;
+            }
+        }
+        report("window: 1 MB page, code to visual view", toVisual);
+        report("window: 1 MB page, visual to code, unchanged", back);
+        window.documents()->DocumentCloseAll();
     }
     return 0;
 }
