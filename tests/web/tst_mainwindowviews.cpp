@@ -8,6 +8,7 @@
 #include "app/WebViewFactories.h"
 #include "app/tsEditorForm.h"
 #include "design/DHTMLPropPanel.h"
+#include "design/HelpView.h"
 #include "design/PreviewBrowser.h"
 #include "design/WebVisualEditor.h"
 #include "platform/Prompts.h"
@@ -20,6 +21,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -386,6 +388,27 @@ private slots:
             QCOMPARE(window->SynEditor->Editor()->selectedText(), QStringLiteral("<body class=x>"));
             QCOMPARE(codeText(window.get()), text);
         }
+    }
+
+    void helpViewShowsTheLocalHelpPages()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        auto *back = window->findChild<QAbstractButton *>(QStringLiteral("btnHelpBack"));
+        auto *contents = window->findChild<QAbstractButton *>(QStringLiteral("btnHelpContents"));
+        QVERIFY(back && contents);
+        window->pcEditor->setTabVisible(window->pcEditor->indexOf(window->tsEditHelp), true);
+        window->pcEditor->setCurrentWidget(window->tsEditHelp);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHelp);
+        THelpView *help = window->views()->helpView();
+        QVERIFY(help);
+        QTRY_COMPARE_WITH_TIMEOUT(help->location(), QUrl::fromLocalFile(THelpView::helpHomePage()), 20000);
+        QVERIFY(contents->isEnabled());
+        QVERIFY(!back->isEnabled());
+        // The help pages leave the document where it was.
+        QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(codeText(window.get()), m_pageText);
     }
 
     void propertyPanelShowsForClickedPicture()
