@@ -438,6 +438,9 @@ private slots:
         // Under the design view.
         QVERIFY(panel->geometry().top() >= editor->view()->geometry().bottom());
         QCOMPARE(window->pnlStatusMain->text(), QStringLiteral("img"));
+        const QString shots = qEnvironmentVariable("TESSALINE_SHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("mainwindow-propertypanel.png"))));
         // Clicking the picture changes nothing in the page.
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
         QCOMPARE(codeText(window.get()), m_pageText);
