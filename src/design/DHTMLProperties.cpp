@@ -2,7 +2,6 @@
 
 #include "design/ProfDHTMLEditUtils.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -60,7 +59,9 @@ template <typename W> W *place(TCustomDHTMLProp *panel, W *w, int top, int left,
     w->setFont(f);
     // The row positions were laid out for narrower fonts: a caption that does not fit
     // its slot grows to the right rather than being clipped.
-    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>) {
+    // (Push buttons are left alone: their size hint carries a style's minimum width, not the text's.)
+    if constexpr (std::is_base_of_v<QCheckBox, W> || std::is_base_of_v<QRadioButton, W> ||
+                  std::is_base_of_v<QLabel, W>) {
         if (w->sizeHint().width() > width)
             w->resize(w->sizeHint().width(), height);
     }
