@@ -1,5 +1,7 @@
 #include "shell/DocumentList.h"
 
+#include "shell/EditorPositions.h"
+
 #include "core/DocumentFiles.h"
 #include "core/DocumentText.h"
 #include "core/GeneralHelpers.h"
@@ -50,20 +52,7 @@ QString textOfEditor(TSynMemo *editor)
 // (UTF-8, every line break a line feed), without a second copy of a large text between.
 void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true)
 {
-    QByteArray bytes = text.toUtf8();
-    char *out = bytes.data();
-    const char *in = bytes.constData();
-    const char *end = in + bytes.size();
-    for (; in < end; ++in) {
-        if (*in == '\r') {
-            *out++ = '\n';
-            if (in + 1 < end && in[1] == '\n')
-                ++in;
-        } else {
-            *out++ = *in;
-        }
-    }
-    bytes.truncate(out - bytes.constData());
+    const QByteArray bytes = EditorPositions::toStoreBytes(text);
     QsciScintilla *control = editor->Editor();
     const bool readOnly = control->isReadOnly();
     control->setReadOnly(false);

@@ -121,6 +121,25 @@ QString EditorPositions::toCallerText(const QString &storeText)
     return result;
 }
 
+QByteArray EditorPositions::toStoreBytes(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    char *out = bytes.data();
+    const char *in = bytes.constData();
+    const char *end = in + bytes.size();
+    for (; in < end; ++in) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            if (in + 1 < end && in[1] == '\n')
+                ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
 qint64 EditorPositions::utf8BytesForUnits(const QByteArray &bytes, qint64 units)
 {
     qint64 i = 0;

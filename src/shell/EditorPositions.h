@@ -62,6 +62,9 @@ public:
     static QString toStoreText(const QString &text);
     // The caller's form of stored text: every LF becomes CR LF.
     static QString toCallerText(const QString &storeText);
+    // The control's bytes for a caller's text: UTF-8 with every line break a line feed,
+    // converted in place so a large text is not copied once more.
+    static QByteArray toStoreBytes(const QString &text);
 
     // Bytes of UTF-8 text that hold `units` UTF-16 code units; a count ending inside a
     // surrogate pair stops before that character.

@@ -329,21 +329,7 @@ QString TSynMemo::Text() const
 
 void TSynMemo::setText(const QString &value)
 {
-    // Straight to UTF-8 with the line breaks made LF in place: a large text is not
-    // copied more often than needed.
-    QByteArray bytes = value.toUtf8();
-    qsizetype out = 0;
-    for (qsizetype in = 0; in < bytes.size(); ++in) {
-        const char c = bytes[in];
-        if (c == '\r') {
-            bytes[out++] = '\n';
-            if (in + 1 < bytes.size() && bytes[in + 1] == '\n')
-                ++in;
-        } else {
-            bytes[out++] = c;
-        }
-    }
-    bytes.truncate(out);
+    const QByteArray bytes = EditorPositions::toStoreBytes(value);
     const WrapPause pause(m_editor, bytes.size());
     m_editor->SendScintilla(Sci::SCI_SETTEXT, bytes.constData());
 }

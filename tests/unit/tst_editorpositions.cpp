@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(EditorPositions::toStoreText(QStringLiteral("\r\r\na\n\rb\r")), QStringLiteral("\n\na\n\nb\n"));
         QCOMPARE(EditorPositions::toCallerText(QStringLiteral("\n\na\n")), QStringLiteral("\r\n\r\na\r\n"));
         QCOMPARE(EditorPositions::toCallerText(QStringLiteral("no breaks")), QStringLiteral("no breaks"));
+        QCOMPARE(EditorPositions::toStoreBytes(QStringLiteral("\u00e9\r\n\r\u4e2d\n")), QByteArray("\xc3\xa9\n\n\xe4\xb8\xad\n"));
 
         const MemoryLineIndex fromCrlf(EditorPositions::toStoreText(crlf));
         const MemoryLineIndex fromLf(EditorPositions::toStoreText(lf));
