@@ -305,6 +305,7 @@ void TfrmTSEditor::wireDispatcher()
     m_dispatcher.setStatusHook([this] { UpdateStatusText(); });
     m_dispatcher.setWindowListHandler([this](const QString &hint) { selectWindowListDocument(hint); });
     registerDocumentCommands();
+    registerSpellingCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
@@ -318,6 +319,17 @@ void TfrmTSEditor::registerDocumentCommands()
         FocusEditor();
         m_documents->DocumentNew(true, true, QString(), QString(), QString(),
                                  AppSettings && AppSettings->DefaultToXHTML() ? 1 : 0);
+    });
+}
+
+void TfrmTSEditor::registerSpellingCommands()
+{
+    m_dispatcher.registerHandler(20623, [this](const CommandInvocation &) { SpellCheckDocument(); });
+    // The item's checked state is the switch; the start-up key follows it.
+    m_dispatcher.registerHandler(20624, [this](const CommandInvocation &) {
+        QAction *item = m_bars.action(QStringLiteral("miAutoSpellCheck"));
+        AutoSpellCheck = item && item->isChecked();
+        SynEditor->setLiveSpell(AutoSpellCheck);
     });
 }
 

@@ -220,6 +220,7 @@ private:
     void wireMenuPopups();
     void runItem(const QString &name);
     void registerDocumentCommands();
+    void registerSpellingCommands();
     void selectWindowListDocument(const QString &fileName);
     void showDocumentPanels(bool documentsOpen);
     void selectViewPage(int view);

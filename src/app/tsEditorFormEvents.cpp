@@ -428,12 +428,12 @@ void TfrmTSEditor::UpdateCommandStates()
     const CommandStateInput input = commandStateInput();
     const CommandStates states = ::UpdateCommandStates(input);
     applyCommandStates(this, states, m_dispatcher);
-    // Printing and its set-up work on the code view's text only so far; elsewhere the
-    // items would do nothing, so they are held off.
+    // Printing, its set-up and the spelling dialog work on the code view's text only so
+    // far; elsewhere the items would do nothing, so they are held off.
     if (input.page != ViewPage::Code) {
         for (QAction *action : findChildren<QAction *>()) {
             const int code = action->data().toInt();
-            if (code == 20107 || code == 20108)
+            if (code == 20107 || code == 20108 || code == 20623)
                 action->setEnabled(false);
         }
     }
