@@ -2,6 +2,7 @@
 // and on separate values, its colour schemes and preview, and the Document Properties
 // command in the code view and the visual view.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/CommandHost.h"
@@ -77,7 +78,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-class TestDocPropsDialog : public QObject
+class TestDocPropsDialog : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -95,44 +96,29 @@ private slots:
     void commandInCodeViewIsOneUndoStep();
     void commandInVisualView();
     void commandOnTheMainWindow();
-
-private:
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
 };
 
 void TestDocPropsDialog::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
-    m_home = qEnvironmentVariable("TESSALINE_HOME");
-    QVERIFY(!m_home.isEmpty());
+    findProgramFolder();
 }
 
 void TestDocPropsDialog::init()
 {
-    QDir(m_home).removeRecursively();
-    QVERIFY(QDir().mkpath(m_home));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    InitEditorStartup();
-    QVERIFY(AppSettings);
-    AppSettings->setShowTipOfTheDay(false);
-    StartDocMode = 0;
-    StartDesignMode = false;
+    startCase();
+    if (QTest::currentTestFailed())
+        return;
+    // Pages open from a folder of their own inside the case's files.
     WorkingFolder = m_files->filePath(QStringLiteral("work")) + QLatin1Char('/');
     QVERIFY(QDir().mkpath(WorkingFolder));
     QVERIFY(!ProgramFolder.isEmpty());
-    m_prompts.clear();
-    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
 }
 
 void TestDocPropsDialog::cleanup()
 {
     qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
-    m_scope.reset();
-    m_files.reset();
+    endCase();
 }
 
 // ---- entry routines -------------------------------------------------------------------------
@@ -475,19 +461,17 @@ void TestDocPropsDialog::commandInVisualView()
 
 void TestDocPropsDialog::commandOnTheMainWindow()
 {
-    TfrmTSEditor window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(!window.FirstActivation);
-    QAction *properties = window.bars().action(QStringLiteral("miDocumentProperties"));
+    const auto window = makeWindow();
+    QVERIFY(window);
+    QAction *properties = window->bars().action(QStringLiteral("miDocumentProperties"));
     QVERIFY(properties);
-    window.UpdateCommandStates();
+    window->UpdateCommandStates();
     QVERIFY(!properties->isEnabled()); // no document
 
-    window.MenuClick(window.bars().action(QStringLiteral("miNewBlank")));
-    window.UpdateCommandStates();
+    newBlank(window.get());
+    window->UpdateCommandStates();
     QVERIFY(properties->isEnabled());
-    const CommandHost host = commandHostFor(window);
+    const CommandHost host = commandHostFor(*window);
     QVERIFY(host.editor->Text().contains(QStringLiteral("<body")));
 
     whenModalShown([](TfrmDocProps *form) {

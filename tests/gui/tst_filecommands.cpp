@@ -3,6 +3,7 @@
 // as, close, the recent files sub-menu, the template round trip, bookmarks, the
 // highlighter choice and printing the code view within the chosen margins.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/CommandDialogs.h"
@@ -112,7 +113,7 @@ QByteArray readBytes(const QString &path)
 
 } // namespace
 
-class TestFileCommands : public QObject
+class TestFileCommands : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -135,14 +136,9 @@ private slots:
 private:
     QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
     void trigger(const char *name);
-    QString writeFile(const QString &name, const QByteArray &content);
     // Opens a sub-menu as the user would, so that it fills itself.
     QList<QAction *> openMenu(const char *name);
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TfrmTSEditor> m_window;
 };
@@ -150,33 +146,21 @@ private:
 void TestFileCommands::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
-    m_home = qEnvironmentVariable("TESSALINE_HOME");
-    QVERIFY(!m_home.isEmpty());
+    findProgramFolder();
 }
 
 void TestFileCommands::init()
 {
-    QDir(m_home).removeRecursively();
-    QVERIFY(QDir().mkpath(m_home));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    InitEditorStartup();
-    QVERIFY(AppSettings);
-    AppSettings->setShowTipOfTheDay(false);
-    StartDocMode = 0;
-    StartDesignMode = false;
-    WorkingFolder = m_files->path() + QLatin1Char('/');
+    startCase();
+    if (QTest::currentTestFailed())
+        return;
     for (QString &entry : RecentFileList)
         entry.clear();
-    m_prompts.clear();
-    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
     m_dialogs = ScriptedDialogs();
     setCommandDialogs(&m_dialogs);
 
-    m_window = std::make_unique<TfrmTSEditor>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY(!m_window->FirstActivation);
+    m_window = makeWindow();
+    QVERIFY(m_window);
 }
 
 void TestFileCommands::cleanup()
@@ -185,8 +169,7 @@ void TestFileCommands::cleanup()
     qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
     m_window.reset();
     setCommandDialogs(nullptr);
-    m_scope.reset();
-    m_files.reset();
+    endCase();
 }
 
 void TestFileCommands::trigger(const char *name)
@@ -196,16 +179,6 @@ void TestFileCommands::trigger(const char *name)
     m_window->UpdateCommandStates();
     QVERIFY2(action->isEnabled(), name);
     action->trigger();
-}
-
-QString TestFileCommands::writeFile(const QString &name, const QByteArray &content)
-{
-    const QString path = m_files->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(content);
-    return path;
 }
 
 QList<QAction *> TestFileCommands::openMenu(const char *name)
@@ -240,7 +213,7 @@ void TestFileCommands::newFromTheChooser()
 
 void TestFileCommands::openSaveSaveAsClose()
 {
-    const QString file = writeFile(QStringLiteral("page.html"), "<p>one</p>\n");
+    const QString file = writeTestFile(QStringLiteral("page.html"), "<p>one</p>\n");
     m_dialogs.openAnswers = {{file}};
     trigger("miOpen");
     QCOMPARE(m_dialogs.calls.size(), 1);
@@ -276,9 +249,9 @@ void TestFileCommands::openSaveSaveAsClose()
 
 void TestFileCommands::saveAllCloseTabCloseAllExit()
 {
-    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>\n");
-    const QString b = writeFile(QStringLiteral("b.html"), "<p>b</p>\n");
-    const QString c = writeFile(QStringLiteral("c.html"), "<p>c</p>\n");
+    const QString a = writeTestFile(QStringLiteral("a.html"), "<p>a</p>\n");
+    const QString b = writeTestFile(QStringLiteral("b.html"), "<p>b</p>\n");
+    const QString c = writeTestFile(QStringLiteral("c.html"), "<p>c</p>\n");
     m_dialogs.openAnswers = {{a, b, c}};
     trigger("miOpen");
     DocumentList *documents = m_window->documents();
@@ -314,7 +287,7 @@ void TestFileCommands::saveAllCloseTabCloseAllExit()
 
 void TestFileCommands::recentFilesMenuOpensTheFile()
 {
-    const QString file = writeFile(QStringLiteral("Tom & Jerry.html"), "<p>cartoon</p>\n");
+    const QString file = writeTestFile(QStringLiteral("Tom & Jerry.html"), "<p>cartoon</p>\n");
     m_dialogs.openAnswers = {{file}};
     trigger("miOpen");
     QCOMPARE(RecentFileList.value(0), file);
@@ -339,7 +312,7 @@ void TestFileCommands::recentFilesMenuOpensTheFile()
 
 void TestFileCommands::templateRoundTrip()
 {
-    const QString file = writeFile(QStringLiteral("page.html"), "<html>\n<body>\n<p>mine</p>\n</body>\n</html>\n");
+    const QString file = writeTestFile(QStringLiteral("page.html"), "<html>\n<body>\n<p>mine</p>\n</body>\n</html>\n");
     m_dialogs.openAnswers = {{file}};
     trigger("miOpen");
 
@@ -374,7 +347,7 @@ void TestFileCommands::templateRoundTrip()
 
 void TestFileCommands::bookmarks()
 {
-    m_window->MenuClick(item("miNewBlank"));
+    newBlank(m_window.get());
     TSynMemo *editor = m_window->SynEditor;
     editor->setText(QStringLiteral("a\r\nb\r\nc\r\nd"));
     editor->SetCaretPos(1, 3);
@@ -416,7 +389,7 @@ void TestFileCommands::bookmarks()
 
 void TestFileCommands::highlighterChoice()
 {
-    m_window->MenuClick(item("miNewBlank"));
+    newBlank(m_window.get());
     QList<QAction *> types = openMenu("miCurrentParser");
     QCOMPARE(types.size(), 5);
     QCOMPARE(types.first()->text(), QStringLiteral("(None)"));
@@ -434,7 +407,7 @@ void TestFileCommands::highlighterChoice()
 
 void TestFileCommands::printWithinChosenMargins()
 {
-    m_window->MenuClick(item("miNewBlank"));
+    newBlank(m_window.get());
     m_window->SynEditor->setText(QStringLiteral("<p>printed page</p>"));
 
     m_dialogs.margins = QMarginsF(30, 25, 30, 25);
@@ -470,7 +443,7 @@ void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled()
 {
     QFETCH(QString, name);
-    m_window->MenuClick(item("miNewBlank"));
+    newBlank(m_window.get());
     m_window->UpdateCommandStates();
     QAction *action = m_window->bars().action(name);
     QVERIFY(action);

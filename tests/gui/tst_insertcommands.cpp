@@ -3,6 +3,7 @@
 // either changing the page or disabled, the head items, colours, and the visual view's
 // own editing commands through a stand-in visual editor.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/CommandDialogs.h"
@@ -92,7 +93,7 @@ const QString PageText = QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body>\r
 
 } // namespace
 
-class TestInsertCommands : public QObject
+class TestInsertCommands : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -118,16 +119,11 @@ private slots:
     void visualViewLinkTakesSelectedMarkup();
 
 private:
-    std::unique_ptr<TfrmTSEditor> makeWindow();
     // A new page in the code view holding text, with the given part selected.
     void newPage(const QString &text, const QString &selected = QString());
     QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
     void trigger(const char *name);
 
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TfrmTSEditor> m_window;
 };
@@ -135,25 +131,15 @@ private:
 void TestInsertCommands::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
-    m_home = qEnvironmentVariable("TESSALINE_HOME");
-    QVERIFY(!m_home.isEmpty());
+    findProgramFolder();
 }
 
 void TestInsertCommands::init()
 {
-    QDir(m_home).removeRecursively();
-    QVERIFY(QDir().mkpath(m_home));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    InitEditorStartup();
-    QVERIFY(AppSettings);
-    AppSettings->setShowTipOfTheDay(false);
+    startCase();
+    if (QTest::currentTestFailed())
+        return;
     AppSettings->setResPanelMode(0); // the side panel starts unpinned
-    StartDocMode = 0;
-    StartDesignMode = false;
-    WorkingFolder = m_files->path() + QLatin1Char('/');
-    m_prompts.clear();
-    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
     m_dialogs.colors.clear();
     m_dialogs.colorPresets.clear();
     setCommandDialogs(&m_dialogs);
@@ -165,19 +151,7 @@ void TestInsertCommands::cleanup()
     qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
     m_window.reset();
     setCommandDialogs(nullptr);
-    m_scope.reset();
-    m_files.reset();
-}
-
-std::unique_ptr<TfrmTSEditor> TestInsertCommands::makeWindow()
-{
-    auto window = std::make_unique<TfrmTSEditor>();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
-        return nullptr;
-    return window;
+    endCase();
 }
 
 void TestInsertCommands::newPage(const QString &text, const QString &selected)
@@ -186,7 +160,7 @@ void TestInsertCommands::newPage(const QString &text, const QString &selected)
         m_window = makeWindow();
         QVERIFY(m_window);
     }
-    m_window->MenuClick(item("miNewBlank"));
+    newBlank(m_window.get());
     QVERIFY(m_window->documents()->DocumentsOpen());
     TSynMemo *editor = m_window->SynEditor;
     editor->setText(text);

@@ -1,6 +1,7 @@
 // The main window: its components, start-up, hand-over, keys, drops, status text, debug
 // page and the close order.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
@@ -37,7 +38,7 @@
 #include <memory>
 #include <stdexcept>
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -77,74 +78,24 @@ private slots:
     void screenshotWithTwoDocuments();
 
 private:
-    std::unique_ptr<TfrmTSEditor> makeWindow(const QStringList &parameters = {},
-                                             const EditorViewFactories &factories = {});
-    QString writeFile(const QString &name, const QByteArray &content);
-    void newBlank(TfrmTSEditor *window);
     // Sends a key press and release to the focused control, as typing does.
     void key(TfrmTSEditor *window, int key, Qt::KeyboardModifiers modifiers);
-
-    QString m_home;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
 };
 
 void TestMainWindow::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
-    m_home = qEnvironmentVariable("TESSALINE_HOME");
-    QVERIFY(!m_home.isEmpty());
+    findProgramFolder();
 }
 
 void TestMainWindow::init()
 {
-    // A fresh program folder for each case.
-    QDir(m_home).removeRecursively();
-    QVERIFY(QDir().mkpath(m_home));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    InitEditorStartup();
-    QVERIFY(AppSettings);
-    AppSettings->setShowTipOfTheDay(false);
-    StartDocMode = 0;
-    StartDesignMode = false;
-    WorkingFolder = m_files->path() + QLatin1Char('/');
-    m_prompts.clear();
-    m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
+    startCase();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_scope.reset();
-    m_files.reset();
-}
-
-std::unique_ptr<TfrmTSEditor> TestMainWindow::makeWindow(const QStringList &parameters,
-                                                         const EditorViewFactories &factories)
-{
-    auto window = std::make_unique<TfrmTSEditor>(nullptr, parameters, factories);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
-        return nullptr;
-    return window;
-}
-
-QString TestMainWindow::writeFile(const QString &name, const QByteArray &content)
-{
-    const QString path = m_files->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(content);
-    return path;
-}
-
-void TestMainWindow::newBlank(TfrmTSEditor *window)
-{
-    window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
+    endCase();
 }
 
 void TestMainWindow::key(TfrmTSEditor *window, int key, Qt::KeyboardModifiers modifiers)
@@ -408,7 +359,7 @@ void TestMainWindow::startDocMode()
     QFETCH(QString, expectedTab);
     const QString recent = m_files->filePath(QStringLiteral("recent.html"));
     if (recentExists)
-        QVERIFY(!writeFile(QStringLiteral("recent.html"), "<p>recent</p>").isEmpty());
+        QVERIFY(!writeTestFile(QStringLiteral("recent.html"), "<p>recent</p>").isEmpty());
     AddRecentFile(recent);
     StartDocMode = mode;
     auto window = makeWindow();
@@ -425,8 +376,8 @@ void TestMainWindow::startDocMode()
 
 void TestMainWindow::startupFilesOpenOnce()
 {
-    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>");
-    const QString b = writeFile(QStringLiteral("b.html"), "<p>b</p>");
+    const QString a = writeTestFile(QStringLiteral("a.html"), "<p>a</p>");
+    const QString b = writeTestFile(QStringLiteral("b.html"), "<p>b</p>");
     StartDocMode = 1; // parameters win over the start mode
     auto window = makeWindow({a, m_files->filePath(QStringLiteral("missing.html")), b});
     QVERIFY(window);
@@ -451,7 +402,7 @@ void TestMainWindow::handOverOpensOrReports()
     QTemporaryDir runtime;
     InstanceManager guard(runtime.path(), QStringLiteral("guard"));
     QCOMPARE(guard.start({}), InstanceManager::Outcome::FirstInstance);
-    const QString page = writeFile(QStringLiteral("page.html"), "<p>handed over</p>");
+    const QString page = writeTestFile(QStringLiteral("page.html"), "<p>handed over</p>");
 
     auto window = std::make_unique<TfrmTSEditor>(&guard);
     window->show();
@@ -538,7 +489,7 @@ void TestMainWindow::closeAllowedWritesFiles()
     auto window = makeWindow();
     QVERIFY(window);
     QVERIFY(window->SidePanelPinned);
-    const QString page = writeFile(QStringLiteral("page.html"), "<p>page</p>");
+    const QString page = writeTestFile(QStringLiteral("page.html"), "<p>page</p>");
     QVERIFY(window->documents()->DocumentOpen(page, 0));
     newBlank(window.get());
     window->SynEditor->setText(QStringLiteral("<p>changed</p>"));
@@ -702,8 +653,8 @@ void TestMainWindow::ctrlKeyIsFollowed()
 
 void TestMainWindow::tabMenuNamesFileLiterally()
 {
-    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>");
-    const QString b = writeFile(QStringLiteral("Tom&Jerry.html"), "<p>b</p>");
+    const QString a = writeTestFile(QStringLiteral("a.html"), "<p>a</p>");
+    const QString b = writeTestFile(QStringLiteral("Tom&Jerry.html"), "<p>b</p>");
     auto window = makeWindow({a, b});
     QVERIFY(window);
     QCOMPARE(window->PopupTabIndex, -1);
@@ -725,7 +676,7 @@ void TestMainWindow::tabMenuNamesFileLiterally()
 
 void TestMainWindow::statusTextFollowsEditor()
 {
-    const QString page = writeFile(QStringLiteral("page.html"), "<p>one</p>\r\n<p>two</p>\r\n");
+    const QString page = writeTestFile(QStringLiteral("page.html"), "<p>one</p>\r\n<p>two</p>\r\n");
     auto window = makeWindow({page});
     QVERIFY(window);
     QCOMPARE(window->ActiveView(), 2);
@@ -747,12 +698,12 @@ void TestMainWindow::statusTextFollowsEditor()
 
 void TestMainWindow::droppedFilesOpenInsertOrAsk()
 {
-    const QString a = writeFile(QStringLiteral("a.html"), "<html><body>\r\n</body></html>");
+    const QString a = writeTestFile(QStringLiteral("a.html"), "<html><body>\r\n</body></html>");
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString b = m_files->filePath(QStringLiteral("b.gif"));
     QVERIFY(picture.save(b, "PNG"));
-    const QString c = writeFile(QStringLiteral("c.exe"), "binary");
+    const QString c = writeTestFile(QStringLiteral("c.exe"), "binary");
     auto window = makeWindow();
     QVERIFY(window);
 
@@ -781,8 +732,8 @@ void TestMainWindow::droppedFilesOpenInsertOrAsk()
 
 void TestMainWindow::windowListSelectsDocumentByName()
 {
-    const QString a = writeFile(QStringLiteral("a.html"), "<p>a</p>");
-    const QString b = writeFile(QStringLiteral("b.html"), "<p>b</p>");
+    const QString a = writeTestFile(QStringLiteral("a.html"), "<p>a</p>");
+    const QString b = writeTestFile(QStringLiteral("b.html"), "<p>b</p>");
     auto window = makeWindow({a, b});
     QVERIFY(window);
     QCOMPARE(window->pcMain->currentIndex(), 1);
@@ -870,10 +821,10 @@ void TestMainWindow::screenshotWithTwoDocuments()
     if (folder.isEmpty())
         QSKIP("set TESSALINE_SHOT_DIR to take the screenshot");
     AppSettings->setResPanelMode(1);
-    const QString a = writeFile(QStringLiteral("index.html"),
+    const QString a = writeTestFile(QStringLiteral("index.html"),
                                 "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title>Home</title>\r\n</head>\r\n<body>\r\n"
                                 "  <h1>Welcome</h1>\r\n  <p>Tom &amp; Jerry</p>\r\n</body>\r\n</html>\r\n");
-    const QString b = writeFile(QStringLiteral("about.html"), "<p>About us</p>\r\n");
+    const QString b = writeTestFile(QStringLiteral("about.html"), "<p>About us</p>\r\n");
     auto window = makeWindow({a, b});
     QVERIFY(window);
     window->resize(1123, 760);

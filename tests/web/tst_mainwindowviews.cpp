@@ -2,6 +2,7 @@
 // visual view, the preview with relative addresses, the split live preview and the property
 // strip under the design view.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/ViewController.h"
@@ -90,14 +91,12 @@ QString bodyText(QWebEngineView *view)
 
 } // namespace
 
-class TestMainWindowViews : public QObject
+class TestMainWindowViews : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_site;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
     QString m_pageText;
 
     QString sitePath(const QString &name) const { return m_site.filePath(name); }
@@ -111,14 +110,8 @@ private:
 
     std::unique_ptr<TfrmTSEditor> openWindow(const QString &file = QStringLiteral("page.html"))
     {
-        auto window = std::make_unique<TfrmTSEditor>(nullptr, QStringList(), WebViewFactories());
-        window->resize(1000, 760);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
-            return nullptr;
-        if (!window->documents()->DocumentOpen(sitePath(file), 0))
+        auto window = makeWindow(QStringList(), WebViewFactories(), QSize(1000, 760));
+        if (!window || !window->documents()->DocumentOpen(sitePath(file), 0))
             return nullptr;
         return window;
     }
@@ -153,19 +146,17 @@ private slots:
 
     void init()
     {
-        InitEditorStartup();
-        QVERIFY(AppSettings);
-        AppSettings->setShowTipOfTheDay(false);
+        // The program folder and the site stay for the whole run.
+        quietStart();
+        if (QTest::currentTestFailed())
+            return;
         AppSettings->setSwitchAlertDontShow(true);
         AppSettings->setSwitchSave(false);
         AppSettings->setConvertToLConSwitch(true);
-        StartDocMode = 0;
-        StartDesignMode = false;
-        m_prompts.clear();
-        m_scope = std::make_unique<ScopedPrompts>(&m_prompts);
+        scriptPrompts();
     }
 
-    void cleanup() { m_scope.reset(); }
+    void cleanup() { endCase(); }
 
     void unchangedPageComesBackIdentical()
     {
