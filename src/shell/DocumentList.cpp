@@ -1,5 +1,6 @@
 #include "shell/DocumentList.h"
 
+#include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
 
 #include "core/DocumentFiles.h"
@@ -853,7 +854,8 @@ void DocumentList::DocumentUpdateTabCaption(int index)
     TDocumentRec *rec = recordAt(i);
     if (!rec)
         return;
-    m_tabs->setTabText(i, QFileInfo(rec->FileName).fileName());
+    // A tab caption takes "&" as a mnemonic marker: a file name shows as it is.
+    m_tabs->setTabText(i, escapeMenuText(QFileInfo(rec->FileName).fileName()));
     if (i == m_tabs->currentIndex())
         SetMainCaption(rec->FileName);
 }

@@ -709,6 +709,12 @@ private slots:
         QCOMPARE(m_docs->TabBar()->tabText(1), QStringLiteral("b.txt"));
     }
 
+    void ampersandInTabCaptionShowsLiterally()
+    {
+        QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("Tom&Jerry.html"), "x")));
+        QCOMPARE(m_docs->TabBar()->tabText(0), QStringLiteral("Tom&&Jerry.html"));
+    }
+
     void panelItems()
     {
         m_host->panelPage = QStringLiteral("Tags");
