@@ -537,12 +537,16 @@ QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) cons
 
 void TextFile::markSaved(const QByteArray &bytes, const QString &text)
 {
-    if (!m_hasReference || bytes != m_bytes)
+    const bool rewritten = !m_hasReference || bytes != m_bytes;
+    if (rewritten)
         m_format.style = detectLineBreaks(normalizeLineBreaks(text, m_format.lineBreak));
     m_bytes = bytes;
     m_digest = digestOf(text);
     m_hasReference = true;
-    m_faithful = true; // these bytes were made from the text
+    // Bytes made from the text read back as that text; the original bytes written
+    // again unchanged still hold whatever could not be decoded.
+    if (rewritten)
+        m_faithful = true;
 }
 
 ReadResult readFile(const QString &path)

@@ -932,6 +932,19 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
         format.lineBreak = TextCodec::LineBreak::LF;
         file.setFormat(format);
     }
+    if (!file.isFaithful() && !file.isUnchanged(text)) {
+        // The file had bytes its encoding cannot read; the editor shows them as
+        // replacement characters, and an edited save cannot give them back.
+        const PromptAnswer answer = prompts().message(
+            QStringLiteral("Save"),
+            QStringLiteral("The following file holds bytes that are not valid %1; they are shown as replacement "
+                           "characters:\n\n%2\n\nSaving the edited text writes those characters in their place."
+                           "\n\nYES: Save the file anyway.\nNO: Do not save the file.")
+                .arg(file.format().encoding, rec->FileName),
+            PromptIcon::Warning, PromptButtons::YesNo, m_host->window());
+        if (answer != PromptAnswer::Yes)
+            return false;
+    }
     if (!file.unencodable(text, 1).isEmpty()) {
         const PromptAnswer answer = prompts().message(
             QStringLiteral("Save"),

@@ -307,6 +307,39 @@ private slots:
         }
     }
 
+    // A UTF-8 file (with BOM) holding a broken byte: an unchanged save gives the bytes back;
+    // an edited save asks first, since the broken byte cannot be written again.
+    void brokenBytesAskBeforeEditedSave_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("saved anyway") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void brokenBytesAskBeforeEditedSave()
+    {
+        QFETCH(bool, accept);
+        const QByteArray original("\xEF\xBB\xBF<p>a\xFF</p>\n");
+        const QString file = makeFile(QStringLiteral("broken.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), original);
+        QVERIFY(m_prompts->messages().isEmpty());
+
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("x"));
+        m_prompts->queueAnswer(accept ? PromptAnswer::Yes : PromptAnswer::No);
+        QCOMPARE(m_docs->DocumentSave(-1), accept);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+        if (accept) {
+            QCOMPARE(readBytes(file), QByteArray("\xEF\xBB\xBFx<p>a\xEF\xBF\xBD</p>\n"));
+        } else {
+            QCOMPARE(readBytes(file), original);
+            QVERIFY(m_docs->DocumentIsModified(-1));
+        }
+    }
+
     // ---- saves that cannot write ---------------------------------------------------------
 
     // A file-size limit makes the write fail part way, as a full disk would.
