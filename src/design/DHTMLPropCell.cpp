@@ -65,16 +65,8 @@ TDHTMLPropCell::TDHTMLPropCell(QWidget *parent) : TCustomDHTMLProp(parent)
         if (!Updating())
             SetBooleanAttribute(QStringLiteral("nowrap"), checked);
     });
-    connect(bg, &QPushButton::clicked, this, [this]() { pickColor(QStringLiteral("bgcolor")); });
-    connect(noBg, &QPushButton::clicked, this, [this]() {
-        if (!Updating())
-            RemoveElementAttribute(QStringLiteral("bgcolor"));
-    });
-    connect(border, &QPushButton::clicked, this, [this]() { pickColor(QStringLiteral("bordercolor")); });
-    connect(noBorder, &QPushButton::clicked, this, [this]() {
-        if (!Updating())
-            RemoveElementAttribute(QStringLiteral("bordercolor"));
-    });
+    connectColorButtons(bg, noBg, QStringLiteral("bgcolor"));
+    connectColorButtons(border, noBorder, QStringLiteral("bordercolor"));
 }
 
 void TDHTMLPropCell::RefreshFromElement()

@@ -107,16 +107,8 @@ TDHTMLPropTable::TDHTMLPropTable(QWidget *parent) : TCustomDHTMLProp(parent)
         else
             SetElementAttribute(QStringLiteral("align"), m_align->itemText(row).toLower());
     });
-    connect(bg, &QPushButton::clicked, this, [this]() { pickColor(QStringLiteral("bgcolor")); });
-    connect(noBg, &QPushButton::clicked, this, [this]() {
-        if (!Updating())
-            RemoveElementAttribute(QStringLiteral("bgcolor"));
-    });
-    connect(border, &QPushButton::clicked, this, [this]() { pickColor(QStringLiteral("bordercolor")); });
-    connect(noBorder, &QPushButton::clicked, this, [this]() {
-        if (!Updating())
-            RemoveElementAttribute(QStringLiteral("bordercolor"));
-    });
+    connectColorButtons(bg, noBg, QStringLiteral("bgcolor"));
+    connectColorButtons(border, noBorder, QStringLiteral("bordercolor"));
 }
 
 void TDHTMLPropTable::RefreshFromElement()

@@ -249,6 +249,15 @@ void TCustomDHTMLProp::SetBooleanAttribute(const QString &name, bool on)
         m_editor->removeAttribute(name);
 }
 
+void TCustomDHTMLProp::connectColorButtons(QPushButton *pick, QPushButton *clear, const QString &attribute)
+{
+    connect(pick, &QPushButton::clicked, this, [this, attribute]() { pickColor(attribute); });
+    connect(clear, &QPushButton::clicked, this, [this, attribute]() {
+        if (!Updating())
+            RemoveElementAttribute(attribute);
+    });
+}
+
 void TCustomDHTMLProp::pickColor(const QString &attribute)
 {
     if (m_updating)

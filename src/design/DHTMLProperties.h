@@ -104,6 +104,8 @@ protected:
     void SetBooleanAttribute(const QString &name, bool on);
     // The colour dialog pattern: preset from the attribute, write the chosen colour.
     void pickColor(const QString &attribute);
+    // A pair of buttons for one colour attribute: one picks the colour, the other removes it.
+    void connectColorButtons(QPushButton *pick, QPushButton *clear, const QString &attribute);
 
     QString m_tagName;
 
