@@ -3,6 +3,7 @@
 // command in the code view and the visual view.
 
 #include "MainWindowFixture.h"
+#include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/CommandHost.h"
@@ -38,27 +39,6 @@
 namespace
 {
 
-// Acts on the dialog once it is shown modally; rejects it afterwards when the action
-// left it open.
-void whenModalShown(std::function<void(TfrmDocProps *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setObjectName(QStringLiteral("modalWatcher"));
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        auto *form = dynamic_cast<TfrmDocProps *>(dialog);
-        QVERIFY(form);
-        act(form);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 DocProps::BodyColors colors(ColorValue background, ColorValue text, ColorValue link, ColorValue visited)
 {
@@ -134,7 +114,7 @@ void TestDocPropsDialog::codeModeChangesThePage()
     QString page = QStringLiteral("<html><head><TITLE>Old &amp; tired</TITLE></head>\r\n"
                                   "<BODY Text=\"#00FF00\" class=\"main\">\r\n<p>x</p></body></html>");
     bool shown = false;
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         shown = true;
         QCOMPARE(form->windowTitle(), QStringLiteral("Document Properties"));
         QCOMPARE(form->btnOK->text(), QStringLiteral("Cool"));
@@ -164,7 +144,7 @@ void TestDocPropsDialog::cancelChangesNothing()
 {
     const QString original = QStringLiteral("<html><head><title>Keep</title></head><body bgcolor=red></body></html>");
     QString page = original;
-    whenModalShown([](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
         form->txtTitle->setText(QStringLiteral("Changed"));
         form->setColors(colors(1, 2, 3, 4));
         form->btnCancel->click();
@@ -176,7 +156,7 @@ void TestDocPropsDialog::cancelChangesNothing()
 void TestDocPropsDialog::pageWithoutBodyKeepsTheTitleChange()
 {
     QString page = QStringLiteral("<title>Old</title><p>no body</p>");
-    whenModalShown([](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
         form->txtTitle->setText(QStringLiteral("New"));
         form->btnOK->click();
     });
@@ -199,7 +179,7 @@ void TestDocPropsDialog::fieldsMode()
     QString title = QStringLiteral("Title");
     QString visited = QStringLiteral("purple");
     QString link = QStringLiteral("0000FF");
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         // An empty colour starts black.
         QCOMPARE(form->colors(), colors(RGBToColor(0x11, 0x22, 0x33), ColorValues::Black, ColorValues::Blue,
                                         RGBToColor(0x80, 0, 0x80)));
@@ -216,7 +196,7 @@ void TestDocPropsDialog::fieldsMode()
     QCOMPARE(title, QStringLiteral("Title"));
 
     // A chosen picture goes out relative to the document; without a document as its path.
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         form->choosePicture(picture);
         form->txtTitle->setText(QStringLiteral("Other"));
         form->btnOK->click();
@@ -224,7 +204,7 @@ void TestDocPropsDialog::fieldsMode()
     QVERIFY(ExecuteDocPropsFields(document, background, text, image, title, visited, link));
     QCOMPARE(image, QStringLiteral("art/back.png"));
     QCOMPARE(title, QStringLiteral("Other"));
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         form->choosePicture(picture);
         form->btnOK->click();
     });
@@ -233,7 +213,7 @@ void TestDocPropsDialog::fieldsMode()
 
     // Cancel hands nothing back.
     const QString before = background;
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         form->setColors(colors(1, 2, 3, 4));
         form->btnCancel->click();
     });
@@ -384,11 +364,11 @@ void TestDocPropsDialog::commandInCodeViewIsOneUndoStep()
     QVERIFY(dispatcher.hasHandler(21003));
 
     // Cancelled: the text is untouched.
-    whenModalShown([](TfrmDocProps *form) { form->btnCancel->click(); });
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) { form->btnCancel->click(); });
     QVERIFY(dispatcher.MenuCommand(21003, QString(), QString()));
     QCOMPARE(memo->Text(), before);
 
-    whenModalShown([](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
         form->txtTitle->setText(QStringLiteral("B"));
         form->btnOK->click();
     });
@@ -424,7 +404,7 @@ void TestDocPropsDialog::commandInVisualView()
     RegisterFileCommands(dispatcher, host);
 
     bool shown = false;
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         shown = true;
         QCOMPARE(form->txtTitle->text(), QStringLiteral("Old"));
         QCOMPARE(form->colors(),
@@ -450,7 +430,7 @@ void TestDocPropsDialog::commandInVisualView()
     // Cancel writes nothing.
     visual->clearWrites();
     shown = false;
-    whenModalShown([&](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
         shown = true;
         form->btnCancel->click();
     });
@@ -474,7 +454,7 @@ void TestDocPropsDialog::commandOnTheMainWindow()
     const CommandHost host = commandHostFor(*window);
     QVERIFY(host.editor->Text().contains(QStringLiteral("<body")));
 
-    whenModalShown([](TfrmDocProps *form) {
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
         form->setColors(colors(RGBToColor(0, 0, 0x80), ColorValues::White, ColorValues::Blue, ColorValues::Blue));
         form->btnOK->click();
     });

@@ -4,6 +4,7 @@
 // highlighter choice and printing the code view within the chosen margins.
 
 #include "MainWindowFixture.h"
+#include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/CommandDialogs.h"
@@ -86,24 +87,6 @@ public:
         return true;
     }
 };
-
-void whenModalShown(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setObjectName(QStringLiteral("modalWatcher"));
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 QByteArray readBytes(const QString &path)
 {

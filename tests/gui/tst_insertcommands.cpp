@@ -4,6 +4,7 @@
 // own editing commands through a stand-in visual editor.
 
 #include "MainWindowFixture.h"
+#include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/CommandDialogs.h"
@@ -54,25 +55,6 @@ public:
     }
 };
 
-// Acts on the dialog once the command has shown it; whatever stays open is cancelled, so
-// a failed check cannot leave the test waiting.
-void whenModalShown(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setObjectName(QStringLiteral("modalWatcher"));
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 // Fills each of the three link dialogs with plain values and confirms it.
 void confirmAnyLinkDialog(QWidget *dialog)

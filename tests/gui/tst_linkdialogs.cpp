@@ -2,6 +2,7 @@
 // each dialog run through its entry routine on the offscreen display (fields set,
 // Cool or No Way! pressed, out-parameters checked).
 
+#include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "authoring/EMailForm.h"
@@ -32,28 +33,10 @@
 namespace
 {
 
-// Acts on the dialog once its entry routine has shown it. Whatever the action leaves
-// open is cancelled, so a failed check cannot leave the test waiting.
+// Acts on the dialog once its entry routine has shown it.
 template <class Form> void whenShown(std::function<void(Form &)> act)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, act] {
-        auto *form = dynamic_cast<Form *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // Shortcuts such as F1 only reach an active window; under load the window
-        // manager of the offscreen platform may activate it a moment later.
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("dialog did not become active");
-        act(*form);
-        if (form->isVisible())
-            form->reject();
-    });
-    timer->start();
+    whenModalShown<Form>([act](Form *form) { act(*form); });
 }
 
 } // namespace
