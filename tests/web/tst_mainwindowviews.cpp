@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "WebProbes.h"
 
 #include "app/ViewController.h"
 #include "app/WebViewFactories.h"
@@ -35,61 +36,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace
-{
-
-const QString headingColour = QStringLiteral("rgb(51, 102, 153)");
-
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    QObject context;
-    QPointer<QObject> guard(&context);
-    view->page()->runJavaScript(script, [&, guard](const QVariant &v) {
-        if (!guard)
-            return;
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 10000))
-        return QVariant();
-    return result;
-}
-
-QVariant evaluateInEditor(WebVisualEditor *editor, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    QObject context;
-    editor->runInEditorWorld(script, &context, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 10000))
-        return QVariant();
-    return result;
-}
-
-bool pictureAndStyleShown(QWebEngineView *view)
-{
-    if (!view)
-        return false;
-    const QString state =
-        evaluate(view, QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
-                                      "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
-                                      " (h ? getComputedStyle(h).color : '');})()"))
-            .toString();
-    const QStringList parts = state.split(QLatin1Char('|'));
-    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
-}
-
-QString bodyText(QWebEngineView *view)
-{
-    return view ? evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString() : QString();
-}
-
-} // namespace
+using namespace WebProbes;
 
 class TestMainWindowViews : public QObject, public MainWindowFixture
 {

@@ -2,6 +2,7 @@
 // code view and the WebEngine visual editor.
 
 #include "TestSupport.h"
+#include "WebProbes.h"
 
 #include "design/HelpView.h"
 #include "design/PreviewBrowser.h"
@@ -23,62 +24,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace
-{
-
-const QString headingColour = QStringLiteral("rgb(51, 102, 153)");
-
-// Runs a script in the page's main world and waits for its answer.
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    QObject context;
-    QPointer<QObject> guard(&context);
-    view->page()->runJavaScript(script, [&, guard](const QVariant &v) {
-        if (!guard)
-            return;
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 10000))
-        return QVariant();
-    return result;
-}
-
-// The picture has arrived and the style sheet's heading colour applies.
-bool pictureAndStyleShown(QWebEngineView *view)
-{
-    const QString state =
-        evaluate(view, QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
-                                      "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
-                                      " (h ? getComputedStyle(h).color : '');})()"))
-            .toString();
-    const QStringList parts = state.split(QLatin1Char('|'));
-    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
-}
-
-// Runs a script in the visual editor's own world and waits for its answer.
-QVariant evaluateInEditor(WebVisualEditor &editor, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    QObject context;
-    editor.runInEditorWorld(script, &context, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 10000))
-        return QVariant();
-    return result;
-}
-
-QString bodyText(QWebEngineView *view)
-{
-    return evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
-}
-
-} // namespace
+using namespace WebProbes;
 
 class TestPreview : public QObject
 {
@@ -423,7 +369,7 @@ private slots:
         QVERIFY(switcher.pcEditorChanging(EditorView::Visual));
         switcher.pcEditorChange(EditorView::Visual);
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
+            evaluateInEditor(&editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
                                                     "false; getSelection().selectAllChildren(p); return true;})()"))
                 .toBool(),
             20000);

@@ -1,0 +1,71 @@
+#pragma once
+// Questions a test asks of a page shown in a web view, each waiting (bounded) for the
+// page's answer.
+
+#include "design/WebVisualEditor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest/QtTest>
+
+namespace WebProbes
+{
+
+// The colour the test pages' style sheet gives their heading.
+inline const QString headingColour = QStringLiteral("rgb(51, 102, 153)");
+
+// Runs a script in the page's main world; an empty answer after ten seconds.
+inline QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    QObject context;
+    QPointer<QObject> guard(&context);
+    view->page()->runJavaScript(script, [&, guard](const QVariant &v) {
+        if (!guard)
+            return;
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&]() { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+// Runs a script in the visual editor's own world.
+inline QVariant evaluateInEditor(WebVisualEditor *editor, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    QObject context;
+    editor->runInEditorWorld(script, &context, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&]() { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+// The page's first picture has arrived and the style sheet's heading colour applies.
+inline bool pictureAndStyleShown(QWebEngineView *view)
+{
+    if (!view)
+        return false;
+    const QString state =
+        evaluate(view, QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
+                                      "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
+                                      " (h ? getComputedStyle(h).color : '');})()"))
+            .toString();
+    const QStringList parts = state.split(QLatin1Char('|'));
+    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
+}
+
+inline QString bodyText(QWebEngineView *view)
+{
+    return view ? evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString() : QString();
+}
+
+} // namespace WebProbes
