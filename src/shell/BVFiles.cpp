@@ -5,26 +5,6 @@
 #include "shell/GeneralUtils.h"
 
 #include <QCoreApplication>
-#include <QUrl>
-
-namespace {
-
-int shellExecute(const QString &file, const QString &parameters, const QString &folder,
-                 bool *reported)
-{
-    QString path = file;
-    if (file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        path = QUrl(file).toLocalFile();
-    if (!ShellRun::isAddress(file) && ShellRun::pathTooLong(path)) {
-        prompts().message(QString(), PathTooLongText, PromptIcon::Information, PromptButtons::Ok);
-        if (reported)
-            *reported = true;
-        return ShellRun::FileNotFound;
-    }
-    return ShellRun::open(file, parameters, folder);
-}
-
-} // namespace
 
 QString GetProgramFolder()
 {
@@ -40,7 +20,7 @@ QString GetModuleFolder()
 
 int ShellExecuteOpen(const QString &file, const QString &parameters, const QString &folder)
 {
-    return shellExecute(file, parameters, folder, nullptr);
+    return ShellExecuteFile(file, parameters, folder);
 }
 
 void ReportShellExecuteError(int code, QObject *owner)
@@ -59,7 +39,7 @@ void ReportShellExecuteError(int code, QObject *owner)
 void ExecuteFile(const QString &file, QObject *owner)
 {
     bool reported = false;
-    const int code = shellExecute(file, QString(), QString(), &reported);
+    const int code = ShellExecuteFile(file, QString(), QString(), &reported);
     // After the too-long message a second box would only claim the file was
     // not found.
     if (!reported)

@@ -54,9 +54,9 @@ int shellExecute(const QString &file, const QString &parameters, const QString &
 
 } // namespace
 
-int ShellExecuteFile(const QString &file, const QString &parameters, const QString &folder)
+int ShellExecuteFile(const QString &file, const QString &parameters, const QString &folder, bool *tooLongReported)
 {
-    return shellExecute(file, parameters, folder, nullptr);
+    return shellExecute(file, parameters, folder, tooLongReported);
 }
 
 QString ShellExecuteErrorText(int code, const QString &target)

@@ -26,7 +26,10 @@ extern const QString PathTooLongText;
 
 // Opens the file or address (see ShellRun::open). A path too long for the system
 // shows the too-long message and gives 2. Above 32 means success.
-int ShellExecuteFile(const QString &file, const QString &parameters = QString(), const QString &folder = QString());
+// When the path was too long, its message has been shown and *tooLongReported (if given)
+// is set, so a caller need not report the failure again.
+int ShellExecuteFile(const QString &file, const QString &parameters = QString(), const QString &folder = QString(),
+                     bool *tooLongReported = nullptr);
 // The table text for a result code ("The specified file was not found." ...);
 // for code 2 the target and two line breaks come first.
 QString ShellExecuteErrorText(int code, const QString &target);
