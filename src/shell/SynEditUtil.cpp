@@ -2,8 +2,8 @@
 
 #include "core/MaskUtils.h"
 #include "platform/AppPaths.h"
-#include "platform/Ini_Unit.h"
 #include "shell/ParserScript.h"
+#include "shell/SettingsKeys.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -18,20 +18,15 @@ namespace
 
 const char *const parserNames[ParserTypeCount] = {"Unknown", "Text", "HTML", "CSS", "Perl"};
 const char *const parserFiles[ParserTypeCount] = {"", "text.tsm", "html.tsm", "css.tsm", "perl.tsm"};
-const char *const defaultMasks[ParserTypeCount] = {
-    "",
-    "*.txt;",
-    "*.html;*.htm;*.shtml;*.vtm;*.vtml;*.cfm;*.cfml;*.snp;",
-    "*.css1;*.css;*.css2;",
-    "*.pl;*.ph;*.perl;*.pm;*.prl;*.cgi;*.lib;",
-};
+static_assert(ParserTypeCount == SettingsKeys::ParserTypeCount);
 
+// The masks in use, starting from the declared defaults until the settings are loaded.
 QString &maskOf(int parserType)
 {
     static QString masks[ParserTypeCount] = {
-        QString::fromLatin1(defaultMasks[0]), QString::fromLatin1(defaultMasks[1]),
-        QString::fromLatin1(defaultMasks[2]), QString::fromLatin1(defaultMasks[3]),
-        QString::fromLatin1(defaultMasks[4]),
+        SettingsKeys::ParserExt.defaultValue(0), SettingsKeys::ParserExt.defaultValue(1),
+        SettingsKeys::ParserExt.defaultValue(2), SettingsKeys::ParserExt.defaultValue(3),
+        SettingsKeys::ParserExt.defaultValue(4),
     };
     return masks[parserType];
 }
@@ -39,13 +34,6 @@ QString &maskOf(int parserType)
 bool validType(int parserType)
 {
     return parserType >= 0 && parserType < ParserTypeCount;
-}
-
-const QString iniSection = QStringLiteral("ParserExtensions2");
-
-QString iniKey(int parserType)
-{
-    return QStringLiteral("ParserExt%1").arg(parserType);
 }
 
 // Underlines the addresses in a small edit box whenever its text changes. The
@@ -125,13 +113,13 @@ void SetParserExtensions(int parserType, const QString &maskList)
 void LoadParserExtensions(const QString &iniFileName)
 {
     for (int type = 0; type < ParserTypeCount; ++type)
-        maskOf(type) = IniReadString(iniFileName, iniSection, iniKey(type), QString::fromLatin1(defaultMasks[type]));
+        maskOf(type) = SettingsKeys::ParserExt.read(iniFileName, type);
 }
 
 void SaveParserExtensions(const QString &iniFileName)
 {
     for (int type = 0; type < ParserTypeCount; ++type)
-        IniWriteString(iniFileName, iniSection, iniKey(type), maskOf(type));
+        SettingsKeys::ParserExt.write(iniFileName, type, maskOf(type));
 }
 
 QString DefaultParsersFolder()
