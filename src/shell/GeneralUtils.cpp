@@ -1,7 +1,8 @@
 #include "shell/GeneralUtils.h"
 
+#include "shell/SettingsKeys.h"
+
 #include "platform/AppPaths.h"
-#include "platform/IniFile.h"
 #include "platform/Prompts.h"
 #include "platform/ShellRun.h"
 
@@ -208,13 +209,12 @@ int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile)
     if (!screen)
         return 0;
     const QRect work = screen->availableGeometry();
-    const IniFile ini(iniFile);
-    const QString section = QStringLiteral("Position");
-    const int left = ini.readInteger(section, QStringLiteral("Left"), work.left());
-    const int top = ini.readInteger(section, QStringLiteral("Top"), work.top());
-    const int right = ini.readInteger(section, QStringLiteral("Right"), work.left() + work.width());
-    const int bottom = ini.readInteger(section, QStringLiteral("Bottom"), work.top() + work.height());
-    const int state = ini.readInteger(section, QStringLiteral("State"), 0);
+    namespace K = SettingsKeys;
+    const int left = K::PositionLeft.read(iniFile, work.left());
+    const int top = K::PositionTop.read(iniFile, work.top());
+    const int right = K::PositionRight.read(iniFile, work.left() + work.width());
+    const int bottom = K::PositionBottom.read(iniFile, work.top() + work.height());
+    const int state = K::PositionState.read(iniFile, 0);
     form->setGeometry(left, top, right - left, bottom - top);
     return state;
 }
@@ -232,13 +232,12 @@ void SaveFormPosition(QWidget *form, const QString &iniFile)
     QRect bounds = state != 0 || form->isFullScreen() ? form->normalGeometry() : form->geometry();
     if (!bounds.isValid())
         bounds = form->geometry();
-    IniFile ini(iniFile);
-    const QString section = QStringLiteral("Position");
-    ini.writeInteger(section, QStringLiteral("State"), state);
-    ini.writeInteger(section, QStringLiteral("Top"), bounds.top());
-    ini.writeInteger(section, QStringLiteral("Left"), bounds.left());
-    ini.writeInteger(section, QStringLiteral("Right"), bounds.left() + bounds.width());
-    ini.writeInteger(section, QStringLiteral("Bottom"), bounds.top() + bounds.height());
+    namespace K = SettingsKeys;
+    K::PositionState.write(iniFile, state);
+    K::PositionTop.write(iniFile, bounds.top());
+    K::PositionLeft.write(iniFile, bounds.left());
+    K::PositionRight.write(iniFile, bounds.left() + bounds.width());
+    K::PositionBottom.write(iniFile, bounds.top() + bounds.height());
 }
 
 void ShowHelp(const QString &topic)
