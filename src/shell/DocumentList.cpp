@@ -41,13 +41,6 @@ QString toCallerText(const QString &text)
     return TextCodec::normalizeLineBreaks(text, TextCodec::LineBreak::CRLF);
 }
 
-// The editor's text and its replacement, converted here in one linear pass each: a large
-// page has hundreds of thousands of line breaks.
-QString textOfEditor(TSynMemo *editor)
-{
-    return toCallerText(editor->Editor()->text());
-}
-
 // Replaces the whole text as one step the user can undo (or, for a text just loaded,
 // with no undo history at all). The control's bytes are made straight from the text
 // (UTF-8, every line break a line feed), without a second copy of a large text between.
@@ -250,7 +243,7 @@ bool DocumentList::DocumentIsModified(int index)
     bool modified = rec->Modified;
     if (rec->Id == m_liveId)
         modified = m_editor->Editor()->isModified();
-    return modified && (visualLive ? textOfEditor(m_editor) : DocumentGetTextOf(i)) != rec->LastSavedText;
+    return modified && (visualLive ? m_editor->Text() : DocumentGetTextOf(i)) != rec->LastSavedText;
 }
 
 void DocumentList::log(const QString &line)
@@ -300,17 +293,17 @@ void DocumentList::storeRecord(TDocumentRec *rec)
         // A page not changed in the visual view keeps its text exactly as the code editor has it.
         bool ok = false;
         const QString text = m_designer->isModified() ? designerSource(&ok) : QString();
-        rec->StoredText = ok ? text : textOfEditor(m_editor);
+        rec->StoredText = ok ? text : m_editor->Text();
         rec->Modified = m_designer->isModified() || m_editor->Editor()->isModified();
         rec->View = 1;
     } else if (live && m_activeView == CodeView) {
-        rec->StoredText = textOfEditor(m_editor);
+        rec->StoredText = m_editor->Text();
         rec->Modified = m_editor->Editor()->isModified();
         rec->SelStart = m_editor->SelStart();
         rec->SelLength = m_editor->SelLength();
         rec->View = 0;
     } else if (live) {
-        rec->StoredText = textOfEditor(m_editor);
+        rec->StoredText = m_editor->Text();
         rec->Modified = m_editor->Editor()->isModified();
     }
     if (live) {
@@ -353,7 +346,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
             rec->Modified = rec->StoredText != rec->LastSavedText;
             if (!rec->Modified)
                 control->setModified(false);
-        } else if (rec->View == 1 && textOfEditor(m_editor) != rec->StoredText) {
+        } else if (rec->View == 1 && m_editor->Text() != rec->StoredText) {
             // The visual view's edits arrive as text; they change the modified state only
             // when they really changed something.
             setTextOfEditor(m_editor, rec->StoredText);
@@ -369,7 +362,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
         m_activeView = CodeView;
         m_host->selectViewPage(rec->View);
     } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
-        const QString text = DocumentFiles::TextOrBlankPage(textOfEditor(m_editor));
+        const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
         waitDesignerLoad([this] { m_designer->newDocument(); });
         DesignLoadSource(text, DocumentTempFileName(-1));
         // The document's own state stays with the code editor's store.
@@ -808,7 +801,7 @@ QString DocumentList::DocumentGetTextOf(int index)
     if (m_activeView == VisualView && m_designer)
         return designerSource();
     if (m_activeView == CodeView)
-        return textOfEditor(m_editor);
+        return m_editor->Text();
     return QString();
 }
 
@@ -864,7 +857,7 @@ void DocumentList::DocumentCaretToBody()
 {
     if (StartDesignMode)
         return;
-    const QString text = textOfEditor(m_editor);
+    const QString text = m_editor->Text();
     const qsizetype body = text.indexOf(QLatin1String("</body>"));
     if (body >= 0) {
         m_editor->setSelStart(int(body) + 1);
@@ -991,7 +984,7 @@ bool DocumentList::DocumentSave(int index)
         // the text around the rewritten links.
         m_editor->BeginUndoGroup();
         if (rec->AddCredit) {
-            const QString current = textOfEditor(m_editor);
+            const QString current = m_editor->Text();
             const qsizetype body = current.indexOf(QLatin1String("</body>"), 0, Qt::CaseInsensitive);
             if (body >= 0) {
                 const QString footer = toCallerText(DocumentText::CreditFooter());
@@ -1008,7 +1001,7 @@ bool DocumentList::DocumentSave(int index)
         }
         DocumentFixFileLinks(rec->FileName);
         m_editor->EndUndoGroup();
-        text = textOfEditor(m_editor);
+        text = m_editor->Text();
     } else {
         if (visual) {
             DesignFetchText();
@@ -1136,7 +1129,7 @@ QString DocumentList::DocumentGetText()
     if (m_activeView == VisualView && m_designer)
         return designerSource();
     if (m_activeView == CodeView) {
-        const QString text = textOfEditor(m_editor);
+        const QString text = m_editor->Text();
         if (text.trimmed().isEmpty()) {
             log(QStringLiteral("DocumentGetText: SynEditor.text was empty"));
             return BlankPage;
@@ -1234,7 +1227,7 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
         if (ok)
             setTextOfEditor(m_editor, source);
     }
-    const QString text = textOfEditor(m_editor);
+    const QString text = m_editor->Text();
     const DocumentText::HeadInsertion plan =
         DocumentText::PlanInsertInHead(text, m_editor->SelStart() - 1, item, !visual);
     m_editor->setSelStart(int(plan.position) + 1);
@@ -1246,7 +1239,7 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
     }
     m_editor->EndUndoGroup();
     if (visual) {
-        DesignLoadSource(textOfEditor(m_editor), DocumentGet(-1)->BaseFolder);
+        DesignLoadSource(m_editor->Text(), DocumentGet(-1)->BaseFolder);
         m_designer->setModified(true);
     }
     return plan.inHead;
@@ -1262,11 +1255,11 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         return;
     }
     const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(textOfEditor(m_editor), name, value);
+        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
-    replaceInEditor(textOfEditor(m_editor), int(change.edit.position), int(change.edit.length), change.edit.text);
+    replaceInEditor(m_editor->Text(), int(change.edit.position), int(change.edit.length), change.edit.text);
     m_editor->EndUndoGroup();
 }
 
@@ -1280,7 +1273,7 @@ QString DocumentList::DocumentURLBase(int index)
 
 void DocumentList::DocumentFixFileLinks(const QString &base)
 {
-    const QString text = textOfEditor(m_editor);
+    const QString text = m_editor->Text();
     const QList<DocumentText::TextEdit> edits =
         DocumentText::FindFileLinkEdits(text, [&base](const QString &url) { return FileURLToRelativeURL(url, base); });
     if (edits.isEmpty())
@@ -1300,7 +1293,7 @@ void DocumentList::DocumentFixFileLinks(const QString &base)
             selEnd += delta;
     }
     m_editor->EndUndoGroup();
-    const QString now = textOfEditor(m_editor);
+    const QString now = m_editor->Text();
     m_editor->setSelStart(selStart + 1);
     m_editor->setSelLength(controlLength(now.mid(selStart, std::max(0, selEnd - selStart))));
 }
