@@ -1,6 +1,7 @@
 #include "shell/EmbeddedCss.h"
 
 #include "shell/StyleBlocks.h"
+#include "shell/VisibleRange.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -78,17 +79,9 @@ void EmbeddedCss::colourVisibleLines()
 {
     if (m_colours.isEmpty() || m_control->SendScintilla(Sci::SCI_GETLEXER) != Sci::SCLEX_HTML)
         return;
-    const long lineCount = m_control->SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long firstVisible = m_control->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long onScreen = std::max(1L, m_control->SendScintilla(Sci::SCI_LINESONSCREEN));
-    const long first = m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last =
-        std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                         static_cast<unsigned long>(firstVisible + onScreen)));
-    const long from = m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = last + 1 < lineCount
-                        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-                        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
+    const VisibleRange view = visibleByteRange(m_control);
+    const long from = view.from;
+    const long to = view.to;
 
     // Start where the style block around the view opens, so the rule state is known.
     long scanFrom = from;

@@ -2,6 +2,7 @@
 
 #include "shell/SpellDictionary.h"
 #include "shell/StyleBlocks.h"
+#include "shell/VisibleRange.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -192,22 +193,14 @@ void LiveSpeller::checkVisibleLines()
     if (!m_enabled)
         return;
     SpellScanner scanner(m_control);
-    const long lineCount = m_control->SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long firstVisible = m_control->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long onScreen = std::max(1L, m_control->SendScintilla(Sci::SCI_LINESONSCREEN));
-    const long first = m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisible));
-    const long last =
-        std::min(lineCount - 1, m_control->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                         static_cast<unsigned long>(firstVisible + onScreen)));
-    const long from = m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-    const long to = last + 1 < lineCount
-                        ? m_control->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-                        : m_control->SendScintilla(Sci::SCI_GETLENGTH);
+    const VisibleRange view = visibleByteRange(m_control);
+    const long from = view.from;
+    const long to = view.to;
     m_control->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(Indicator));
     m_control->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
 
     bool insideStyle = scanner.insideStyleBlock(from);
-    for (long line = first; line <= last; ++line) {
+    for (long line = view.firstLine; line <= view.lastLine; ++line) {
         const QList<SpellWord> words = scanner.wordsOnLine(line, insideStyle);
         for (const SpellWord &word : words) {
             if (m_dictionary.isCorrect(word.word))
