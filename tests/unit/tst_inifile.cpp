@@ -315,16 +315,21 @@ private slots:
             if (used <= 0 || ::setrlimit(RLIMIT_DATA, &limit) != 0)
                 ::_exit(2);
             int good = 0;
-            for (int i = 0; i < 50; ++i) {
-                IniFile::clearCache();
-                if (IniFile(path).readInteger("Position", "Right", 0) == std::numeric_limits<int>::max())
-                    ++good;
+            try {
+                for (int i = 0; i < 50; ++i) {
+                    IniFile::clearCache();
+                    if (IniFile(path).readInteger("Position", "Right", 0) == std::numeric_limits<int>::max())
+                        ++good;
+                }
+            } catch (...) {
+                ::_exit(3); // out of memory
             }
             ::_exit(good == 50 ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY2(WIFEXITED(status), "the reader died (out of memory?)");
+        QVERIFY2(WIFEXITED(status), "the reader died");
+        QVERIFY2(WEXITSTATUS(status) != 3, "the reader ran out of memory");
         QCOMPARE(WEXITSTATUS(status), 0);
     }
 
