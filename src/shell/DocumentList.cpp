@@ -3,6 +3,7 @@
 #include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
 
+#include "core/CharsetDeclaration.h"
 #include "core/DocumentFiles.h"
 #include "core/DocumentText.h"
 #include "core/GeneralHelpers.h"
@@ -52,11 +53,11 @@ void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true
     control->setReadOnly(false);
     if (undoable) {
         control->beginUndoAction();
-        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        editor->replaceAllBytes(bytes);
         control->endUndoAction();
     } else {
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(false));
-        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        editor->replaceAllBytes(bytes);
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(true));
         control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }
@@ -463,7 +464,7 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
 
 // ---- creating and opening ----------------------------------------------------------------
 
-bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file)
+bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary)
 {
     TextCodec::ReadResult read = TextCodec::readFile(fileName);
     if (!read.ok) {
@@ -471,6 +472,22 @@ bool DocumentList::readFileReported(const QString &fileName, QString *text, Text
                           QStringLiteral("The following file could not be read:\n\n%1\n\n%2").arg(fileName, read.error),
                           PromptIcon::Error, PromptButtons::Ok, m_host->window());
         return false;
+    }
+    if (askIfBinary && read.file.looksBinary()) {
+        // Opened by mistake, such a file shows as noise; opened on purpose, it is
+        // still written back byte for byte when left unchanged.
+        MessageRequest request;
+        request.caption = QStringLiteral("Open File");
+        request.text = QStringLiteral("The following file does not look like a text file:\n\n%1\n\nIt holds bytes that "
+                                      "no text encoding explains; they show as unusual characters, and editing the "
+                                      "file may damage it.\n\nWould you like to open it anyway?")
+                           .arg(fileName);
+        request.icon = PromptIcon::Warning;
+        request.buttons = PromptButtons::YesNo;
+        request.defaultButton = PromptAnswer::No;
+        request.owner = m_host->window();
+        if (prompts().messageBox(request) != PromptAnswer::Yes)
+            return false;
     }
     *text = toCallerText(read.text);
     *file = read.file;
@@ -483,7 +500,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     // The file is read completely before anything changes.
     QString fileText;
     TextCodec::TextFile file = TextCodec::TextFile::newFile();
-    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file))
+    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file, true))
         return;
 
     Busy busy(this);
@@ -624,7 +641,7 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
     const int before = m_tabs->count();
     DocumentNew(false, false, QString(), QString(), fileName, 0);
     if (m_tabs->count() == before)
-        return false; // the file could not be read; reported
+        return false; // not read (reported), or not wanted
     TDocumentRec *rec = DocumentGet(-1);
     rec->FileName = fileName;
     rec->Kind = kind;
@@ -700,7 +717,7 @@ bool DocumentList::DocumentReload(int index)
         return false;
     QString text;
     TextCodec::TextFile file;
-    if (!readFileReported(rec->FileName, &text, &file))
+    if (!readFileReported(rec->FileName, &text, &file, false))
         return false;
     rec->StoredText = text;
     rec->LastSavedText = text;
@@ -915,7 +932,7 @@ void DocumentList::replaceInEditor(const QString &current, int position, int len
     m_editor->setSelText(text);
 }
 
-bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
+bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
 {
     TextCodec::TextFile &file = rec->File;
     if (!file.isUnchanged(text) && !SaveAsUnixFileExt.isEmpty() &&
@@ -952,6 +969,7 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
         format.encoding = QStringLiteral("UTF-8");
         file.setFormat(format);
     }
+    const bool declarationChanged = matchCharsetDeclaration(rec, text);
     const QByteArray bytes = file.encode(text);
     QString error;
     if (!TextCodec::saveFileAtomic(rec->FileName, bytes, &error)) {
@@ -962,6 +980,46 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
         return false;
     }
     file.markSaved(bytes, text);
+    if (declarationChanged) {
+        prompts().message(QStringLiteral("Save"),
+                          QStringLiteral("The following file is now saved as %1, and its charset declaration was "
+                                         "changed to name %1:\n\n%2")
+                              .arg(file.format().encoding, rec->FileName),
+                          PromptIcon::Information, PromptButtons::Ok, m_host->window());
+    }
+    return true;
+}
+
+bool DocumentList::matchCharsetDeclaration(TDocumentRec *rec, QString &text)
+{
+    const TextCodec::TextFile &file = rec->File;
+    if (file.format().encoding == file.savedFormat().encoding)
+        return false;
+    // A page that still named its old charset would be read in it by every browser.
+    const QList<CharsetDeclaration::Edit> edits = CharsetDeclaration::edits(text, file.format().encoding);
+    if (edits.isEmpty())
+        return false;
+    const bool live = rec->Id == m_liveId;
+    if (live && !(m_activeView == VisualView && m_designer)) {
+        // In the code editor as one step the user can undo; the caret keeps its place
+        // in the text around the changes.
+        int selStart = m_editor->SelStart();
+        const int selLength = m_editor->SelLength();
+        const QString selected = text.mid(selStart - 1, selLength);
+        m_editor->BeginUndoGroup();
+        for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+            const CharsetDeclaration::Edit &edit = edits.at(i);
+            replaceInEditor(text, int(edit.position), int(edit.length), edit.text);
+            if (edit.position + edit.length <= selStart - 1)
+                selStart += int(edit.text.size() - edit.length);
+        }
+        m_editor->setSelStart(selStart);
+        m_editor->setSelLength(controlLength(selected));
+        m_editor->EndUndoGroup();
+    }
+    text = CharsetDeclaration::apply(text, edits);
+    if (!live)
+        rec->StoredText = text;
     return true;
 }
 
@@ -1013,6 +1071,7 @@ bool DocumentList::DocumentSave(int index)
         rec->StoredText = text;
     }
 
+    const QString unsaved = text;
     if (!writeDocument(rec, text))
         return false;
 
@@ -1021,6 +1080,11 @@ bool DocumentList::DocumentSave(int index)
         // The code editor holds the page as saved, so that it matches the visual view again.
         SwitchGuard guard(m_switching);
         setTextOfEditor(m_editor, text);
+        if (text != unsaved) {
+            // The save changed the page (its charset declaration): the visual view shows it too.
+            DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
+            rec->StoredText = text;
+        }
         m_designer->setModified(false);
     }
     if (live) {
@@ -1106,10 +1170,14 @@ bool DocumentList::DocumentSaveTempFile(int index)
     // Written in the page's own encoding, so the preview reads it as the page declares.
     TextCodec::TextFile file = rec->File;
     QByteArray bytes;
-    if (file.unencodable(text, 1).isEmpty())
+    if (file.unencodable(text, 1).isEmpty()) {
         bytes = file.encode(text);
-    else
-        bytes = TextCodec::encodeText(text, QStringLiteral("UTF-8"), false);
+    } else {
+        // The copy is written as UTF-8 and must say so, or the preview reads it in the old charset.
+        const QString utf8 = QStringLiteral("UTF-8");
+        bytes =
+            TextCodec::encodeText(CharsetDeclaration::apply(text, CharsetDeclaration::edits(text, utf8)), utf8, false);
+    }
     QString error;
     // The private copy is replaced as a whole under its own name; it was created
     // exclusively, so no other file is ever written through it.

@@ -292,8 +292,13 @@ private:
     void storeRecord(TDocumentRec *rec);
     void activateRecord(TDocumentRec *rec);
     void log(const QString &line);
-    bool readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file);
-    bool writeDocument(TDocumentRec *rec, const QString &text);
+    // askIfBinary: a file that does not look like text opens only when the user agrees.
+    bool readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary);
+    // Writes the text in the document's format. A save that changes the file's encoding
+    // also changes the page's charset declaration to match, in the text given and in the
+    // document, and tells the user.
+    bool writeDocument(TDocumentRec *rec, QString &text);
+    bool matchCharsetDeclaration(TDocumentRec *rec, QString &text);
     QString designerSource(bool *ok = nullptr);
     bool waitDesignerLoad(const std::function<void()> &start);
     // position and length in the caller's text as it stands before the change.

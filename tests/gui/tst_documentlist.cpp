@@ -15,6 +15,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -50,6 +52,34 @@ QByteArray utf16le(const QString &text)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+// Text as UTF-16 code units without a byte-order mark.
+QByteArray utf16NoBom(const QString &text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi);
+        bytes.append(littleEndian ? hi : lo);
+    }
+    return bytes;
+}
+
+// The bytes of a real PNG picture.
+QByteArray pngBytes()
+{
+    QImage image(20, 12, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 12, y * 20, (x * y) % 256, 180));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        qFatal("cannot make a PNG");
+    return buffer.data();
 }
 
 // Answers the dialogs from queues and records what the controller asked of the window.
@@ -222,7 +252,7 @@ private slots:
                                           "a\rb\r");
         QTest::newRow("mixed, mostly lf") << QByteArray("a\nb\r\nc\nd\n")
                                           << QByteArray("Z\xC3\xA9"
-                                                        "a\nb\nc\nd\n");
+                                                        "a\nb\r\nc\nd\n");
         QTest::newRow("no final break") << QByteArray("a\r\nb")
                                         << QByteArray("Z\xC3\xA9"
                                                       "a\r\nb");
@@ -241,6 +271,129 @@ private slots:
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file), expected);
         QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    // Pages with NUL bytes, a picture, UTF-16 without a byte-order mark and the usual
+    // encodings: opened in the editor (a binary one after the question), saved unchanged,
+    // then with one character typed. Every other byte stays as it was.
+    void oneCharacterTypedKeepsEveryOtherByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("textOffset"); // where a character is typed, in the decoded text
+        QTest::addColumn<int>("byteOffset"); // where its bytes go
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<bool>("binary");
+
+        QTest::newRow("nul in the middle")
+            << QByteArray("<html><body><p>before") + '\0' + QByteArray("after</p>\r\n</body></html>\r\n") << 22 << 22
+            << QByteArray("X") << true;
+        const QByteArray png = pngBytes();
+        // A place in the middle away from line breaks (the picture holds CR and LF bytes).
+        int middle = int(png.size() / 2);
+        while (png.at(middle - 1) == '\r' || png.at(middle - 1) == '\n' || png.at(middle) == '\r' ||
+               png.at(middle) == '\n')
+            ++middle;
+        QTest::newRow("png picture") << png << middle << middle << QByteArray("X") << true;
+        const QString page = QStringLiteral("<html><body><p>caf\u00e9</p>\r\n<p>two</p></body></html>\r\n");
+        QTest::newRow("utf-16le without bom") << utf16NoBom(page, true) << 15 << 30 << QByteArray("X\0", 2) << false;
+        QTest::newRow("utf-16be without bom") << utf16NoBom(page, false) << 15 << 30 << QByteArray("\0X", 2) << false;
+        QTest::newRow("utf-16le with bom") << utf16le(page) << 15 << 32 << QByteArray("X\0", 2) << false;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF<p>caf\xC3\xA9</p>\r\n<p>x</p>\r\n") << 7 << 11
+                                        << QByteArray("X") << false;
+        QTest::newRow("windows-1252") << QByteArray("<p>caf\xE9 \x80 \x93q\x94</p>\r\n<p>x</p>\n") << 8 << 8
+                                      << QByteArray("X") << false;
+        QTest::newRow("mixed line breaks")
+            << QByteArray("one\r\ntwo\nthree\rfour\r\nfive\n") << 12 << 12 << QByteArray("X") << false;
+    }
+
+    void oneCharacterTypedKeepsEveryOtherByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, textOffset);
+        QFETCH(int, byteOffset);
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, binary);
+        const QString file = makeFile(QStringLiteral("page.html"), bytes);
+        if (binary)
+            m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentOpen(file));
+        QCOMPARE(askedWithCaption(QStringLiteral("Open File")), binary);
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+
+        // Every character reached the editor, NUL characters included.
+        QString decoded;
+        TextCodec::TextFile::fromBytes(bytes, &decoded);
+        QCOMPARE(m_memo->Text(), TextCodec::normalizeLineBreaks(decoded, TextCodec::LineBreak::CRLF));
+
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), bytes);
+
+        const QString before = TextCodec::normalizeLineBreaks(decoded.left(textOffset), TextCodec::LineBreak::CRLF);
+        m_memo->setSelStart(int(before.size()) + 1);
+        m_memo->setSelText(QStringLiteral("X"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), bytes.left(byteOffset) + typed + bytes.mid(byteOffset));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    void binaryFileDeclinedIsNotOpened()
+    {
+        const QString file = makeFile(QStringLiteral("picture.png"), pngBytes());
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(!m_docs->DocumentOpen(file));
+        QCOMPARE(m_docs->DocumentCount(), 0);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Open File"));
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+        // Enter (or a prompt nobody sees) keeps such a file closed.
+        QCOMPARE(m_prompts->messages().first().defaultButton, PromptAnswer::No);
+    }
+
+    // "Save as UTF-8" of a page that declares Latin-1: the saved page names utf-8, the
+    // change is one undo step in the editor, and the user is told.
+    void savedAsUtf8DeclaresUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QByteArray>("changed");
+        QTest::newRow("meta charset") << QByteArray("<meta charset=\"iso-8859-1\">")
+                                      << QByteArray("<meta charset=\"utf-8\">");
+        QTest::newRow("http-equiv") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                                  "charset=ISO-8859-1\">")
+                                    << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                                  "charset=UTF-8\">");
+    }
+
+    void savedAsUtf8DeclaresUtf8()
+    {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QByteArray, changed);
+        const QByteArray head = "<html><head>" + declaration + "<title>t</title></head>\r\n<body><p>";
+        const QString file = makeFile(QStringLiteral("latin.html"), head + "caf\xE9</p></body></html>\r\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        const int caret = int(head.size()) + 1;
+        m_memo->setSelStart(caret);
+        m_memo->setSelText(QStringLiteral("\u65e5\u672c "));
+        m_memo->setSelStart(caret + 3);
+        m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentSave(-1));
+
+        const QByteArray saved = readBytes(file);
+        QCOMPARE(saved, "<html><head>" + changed +
+                            "<title>t</title></head>\r\n<body><p>\xE6\x97\xA5\xE6\x9C\xAC "
+                            "caf\xC3\xA9</p></body></html>\r\n");
+        QCOMPARE(TextCodec::declaredCharset(saved), QStringLiteral("utf-8"));
+        QCOMPARE(m_prompts->messages().size(), 2);
+        QCOMPARE(m_prompts->messages().at(1).icon, PromptIcon::Information);
+        QVERIFY(m_prompts->messages().at(1).text.contains(file));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+        // The caret stayed after the typed text, though the declaration above it changed.
+        QCOMPARE(m_memo->SelStart(), caret + 3 + int(changed.size() - declaration.size()));
+
+        // One undo takes back the declaration alone.
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(),
+                 QString::fromLatin1(head) + QStringLiteral("\u65e5\u672c caf\u00e9</p></body></html>\r\n"));
     }
 
     void newPageSavedAsUtf8Lf()
