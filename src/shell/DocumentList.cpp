@@ -1018,8 +1018,11 @@ bool DocumentList::matchCharsetDeclaration(TDocumentRec *rec, QString &text)
         m_editor->EndUndoGroup();
     }
     text = CharsetDeclaration::apply(text, edits);
-    if (!live)
+    if (!live) {
+        // The document's store takes the text when its tab is next shown.
         rec->StoredText = text;
+        rec->ReloadPending = true;
+    }
     return true;
 }
 

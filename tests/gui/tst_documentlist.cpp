@@ -396,6 +396,53 @@ private slots:
                  QString::fromLatin1(head) + QStringLiteral("\u65e5\u672c caf\u00e9</p></body></html>\r\n"));
     }
 
+    // The same for a page in the visual view and for one in a background tab: the saved
+    // page and the document's text both name utf-8.
+    void savedAsUtf8DeclaresUtf8InOtherViews_data()
+    {
+        QTest::addColumn<bool>("visual");
+        QTest::newRow("visual view") << true;
+        QTest::newRow("background tab") << false;
+    }
+
+    void savedAsUtf8DeclaresUtf8InOtherViews()
+    {
+        QFETCH(bool, visual);
+        StartDesignMode = visual;
+        const QString file = makeFile(QStringLiteral("latin.html"), "<html><head><meta charset=\"iso-8859-1\"></head>"
+                                                                    "<body><p>caf\xE9</p></body></html>");
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QString typed = QStringLiteral("\u65e5\u672c");
+        if (visual) {
+            QCOMPARE(m_docs->ActiveView(), int(DocumentList::VisualView));
+            QVERIFY(m_visual->select(QStringLiteral("p"), 0, false));
+            m_visual->setTextContent(typed);
+        } else {
+            m_memo->setSelStart(int(textOf(-1).indexOf(QLatin1String("caf"))) + 1);
+            m_memo->setSelText(typed);
+            StartDesignMode = false;
+            QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("other.html"), "<p>x</p>")));
+        }
+        m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentSave(0));
+        const QByteArray saved = readBytes(file);
+        QCOMPARE(TextCodec::declaredCharset(saved), QStringLiteral("utf-8"));
+        QVERIFY(saved.contains("\xE6\x97\xA5\xE6\x9C\xAC"));
+        QCOMPARE(m_prompts->messages().size(), 2);
+        if (visual)
+            QVERIFY(m_visual->html().contains(QLatin1String("<meta charset=\"utf-8\">")));
+        else
+            m_docs->DocumentSetActive(0);
+        QCOMPARE(TextCodec::declaredCharset(m_docs->DocumentGetText().toUtf8()), QStringLiteral("utf-8"));
+        QVERIFY(!m_docs->DocumentIsModified(0));
+
+        // Saved again unchanged: no question, the same bytes.
+        m_prompts->clear();
+        QVERIFY(m_docs->DocumentSave(0));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(file), saved);
+    }
+
     void newPageSavedAsUtf8Lf()
     {
         m_docs->DocumentNew(false, false, QStringLiteral("<p>\u00e9</p>\r\n<p>x</p>\r\n"));
