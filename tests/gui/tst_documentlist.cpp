@@ -1129,6 +1129,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp));
     }
 
+    // A preview copy of a Latin-1 page holding text Latin-1 cannot store is written as UTF-8
+    // and says so; the page itself is not touched.
+    void previewCopyOfReencodedPageNamesUtf8()
+    {
+        const QByteArray original("<html><head><meta charset=\"iso-8859-1\"></head><body>\xE9</body></html>");
+        const QString file = makeFile(QStringLiteral("page.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelText(QStringLiteral("\u65e5"));
+        QVERIFY(m_docs->DocumentSaveTempFile(-1));
+        const QByteArray copy = readBytes(m_docs->DocumentTempFileName(-1));
+        QCOMPARE(copy,
+                 QByteArray("\xE6\x97\xA5<html><head><meta charset=\"utf-8\"></head><body>\xC3\xA9</body></html>"));
+        QCOMPARE(readBytes(file), original);
+        QVERIFY(m_memo->Text().contains(QLatin1String("iso-8859-1")));
+        QVERIFY(m_prompts->messages().isEmpty());
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(m_docs->DocumentClose(0));
+    }
+
     // ---- text routines in the code view -------------------------------------------------------
 
     void insertInHead_data()
