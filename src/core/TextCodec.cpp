@@ -1,11 +1,11 @@
 #include "core/TextCodec.h"
 
+#include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -709,6 +709,7 @@ ReadResult readFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
+    result.snapshot = FileSnapshot::of(path, bytes);
     result.file = TextFile::fromBytes(bytes, &result.text);
     result.ok = true;
     return result;
@@ -716,23 +717,7 @@ ReadResult readFile(const QString &path)
 
 bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileWrite::replaceFile(path, bytes, error);
 }
 
 } // namespace TextCodec

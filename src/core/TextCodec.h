@@ -23,6 +23,8 @@
 // Files saved with LF by the user's choice of masks: set format.lineBreak
 // to LF before encoding an edited text.
 
+#include "core/FileSnapshot.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -156,11 +158,13 @@ struct ReadResult {
     QString error; // why the file could not be read
     QString text;
     TextFile file;
+    FileSnapshot snapshot; // the file as read, to notice changes by other programs
 };
 ReadResult readFile(const QString &path);
 
-// Writes through a temporary file and a rename: on failure the old file is
-// untouched and the reason is given.
+// The program's write routine (see FileWrite::replaceFile): a temporary file,
+// every byte checked, flushed to disk, renamed over the target. On failure the
+// old file is untouched and the system's reason is given.
 bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace TextCodec
