@@ -464,7 +464,8 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
 
 // ---- creating and opening ----------------------------------------------------------------
 
-bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary)
+bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary,
+                                    FileSnapshot *snapshot)
 {
     TextCodec::ReadResult read = TextCodec::readFile(fileName);
     if (!read.ok) {
@@ -491,6 +492,7 @@ bool DocumentList::readFileReported(const QString &fileName, QString *text, Text
     }
     *text = toCallerText(read.text);
     *file = read.file;
+    *snapshot = read.snapshot;
     return true;
 }
 
@@ -500,7 +502,8 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     // The file is read completely before anything changes.
     QString fileText;
     TextCodec::TextFile file = TextCodec::TextFile::newFile();
-    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file, true))
+    FileSnapshot snapshot;
+    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file, true, &snapshot))
         return;
 
     Busy busy(this);
@@ -530,6 +533,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     if (!fileName.isEmpty()) {
         rec->StoredText = fileText;
         rec->File = file;
+        rec->OnDisk = snapshot;
     } else {
         rec->StoredText = text;
     }
@@ -717,11 +721,13 @@ bool DocumentList::DocumentReload(int index)
         return false;
     QString text;
     TextCodec::TextFile file;
-    if (!readFileReported(rec->FileName, &text, &file, false))
+    FileSnapshot snapshot;
+    if (!readFileReported(rec->FileName, &text, &file, false, &snapshot))
         return false;
     rec->StoredText = text;
     rec->LastSavedText = text;
     rec->File = file;
+    rec->OnDisk = snapshot;
     rec->Modified = false;
     if (rec->Id == m_liveId) {
         if (m_activeView == VisualView && m_designer) {
@@ -932,8 +938,27 @@ void DocumentList::replaceInEditor(const QString &current, int position, int len
     m_editor->setSelText(text);
 }
 
+bool DocumentList::confirmOverwriteOfChangedFile(const TDocumentRec *rec)
+{
+    // Only the file this document was read from or last written to is compared; a Save As
+    // onto another existing file was already confirmed in the save dialog.
+    if (rec->OnDisk.path != rec->FileName || !rec->OnDisk.changedOnDisk())
+        return true;
+    const PromptAnswer answer = prompts().message(
+        QStringLiteral("Save"),
+        QStringLiteral("The following file has been changed by another program since it was opened or last "
+                       "saved:\n\n%1\n\nDo you want to replace it with the text in the editor?\n\nYES: Overwrite "
+                       "the file.\nNO: Do not save; the file keeps the other program's changes and the editor keeps "
+                       "its text.")
+            .arg(rec->FileName),
+        PromptIcon::Warning, PromptButtons::YesNo, m_host->window());
+    return answer == PromptAnswer::Yes;
+}
+
 bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
 {
+    if (!confirmOverwriteOfChangedFile(rec))
+        return false;
     TextCodec::TextFile &file = rec->File;
     if (!file.isUnchanged(text) && !SaveAsUnixFileExt.isEmpty() &&
         MatchesMaskList(QFileInfo(rec->FileName).fileName(), SaveAsUnixFileExt) &&
@@ -980,6 +1005,7 @@ bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
         return false;
     }
     file.markSaved(bytes, text);
+    rec->OnDisk = FileSnapshot::of(rec->FileName, bytes);
     if (declarationChanged) {
         prompts().message(QStringLiteral("Save"),
                           QStringLiteral("The following file is now saved as %1, and its charset declaration was "
@@ -1325,8 +1351,7 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();

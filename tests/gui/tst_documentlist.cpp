@@ -10,6 +10,7 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include "FileSystemLimits.h"
 #include "TestSupport.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -542,80 +544,173 @@ private slots:
 
     // ---- saves that cannot write ---------------------------------------------------------
 
-    // A file-size limit makes the write fail part way, as a full disk would.
+    // A file-size limit makes the write of an ordinary page fail part way, as a full disk
+    // would; the save runs in a child process so that the limit binds nothing else.
     void failedWriteKeepsOldFile()
     {
-        const QByteArray original("<p>old</p>\n");
+        const QByteArray original = tenKilobytePage('o');
         const QString file = makeFile(QStringLiteral("page.html"), original);
         QVERIFY(m_docs->DocumentOpen(file));
         m_memo->setSelStart(1);
-        m_memo->setSelText(QString(200000, QLatin1Char('x')));
+        m_memo->setSelText(QStringLiteral("<!-- edited -->"));
 
-        struct rlimit saved {
-        };
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved_ok = m_docs->DocumentSave(-1);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-
-        QVERIFY(!saved_ok);
+        const QByteArray reported = inChildWithFileSizeLimit(4096, [&] {
+            const bool saved = m_docs->DocumentSave(-1);
+            QStringList lines{saved ? QStringLiteral("saved") : QStringLiteral("not saved"),
+                              m_docs->DocumentIsModified(-1) ? QStringLiteral("modified") : QStringLiteral("clean"),
+                              QString::number(m_prompts->messages().size())};
+            for (const MessageRequest &m : m_prompts->messages())
+                lines << m.caption << m.text;
+            return lines.join(QLatin1Char('\n')).toUtf8();
+        });
+        const QStringList lines = QString::fromUtf8(reported).split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 5, reported.constData());
+        QCOMPARE(lines.at(0), QStringLiteral("not saved"));
+        QCOMPARE(lines.at(1), QStringLiteral("modified"));
+        QCOMPARE(lines.at(2), QStringLiteral("1"));
+        QCOMPARE(lines.at(3), QStringLiteral("Error"));
+        const QString message = lines.mid(4).join(QLatin1Char('\n'));
+        QVERIFY2(message.contains(QLatin1String("could not be saved")), qPrintable(message));
+        QVERIFY2(message.contains(file), qPrintable(message));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
         QCOMPARE(readBytes(file), original);
-        QVERIFY(m_docs->DocumentIsModified(-1));
-        QVERIFY(m_docs->DocumentGet(-1)->LastSavedText.startsWith(QLatin1String("<p>old")));
-        QCOMPARE(m_prompts->messages().size(), 1);
-        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Error"));
-        QVERIFY(m_prompts->messages().first().text.contains(file));
         // Nothing of the attempt is left beside the file.
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.html")});
 
-        // The same save goes through once writing works again.
+        // Here, without the limit, the same save goes through.
         QVERIFY(m_docs->DocumentSave(-1));
-        QCOMPARE(readBytes(file).size(), 200000 + original.size());
+        QCOMPARE(readBytes(file), "<!-- edited -->" + original);
+        QVERIFY(!m_docs->DocumentIsModified(-1));
     }
 
-    // A real small file system in a mount namespace of this process only: full, or made
-    // read-only after the file was opened.
+    // A real small file system: full, or made read-only after the file was opened.
     void failedSaveOnRestrictedFileSystem_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("full") << false;
-        QTest::newRow("read-only") << true;
+        QTest::addColumn<int>("expectedErrno");
+        QTest::newRow("full") << false << ENOSPC;
+        QTest::newRow("read-only") << true << EROFS;
     }
 
     void failedSaveOnRestrictedFileSystem()
     {
         QFETCH(bool, readOnly);
-        if (::unshare(CLONE_NEWNS) != 0)
-            QSKIP("no right to make a mount namespace here");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            QSKIP("cannot make mounts private here");
-        QTemporaryDir dir;
-        const QByteArray where = QFile::encodeName(dir.path());
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("cannot mount a small tmpfs here");
-        const QString file = dir.filePath(QStringLiteral("page.html"));
-        const QByteArray original("<p>old</p>\n");
+        QFETCH(int, expectedErrno);
+        FullFileSystem fs;
+        if (!fs.mount())
+            QSKIP(qPrintable(fs.reason()));
+        const QString file = fs.path(QStringLiteral("page.html"));
+        const QByteArray original = tenKilobytePage('o');
         QVERIFY(writeBytes(file, original));
         QVERIFY(m_docs->DocumentOpen(file));
         m_memo->setSelStart(1);
-        m_memo->setSelText(readOnly ? QStringLiteral("x") : QString(200000, QLatin1Char('x')));
+        m_memo->setSelText(QStringLiteral("x"));
         if (readOnly)
-            QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            QCOMPARE(
+                ::mount(nullptr, QFile::encodeName(fs.folder()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0);
+        else
+            QVERIFY(fs.fillLeaving(4096));
         const bool saved = m_docs->DocumentSave(-1);
         const QByteArray after = readBytes(file);
-        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        ::umount(where.constData());
+        const QStringList left = fs.files();
+        fs.unmount();
 
         QVERIFY(!saved);
         QCOMPARE(after, original);
         QCOMPARE(left, QStringList{QStringLiteral("page.html")});
         QVERIFY(m_docs->DocumentIsModified(-1));
+        QCOMPARE(m_docs->DocumentGet(-1)->LastSavedText.size(), original.size());
         QCOMPARE(m_prompts->messages().size(), 1);
-        QVERIFY(m_prompts->messages().first().text.contains(file));
+        const QString message = m_prompts->messages().first().text;
+        QVERIFY(message.contains(file));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(expectedErrno))), qPrintable(message));
+    }
+
+    // ---- files changed by another program ----------------------------------------------------
+
+    void outsideChangeAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("overwrite"); // the answer, when asked
+        QTest::newRow("changed, kept") << QStringLiteral("rewrite") << true << false;
+        QTest::newRow("changed, overwritten") << QStringLiteral("rewrite") << true << true;
+        QTest::newRow("same size changed, kept") << QStringLiteral("same-size") << true << false;
+        QTest::newRow("replaced by rename, kept") << QStringLiteral("rename") << true << false;
+        QTest::newRow("deleted: just saved") << QStringLiteral("delete") << false << false;
+        QTest::newRow("touched only: just saved") << QStringLiteral("touch") << false << false;
+    }
+
+    void outsideChangeAsksBeforeOverwriting()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
+        QFETCH(bool, overwrite);
+        const QByteArray original = tenKilobytePage('o');
+        const QString file = makeFile(QStringLiteral("page.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("<!-- mine -->"));
+
+        // Another program's version of the page.
+        QByteArray theirs = original;
+        if (change == QLatin1String("same-size"))
+            theirs.replace("Paragraph 1 ", "Paragraph X ");
+        else
+            theirs += "<!-- theirs -->\n";
+        if (change == QLatin1String("rewrite") || change == QLatin1String("same-size")) {
+            QVERIFY(writeBytes(file, theirs));
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(writeBytes(path(QStringLiteral("new.tmp")), theirs));
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::rename(path(QStringLiteral("new.tmp")), file));
+        } else if (change == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            QFile touched(file);
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(
+                touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        if (change == QLatin1String("same-size"))
+            QCOMPARE(theirs.size(), original.size());
+
+        m_prompts->queueAnswer(overwrite ? PromptAnswer::Yes : PromptAnswer::No);
+        const bool saved = m_docs->DocumentSave(-1);
+        QCOMPARE(m_prompts->messages().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Save"));
+            QVERIFY(m_prompts->messages().first().text.contains(file));
+            QVERIFY(m_prompts->messages().first().text.contains(QLatin1String("changed by another program")));
+        }
+        const bool written = !asked || overwrite;
+        QCOMPARE(saved, written);
+        QCOMPARE(m_docs->DocumentIsModified(-1), !written);
+        if (written) {
+            QCOMPARE(readBytes(file), "<!-- mine -->" + original);
+            // What we wrote is the new reference: the next save does not ask.
+            QVERIFY(m_docs->DocumentSave(-1));
+            QCOMPARE(m_prompts->messages().size(), asked ? 1 : 0);
+        } else {
+            QCOMPARE(readBytes(file), theirs);
+            QCOMPARE(textOf(-1).left(13), QStringLiteral("<!-- mine -->"));
+        }
+    }
+
+    // Reloading takes the other program's version as the new reference.
+    void reloadTakesTheNewVersion()
+    {
+        const QString file = makeFile(QStringLiteral("page.html"), tenKilobytePage('o'));
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QByteArray theirs = tenKilobytePage('t');
+        QVERIFY(writeBytes(file, theirs));
+        QVERIFY(m_docs->DocumentReload(-1));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("x"));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(file), "x" + theirs);
     }
 
     // Save As into a "folder" that is a regular file: the page keeps its old name and state.
