@@ -109,6 +109,9 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     const bool existed = ::stat(nativeTarget.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return fail(EISDIR);
+    // A pipe or a device is not a file to be replaced by a rename.
+    if (existed && !S_ISREG(old.st_mode))
+        return fail(EINVAL);
 
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)

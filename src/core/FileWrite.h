@@ -10,7 +10,9 @@
 //
 // The target keeps its permission bits (a new file gets the usual mode the
 // umask allows). A target that is a symbolic link stays a link: the file it
-// points at is replaced.
+// points at is replaced. A target that is not a regular file (a folder, a
+// pipe, a device) is refused. As with any save by rename, a file with several
+// hard links keeps only the name written to.
 
 #include <QByteArray>
 #include <QString>

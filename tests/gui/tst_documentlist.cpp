@@ -603,6 +603,7 @@ private slots:
         const QByteArray original = tenKilobytePage('o');
         QVERIFY(writeBytes(file, original));
         QVERIFY(m_docs->DocumentOpen(file));
+        const QString lastSaved = m_docs->DocumentGet(-1)->LastSavedText;
         m_memo->setSelStart(1);
         m_memo->setSelText(QStringLiteral("x"));
         if (readOnly)
@@ -620,7 +621,7 @@ private slots:
         QCOMPARE(after, original);
         QCOMPARE(left, QStringList{QStringLiteral("page.html")});
         QVERIFY(m_docs->DocumentIsModified(-1));
-        QCOMPARE(m_docs->DocumentGet(-1)->LastSavedText.size(), original.size());
+        QCOMPARE(m_docs->DocumentGet(-1)->LastSavedText, lastSaved);
         QCOMPARE(m_prompts->messages().size(), 1);
         const QString message = m_prompts->messages().first().text;
         QVERIFY(message.contains(file));

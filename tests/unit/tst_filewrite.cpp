@@ -139,6 +139,7 @@ void TestFileWrite::failureKeepsOldFile_data()
     QTest::newRow("target is a folder") << QStringLiteral("folder") << EISDIR;
     QTest::newRow("parent is a file") << QStringLiteral("parent-file") << ENOTDIR;
     QTest::newRow("parent is missing") << QStringLiteral("no-parent") << ENOENT;
+    QTest::newRow("target is a pipe") << QStringLiteral("fifo") << EINVAL;
 }
 
 void TestFileWrite::failureKeepsOldFile()
@@ -157,6 +158,9 @@ void TestFileWrite::failureKeepsOldFile()
         keep = dir.filePath(QStringLiteral("site"));
         QVERIFY(writePlain(keep, "a file, not a folder"));
         target = keep + QStringLiteral("/page.html");
+    } else if (layout == QLatin1String("fifo")) {
+        target = dir.filePath(QStringLiteral("page.html"));
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else {
         target = dir.filePath(QStringLiteral("gone/page.html"));
     }
@@ -171,6 +175,13 @@ void TestFileWrite::failureKeepsOldFile()
     QString helperError;
     QVERIFY(!StringToFile(QStringLiteral("text"), target, &helperError));
     QCOMPARE(helperError, reasonFor(expectedErrno));
+    if (layout == QLatin1String("fifo")) {
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    // Nothing of the attempt is left in the folder.
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestFileWrite::fullFileSystem_data()
