@@ -1351,7 +1351,8 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change =
+        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
