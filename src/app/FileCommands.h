@@ -6,7 +6,8 @@
 //
 // Commands whose dialog or tool is not part of the program yet (print preview, quick
 // start, snippets, open from web, server profiles, the site map, the page reports, XHTML
-// conversion, validation) are not registered, so their items stay disabled.
+// conversion) are not registered, so their items stay disabled. Validation is registered
+// with the site tools (SiteToolCommands).
 
 #include "app/CommandHost.h"
 

@@ -6,6 +6,7 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -313,6 +314,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSpellingCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterSiteToolCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

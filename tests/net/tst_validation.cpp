@@ -1,0 +1,419 @@
+// HTML validation against a small HTTP server on 127.0.0.1 that answers like a
+// validation service: the upload as one multipart field with the base name and the
+// saved bytes, the answers and failures the dialog reports, Cancel, the report window
+// that runs no script of the answer, and the Document command on an unsaved page.
+
+#include "MainWindowFixture.h"
+#include "ModalWatcher.h"
+#include "TestSupport.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "shell/DocumentList.h"
+#include "sitetools/ValidationReport.h"
+#include "sitetools/W3CValidatorForm.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace
+{
+
+// One request as the server saw it.
+struct SeenRequest {
+    QByteArray method;
+    QByteArray path;
+    QByteArray headers;
+    QByteArray body;
+};
+
+// Answers every request in the way its mode says.
+class FakeValidator : public QObject
+{
+public:
+    QString mode = QStringLiteral("ok");
+    QByteArray okPage;
+    QList<SeenRequest> requests;
+    bool holding = false;
+
+    bool listen()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto *buffer = new QByteArray;
+        connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+            delete buffer;
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer->left(end);
+            qsizetype length = 0;
+            for (const QByteArray &line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return;
+            SeenRequest seen;
+            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+            seen.method = first.value(0);
+            seen.path = first.value(1);
+            seen.headers = head;
+            seen.body = buffer->mid(end + 4, length);
+            requests.append(seen);
+            answer(socket);
+        });
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        if (mode == QLatin1String("slow")) {
+            holding = true;
+            return;
+        }
+        if (mode == QLatin1String("cut")) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5000\r\n\r\n<html><body>part");
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
+        int status = 200;
+        QByteArray reason = "OK";
+        QByteArray body = okPage;
+        if (mode != QLatin1String("ok")) {
+            status = mode.toInt();
+            reason = "Failed";
+            body = "<html><body>failure page</body></html>";
+        }
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                      "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->flush();
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+};
+
+QByteArray partHeader(const QByteArray &body)
+{
+    return body.left(body.indexOf("\r\n\r\n"));
+}
+
+QByteArray partContent(const QByteArray &body)
+{
+    const qsizetype start = body.indexOf("\r\n\r\n") + 4;
+    const qsizetype end = body.lastIndexOf("\r\n--");
+    return body.mid(start, end - start);
+}
+
+} // namespace
+
+class TestValidation : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void serviceAddress_data();
+    void serviceAddress();
+    void answers_data();
+    void answers();
+    void cancelDuringTransfer();
+    void answerThatCannotBeWritten();
+    void reportRunsNoScript();
+    void unsavedPageAsksFirst();
+
+private:
+    QString m_page;
+    QByteArray m_pageBytes;
+    QString m_answer;
+};
+
+void TestValidation::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    findProgramFolder();
+}
+
+void TestValidation::init()
+{
+    startCase();
+    if (QTest::currentTestFailed())
+        return;
+    m_pageBytes = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>caf\xc3\xa9</p>"
+                                    "</body></html>\n");
+    m_page = writeTestFile(QStringLiteral("my page.html"), m_pageBytes);
+    QVERIFY(!m_page.isEmpty());
+    m_answer = m_files->filePath(QStringLiteral("~validate.html"));
+    QFile old(m_answer);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier answer");
+    old.close();
+    Validation::SetTransferTimeout(0);
+}
+
+void TestValidation::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+    ValidationReport::setLinkOpener(nullptr);
+    endCase();
+}
+
+void TestValidation::serviceAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("default Nu checker") << Validation::DefaultAddress << "https://validator.w3.org/nu/"
+                                        << "file";
+    QTest::newRow("no scheme is https") << "validator.example.org/nu/"
+                                        << "https://validator.example.org/nu/"
+                                        << "file";
+    QTest::newRow("classic check") << "http://127.0.0.1:8888/check"
+                                   << "http://127.0.0.1:8888/check"
+                                   << "uploaded_file";
+    QTest::newRow("other scheme") << "ftp://example.org/check"
+                                  << ""
+                                  << "";
+    QTest::newRow("file scheme") << "file:///etc/passwd"
+                                 << ""
+                                 << "";
+}
+
+void TestValidation::serviceAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, url);
+    QFETCH(QString, field);
+    const QUrl service = Validation::ServiceUrl(address);
+    QCOMPARE(service.toString(), url);
+    if (!url.isEmpty())
+        QCOMPARE(Validation::UploadFieldName(service), field);
+}
+
+void TestValidation::answers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Nu checker, 200") << "ok"
+                                     << "/nu/" << true << "Done";
+    QTest::newRow("classic check, 200") << "ok"
+                                        << "/check" << true << "Done";
+    QTest::newRow("404") << "404"
+                         << "/nu/" << false << "HTTP Error #404: Document not found";
+    QTest::newRow("500") << "500"
+                         << "/nu/" << false << "HTTP Error #500: CGI script failed";
+    QTest::newRow("503") << "503"
+                         << "/nu/" << false << "HTTP Error #503";
+    QTest::newRow("closed mid-answer") << "cut"
+                                       << "/nu/" << false << "Connection with remote host lost";
+    QTest::newRow("closed port") << "closed"
+                                 << "/nu/" << false << "Remote host Unreachable";
+}
+
+void TestValidation::answers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, path);
+    QFETCH(bool, saved);
+    QFETCH(QString, status);
+
+    FakeValidator server;
+    server.mode = mode;
+    server.okPage = "<html><head><title>report</title></head><body>No errors</body></html>";
+    quint16 port = 0;
+    if (mode == QLatin1String("closed")) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    } else {
+        QVERIFY(server.listen());
+        port = server.port();
+    }
+    IniFile(AppPaths::programFolder() + QStringLiteral("/mallow.ini"))
+        .writeString(QStringLiteral("Validator"), QStringLiteral("Address"),
+                     QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+
+    // Driven without exec(): a loopback answer can come before a watcher would see the dialog.
+    TfrmW3CValidator form;
+    form.setPageFile(m_page);
+    form.setAnswerFile(m_answer);
+    form.setValidatorAddress(Validation::ConfiguredAddress());
+    QCOMPARE(form.windowTitle(), QStringLiteral("W3C HTML Validator"));
+    QSignalSpy done(&form, &QDialog::finished);
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || form.btnCancel->text() == QLatin1String("Close"), 20000);
+    QCOMPARE(form.status(), status);
+    if (saved) {
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.ProgressBar1->value(), 100);
+    } else {
+        QVERIFY(done.isEmpty());
+        QVERIFY(form.isVisible());
+        form.btnCancel->click();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+
+    QFile answer(m_answer);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(answer.readAll(), saved ? server.okPage : QByteArray("earlier answer"));
+
+    if (mode == QLatin1String("closed"))
+        return;
+    QCOMPARE(server.requests.size(), 1);
+    const SeenRequest &seen = server.requests.first();
+    QCOMPARE(seen.method, QByteArray("POST"));
+    QCOMPARE(seen.path, path.toLatin1());
+    QVERIFY(seen.headers.contains("User-Agent: Tessaline HTML Editor"));
+    QVERIFY(seen.headers.contains("multipart/form-data; boundary="));
+    // Exactly one part, named by the address, with the base name and the saved bytes.
+    QCOMPARE(seen.body.count("Content-Disposition:"), 1);
+    const QByteArray field = path == QLatin1String("/check") ? "uploaded_file" : "file";
+    QVERIFY2(partHeader(seen.body).contains("name=\"" + field + "\"; filename=\"my page.html\""),
+             partHeader(seen.body).constData());
+    QVERIFY(!seen.body.contains(m_files->path().toUtf8()));
+    QCOMPARE(partContent(seen.body), m_pageBytes);
+}
+
+void TestValidation::cancelDuringTransfer()
+{
+    FakeValidator server;
+    server.mode = QStringLiteral("slow");
+    QVERIFY(server.listen());
+    IniFile(AppPaths::programFolder() + QStringLiteral("/mallow.ini"))
+        .writeString(QStringLiteral("Validator"), QStringLiteral("Address"),
+                     QStringLiteral("http://127.0.0.1:%1/nu/").arg(server.port()));
+    bool closedByClose = false;
+    whenModalShown<TfrmW3CValidator>([&](TfrmW3CValidator *form) {
+        QTRY_VERIFY_WITH_TIMEOUT(server.holding, 20000);
+        QCOMPARE(form->btnCancel->text(), QStringLiteral("Cancel"));
+        form->btnCancel->click();
+        QCOMPARE(form->status(), QStringLiteral("Connection aborted by user"));
+        QCOMPARE(form->btnCancel->text(), QStringLiteral("Close"));
+        QVERIFY(form->isVisible());
+        form->btnCancel->click();
+        closedByClose = !form->isVisible();
+    });
+    QVERIFY(!ExecuteW3CValidation(m_page, m_answer));
+    QVERIFY(closedByClose);
+    QFile answer(m_answer);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(answer.readAll(), QByteArray("earlier answer"));
+}
+
+void TestValidation::answerThatCannotBeWritten()
+{
+    FakeValidator server;
+    server.okPage = "<html><body>fine</body></html>";
+    QVERIFY(server.listen());
+    IniFile(AppPaths::programFolder() + QStringLiteral("/mallow.ini"))
+        .writeString(QStringLiteral("Validator"), QStringLiteral("Address"),
+                     QStringLiteral("http://127.0.0.1:%1/nu/").arg(server.port()));
+    QString shownStatus;
+    whenModalShown<TfrmW3CValidator>([&](TfrmW3CValidator *form) {
+        QTRY_VERIFY_WITH_TIMEOUT(form->btnCancel->text() == QLatin1String("Close"), 20000);
+        shownStatus = form->status();
+        form->btnCancel->click();
+    });
+    QVERIFY(!ExecuteW3CValidation(m_page, m_files->filePath(QStringLiteral("missing/folder/~validate.html"))));
+    QVERIFY2(shownStatus.startsWith(QLatin1String("The answer could not be saved: ")), qPrintable(shownStatus));
+    QVERIFY(shownStatus.size() > 31);
+}
+
+void TestValidation::reportRunsNoScript()
+{
+    const QString picture = m_files->filePath(QStringLiteral("local.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    const QByteArray answer = "<html><head><title>report</title><script>document.title='ran';</script></head>"
+                              "<body><img id='local' src='" +
+                              QUrl::fromLocalFile(picture).toEncoded() +
+                              "'><a id='web' href='https://validator.example.org/about'>about</a>"
+                              "<a id='file' href='" +
+                              QUrl::fromLocalFile(picture).toEncoded() + "'>file</a></body></html>";
+    QFile file(m_answer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(answer);
+    file.close();
+
+    QList<QUrl> opened;
+    ValidationReport::setLinkOpener([&](const QUrl &url) { opened.append(url); });
+    QPointer<ValidationReport> report =
+        ShowValidationReport(m_answer, QUrl(QStringLiteral("https://validator.example.org/nu/")), nullptr);
+    QVERIFY(report);
+    QSignalSpy loaded(report->view()->page(), &QWebEnginePage::loadFinished);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(report->view()->page()->title(), QStringLiteral("report"));
+
+    // Our own probe runs apart from the page's scripts.
+    QVariant width;
+    bool answered = false;
+    report->view()->page()->runJavaScript(QStringLiteral("document.getElementById('local').naturalWidth"),
+                                          QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
+                                              width = value;
+                                              answered = true;
+                                          });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QCOMPARE(width.toInt(), 0);
+
+    answered = false;
+    report->view()->page()->runJavaScript(
+        QStringLiteral("document.getElementById('file').click(); document.getElementById('web').click(); true"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant &) { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 20000);
+    QCOMPARE(opened.first(), QUrl(QStringLiteral("https://validator.example.org/about")));
+    QCOMPARE(report->view()->page()->title(), QStringLiteral("report"));
+    delete report;
+}
+
+void TestValidation::unsavedPageAsksFirst()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    newBlank(window.get());
+    QVERIFY(window->documents()->DocumentIsUntitled(-1));
+    QAction *item = window->bars().action(QStringLiteral("miValidateW3c"));
+    QVERIFY(item);
+    window->UpdateCommandStates();
+    QVERIFY(item->isEnabled());
+    m_prompts.queueAnswer(PromptAnswer::No);
+    item->trigger();
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest &asked = m_prompts.messages().first();
+    QCOMPARE(asked.caption, QStringLiteral("Document Not Saved"));
+    QCOMPARE(asked.text, QStringLiteral("The document must be saved before it can be uploaded for validation.\r\n\r\n"
+                                        "Would you like to save it now?"));
+    QCOMPARE(asked.icon, PromptIcon::Question);
+    QCOMPARE(asked.buttons, PromptButtons::YesNo);
+    // Answered No: nothing was sent and no dialog stayed open.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+TESSALINE_TEST_MAIN(TestValidation, QApplication)
+#include "tst_validation.moc"
