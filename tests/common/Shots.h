@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QtTest/QtTest>
 
 namespace Shots
 {
@@ -20,6 +21,9 @@ inline bool saveShot(QWidget *window, const QString &fileName)
         return true;
     QPixmap picture;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // What changed last must reach the screen before it is read.
+        window->repaint();
+        QTest::qWait(0);
         const QRect frame = window->frameGeometry();
         if (QScreen *screen = window->screen())
             picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
