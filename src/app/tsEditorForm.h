@@ -79,6 +79,11 @@ public:
     void UpdateStatusText();
     void UpdateCommandStates();
     void InsertTagPair(const QString &startText, const QString &endText, const QString &text);
+    // A side-panel list dragged over the visual editor: true when the drag may drop there
+    // (a list view as source and DragText set); the caret follows the point.
+    bool desEditDragOver(QObject *source, const QPoint &point);
+    // A side-panel drag dropped on the visual editor: acts on the side panel's active page.
+    void desEditDragDrop();
     void ShowResultPane(int index);
     // Pins the side panel when it is not pinned, then shows the page (0 Files, 1 Tags,
     // 2 Javascript, 3 DHTML, 4 Snippets, 5 Projects, 6 Characters).
@@ -255,7 +260,7 @@ private:
     bool itemEnabled(const QString &name) const;
     qsizetype codeTextLength() const;
     void synEditDragDrop(QDropEvent *event);
-    void insertDraggedText();
+    void insertChosenCharacter();
 
     CommandBars m_bars; // the menu bar, toolbars and pop-up menus, made from the command table
     InstanceManager *m_guard = nullptr;

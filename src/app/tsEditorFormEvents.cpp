@@ -2,6 +2,7 @@
 // states, the status bar and the debug log.
 
 #include "app/EditorKeys.h"
+#include "app/ViewController.h"
 #include "app/tsEditorForm.h"
 
 #include "core/MaskUtils.h"
@@ -291,13 +292,47 @@ void TfrmTSEditor::synEditDragDrop(QDropEvent *event)
         if (m_documents && !DragText.isEmpty())
             m_documents->DocumentInsertText(DragText, false);
     } else if (name == QLatin1String("tsCharacters")) {
-        const QTreeWidgetItem *item = lvSpecChars->currentItem();
-        if (m_documents && m_documents->DocumentsOpen() && item)
-            m_documents->DocumentInsertText(item->text(0), false);
-        FocusEditor();
+        insertChosenCharacter();
     }
     // The tags tree and the script pages insert through their own double-click handlers,
     // which come with those pages.
+}
+
+// The character list's double click: the chosen entity goes in at the caret of the active view.
+void TfrmTSEditor::insertChosenCharacter()
+{
+    const QTreeWidgetItem *item = lvSpecChars ? lvSpecChars->currentItem() : nullptr;
+    if (m_documents && m_documents->DocumentsOpen() && item)
+        m_documents->DocumentInsertText(item->text(0), false);
+    FocusEditor();
+}
+
+bool TfrmTSEditor::desEditDragOver(QObject *source, const QPoint &point)
+{
+    if (!qobject_cast<QAbstractItemView *>(source))
+        return false;
+    if (VisualEditor *visual = m_views ? m_views->visualEditor() : nullptr)
+        visual->moveCaretToPoint(point);
+    return !DragText.isEmpty();
+}
+
+void TfrmTSEditor::desEditDragDrop()
+{
+    // As on the code editor, the side panel's active page decides.
+    const QWidget *page = pcFloat ? pcFloat->currentWidget() : nullptr;
+    const QString name = page ? page->objectName() : QString();
+    if (name == QLatin1String("tsSnippet")) {
+        if (m_documents && m_documents->DocumentsOpen() && m_documents->ActiveView() == DocumentList::CodeView) {
+            if (!DragText.isEmpty())
+                m_documents->DocumentInsertText(DragText, false);
+        } else {
+            prompts().message(QStringLiteral("Please Note"),
+                              QStringLiteral("To drag and drop Snippets please use the code editor."),
+                              PromptIcon::Information, PromptButtons::Ok, this);
+        }
+    } else if (name == QLatin1String("tsCharacters")) {
+        insertChosenCharacter();
+    }
 }
 
 // ---- Code editor events ----------------------------------------------------------------
