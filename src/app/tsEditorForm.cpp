@@ -117,7 +117,8 @@ public:
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     bool canUseVisualEditor(const QString &fileName) override
     {
-        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+        // The same name test as a switch to the visual view: style sheets are refused too.
+        return VisualRefusalFor(QString(), fileName, m_form->PreviewRules.types()) == VisualRefusal::None;
     }
     // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override

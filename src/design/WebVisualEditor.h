@@ -3,13 +3,13 @@
 // JavaScript world that reports the selection over a web channel, and writes sent as scripts
 // into that same world. Page scripts cannot reach the bridge.
 
+#include "core/DesignRoundTrip.h"
 #include "platform/VisualEditor.h"
 
 #include <QHash>
 #include <QPointer>
 #include <memory>
 
-class QTemporaryFile;
 class QTimer;
 class QWebChannel;
 #include <QWebEngineView>
@@ -76,12 +76,20 @@ private:
     void sendWrite(const QString &operation, const QJsonArray &arguments);
     void applyPush(const QJsonObject &push);
     void clearSelection();
+    // Takes the items the page reported right after loading.
+    void fetchLoadedItems();
+    void removeLoadFile();
 
     QPointer<QWebEngineView> m_view;
     QWebChannel *m_channel = nullptr;
     WebVisualEditorBridge *m_bridge = nullptr;
     QTimer *m_loadTimer = nullptr;
-    std::unique_ptr<QTemporaryFile> m_loadFile;
+    QString m_loadFile; // the copy in the private temporary folder a large page loads from
+    // The loaded page with its identities; the items it reported right after loading.
+    std::unique_ptr<DesignRoundTrip::Page> m_page;
+    DesignRoundTrip::Items m_loadedItems;
+    bool m_haveLoadedItems = false;
+    quint64 m_loadSeq = 0;
     QString m_source;
     QString m_baseFolder;
     QString m_title;

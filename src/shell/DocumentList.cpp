@@ -364,7 +364,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
     } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
         const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
         waitDesignerLoad([this] { m_designer->newDocument(); });
-        DesignLoadSource(text, DocumentTempFileName(-1));
+        DesignLoadSource(text, DocumentDesignBase(-1));
         // The document's own state stays with the code editor's store.
         m_designer->setModified(false);
     }
@@ -816,6 +816,15 @@ void DocumentList::DocumentSetStoredText(int index, const QString &text)
         setTextOfEditor(m_editor, text);
 }
 
+QString DocumentList::DocumentDesignBase(int index)
+{
+    const TDocumentRec *rec = DocumentGet(index);
+    if (!rec)
+        return QString();
+    // The page's own file, or the working folder for a page never saved: nothing is created.
+    return rec->Untitled ? WorkingFolder : rec->FileName;
+}
+
 QString DocumentList::DocumentTempFileName(int index)
 {
     TDocumentRec *rec = DocumentGet(index);
@@ -1254,8 +1263,7 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();

@@ -229,6 +229,9 @@ public:
     void DesignFetchText();
     void DesignLoadSource(const QString &text, const QString &base);
     QString DocumentTempFileName(int index = -1);
+    // What relative addresses resolve against in the visual view: the page's file, or the
+    // working folder for an untitled page. Creates no file.
+    QString DocumentDesignBase(int index = -1);
     void SetMainCaption(const QString &fileName);
     void DocumentUpdateTabCaption(int index = -1);
     void DocumentCaretToBody();
