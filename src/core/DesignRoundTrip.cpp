@@ -238,15 +238,23 @@ std::vector<Region> changedRegions(const Items &oldItems, const Items &newItems)
 
 } // namespace
 
-bool parseItems(const QString &json, Items *items)
+namespace
+{
+
+bool readArray(const QString &json, QJsonArray *array)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return false;
-    const QJsonArray array = doc.array();
-    items->clear();
-    items->reserve(size_t(array.size()));
+    *array = doc.array();
+    return true;
+}
+
+// Appends the items of a report.
+bool appendItems(const QJsonArray &array, Items *items)
+{
+    items->reserve(items->size() + size_t(array.size()));
     for (const QJsonValue &value : array) {
         const QJsonArray a = value.toArray();
         const QString kind = a.at(0).toString();
@@ -283,6 +291,38 @@ bool parseItems(const QString &json, Items *items)
         }
         items->push_back(std::move(item));
     }
+    return true;
+}
+
+} // namespace
+
+bool parseItems(const QString &json, Items *items)
+{
+    QJsonArray array;
+    items->clear();
+    return readArray(json, &array) && appendItems(array, items);
+}
+
+bool parseChanges(const QString &json, const Items &loaded, Items *items)
+{
+    QJsonArray array;
+    items->clear();
+    if (!readArray(json, &array))
+        return false;
+    qsizetype next = 0; // the first loaded item not copied yet
+    const qsizetype count = qsizetype(loaded.size());
+    for (const QJsonValue &value : array) {
+        const QJsonArray part = value.toArray();
+        const qsizetype from = part.at(0).toInteger(-1);
+        const qsizetype to = part.at(1).toInteger(-1);
+        if (from < next || to < from || to > count)
+            return false;
+        items->insert(items->end(), loaded.begin() + next, loaded.begin() + from);
+        if (!appendItems(part.at(2).toArray(), items))
+            return false;
+        next = to;
+    }
+    items->insert(items->end(), loaded.begin() + next, loaded.end());
     return true;
 }
 

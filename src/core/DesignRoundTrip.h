@@ -56,6 +56,9 @@ using Items = std::vector<Item>;
 
 // Reads the design view's report (a JSON array of arrays). False when it is not one.
 bool parseItems(const QString &json, Items *items);
+// Reads a report of changed parts only, each [first, end, items]: the loaded items from first
+// up to end are replaced by these items. False when it is not such a report.
+bool parseChanges(const QString &json, const Items &loaded, Items *items);
 
 class Page
 {

@@ -174,24 +174,30 @@ function escapeAttr(s) {
 }
 // The page as items: ['S', id, tag, [name, value, ...]], ['E', id, tag], ['T', text], ['R', raw text],
 // ['X', markup of an element without identity], ['C', comment], ['V', server code number], ['D'].
-function walk(n, out, raw) {
+// With `record`, each node's place in the list is kept (see changes()).
+function walk(n, out, raw, record) {
+    const at = out.length;
     switch (n.nodeType) {
     case 10:
         out.push(['D']);
-        return;
+        break;
     case 8: {
         const server = serverNumber(n.data);
         out.push(server >= 0 ? ['V', server] : ['C', n.data]);
-        return;
+        break;
     }
     case 3:
         out.push([raw ? 'R' : 'T', n.data]);
-        return;
+        break;
     case 1:
+        walkElement(n, out, record);
         break;
     default:
         return;
     }
+    if (record) places.set(n, [at, out.length]);
+}
+function walkElement(n, out, record) {
     const t = n.tagName;
     if (t === MARKER) {
         out.push(['C', n.getAttribute('data-comment') || '']);
@@ -216,13 +222,47 @@ function walk(n, out, raw) {
     }
     if (VOID.has(t)) return;
     const r = RAW.has(t);
-    for (let c = (t === 'TEMPLATE' ? n.content : n).firstChild; c; c = c.nextSibling) walk(c, out, r);
+    for (let c = (t === 'TEMPLATE' ? n.content : n).firstChild; c; c = c.nextSibling) walk(c, out, r, record);
     out.push(id > 0 ? ['E', id, name] : ['X', '</' + name + '>']);
 }
-function items() {
+function items(record) {
     const out = [];
-    for (let c = document.firstChild; c; c = c.nextSibling) walk(c, out, false);
+    for (let c = document.firstChild; c; c = c.nextSibling) walk(c, out, false, record);
     return JSON.stringify(out);
+}
+// Where each node of the page stood in the items reported after loading, and the nodes
+// changed since: a read-back walks only the changed parts, [from, to, items now] each, or
+// answers null when the changes cannot be placed (then the whole page is reported).
+const places = new WeakMap();
+const changed = new Set();
+const observer = new MutationObserver(function (records) {
+    for (const r of records) changed.add(r.target);
+});
+function changes() {
+    for (const r of observer.takeRecords()) changed.add(r.target);
+    const roots = new Set();
+    for (let n of changed) {
+        // A node taken out of the page shows as a change of the parent it left.
+        if (!n.isConnected) continue;
+        while (n && !places.has(n)) n = n.parentNode;
+        if (!n) return null;
+        roots.add(n);
+    }
+    const parts = [];
+    for (const n of roots) {
+        let inner = false;
+        for (let p = n.parentNode; p && !inner; p = p.parentNode) inner = roots.has(p);
+        if (inner) continue;
+        const out = [];
+        const p = n.parentNode;
+        walk(n, out, !!(p && p.nodeType === 1 && RAW.has(p.tagName)), false);
+        const place = places.get(n);
+        parts.push([place[0], place[1], out]);
+    }
+    parts.sort(function (a, b) { return a[0] - b[0]; });
+    for (let i = 1; i < parts.length; ++i)
+        if (parts[i][0] < parts[i - 1][1]) return null;
+    return JSON.stringify(parts);
 }
 function markupInside(el) {
     const copy = el.cloneNode(true);
@@ -322,11 +362,14 @@ window.__tessaline = {
         return JSON.stringify(state());
     },
     state() { return JSON.stringify(state()); },
-    // The items as loaded (once: the copy is dropped when taken) and as they are now.
+    // The items as loaded (once: the copy is dropped when taken) and as they are now: all of
+    // them, or only the changed parts when the loaded ones were taken already.
     report(withLoaded) {
-        const now = items();
-        if (!withLoaded) return [now];
-        const result = [now, loadedItems];
+        if (!withLoaded) {
+            const parts = changes();
+            return parts === null ? ['all', items(false)] : ['parts', parts];
+        }
+        const result = ['all', items(false), loadedItems];
         loadedItems = null;
         return result;
     },
@@ -360,8 +403,9 @@ window.__tessaline = {
     }
 };
 markComments();
-let loadedItems = items();
+let loadedItems = items(true);
 document.designMode = 'on';
+observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 document.addEventListener('mousedown', function (e) {
     const t = e.target;
     if (t && t.nodeType === 1 && WHOLE.has(t.tagName)) {
@@ -624,19 +668,17 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
         QStringLiteral("window.__tessaline ? window.__tessaline.report(%1) : null").arg(withLoaded ? "true" : "false"),
         context, [self, done, withLoaded, seq](const QVariant &value) {
             const QVariantList parts = value.toList();
-            if (!self || seq != self->m_loadSeq || !self->m_page || parts.size() != (withLoaded ? 2 : 1)) {
+            if (!self || seq != self->m_loadSeq || !self->m_page || parts.size() != (withLoaded ? 3 : 2)) {
                 done(false, QString());
                 return;
             }
+            if (withLoaded && !self->m_haveLoadedItems)
+                self->m_haveLoadedItems = DesignRoundTrip::parseItems(parts.at(2).toString(), &self->m_loadedItems);
             DesignRoundTrip::Items now;
-            if (!DesignRoundTrip::parseItems(parts.at(0).toString(), &now)) {
-                done(false, QString());
-                return;
-            }
-            if (withLoaded && !self->m_haveLoadedItems) {
-                self->m_haveLoadedItems = DesignRoundTrip::parseItems(parts.at(1).toString(), &self->m_loadedItems);
-            }
-            if (!self->m_haveLoadedItems) {
+            const bool all = parts.at(0).toString() == QLatin1String("all");
+            const bool read = all ? DesignRoundTrip::parseItems(parts.at(1).toString(), &now)
+                                  : DesignRoundTrip::parseChanges(parts.at(1).toString(), self->m_loadedItems, &now);
+            if (!read || !self->m_haveLoadedItems) {
                 done(false, QString());
                 return;
             }

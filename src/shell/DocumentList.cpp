@@ -1276,7 +1276,9 @@ QString DocumentList::DocumentURLBase(int index)
     TDocumentRec *rec = DocumentGet(index);
     if (!rec || rec->Untitled)
         return QString();
-    return DocumentTempFileName(index);
+    // Addresses are made relative to the page's folder: the page's own name gives it without
+    // creating a copy there.
+    return rec->FileName;
 }
 
 void DocumentList::DocumentFixFileLinks(const QString &base)
