@@ -331,6 +331,37 @@ private slots:
         QVERIFY2(saved == expected, firstDifference(saved, expected).constData());
     }
 
+    void serverCodeShowsAsASelectableMarker()
+    {
+        const QByteArray page = crlf({"<html><body>", "<p>Hello <?php echo \"<b>Hello</b>\"; ?> visitor</p>",
+                                      "<p>Total <% =total %></p>", "</body></html>"});
+        const QString path = writeTestFile(QStringLiteral("marker.php"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        WebVisualEditor *editor = visual(window.get());
+        // Each block is one marker that cannot be edited; none of the code shows as text.
+        QCOMPARE(evaluateInEditor(editor, QStringLiteral("document.querySelectorAll('tessaline-server"
+                                                         "[contenteditable=false]').length"))
+                     .toInt(),
+                 2);
+        const QString shown = evaluateInEditor(editor, QStringLiteral("document.body.innerText")).toString();
+        QVERIFY2(!shown.contains(QStringLiteral("echo")) && !shown.contains(QStringLiteral("total")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Hello")) && shown.contains(QStringLiteral("visitor")),
+                 qPrintable(shown));
+
+        const QPoint centre = centreOf(editor, QStringLiteral("tessaline-server"));
+        QVERIFY(centre.x() >= 0);
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centre);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->selectedTagName(), QStringLiteral("server"), 10000);
+        QVERIFY(editor->selection().controlSelection);
+        // Selecting it changes nothing in the page.
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(codeText(window.get()), QString::fromUtf8(page));
+    }
+
     void pageScriptsDoNotRunInTheDesignView()
     {
         const QByteArray page = crlf({"<html><head><title>Source title</title>",
