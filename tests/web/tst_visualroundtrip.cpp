@@ -331,6 +331,53 @@ private slots:
         QVERIFY2(saved == expected, firstDifference(saved, expected).constData());
     }
 
+    void editsFarApartLeaveWhatLiesBetween()
+    {
+        const QByteArray page = crlf({"<HTML><BODY>", "<P ALIGN=left>First &amp; foremost</P>",
+                                      "<TABLE><TR><TD>caf&eacute;<TD>&#169; <?php echo $y ?></TABLE>",
+                                      "<P>Last   line</P>", "</BODY></HTML>"});
+        const QString path = writeTestFile(QStringLiteral("apart.php"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        makeEdit(window.get(), Edit::BoldWord, QStringLiteral("foremost"));
+        makeEdit(window.get(), Edit::TypeLetter, QStringLiteral("Last"));
+        if (QTest::currentTestFailed())
+            return;
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QVERIFY(window->documents()->DocumentSave(-1));
+        const QString expected = QString::fromUtf8(page)
+                                     .replace(QStringLiteral("foremost"), QStringLiteral("<b>foremost</b>"))
+                                     .replace(QStringLiteral("Last "), QStringLiteral("LastZ "));
+        const QString saved = QString::fromUtf8(readFile(path));
+        QVERIFY2(saved == expected, firstDifference(saved, expected).constData());
+    }
+
+    void enterSplitsOnlyItsParagraph()
+    {
+        const QByteArray page = crlf({"<html><body>", "<P CLASS=intro>Opening words &mdash; and more</P>",
+                                      "<p>Next &amp; last</p>", "</body></html>"});
+        const QString path = writeTestFile(QStringLiteral("enter.html"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        WebVisualEditor *editor = visual(window.get());
+        editor->view()->setFocus();
+        QVERIFY(selectWord(editor, QStringLiteral("words"), true));
+        QTest::keyClick(inputTarget(editor), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        const QString text = codeText(window.get());
+        // The paragraph is split in two of the same kind; the rest is as written.
+        QVERIFY2(text.startsWith(QStringLiteral("<html><body>\r\n<P CLASS=intro>Opening words</P><P CLASS=intro>")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("&mdash; and more</P>\r\n<p>Next &amp; last</p>\r\n</body></html>\r\n")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("data-tsl")), qPrintable(text));
+    }
+
     void serverCodeShowsAsASelectableMarker()
     {
         const QByteArray page = crlf({"<html><body>", "<p>Hello <?php echo \"<b>Hello</b>\"; ?> visitor</p>",
