@@ -519,8 +519,8 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
 
     bool visual = StartDesignMode && m_designer;
     if (visual && !fileName.isEmpty())
-        visual = m_host->canUseVisualEditor(fileName) && !DocumentFiles::TextHasFrameset(rec->StoredText) &&
-                 !DocumentFiles::TextHasObject(rec->StoredText);
+        visual = m_host->canUseVisualEditor(fileName, rec->StoredText) &&
+                 !DocumentFiles::TextHasFrameset(rec->StoredText) && !DocumentFiles::TextHasObject(rec->StoredText);
     if (visual) {
         rec->View = 1;
         rec->BaseFolder = baseFolder.isEmpty() ? WorkingFolder : baseFolder;

@@ -106,10 +106,11 @@ public:
         return QString();
     }
     virtual void clearConversionMessages(const QString &fileName) { (void)fileName; }
-    // The file's type may be shown in the visual editor (no notice shown).
-    virtual bool canUseVisualEditor(const QString &fileName)
+    // The document (its file's name and text) may be shown in the visual editor; no notice shown.
+    virtual bool canUseVisualEditor(const QString &fileName, const QString &text)
     {
         (void)fileName;
+        (void)text;
         return true;
     }
     // A site-map profile given to open goes to the site-map tool instead.
