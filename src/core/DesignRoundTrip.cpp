@@ -889,29 +889,31 @@ QString Page::writeBack(const Items &loaded, const Items &now) const
     // A place between two items that has a position in the source.
     auto clean = [&](qsizetype i) { return i <= 0 || i >= n || isMapped(i - 1) || isMapped(i); };
 
-    std::vector<Region> regions;
-    for (Region r : changedRegions(loaded, now)) {
-        while (!clean(r.a))
-            --r.a, --r.c;
-        if (!regions.empty() && r.a <= regions.back().b) {
-            Region &last = regions.back();
-            r.a = last.a;
-            r.c = last.c;
-            regions.pop_back();
-        }
-        while (!clean(r.b))
-            ++r.b, ++r.d;
-        regions.push_back(r);
-    }
-    // Extending an end may have reached the next change.
+    // Each change grows to places that have a position in the source; changes that meet are one.
+    const std::vector<Region> changes = changedRegions(loaded, now);
     std::vector<Region> merged;
-    for (const Region &r : regions) {
+    size_t next = 0;
+    while (next < changes.size()) {
+        Region r = changes[next++];
+        while (!clean(r.a))
+            --r.a, --r.c; // the items passed over are equal in both lists
         if (!merged.empty() && r.a <= merged.back().b) {
-            merged.back().b = std::max(merged.back().b, r.b);
-            merged.back().d = std::max(merged.back().d, r.d);
-        } else {
-            merged.push_back(r);
+            r.a = merged.back().a;
+            r.c = merged.back().c;
+            merged.pop_back();
         }
+        for (;;) {
+            if (next < changes.size() && changes[next].a <= r.b) {
+                r.b = changes[next].b;
+                r.d = changes[next].d;
+                ++next;
+            } else if (!clean(r.b)) {
+                ++r.b, ++r.d;
+            } else {
+                break;
+            }
+        }
+        merged.push_back(r);
     }
 
     QString out;
