@@ -17,6 +17,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <chrono>
+
 // The object the page script talks to. It lives only on the channel of the isolated world.
 class WebVisualEditorBridge : public QObject
 {
@@ -515,8 +517,16 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
     clearSelection();
     setModified(false);
     removeLoadFile();
+    std::erase_if(m_retiredParses, [](const auto &parse) {
+        return parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (m_loadedParse.valid())
+        m_retiredParses.push_back(std::move(m_loadedParse));
+    m_loadedParse = {};
     m_loadedItems.clear();
-    m_haveLoadedItems = false;
+    m_loadedTaken = false;
+    m_loadedFetched = false;
+    m_loadedOk = false;
     ++m_loadSeq;
 
     QUrl base;
@@ -585,26 +595,41 @@ void WebVisualEditor::onLoadFinished(bool ok)
     m_loading = false;
     // Everything the page needed from the file has been read by now.
     removeLoadFile();
-    if (ok)
-        fetchLoadedItems();
     emit loadFinished(ok);
+}
+
+bool WebVisualEditor::loadedItemsReady()
+{
+    if (m_loadedParse.valid()) {
+        auto result = m_loadedParse.get();
+        m_loadedOk = result.first;
+        m_loadedItems = std::move(result.second);
+    }
+    return m_loadedTaken && m_loadedOk;
 }
 
 void WebVisualEditor::fetchLoadedItems()
 {
-    // Not a request anyone waits for (the editor is not busy meanwhile): a read-back that
-    // comes first asks the page for these items itself.
-    if (!m_view)
+    // Asked at the first change, so a page only looked at costs nothing. Not a request anyone
+    // waits for (the editor is not busy meanwhile): a read-back that comes first asks the page
+    // for these items itself.
+    if (!m_view || m_loading || m_loadedFetched)
         return;
+    m_loadedFetched = true;
     const quint64 seq = m_loadSeq;
     QPointer<WebVisualEditor> self(this);
-    m_view->page()->runJavaScript(
-        QStringLiteral("window.__tessaline ? window.__tessaline.loaded() : null"), QWebEngineScript::ApplicationWorld,
-        [self, seq](const QVariant &value) {
-            if (!self || seq != self->m_loadSeq || self->m_haveLoadedItems || value.typeId() != QMetaType::QString)
-                return;
-            self->m_haveLoadedItems = DesignRoundTrip::parseItems(value.toString(), &self->m_loadedItems);
-        });
+    m_view->page()->runJavaScript(QStringLiteral("window.__tessaline ? window.__tessaline.loaded() : null"),
+                                  QWebEngineScript::ApplicationWorld, [self, seq](const QVariant &value) {
+                                      if (!self || seq != self->m_loadSeq || self->m_loadedTaken ||
+                                          value.typeId() != QMetaType::QString)
+                                          return;
+                                      self->m_loadedTaken = true;
+                                      self->m_loadedParse = std::async(std::launch::async, [json = value.toString()]() {
+                                          std::pair<bool, DesignRoundTrip::Items> result;
+                                          result.first = DesignRoundTrip::parseItems(json, &result.second);
+                                          return result;
+                                      });
+                                  });
 }
 
 void WebVisualEditor::setModified(bool modified)
@@ -612,6 +637,8 @@ void WebVisualEditor::setModified(bool modified)
     if (m_modified == modified)
         return;
     m_modified = modified;
+    if (modified)
+        fetchLoadedItems();
     emit modifiedChanged(modified);
 }
 
@@ -661,7 +688,7 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
     }
     // The page answers with its items now and, when not taken yet, those from the load; the
     // write-back keeps the original text of everything that did not change.
-    const bool withLoaded = !m_haveLoadedItems;
+    const bool withLoaded = !m_loadedTaken;
     const quint64 seq = m_loadSeq;
     QPointer<WebVisualEditor> self(this);
     runInEditorWorld(
@@ -672,13 +699,19 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
                 done(false, QString());
                 return;
             }
-            if (withLoaded && !self->m_haveLoadedItems)
-                self->m_haveLoadedItems = DesignRoundTrip::parseItems(parts.at(2).toString(), &self->m_loadedItems);
+            if (withLoaded && !self->m_loadedTaken) {
+                self->m_loadedTaken = true;
+                self->m_loadedOk = DesignRoundTrip::parseItems(parts.at(2).toString(), &self->m_loadedItems);
+            }
+            if (!self->loadedItemsReady()) {
+                done(false, QString());
+                return;
+            }
             DesignRoundTrip::Items now;
             const bool all = parts.at(0).toString() == QLatin1String("all");
             const bool read = all ? DesignRoundTrip::parseItems(parts.at(1).toString(), &now)
                                   : DesignRoundTrip::parseChanges(parts.at(1).toString(), self->m_loadedItems, &now);
-            if (!read || !self->m_haveLoadedItems) {
+            if (!read) {
                 done(false, QString());
                 return;
             }
