@@ -156,7 +156,7 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
         const TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr;
         return rec ? rec->BaseFolder : QString();
     };
-    h.tempFileName = [docs] { return docs->DocumentsOpen() ? docs->DocumentTempFileName(-1) : QString(); };
+    h.pageLocation = [docs] { return docs->DocumentsOpen() ? docs->DocumentDesignBase(-1) : QString(); };
     h.setDocumentView = [docs](int view) {
         if (TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr)
             rec->View = view;

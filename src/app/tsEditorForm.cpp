@@ -116,9 +116,11 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
-    bool canUseVisualEditor(const QString &fileName) override
+    bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
-        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+        // The same test as a switch to the visual view (framesets, objects, the file's type,
+        // style sheets included), without its notices.
+        return VisualRefusalFor(text, fileName, m_form->PreviewRules.types()) == VisualRefusal::None;
     }
     // dlgOpen: several files, each must exist.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override

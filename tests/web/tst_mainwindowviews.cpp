@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
         QVERIFY(visual(window.get()));
         QCOMPARE(window->documents()->DocumentGet(-1)->View, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
         QVERIFY(!window->documents()->DocumentIsModified(-1));
 
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
@@ -267,7 +267,7 @@ private slots:
         DocumentList *documents = window->documents();
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
 
         // A new page opens in the code view.
         window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
@@ -281,7 +281,7 @@ private slots:
         documents->TabBar()->setCurrentIndex(0);
         QTRY_COMPARE_WITH_TIMEOUT(window->pcEditor->currentWidget(), window->tsEditDesign, 20000);
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
         QVERIFY(!documents->DocumentIsModified(0));
 
         // And to the second again: the code view with its own text.
@@ -366,9 +366,9 @@ private slots:
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
         QVERIFY(!window->views()->propertyPanel());
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor), 20000);
         const QVariantList rect =
-            evaluate(editor->view(), QStringLiteral("(function(){var r=document.getElementById('pic')"
+            evaluateInEditor(editor, QStringLiteral("(function(){var r=document.getElementById('pic')"
                                                     ".getBoundingClientRect(); return [r.left+r.width/2, "
                                                     "r.top+r.height/2];})()"))
                 .toList();
