@@ -77,6 +77,29 @@ KeyOutcome keyUpCommand(int key, Qt::KeyboardModifiers modifiers)
     return {};
 }
 
+QList<QKeySequence> windowKeySequences()
+{
+    const int ctrl = Qt::CTRL, shift = Qt::SHIFT;
+    QList<QKeySequence> keys{
+        QKeySequence(Qt::Key_F3),
+        QKeySequence(ctrl | shift | Qt::Key_T),
+        QKeySequence(ctrl | shift | Qt::Key_F10),
+        QKeySequence(ctrl | shift | Qt::Key_F12),
+        QKeySequence(ctrl | Qt::Key_Space),
+        QKeySequence(ctrl | Qt::Key_Insert),
+        QKeySequence(ctrl | Qt::Key_F8),
+        QKeySequence(ctrl | Qt::Key_F6),
+        QKeySequence(ctrl | shift | Qt::Key_F6),
+    };
+    for (const int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        keys << QKeySequence(ctrl | enter) << QKeySequence(shift | enter) << QKeySequence(ctrl | shift | enter);
+    }
+    // Shift+Insert and Shift+Delete act with or without Ctrl.
+    for (const int key : {int(Qt::Key_Insert), int(Qt::Key_Delete)})
+        keys << QKeySequence(shift | key) << QKeySequence(ctrl | shift | key);
+    return keys;
+}
+
 QString TabsToTwoSpaces(const QString &text)
 {
     QString result = text;
