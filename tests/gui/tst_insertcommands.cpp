@@ -55,7 +55,6 @@ public:
     }
 };
 
-
 // Fills each of the three link dialogs with plain values and confirms it.
 void confirmAnyLinkDialog(QWidget *dialog)
 {
@@ -411,7 +410,8 @@ void TestInsertCommands::visualViewFormatCommands_data()
     // The same tags as in the code view.
     QTest::newRow("size -1") << 20521 << "insertHTML <font size=\"-1\"><p>hi</p></font>";
     QTest::newRow("strong") << 20525 << "insertHTML <strong><p>hi</p></strong>";
-    QTest::newRow("preformatted") << 20527 << "insertHTML <pre><p>hi</p></pre>";
+    // A block: the visual editor makes the block preformatted.
+    QTest::newRow("preformatted") << 20527 << "formatBlock pre";
 }
 
 void TestInsertCommands::visualViewFormatCommands()
