@@ -240,29 +240,29 @@ bool EditDocumentProperties(const CommandHost &host)
         return false;
     // The visual editor answers asynchronously; the dialog opens with its answer.
     QObject *context = host.window ? static_cast<QObject *>(host.window) : designer;
-    designer->requestSource(context, [designer = QPointer<VisualEditor>(designer), fileName](bool ok,
-                                                                                           const QString &source) {
-        if (!ok || !designer)
-            return;
-        const DocProps::PageProps props = DocProps::ReadPageProps(source);
-        QString background = ColorToHTML(props.colors.background);
-        QString text = ColorToHTML(props.colors.text);
-        QString link = ColorToHTML(props.colors.link);
-        QString visited = ColorToHTML(props.colors.visited);
-        QString image = props.background;
-        QString title = designer->documentTitle();
-        if (!ExecuteDocPropsFields(fileName, background, text, image, title, visited, link) || !designer)
-            return;
-        designer->setDocumentTitle(title);
-        designer->setBodyAttribute(QStringLiteral("bgcolor"), background);
-        designer->setBodyAttribute(QStringLiteral("vlink"), visited);
-        designer->setBodyAttribute(QStringLiteral("link"), link);
-        designer->setBodyAttribute(QStringLiteral("text"), text);
-        if (!image.trimmed().isEmpty())
-            designer->setBodyAttribute(QStringLiteral("background"), image);
-        else if (props.hasBackground)
-            designer->setBodyAttribute(QStringLiteral("background"), QString());
-    });
+    designer->requestSource(
+        context, [designer = QPointer<VisualEditor>(designer), fileName](bool ok, const QString &source) {
+            if (!ok || !designer)
+                return;
+            const DocProps::PageProps props = DocProps::ReadPageProps(source);
+            QString background = ColorToHTML(props.colors.background);
+            QString text = ColorToHTML(props.colors.text);
+            QString link = ColorToHTML(props.colors.link);
+            QString visited = ColorToHTML(props.colors.visited);
+            QString image = props.background;
+            QString title = designer->documentTitle();
+            if (!ExecuteDocPropsFields(fileName, background, text, image, title, visited, link) || !designer)
+                return;
+            designer->setDocumentTitle(title);
+            designer->setBodyAttribute(QStringLiteral("bgcolor"), background);
+            designer->setBodyAttribute(QStringLiteral("vlink"), visited);
+            designer->setBodyAttribute(QStringLiteral("link"), link);
+            designer->setBodyAttribute(QStringLiteral("text"), text);
+            if (!image.trimmed().isEmpty())
+                designer->setBodyAttribute(QStringLiteral("background"), image);
+            else if (props.hasBackground)
+                designer->setBodyAttribute(QStringLiteral("background"), QString());
+        });
     return true;
 }
 
@@ -270,6 +270,18 @@ int BookmarkNumberOf(const QString &caption)
 {
     const qsizetype amp = caption.indexOf(QLatin1Char('&'));
     return integerOf(amp < 0 ? QString() : caption.mid(amp + 1));
+}
+
+QString DialogStartFolder(const QString &activeFileName, const QString &lastUsedFolder)
+{
+    if (!activeFileName.isEmpty()) {
+        const QString folder = QFileInfo(activeFileName).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    if (!lastUsedFolder.isEmpty() && QFileInfo(lastUsedFolder).isDir())
+        return lastUsedFolder;
+    return QDir::homePath();
 }
 
 QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const QString &folder)
@@ -412,8 +424,7 @@ void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host
         dispatcher.registerHandler(code, file);
 
     const auto document = [host](const CommandInvocation &command) { documentCommand(host, command); };
-    for (int code :
-         {21003, int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
+    for (int code : {21003, int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
         dispatcher.registerHandler(code, document);
 }
 
@@ -434,4 +445,14 @@ void RegisterFileCommands(TfrmTSEditor &window)
     for (const auto &entry : fills)
         if (QMenu *menu = window.bars().menu(QString::fromLatin1(entry.name)))
             QObject::connect(menu, &QMenu::aboutToShow, &window, [menu, host, fill = entry.fill] { fill(menu, host); });
+    // The recent files also change while nobody looks at the menu (every open and save);
+    // the menu follows at once, so it is never shown empty or stale.
+    if (QMenu *recent = window.bars().menu(QStringLiteral("miRecentFiles"))) {
+        // Queued: a click on one of the menu's own items changes the list while that item
+        // is still delivering its click.
+        QObject::connect(
+            &recentFilesNotifier(), &RecentFilesNotifier::changed, recent,
+            [recent, host] { FillRecentFilesMenu(recent, host); }, Qt::QueuedConnection);
+        FillRecentFilesMenu(recent, host);
+    }
 }

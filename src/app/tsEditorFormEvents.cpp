@@ -11,6 +11,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SmallPrompts.h"
+#include "shell/SynEditUtil.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
@@ -68,6 +69,25 @@ bool TfrmTSEditor::itemEnabled(const QString &name) const
     return item && item->isEnabled();
 }
 
+void TfrmTSEditor::reserveWindowKeys()
+{
+    // The code editor's own bindings for keys of the bars or of the window would win over
+    // them (Ctrl+Shift+L would delete the line instead of lowering its case).
+    QList<QKeySequence> keys = windowKeySequences();
+    for (const QAction *action : std::as_const(m_bars.actions))
+        for (const QKeySequence &sequence : action->shortcuts()) {
+            keys << sequence;
+            m_commandKeys.insert(sequence[0].toCombined());
+        }
+    RemoveKeyBindings(SynEditor->Editor(), keys);
+}
+
+bool TfrmTSEditor::isCommandKey(const QKeyEvent *event) const
+{
+    const int combined = QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())).toCombined();
+    return m_commandKeys.contains(combined);
+}
+
 bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -89,7 +109,7 @@ bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             pcMainMouseUp(mouse->position().toPoint(), mouse->button());
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut || type == QEvent::Leave) {
             pcMainMouseMove(QPoint(-1, -1));
         }
     }
@@ -143,7 +163,9 @@ bool TfrmTSEditor::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    return outcome.consume;
+    // An item's key arrives here only while the item is off: it must not reach the focused
+    // control either (Ctrl+Alt+1 would type "1").
+    return outcome.consume || isCommandKey(event);
 }
 
 bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
@@ -347,6 +369,14 @@ void TfrmTSEditor::SpellWordCheck(const QString &word, bool &misspelt)
 
 // ---- Document tabs ---------------------------------------------------------------------
 
+void TfrmTSEditor::showTabUnderMouse()
+{
+    // Another document came forward without the mouse moving (keys, Window menu): the
+    // text names the tab under the mouse, if any, not the one it named before.
+    const QPoint point = pcMain->mapFromGlobal(QCursor::pos());
+    pcMainMouseMove(pcMain->isVisible() && pcMain->rect().contains(point) ? point : QPoint(-1, -1));
+}
+
 void TfrmTSEditor::pcMainMouseMove(const QPoint &point)
 {
     QString text;
@@ -453,8 +483,10 @@ void TfrmTSEditor::UpdateStatusText()
     TDocumentRec *rec = m_documents && m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
     const int view = ActiveView();
     if (rec && view == 1) {
+        // The visual editor's own flag only says whether the page changed since it was
+        // loaded there; changes made before, in the code view, are the document's.
         const VisualEditor *visual = m_documents->DesignEditor();
-        const bool unsaved = (visual && visual->isModified()) || rec->Untitled;
+        const bool unsaved = (visual && visual->isModified()) || rec->Modified || rec->Untitled;
         text = unsaved ? QStringLiteral("UNSAVED") : QStringLiteral("Saved");
     } else if (rec && view == 2) {
         // Typing must not cost a copy of the whole text: only a text of the saved length

@@ -567,6 +567,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = CodeView;
         m_host->selectViewPage(0);
     }
+    // The new page has its own split preview (from OnDemandOn), not the one of the page
+    // that was in front before.
+    m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
     if (rec->HasInitialText)
         DocumentCaretToBody();
     emit documentCountChanged(m_tabs->count());
@@ -1254,8 +1257,7 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
