@@ -9,6 +9,7 @@
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
+#include "core/TextCodec.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
@@ -37,7 +38,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -674,11 +674,11 @@ bool TfrmTSEditor::FormCloseQuery()
         AppSettings->setViewPanelLast(SidePanelPinned);
     Closing = true;
     if (AppSettings && AppSettings->SaveToolbar()) {
-        QSaveFile layout(barLayoutFile());
-        if (layout.open(QIODevice::WriteOnly)) {
-            layout.write(saveState());
-            layout.commit();
-        }
+        // The window closes either way; a layout that could not be written only
+        // means the next start shows the bars as they were last saved.
+        QString error;
+        if (!TextCodec::saveFileAtomic(barLayoutFile(), saveState(), &error))
+            qWarning("The bar layout could not be saved: %s", qPrintable(error));
     }
     return true;
 }

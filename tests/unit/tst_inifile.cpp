@@ -1,3 +1,4 @@
+#include "FileSystemLimits.h"
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -5,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 class TestIniFile : public QObject
 {
@@ -14,15 +17,23 @@ private:
     QTemporaryDir m_dir;
     int m_counter = 0;
 
-    QString freshPath()
-    {
-        return m_dir.filePath(QStringLiteral("t%1.ini").arg(++m_counter));
-    }
+    QString freshPath() { return m_dir.filePath(QStringLiteral("t%1.ini").arg(++m_counter)); }
     static void writeBytes(const QString &path, const QByteArray &bytes)
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // A settings file of the size the program's own grows to (several kilobytes).
+    static QByteArray settingsFile()
+    {
+        QByteArray ini;
+        for (int section = 1; ini.size() < 8 * 1024; ++section) {
+            ini += "[Section" + QByteArray::number(section) + "]\n";
+            for (int key = 1; key <= 20; ++key)
+                ini += "Key" + QByteArray::number(key) + "=value " + QByteArray::number(section * key) + "\n";
+        }
+        return ini;
     }
     static QByteArray readBytes(const QString &path)
     {
@@ -249,6 +260,52 @@ private slots:
         // A path that is a folder.
         QVERIFY(!IniWriteInteger(m_dir.path(), "S", "N", 1));
         QCOMPARE(IniReadInteger(m_dir.path(), "S", "N", 5), 5);
+    }
+
+    // The settings file on a full file system: the write fails with the system's reason
+    // and the file keeps every byte (it is never emptied).
+    void failedWriteOnFullFileSystemKeepsTheFile()
+    {
+        FullFileSystem fs;
+        if (!fs.mount())
+            QSKIP(qPrintable(fs.reason()));
+        const QString path = fs.path(QStringLiteral("mallow.ini"));
+        const QByteArray original = settingsFile();
+        writeBytes(path, original);
+        QVERIFY(fs.fillLeaving(4096));
+        IniFile ini(path);
+        const bool written = ini.writeString("Section1", "New", "value");
+        const QString error = ini.errorString();
+        const QByteArray after = readBytes(path);
+        const QString read = ini.readString("Section1", "New", "none");
+        const QStringList left = fs.files();
+        fs.unmount();
+
+        QVERIFY(!written);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(after, original);
+        QCOMPARE(read, QStringLiteral("none"));
+        QCOMPARE(left, QStringList{QStringLiteral("mallow.ini")});
+    }
+
+    void failedWriteOverFileSizeLimitKeepsTheFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("mallow.ini"));
+        const QByteArray original = settingsFile();
+        writeBytes(path, original);
+        const QByteArray reported = inChildWithFileSizeLimit(4096, [&] {
+            IniFile ini(path);
+            const bool ok = ini.writeInteger("Section2", "Width", 800);
+            return QByteArray(ok ? "written" : "failed:") + ini.errorString().toUtf8();
+        });
+        QCOMPARE(QString::fromUtf8(reported), QStringLiteral("failed:") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        IniFile::clearCache();
+        QCOMPARE(readBytes(path), original);
+        // Without the limit the same write works, and the error is cleared.
+        IniFile ini(path);
+        QVERIFY(ini.writeInteger("Section2", "Width", 800));
+        QVERIFY(ini.errorString().isEmpty());
+        QCOMPARE(ini.readInteger("Section2", "Width", 0), 800);
     }
 
     void junkDoesNotCrash()
