@@ -160,18 +160,6 @@ bool TfrmTSEditor::FormKeyDown(QKeyEvent *event)
     case KeyCommand::Cut:
         runItem(QStringLiteral("miCut"));
         break;
-    default:
-        break;
-    }
-    // An item's key arrives here only while the item is off: it must not reach the focused
-    // control either (Ctrl+Alt+1 would type "1").
-    return outcome.consume || isCommandKey(event);
-}
-
-bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
-{
-    const KeyOutcome outcome = keyUpCommand(event->key(), event->modifiers());
-    switch (outcome.command) {
     case KeyCommand::NextDocument:
         SelectAdjacentDocument(true);
         break;
@@ -184,7 +172,14 @@ bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
     default:
         break;
     }
-    return outcome.consume;
+    // An item's key arrives here only while the item is off: it must not reach the focused
+    // control either (Ctrl+Alt+1 would type "1").
+    return outcome.consume || isCommandKey(event);
+}
+
+bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
+{
+    return keyUpCommand(event->key(), event->modifiers()).consume;
 }
 
 void TfrmTSEditor::SelectAdjacentDocument(bool next)
