@@ -5,6 +5,7 @@
 
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
@@ -204,6 +205,10 @@ void TfrmTSEditor::FormCreate()
     StartWindowState = LoadFormPosition(this, true, IniFileName);
     SidePanelPage = -1;
     FirstActivation = true;
+    m_handOvers = new HandOverQueue(this, [this](const QString &fileName) {
+        if (m_documents)
+            m_documents->DocumentOpen(TrueFileName(fileName), 0);
+    });
     if (m_guard)
         m_guard->setInstanceCallback([this] { OpenInstanceFile(); });
     SetupUI();
@@ -636,13 +641,8 @@ void TfrmTSEditor::OpenInstanceFile()
         showNormal();
     if (!m_guard || !m_documents)
         return;
-    const QString fileName = m_guard->ReceivedParameter();
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).isFile())
-        m_documents->DocumentOpen(TrueFileName(fileName), 0);
-    else
-        ShowFileNotFound(fileName);
+    // Opened, or reported with the others that could not be, once no box is open.
+    m_handOvers->add(m_guard->ReceivedParameter());
 }
 
 // ---- Close and shutdown ----------------------------------------------------------------
