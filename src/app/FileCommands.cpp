@@ -288,6 +288,18 @@ int BookmarkNumberOf(const QString &caption)
     return integerOf(amp < 0 ? QString() : caption.mid(amp + 1));
 }
 
+QString DialogStartFolder(const QString &activeFileName, const QString &lastUsedFolder)
+{
+    if (!activeFileName.isEmpty()) {
+        const QString folder = QFileInfo(activeFileName).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    if (!lastUsedFolder.isEmpty() && QFileInfo(lastUsedFolder).isDir())
+        return lastUsedFolder;
+    return QDir::homePath();
+}
+
 QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const QString &folder)
 {
     return commandDialogs().openFileNames(owner, QString(), folder, filterList, true);
@@ -449,4 +461,14 @@ void RegisterFileCommands(TfrmTSEditor &window)
     for (const auto &entry : fills)
         if (QMenu *menu = window.bars().menu(QString::fromLatin1(entry.name)))
             QObject::connect(menu, &QMenu::aboutToShow, &window, [menu, host, fill = entry.fill] { fill(menu, host); });
+    // The recent files also change while nobody looks at the menu (every open and save);
+    // the menu follows at once, so it is never shown empty or stale.
+    if (QMenu *recent = window.bars().menu(QStringLiteral("miRecentFiles"))) {
+        // Queued: a click on one of the menu's own items changes the list while that item
+        // is still delivering its click.
+        QObject::connect(
+            &recentFilesNotifier(), &RecentFilesNotifier::changed, recent,
+            [recent, host] { FillRecentFilesMenu(recent, host); }, Qt::QueuedConnection);
+        FillRecentFilesMenu(recent, host);
+    }
 }

@@ -267,6 +267,8 @@ std::optional<VisualFormatCommand> VisualFormatCommandFor(int code)
         return plain("formatBlock", "p");
     case 20509:
         return plain("insertLineBreak");
+    case 20527:
+        return plain("formatBlock", "pre");
     case 20523:
         return plain("subscript");
     case 20524:

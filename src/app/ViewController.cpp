@@ -11,6 +11,7 @@
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/SettingsKeys.h"
 #include "shell/SplitPreviewController.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
@@ -129,8 +130,12 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
         return s;
     };
     h.setSwitchAlertDontShow = [](bool value) {
+        // Stored at once: the choice must hold in this run and in the next one, however
+        // this one ends.
         if (AppSettings)
             AppSettings->setSwitchAlertDontShow(value);
+        if (!IniFileName.isEmpty())
+            SettingsKeys::SwitchAlertShow.write(IniFileName, value);
     };
     // The switcher reads the text only while the code editor holds it.
     h.documentText = [docs] { return docs->DocumentsOpen() ? docs->DocumentGetText() : QString(); };
@@ -420,6 +425,7 @@ void ViewController::wireBrowsers()
         connect(browser, &TPreviewBrowser::backEnabledChanged, this, &ViewController::updatePreviewItems);
         connect(browser, &TPreviewBrowser::forwardEnabledChanged, this, &ViewController::updatePreviewItems);
         connect(browser, &TPreviewBrowser::stopEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &TPreviewBrowser::statusTextChanged, m_window->pnlStatusMain, &QLabel::setText);
         updatePreviewItems();
     });
     connect(m_window->pnlIEHoster, &LazyViewPage::viewCreated, this, [this](QWidget *view) {

@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -255,9 +256,12 @@ private:
     void EditorFileDropped(const QString &fileName);
     void timDelayFileLoadTimer();
     void pcMainMouseMove(const QPoint &point);
+    void showTabUnderMouse();
     void pcMainMouseUp(const QPoint &point, Qt::MouseButton button);
     void SpellWordCheck(const QString &word, bool &misspelt);
     bool itemEnabled(const QString &name) const;
+    void reserveWindowKeys();
+    bool isCommandKey(const QKeyEvent *event) const;
     qsizetype codeTextLength() const;
     void synEditDragDrop(QDropEvent *event);
     void insertChosenCharacter();
@@ -272,6 +276,8 @@ private:
     DocumentList *m_documents = nullptr;
     std::unique_ptr<EditorFormDocumentHost> m_documentHost;
     ViewController *m_views = nullptr;
+    QSet<int> m_commandKeys;                    // every key combination an item of the bars carries
+    QString m_lastOpenFolder, m_lastSaveFolder; // where the open and save dialogs were last confirmed
     bool m_closeAccepted = false;
     bool m_destroyed = false;
 };

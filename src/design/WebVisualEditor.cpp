@@ -91,7 +91,8 @@ const WHOLE = new Set([MARKER, SERVER, 'IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA'
 const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript', 'undo', 'redo',
                   'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
                   'fontName', 'fontSize', 'foreColor', 'backColor', 'justifyLeft', 'justifyCenter',
-                  'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML'];
+                  'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML',
+                  'formatBlock', 'insertLineBreak'];
 const VALUES = ['foreColor', 'backColor', 'fontName', 'fontSize', 'formatBlock'];
 const ids = new WeakMap();
 const nodes = new Map();

@@ -588,6 +588,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = CodeView;
         m_host->selectViewPage(0);
     }
+    // The new page has its own split preview (from OnDemandOn), not the one of the page
+    // that was in front before.
+    m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
     if (rec->HasInitialText)
         DocumentCaretToBody();
     emit documentCountChanged(m_tabs->count());

@@ -8,10 +8,12 @@
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynEditUtil.h"
+#include "shell/tsEditorConst.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -147,6 +149,10 @@ protected:
         emit m_memo->OnMouseUp(this, event);
         emit m_memo->OnUpdateSelection(m_memo);
     }
+
+    // The control's own menu never shows: the window opens its editor menu when the right
+    // button is released.
+    void contextMenuEvent(QContextMenuEvent *event) override { event->accept(); }
 
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -383,7 +389,7 @@ void TSynMemo::LoadParserFile(const QString &fileName)
 {
     const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
     if (!QFileInfo(path).isFile()) {
-        prompts().message(QGuiApplication::applicationDisplayName(),
+        prompts().message(ApplicationTitle(),
                           QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
                           PromptButtons::Ok, this);
         return;

@@ -497,7 +497,8 @@ void TestInsertCommands::visualViewFormatCommands_data()
     // The same tags as in the code view.
     QTest::newRow("size -1") << 20521 << "insertHTML <font size=\"-1\"><p>hi</p></font>";
     QTest::newRow("strong") << 20525 << "insertHTML <strong><p>hi</p></strong>";
-    QTest::newRow("preformatted") << 20527 << "insertHTML <pre><p>hi</p></pre>";
+    // A block: the visual editor makes the block preformatted.
+    QTest::newRow("preformatted") << 20527 << "formatBlock pre";
 }
 
 void TestInsertCommands::visualViewFormatCommands()
