@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
@@ -117,19 +118,30 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
-    bool canUseVisualEditor(const QString &fileName) override
+    bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
-        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+        // The same test as a switch to the visual view (framesets, objects, the file's type,
+        // style sheets included), without its notices.
+        return VisualRefusalFor(text, fileName, m_form->PreviewRules.types()) == VisualRefusal::None;
     }
-    // dlgOpen: several files, each must exist.
+    // dlgOpen: several files, each must exist. Both dialogs start where the user works
+    // (see DialogStartFolder), not in the folder the document list proposes.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
-        return ChooseFilesToOpen(m_form, filter, folder);
+        Q_UNUSED(folder);
+        const QStringList files = ChooseFilesToOpen(m_form, filter, startFolder(m_form->m_lastOpenFolder));
+        if (!files.isEmpty())
+            m_form->m_lastOpenFolder = QFileInfo(files.constFirst()).absolutePath();
+        return files;
     }
     // dlgSave: asks before overwriting; the folder must exist.
     QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
     {
-        return ChooseSaveFileName(m_form, filter, folder, proposed);
+        Q_UNUSED(folder);
+        const QString name = ChooseSaveFileName(m_form, filter, startFolder(m_form->m_lastSaveFolder), proposed);
+        if (!name.isEmpty())
+            m_form->m_lastSaveFolder = QFileInfo(name).absolutePath();
+        return name;
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
@@ -146,6 +158,13 @@ public:
     }
 
 private:
+    QString startFolder(const QString &lastUsed) const
+    {
+        DocumentList *documents = m_form->m_documents;
+        const TDocumentRec *rec = documents && documents->DocumentsOpen() ? documents->DocumentGet(-1) : nullptr;
+        return DialogStartFolder(rec && !rec->Untitled ? rec->FileName : QString(), lastUsed);
+    }
+
     TfrmTSEditor *m_form;
 };
 
@@ -223,6 +242,7 @@ void TfrmTSEditor::SetupUI()
         timDelayFileLoad->start();
     });
     setWindowTitle(DocumentList::MainCaptionFor(QString()));
+    connect(m_documents, &DocumentList::activeDocumentChanged, this, [this] { showTabUnderMouse(); });
     m_views = new ViewController(this);
 
     LoadBackgroundImage(imgBKG);
@@ -276,6 +296,7 @@ bool TfrmTSEditor::CreateCodeEditor()
     }
     SynEditor = editor;
     SynEditor->setObjectName(QStringLiteral("synEdit"));
+    reserveWindowKeys();
     SynEditor->setParserFolder(ParsersFolder);
     splitQuickView->addWidget(SynEditor);
     splitQuickView->addWidget(pnlIEHoster);
@@ -314,6 +335,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSpellingCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterEditCommands(*this);
     RegisterSiteToolCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);

@@ -1,0 +1,171 @@
+#include "app/EditCommands.h"
+
+#include "app/tsEditorForm.h"
+#include "core/StringUtils.h"
+#include "platform/VisualEditor.h"
+#include "shell/DocumentList.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
+
+namespace
+{
+
+enum : int {
+    Undo = 20201,
+    Redo = 20202,
+    Cut = 20210,
+    Copy = 20211,
+    Paste = 20212,
+    Delete = 20213,
+    SelectAll = 20214,
+    Uppercase = 20221,
+    Lowercase = 20222,
+    StripHtml = 20224,
+    Propercase = 20232,
+    Indent = 20235,
+    Outdent = 20236,
+    DateTimeItem = 20238,
+    PasteTable = 20240,
+};
+
+void convertSelectionCase(TSynMemo *editor, int mode)
+{
+    const QString selected = editor->SelText();
+    if (selected.isEmpty())
+        return;
+    const QString delimiters = mode == 2 ? SettingsKeys::Propercase.read(IniFileName) : QString();
+    editor->setSelText(ConvertCase(selected, mode, delimiters));
+}
+
+void codeCommand(const CommandHost &host, const CommandInvocation &command)
+{
+    TSynMemo *editor = host.editor;
+    switch (command.code) {
+    case Undo:
+        editor->Undo();
+        break;
+    case Redo:
+        editor->Redo();
+        break;
+    case Cut:
+        editor->CutToClipboard();
+        break;
+    case Copy:
+        editor->CopyToClipboard();
+        break;
+    case Paste:
+        editor->PasteFromClipboard();
+        break;
+    case Delete:
+        editor->DeleteSelection();
+        break;
+    case SelectAll:
+        editor->SelectAll();
+        break;
+    case Uppercase:
+        convertSelectionCase(editor, 0);
+        break;
+    case Lowercase:
+        convertSelectionCase(editor, 1);
+        break;
+    case Propercase:
+        convertSelectionCase(editor, 2);
+        break;
+    case StripHtml:
+        editor->setSelText(StripTags(editor->SelText()));
+        break;
+    case Indent:
+        editor->IndentSelection();
+        break;
+    case Outdent:
+        editor->OutdentSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+void visualCommand(VisualEditor *visual, int code)
+{
+    static const struct {
+        int code;
+        const char *command;
+    } commands[] = {{Undo, "undo"},           {Redo, "redo"},     {Cut, "cut"},
+                    {Copy, "copy"},           {Paste, "paste"},   {Delete, "delete"},
+                    {SelectAll, "selectAll"}, {Indent, "indent"}, {Outdent, "outdent"}};
+    for (const auto &entry : commands)
+        if (entry.code == code)
+            visual->execCommand(QString::fromLatin1(entry.command));
+}
+
+void editCommand(const CommandHost &host, const CommandInvocation &command)
+{
+    DocumentList *documents = host.documents;
+    if (!documents || !documents->DocumentsOpen())
+        return;
+    if (host.focusEditor)
+        host.focusEditor();
+    const ViewPage page = host.page ? host.page() : ViewPage::Code;
+    if (page != ViewPage::Code && page != ViewPage::Visual)
+        return;
+    if (command.code == DateTimeItem) {
+        documents->DocumentInsertTags(command.caption, QString(), QString());
+        return;
+    }
+    if (command.code == PasteTable) {
+        documents->DocumentInsertTags(LinesToTableStart(QApplication::clipboard()->text()), QStringLiteral("</table>"),
+                                      QString());
+        return;
+    }
+    if (page == ViewPage::Code) {
+        codeCommand(host, command);
+        return;
+    }
+    if (documents->ActiveView() == DocumentList::VisualView)
+        if (VisualEditor *visual = documents->DesignEditor())
+            visualCommand(visual, command.code);
+}
+
+} // namespace
+
+QString ConvertCase(const QString &text, int mode, const QString &delimiters)
+{
+    if (mode == 2)
+        return ProperCase(text, delimiters);
+    QString result = text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (mode == 0 && u >= u'a' && u <= u'z')
+            c = QChar(u - 32);
+        else if (mode == 1 && u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return result;
+}
+
+QString LinesToTableStart(const QString &text)
+{
+    QString start = QStringLiteral("<table>");
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!line.isEmpty())
+            start += QStringLiteral("<tr><td>") + line + QStringLiteral("</td></tr>");
+    return start;
+}
+
+void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host)
+{
+    for (const int code : {int(Undo), int(Redo), int(Cut), int(Copy), int(Paste), int(Delete), int(SelectAll),
+                           int(Uppercase), int(Lowercase), int(StripHtml), int(Propercase), int(Indent), int(Outdent),
+                           int(DateTimeItem), int(PasteTable)})
+        dispatcher.registerHandler(code, [host](const CommandInvocation &command) { editCommand(host, command); });
+}
+
+void RegisterEditCommands(TfrmTSEditor &window)
+{
+    RegisterEditCommands(window.dispatcher(), commandHostFor(window));
+}
