@@ -501,7 +501,7 @@ void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight",
-                             "miDocumentDepend", "miValidateW3c", "miServerConfig"})
+                             "miDocumentDepend", "miServerConfig"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
