@@ -352,23 +352,35 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<Times> measure(XSession &x, const Program &program, const QString &page, const QString &xdotool, int runs)
+struct Series {
+    const Program *program;
+    std::vector<double> open;
+    std::vector<double> end;
+    bool failed = false;
+};
+
+// The programs take turns, run by run, so that a busy moment of the machine falls on
+// both alike.
+void measure(XSession &x, std::vector<Series> &series, const QString &page, const QString &xdotool, int runs)
 {
-    std::vector<double> open, end;
     for (int i = 0; i < runs; ++i) {
-        QString failure;
-        const std::optional<Times> times = runOnce(x, program, page, xdotool, failure);
-        if (!times) {
-            std::printf("%s: run %d %s\n", qPrintable(program.label), i + 1, qPrintable(failure));
-            return std::nullopt;
+        for (Series &s : series) {
+            if (s.failed)
+                continue;
+            QString failure;
+            const std::optional<Times> times = runOnce(x, *s.program, page, xdotool, failure);
+            if (!times) {
+                std::printf("%s: run %d %s\n", qPrintable(s.program->label), i + 1, qPrintable(failure));
+                s.failed = true;
+                continue;
+            }
+            s.open.push_back(times->openMs);
+            s.end.push_back(times->endMs);
+            std::printf("%-10s run %d: open %9.1f ms, End %9.1f ms\n", qPrintable(s.program->label), i + 1,
+                        times->openMs, times->endMs);
+            std::fflush(stdout);
         }
-        open.push_back(times->openMs);
-        end.push_back(times->endMs);
-        std::printf("%-10s run %d: open %9.1f ms, End %9.1f ms\n", qPrintable(program.label), i + 1, times->openMs,
-                    times->endMs);
-        std::fflush(stdout);
     }
-    return Times{median(open), median(end)};
 }
 
 int runInsideXServer(int argc, char **argv)
@@ -433,34 +445,35 @@ int runInsideXServer(int argc, char **argv)
                                 env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
                                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
                             }};
-    const std::optional<Times> ours = measure(x, tessaline, page, xdotool, runs);
-    if (!ours)
-        return 1;
-
-    std::optional<Times> peer;
+    std::vector<Series> series{{&tessaline, {}, {}}};
+    std::optional<Program> geany;
     if (peerPath.isEmpty() || !QFileInfo(peerPath).isExecutable()) {
         std::printf("peer: geany not installed, skipped\n");
     } else {
-        const Program geany{QStringLiteral("geany"), peerPath,
-                            [](const QString &folder, const QString &file) {
-                                return QStringList{QStringLiteral("--new-instance"),
-                                                   QStringLiteral("--config=") + folder + QStringLiteral("/home"),
-                                                   file};
-                            },
-                            [](QProcessEnvironment &env, const QString &folder) {
-                                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
-                                env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home"));
-                            }};
-        peer = measure(x, geany, page, xdotool, runs);
+        geany = Program{QStringLiteral("geany"), peerPath,
+                        [](const QString &folder, const QString &file) {
+                            return QStringList{QStringLiteral("--new-instance"),
+                                               QStringLiteral("--config=") + folder + QStringLiteral("/home"), file};
+                        },
+                        [](QProcessEnvironment &env, const QString &folder) {
+                            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
+                            env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home"));
+                        }};
+        series.push_back({&*geany, {}, {}});
     }
+    measure(x, series, page, xdotool, runs);
 
     std::printf("\nmedians, ms:\n");
-    std::printf("  tessaline  open %9.1f  End %9.1f\n", ours->openMs, ours->endMs);
-    if (peer) {
-        std::printf("  geany      open %9.1f  End %9.1f\n", peer->openMs, peer->endMs);
-        std::printf("ratio tessaline/geany: open %.2f, End %.2f (target <= 1.00 for both)\n",
-                    ours->openMs / peer->openMs, ours->endMs / peer->endMs);
+    for (const Series &s : series) {
+        if (!s.failed)
+            std::printf("  %-10s open %9.1f  End %9.1f\n", qPrintable(s.program->label), median(s.open), median(s.end));
     }
+    if (series.front().failed)
+        return 1;
+    if (series.size() > 1 && !series.back().failed)
+        std::printf("ratio tessaline/geany: open %.2f, End %.2f (target <= 1.00 for both)\n",
+                    median(series.front().open) / median(series.back().open),
+                    median(series.front().end) / median(series.back().end));
     return 0;
 }
 

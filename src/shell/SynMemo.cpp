@@ -376,9 +376,31 @@ void TSynMemo::setLongLines(bool on)
         return;
     m_longLines = on;
     applyWrap();
+    // QScintilla reports each caret move with the caret's column, which the control
+    // finds by walking the line from its start: a fifth of a second per key on a line
+    // of 20 MB. On such lines the report comes from here, counted the fast way.
+    if (on) {
+        QObject::disconnect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
+        m_caretReport = connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { reportCaretMove(); });
+        m_reportedCaret = -1;
+    } else {
+        disconnect(m_caretReport);
+        connect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
+    }
     // The passes over the lines in view would each read the whole line.
     m_speller->setSuspended(on);
     m_embeddedCss->setSuspended(on);
+}
+
+void TSynMemo::reportCaretMove()
+{
+    const long pos = m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    if (pos == m_reportedCaret)
+        return;
+    m_reportedCaret = pos;
+    const long line = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    // A tab counts as one column here, where the control would count it to the next stop.
+    emit m_editor->cursorPositionChanged(static_cast<int>(line), static_cast<int>(m_positions->columnFromBytes(pos)));
 }
 
 void TSynMemo::textModified(long position, int type, long length)

@@ -148,6 +148,7 @@ private:
     void applyWrap();
     void setLongLines(bool on);
     void textModified(long position, int type, long length);
+    void reportCaretMove();
 
     // Byte positions of the control's selection, start before end.
     long selectionStartBytes() const;
@@ -174,6 +175,8 @@ private:
     bool m_liveSpell = false;
     bool m_longLines = false;
     int m_wrapPauses = 0;
+    long m_reportedCaret = -1;
+    QMetaObject::Connection m_caretReport;
     bool m_undoGroupOpen = false;
     int m_lineNumberDigits = 0;
     QString m_parserFile;

@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 
 using Sci = QsciScintillaBase;
 
@@ -149,6 +150,40 @@ private slots:
             QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
             QVERIFY(passesRunning(memo));
         }
+    }
+
+    // Caret moves are reported once each, with the line and column, on long lines
+    // as on others.
+    void caretMovesReported_data()
+    {
+        QTest::addColumn<bool>("longText");
+        QTest::newRow("short lines") << false;
+        QTest::newRow("long line") << true;
+    }
+
+    void caretMovesReported()
+    {
+        QFETCH(bool, longText);
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        const QString second = longText ? longLine() : QStringLiteral("<p>caf\u00e9 au lait</p>");
+        memo.setText(QStringLiteral("first\r\n") + second);
+        QCOMPARE(memo.LongLines(), longText);
+        QSignalSpy moved(memo.Editor(), &QsciScintilla::cursorPositionChanged);
+        for (int column : {5, 0, int(second.size())}) {
+            moved.clear();
+            memo.SetCaretPos(column + 1, 2);
+            QApplication::processEvents();
+            QCOMPARE(moved.count(), 1);
+            QCOMPARE(moved.at(0).at(0).toInt(), 1);
+            QCOMPARE(moved.at(0).at(1).toInt(), column);
+        }
+        // No move, no report.
+        moved.clear();
+        memo.SetCaretPos(int(second.size()) + 1, 2);
+        QApplication::processEvents();
+        QCOMPARE(moved.count(), 0);
     }
 
     // Columns count UTF-16 units from the line start. On a long line the count runs
