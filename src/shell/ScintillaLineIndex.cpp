@@ -125,6 +125,22 @@ qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) cons
         return startBytes;
     const qint64 line = lineFromBytes(startBytes);
     const qint64 lineEnd = m_control->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    // Plain ASCII at the start is one unit a byte; it is passed over in place, so a
+    // position far along a long line does not copy the line.
+    qint64 ascii = 0;
+    bool stopped = false;
+    forEachPiece(startBytes, std::min(lineEnd, startBytes + units), [&](const char *bytes, qint64, qint64 length) {
+        for (qint64 k = 0; !stopped && k < length; ++k) {
+            if (static_cast<unsigned char>(bytes[k]) >= 0x80)
+                stopped = true;
+            else
+                ++ascii;
+        }
+    });
+    startBytes += ascii;
+    units -= ascii;
+    if (units <= 0 || startBytes >= lineEnd)
+        return startBytes;
     // Walk the bytes ourselves rather than ask SCI_POSITIONRELATIVECODEUNITS: for a
     // count ending inside a surrogate pair it runs on to the end of the document.
     // A UTF-16 code unit takes at most three bytes, so only that much is read.
