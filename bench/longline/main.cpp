@@ -10,7 +10,8 @@
 //   title and the program answers the window manager's ping again and again (its
 //   event loop is free: the text is loaded, laid out and drawn);
 // - End: the window gets the input focus, the key goes through the XTest extension
-//   (xdotool), and the time runs until the program answers pings again.
+//   (xdotool), and the time runs until the program answers pings again; a run
+//   counts only when the key changed what the window shows (it scrolled).
 //
 // Usage: bench_longline [--runs N] [--mb SIZE] [--program PATH] [--peer PATH]
 
@@ -152,6 +153,24 @@ public:
         return -1;
     }
 
+    // The window's pixels now, to tell that a key changed the view.
+    QByteArray contents(xcb_window_t window)
+    {
+        auto geometry = xcb_get_geometry(m_connection, window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> size(
+            xcb_get_geometry_reply(m_connection, geometry, nullptr), &free);
+        if (!size)
+            return {};
+        auto cookie =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, size->width, size->height, ~0u);
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+            xcb_get_image_reply(m_connection, cookie, nullptr), &free);
+        if (!image)
+            return {};
+        return QByteArray(reinterpret_cast<const char *>(xcb_get_image_data(image.get())),
+                          xcb_get_image_data_length(image.get()));
+    }
+
     void focus(xcb_window_t window)
     {
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
@@ -276,6 +295,16 @@ private:
     xcb_atom_t m_pingAtom = XCB_ATOM_NONE;
 };
 
+qsizetype changedPixels(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 4;
+    qsizetype changed = 0;
+    for (qsizetype i = 0; i + 4 <= a.size(); i += 4)
+        changed += std::memcmp(a.constData() + i, b.constData() + i, 4) != 0;
+    return changed;
+}
+
 struct Program {
     QString label;
     QString path;
@@ -327,11 +356,18 @@ std::optional<Times> runOnce(XSession &x, const Program &program, const QString 
             if (times.openMs >= 0) {
                 x.focus(window);
                 x.waitUntilIdle(window, clock);
+                const QByteArray before = x.contents(window);
                 failure = QStringLiteral("did not take the key or answer pings after it");
                 QElapsedTimer keyClock;
                 keyClock.start();
                 if (pressEnd(xdotool))
                     times.endMs = x.waitUntilIdle(window, keyClock);
+                // The key must have scrolled the view to the line's end: far more pixels
+                // change than a blinking caret does.
+                if (times.endMs >= 0 && changedPixels(before, x.contents(window)) < 2000) {
+                    failure = QStringLiteral("showed the same after the key as before it");
+                    times.endMs = -1;
+                }
             }
         }
     }
