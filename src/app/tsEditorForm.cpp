@@ -4,10 +4,12 @@
 #include "app/tsEditorForm.h"
 
 #include "app/FileCommands.h"
+#include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
+#include "core/TextCodec.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
@@ -36,7 +38,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -187,6 +188,10 @@ void TfrmTSEditor::FormCreate()
     StartWindowState = LoadFormPosition(this, true, IniFileName);
     SidePanelPage = -1;
     FirstActivation = true;
+    m_handOvers = new HandOverQueue(this, [this](const QString &fileName) {
+        if (m_documents)
+            m_documents->DocumentOpen(TrueFileName(fileName), 0);
+    });
     if (m_guard)
         m_guard->setInstanceCallback([this] { OpenInstanceFile(); });
     SetupUI();
@@ -616,13 +621,8 @@ void TfrmTSEditor::OpenInstanceFile()
         showNormal();
     if (!m_guard || !m_documents)
         return;
-    const QString fileName = m_guard->ReceivedParameter();
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).isFile())
-        m_documents->DocumentOpen(TrueFileName(fileName), 0);
-    else
-        ShowFileNotFound(fileName);
+    // Opened, or reported with the others that could not be, once no box is open.
+    m_handOvers->add(m_guard->ReceivedParameter());
 }
 
 // ---- Close and shutdown ----------------------------------------------------------------
@@ -654,11 +654,11 @@ bool TfrmTSEditor::FormCloseQuery()
         AppSettings->setViewPanelLast(SidePanelPinned);
     Closing = true;
     if (AppSettings && AppSettings->SaveToolbar()) {
-        QSaveFile layout(barLayoutFile());
-        if (layout.open(QIODevice::WriteOnly)) {
-            layout.write(saveState());
-            layout.commit();
-        }
+        // The window closes either way; a layout that could not be written only
+        // means the next start shows the bars as they were last saved.
+        QString error;
+        if (!TextCodec::saveFileAtomic(barLayoutFile(), saveState(), &error))
+            qWarning("The bar layout could not be saved: %s", qPrintable(error));
     }
     return true;
 }

@@ -18,6 +18,7 @@
 
 class DocumentList;
 class EditorFormDocumentHost;
+class HandOverQueue;
 class InstanceManager;
 class QComboBox;
 class QLabel;
@@ -258,6 +259,7 @@ private:
 
     CommandBars m_bars; // the menu bar, toolbars and pop-up menus, made from the command table
     InstanceManager *m_guard = nullptr;
+    HandOverQueue *m_handOvers = nullptr; // files from later starts, waiting for open boxes to close
     QStringList m_parameters;
     EditorViewFactories m_factories;
     CommandDispatcher m_dispatcher;

@@ -1,9 +1,10 @@
 #include "core/GeneralHelpers.h"
 
+#include "core/FileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -99,20 +100,7 @@ bool FileToString(const QString &fileName, QString &text, QString *error)
 
 bool StringToFile(const QString &text, const QString &fileName, QString *error)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return FileWrite::replaceFile(fileName, text.toUtf8(), error);
 }
 
 void DeleteFileQuiet(const QString &fileName)

@@ -22,8 +22,9 @@ int BoolToInt(bool flag);
 // The whole file as text: UTF-8, or Windows-1252 when the bytes are not valid
 // UTF-8. False, with the reason in error, when it cannot be read.
 bool FileToString(const QString &fileName, QString &text, QString *error = nullptr);
-// Writes the text as UTF-8 as the whole file, through a temporary file renamed
-// over the old one, so a failed write leaves the old file as it was.
+// Writes the text as UTF-8 as the whole file through the program's one write
+// routine (FileWrite::replaceFile): a failed write leaves the old file as it was
+// and error gets the reason.
 bool StringToFile(const QString &text, const QString &fileName, QString *error = nullptr);
 // Deletes the file; a failure is ignored.
 void DeleteFileQuiet(const QString &fileName);

@@ -1,11 +1,11 @@
 #include "core/TextCodec.h"
 
+#include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
@@ -137,6 +137,94 @@ QString decodeUtf8(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
+// Bytes Windows-1252 leaves undefined; text in that code page never has them.
+bool hasUndefinedWindows1252(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            return true;
+    }
+    return false;
+}
+
+// One step of a walk through a text: a line break (CR LF, CR or LF) counts as
+// one unit whatever its kind, so texts that differ only in line breaks walk alike.
+struct Unit {
+    qsizetype size = 1; // characters the unit takes
+    bool lineBreak = false;
+    QChar c;
+    bool operator==(const Unit &o) const { return lineBreak == o.lineBreak && (lineBreak || c == o.c); }
+};
+
+Unit unitAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r'))
+        return {i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? 2 : 1, true, c};
+    return {1, c == QLatin1Char('\n'), c};
+}
+
+// The unit that ends at `end`, not reaching before `floor`.
+Unit unitBefore(const QString &text, qsizetype end, qsizetype floor)
+{
+    const QChar c = text.at(end - 1);
+    if (c == QLatin1Char('\n') && end - 2 >= floor && text.at(end - 2) == QLatin1Char('\r'))
+        return {2, true, c};
+    return {1, c == QLatin1Char('\r') || c == QLatin1Char('\n'), c};
+}
+
+// The edited text with the line breaks of the reference kept where the two
+// agree at the start and at the end; the part between takes `lineBreak`.
+// An editor that turns every line break into one kind then changes no byte
+// outside what the user edited.
+QString keepLineBreaksAround(const QString &reference, const QString &text, LineBreak lineBreak)
+{
+    qsizetype r = 0;
+    qsizetype t = 0;
+    while (r < reference.size() && t < text.size()) {
+        const Unit a = unitAt(reference, r);
+        const Unit b = unitAt(text, t);
+        if (!(a == b))
+            break;
+        r += a.size;
+        t += b.size;
+    }
+    qsizetype re = reference.size();
+    qsizetype te = text.size();
+    while (re > r && te > t) {
+        const Unit a = unitBefore(reference, re, r);
+        const Unit b = unitBefore(text, te, t);
+        if (!(a == b))
+            break;
+        re -= a.size;
+        te -= b.size;
+    }
+    QString out;
+    out.reserve(text.size() + 16);
+    out.append(QStringView(reference).left(r));
+    out.append(normalizeLineBreaks(text.mid(t, te - t), lineBreak));
+    out.append(QStringView(reference).mid(re));
+    return out;
+}
+
+// The text bytes hold in a known format (the bytes themselves once read so).
+QString decodeAs(const QByteArray &bytes, const TextFormat &format)
+{
+    const QString name = canonicalCharset(format.encoding);
+    if (name == kUtf8)
+        return decodeUtf8(QByteArrayView(bytes).sliced(format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
+    if (name == QLatin1String("utf-16le") || name == QLatin1String("utf-16be")) {
+        const bool le = name == QLatin1String("utf-16le");
+        const bool hasBom = format.bom && bytes.startsWith(le ? "\xFF\xFE" : "\xFE\xFF");
+        return decodeUtf16(bytes, hasBom ? 2 : 0, le);
+    }
+    if (name == kWindows1252)
+        return decodeWindows1252(bytes);
+    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
+}
+
 bool isLoneSurrogate(const QString &text, qsizetype i)
 {
     const QChar c = text.at(i);
@@ -204,6 +292,44 @@ bool isValidUtf8(const QByteArray &bytes)
             return false;
         i += extra + 1;
     }
+    return true;
+}
+
+bool looksLikeUtf16(const QByteArray &bytes, bool *littleEndian)
+{
+    const qsizetype n = bytes.size();
+    if (n < 2 || n % 2 != 0)
+        return false;
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype evenZero = 0;
+    qsizetype oddZero = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        evenZero += p[i] == 0;
+        oddZero += p[i + 1] == 0;
+    }
+    const qsizetype units = n / 2;
+    // At least a third of the code units ASCII-range, and the other byte of a
+    // unit almost never NUL (some CJK characters have a NUL low byte).
+    const bool le = oddZero * 3 >= units && evenZero * 10 <= oddZero;
+    const bool be = evenZero * 3 >= units && oddZero * 10 <= evenZero;
+    if (le == be)
+        return false;
+    const QString text = decodeUtf16(bytes, 0, le);
+    bool markup = false; // a tag or white space, as any page has
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        markup = markup || u == u'<' || u == u' ' || u == u'\n' || u == u'\r' || u == u'\t';
+        // NUL characters and control characters other than white space and
+        // escape are not in a page; a lone surrogate is not UTF-16 at all.
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r' && u != 0x1B)
+            return false;
+        if (isLoneSurrogate(text, i))
+            return false;
+    }
+    if (!markup)
+        return false;
+    if (littleEndian)
+        *littleEndian = le;
     return true;
 }
 
@@ -450,7 +576,7 @@ QList<Unencodable> findUnencodable(const QString &text, const QString &encoding,
     return found;
 }
 
-TextFile::TextFile() : m_format(newFileFormat()) {}
+TextFile::TextFile() : m_format(newFileFormat()), m_referenceFormat(newFileFormat()) {}
 
 TextFile TextFile::newFile()
 {
@@ -462,6 +588,7 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
     TextFile file;
     TextFormat &f = file.m_format;
     QString decoded;
+    bool littleEndian = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         f.encoding = kUtf8;
         f.bom = true;
@@ -477,6 +604,11 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, false);
         file.m_faithful = bytes.size() % 2 == 0;
+    } else if (looksLikeUtf16(bytes, &littleEndian)) {
+        // Plain ASCII markup in UTF-16 is valid UTF-8 too, so this comes first.
+        f.encoding = littleEndian ? kUtf16LE : kUtf16BE;
+        f.bom = false;
+        decoded = decodeUtf16(bytes, 0, littleEndian);
     } else if (isValidUtf8(bytes)) {
         f.encoding = kUtf8;
         decoded = decodeUtf8(bytes);
@@ -497,9 +629,14 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
         } else {
             f.encoding = kWindows1252;
             decoded = decodeWindows1252(bytes);
+            file.m_binary = hasUndefinedWindows1252(bytes);
         }
     }
+    // NUL bytes belong to UTF-16; in any other encoding they mark a binary file.
+    if (!f.encoding.startsWith(QLatin1String("UTF-16")) && bytes.contains('\0'))
+        file.m_binary = true;
     f.style = detectLineBreaks(decoded, &f.lineBreak);
+    file.m_referenceFormat = f;
     file.m_bytes = bytes;
     file.m_digest = digestOf(decoded);
     file.m_hasReference = true;
@@ -520,11 +657,19 @@ bool TextFile::isUnchanged(const QString &text) const
     return m_hasReference && digestOf(text) == m_digest;
 }
 
+QString TextFile::referenceText() const
+{
+    return decodeAs(m_bytes, m_referenceFormat);
+}
+
 QByteArray TextFile::encode(const QString &text) const
 {
     if (isUnchanged(text))
         return m_bytes;
-    return encodeText(normalizeLineBreaks(text, m_format.lineBreak), m_format.encoding, m_format.bom);
+    // A line-break style chosen anew applies to the whole text.
+    if (m_format.lineBreak != m_referenceFormat.lineBreak || m_bytes.isEmpty())
+        return encodeText(normalizeLineBreaks(text, m_format.lineBreak), m_format.encoding, m_format.bom);
+    return encodeText(keepLineBreaksAround(referenceText(), text, m_format.lineBreak), m_format.encoding, m_format.bom);
 }
 
 QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) const
@@ -538,9 +683,11 @@ QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) cons
 void TextFile::markSaved(const QByteArray &bytes, const QString &text)
 {
     const bool rewritten = !m_hasReference || bytes != m_bytes;
-    if (rewritten)
-        m_format.style = detectLineBreaks(normalizeLineBreaks(text, m_format.lineBreak));
     m_bytes = bytes;
+    m_referenceFormat = m_format;
+    if (rewritten)
+        m_format.style = detectLineBreaks(referenceText());
+    m_referenceFormat.style = m_format.style;
     m_digest = digestOf(text);
     m_hasReference = true;
     // Bytes made from the text read back as that text; the original bytes written
@@ -562,6 +709,7 @@ ReadResult readFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
+    result.snapshot = FileSnapshot::of(path, bytes);
     result.file = TextFile::fromBytes(bytes, &result.text);
     result.ok = true;
     return result;
@@ -569,23 +717,7 @@ ReadResult readFile(const QString &path)
 
 bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileWrite::replaceFile(path, bytes, error);
 }
 
 } // namespace TextCodec

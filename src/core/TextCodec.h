@@ -1,15 +1,19 @@
 #pragma once
 // Turning a file's bytes into text and back without losing anything.
 //
-// Reading: a byte-order mark decides first (UTF-8, UTF-16 LE/BE); then bytes
-// that are valid UTF-8 are UTF-8; then the charset the page declares in a
-// <meta> element, when it is known here and decodes faithfully; else
-// Windows-1252 (which maps every byte, so nothing is ever dropped).
+// Reading: a byte-order mark decides first (UTF-8, UTF-16 LE/BE); then UTF-16
+// without a BOM, recognised by the NUL bytes that mostly-ASCII markup has in
+// every other place; then bytes that are valid UTF-8 are UTF-8; then the
+// charset the page declares in a <meta> element, when it is known here and
+// decodes faithfully; else Windows-1252 (which maps every byte, so nothing is
+// ever dropped). Bytes that no text encoding explains (NUL bytes outside
+// UTF-16, bytes Windows-1252 leaves undefined) mark the file as looking binary.
 //
 // Writing: a text that is unchanged since it was read (line-break style
 // aside, since an editor may normalise line breaks) is written as the very
-// bytes that were read. An edited text keeps the encoding, the BOM and the
-// dominant line-break style of the file.
+// bytes that were read. An edited text keeps the encoding and the BOM; the
+// stretches before and after the edited part keep the line breaks they had,
+// and the edited part takes the dominant line-break style of the file.
 //
 // A document's save, in short:
 //   QList<Unencodable> bad = file.unencodable(text);
@@ -18,6 +22,8 @@
 //   if (saveFileAtomic(path, bytes, &error)) file.markSaved(bytes, text); else report error;
 // Files saved with LF by the user's choice of masks: set format.lineBreak
 // to LF before encoding an edited text.
+
+#include "core/FileSnapshot.h"
 
 #include <QByteArray>
 #include <QList>
@@ -72,6 +78,9 @@ public:
     static TextFile newFile();
 
     const TextFormat &format() const { return m_format; }
+    // The format of the bytes last read or written; differs from format() after
+    // setFormat until the next save.
+    const TextFormat &savedFormat() const { return m_referenceFormat; }
     // Changes how the text is written (for example "save as UTF-8"). A new
     // encoding, BOM or line break means the bytes as read no longer fit, so
     // the next save encodes the text afresh.
@@ -98,16 +107,31 @@ public:
     // them instead of the broken bytes. An unchanged save is still exact.
     bool isFaithful() const { return m_faithful; }
 
+    // True when the bytes read do not look like text: NUL bytes that are not
+    // UTF-16, or bytes that no encoding here decodes. Such a file is opened
+    // only when the user agrees; unchanged, it is still saved byte for byte.
+    bool looksBinary() const { return m_binary; }
+
 private:
+    // The text the reference bytes hold, with their own line breaks.
+    QString referenceText() const;
+
     TextFormat m_format;
-    QByteArray m_bytes;  // as last read or written
-    QByteArray m_digest; // of that text with line breaks made uniform
+    TextFormat m_referenceFormat; // the format the reference bytes are in
+    QByteArray m_bytes;           // as last read or written
+    QByteArray m_digest;          // of that text with line breaks made uniform
     bool m_hasReference = false;
     bool m_faithful = true;
+    bool m_binary = false;
 };
 
 // Decoding steps, usable on their own.
 bool isValidUtf8(const QByteArray &bytes);
+// UTF-16 without a byte-order mark: even length, NUL in the high byte of most
+// code units (markup is mostly ASCII), rarely in the low byte, and a decoded
+// text with a tag or white space but without NUL characters, stray control
+// characters or broken surrogate pairs. littleEndian tells which order was found.
+bool looksLikeUtf16(const QByteArray &bytes, bool *littleEndian = nullptr);
 // The charset named by the page's <meta charset> or <meta http-equiv
 // content="...; charset=...">, lower-cased; empty when none.
 QString declaredCharset(const QByteArray &bytes);
@@ -134,11 +158,13 @@ struct ReadResult {
     QString error; // why the file could not be read
     QString text;
     TextFile file;
+    FileSnapshot snapshot; // the file as read, to notice changes by other programs
 };
 ReadResult readFile(const QString &path);
 
-// Writes through a temporary file and a rename: on failure the old file is
-// untouched and the reason is given.
+// The program's write routine (see FileWrite::replaceFile): a temporary file,
+// every byte checked, flushed to disk, renamed over the target. On failure the
+// old file is untouched and the system's reason is given.
 bool saveFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace TextCodec

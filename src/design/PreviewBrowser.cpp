@@ -1,6 +1,7 @@
 #include "design/PreviewBrowser.h"
 
 #include "core/DocumentFiles.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 
@@ -128,16 +129,14 @@ void TPreviewBrowser::showText(const QString &html, const QString &baseFolder)
     // Too large for setHtml: a private copy beside the document, so relative addresses resolve.
     const QString folder = base.isEmpty() ? QString() : base.toLocalFile();
     const QString file = DocumentFiles::CreateDocumentTempFile(folder, AppPaths::tempFolder());
-    QFile out(file);
     // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
-    if (file.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write("\xEF\xBB\xBF") != 3 ||
-        out.write(utf8) != utf8.size() || !out.flush()) {
+    // The copy was created exclusively above; the write replaces that empty file.
+    if (file.isEmpty() || !TextCodec::saveFileAtomic(file, QByteArrayLiteral("\xEF\xBB\xBF") + utf8)) {
         if (!file.isEmpty())
             QFile::remove(file);
         view->setHtml(QString(), base);
         return;
     }
-    out.close();
     m_tempFile = file;
     view->load(QUrl::fromLocalFile(file));
 }

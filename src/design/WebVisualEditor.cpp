@@ -1,5 +1,7 @@
 #include "design/WebVisualEditor.h"
 
+#include "core/TextCodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -409,8 +411,11 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
         opened = file->open();
     }
     // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
+    // The file was created exclusively; the write replaces it under the same name.
+    if (opened)
+        file->close();
     const bool written =
-        opened && file->write("\xEF\xBB\xBF") == 3 && file->write(utf8) == utf8.size() && file->flush();
+        opened && TextCodec::saveFileAtomic(file->fileName(), QByteArrayLiteral("\xEF\xBB\xBF") + utf8);
     if (!written) {
         m_loadTimer->stop();
         m_loading = false;
@@ -418,7 +423,6 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
             this, [this]() { emit loadFinished(false); }, Qt::QueuedConnection);
         return;
     }
-    file->close();
     const QUrl url = QUrl::fromLocalFile(file->fileName());
     m_loadFile = std::move(file);
     m_view->load(url);

@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "core/FileWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -55,7 +57,7 @@ bool copyTree(const QString &from, const QString &to)
         if (fi.isDir()) {
             ok = copyTree(fi.filePath(), target) && ok;
         } else if (!QFileInfo::exists(target)) {
-            if (QFile::copy(fi.filePath(), target))
+            if (FileWrite::copyFile(fi.filePath(), target))
                 makeUserWritable(target);
             else
                 ok = false;
@@ -130,7 +132,7 @@ bool seedDefaults(const QStringList &entries)
                 ok = copyTree(source.filePath(), target) && ok;
             } else {
                 QDir().mkpath(targetDir);
-                if (QFile::copy(source.filePath(), target))
+                if (FileWrite::copyFile(source.filePath(), target))
                     makeUserWritable(target);
                 else
                     ok = false;
@@ -147,7 +149,7 @@ bool seedDefaults(const QStringList &entries)
             if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
                 continue;
             QDir().mkpath(targetDir);
-            if (QFile::copy(fi.filePath(), target))
+            if (FileWrite::copyFile(fi.filePath(), target))
                 makeUserWritable(target);
             else
                 ok = false;

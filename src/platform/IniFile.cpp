@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "core/FileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,11 +9,11 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -211,7 +213,18 @@ std::shared_ptr<const Parsed> loadFromDisk(const QString &path, const FileStamp 
         p->usable = false;
         return p;
     }
-    const QByteArray data = f.read(IniFile::MaxFileSize + 1);
+    // Read what the file holds, not the limit: QIODevice::read(n) sets aside n
+    // bytes first. A file that grows meanwhile, or a device that reports no
+    // size, is read on in steps until its end or past the limit.
+    QByteArray data;
+    qint64 step = std::clamp<qint64>(stamp.size + 1, 4096, IniFile::MaxFileSize + 1);
+    while (data.size() <= IniFile::MaxFileSize) {
+        const QByteArray part = f.read(std::min<qint64>(step, IniFile::MaxFileSize + 1 - data.size()));
+        if (part.isEmpty())
+            break;
+        data += part;
+        step = std::min<qint64>(step * 2, IniFile::MaxFileSize + 1);
+    }
     if (data.size() > IniFile::MaxFileSize) {
         p->usable = false;
         return p;
@@ -301,13 +314,17 @@ void ensureTerminated(Parsed &p)
 
 // Applies an edit to the freshest content of the file and writes it through.
 // The edit returns false when it cannot apply and sets changed when it altered anything.
-template <typename Edit> bool modify(const QString &fileName, Edit edit)
+// On failure error gets the reason; the file on disk is then as it was.
+template <typename Edit> bool modify(const QString &fileName, QString &error, Edit edit)
 {
+    error.clear();
     const QString key = cacheKey(fileName);
     QMutexLocker lock(&cacheMutex);
     std::shared_ptr<const Parsed> base = currentLocked(key);
-    if (!base->usable)
+    if (!base->usable) {
+        error = QStringLiteral("The file is too large or cannot be read.");
         return false;
+    }
     Parsed next = *base;
     bool changed = false;
     if (!edit(next, changed))
@@ -320,19 +337,17 @@ template <typename Edit> bool modify(const QString &fileName, Edit edit)
     for (const Line &line : std::as_const(next.lines))
         data += line.raw;
 
-    QSaveFile out(key);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
+    if (!FileWrite::replaceFile(key, data, &error))
         return false;
 
     next.stamp = stampOf(key);
     cache.insert(key, std::make_shared<const Parsed>(std::move(next)));
     return true;
+}
+
+QString invalidNameReason()
+{
+    return QStringLiteral("A section or key name cannot be stored on one line.");
 }
 
 bool parseInteger(const QString &text, int &result)
@@ -413,10 +428,12 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
-    if (!validSectionName(sec) || !validKeyName(k))
+    if (!validSectionName(sec) || !validKeyName(k)) {
+        m_error = invalidNameReason();
         return false;
+    }
     const QString v = oneLine(value);
-    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
         auto s = p.sectionByName.constFind(fold(sec));
         if (s != p.sectionByName.constEnd()) {
             const SectionIndex &idx = p.sections.at(*s);
@@ -461,7 +478,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 {
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
-    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
         auto s = p.sectionByName.constFind(fold(sec));
         if (s == p.sectionByName.constEnd())
             return true;
@@ -478,9 +495,11 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 bool IniFile::ensureSection(const QString &section)
 {
     const QString sec = section.trimmed();
-    if (!validSectionName(sec))
+    if (!validSectionName(sec)) {
+        m_error = invalidNameReason();
         return false;
-    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+    }
+    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
         if (p.sectionByName.contains(fold(sec)))
             return true;
         ensureTerminated(p);
@@ -493,7 +512,7 @@ bool IniFile::ensureSection(const QString &section)
 bool IniFile::eraseSection(const QString &section)
 {
     const QString sec = section.trimmed();
-    return modify(m_fileName, [&](Parsed &p, bool &changed) {
+    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
         auto s = p.sectionByName.constFind(fold(sec));
         if (s == p.sectionByName.constEnd())
             return true;

@@ -6,8 +6,9 @@
 // Every line the program does not touch stays on disk byte for byte, so comments
 // and keys of other versions survive a load and save.
 //
-// Each write goes to disk at once through a temporary file and a rename, so the
-// file is never half written. Reads of a missing file give the defaults. Parsed
+// Each write goes to disk at once through the program's write routine
+// (FileWrite::replaceFile), so the file is never half written and a failed
+// write leaves it as it was. Reads of a missing file give the defaults. Parsed
 // content is cached per file and refreshed when the file changes on disk, which
 // keeps one-key-at-a-time access cheap.
 
@@ -49,6 +50,9 @@ public:
     bool ensureSection(const QString &section);
     // Removes the section header and every line up to the next section.
     bool eraseSection(const QString &section);
+    // Why the last write of this object failed ("No space left on device", ...);
+    // empty after a write that succeeded.
+    QString errorString() const { return m_error; }
 
     // Files larger than this are not parsed (reads give defaults, writes fail).
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
@@ -58,4 +62,5 @@ public:
 
 private:
     QString m_fileName;
+    QString m_error;
 };

@@ -2,9 +2,9 @@
 
 #include "platform/IniFile.h"
 
-void IniEraseSection(const QString &fileName, const QString &section)
+bool IniEraseSection(const QString &fileName, const QString &section)
 {
-    IniFile(fileName).eraseSection(section);
+    return IniFile(fileName).eraseSection(section);
 }
 
 int IniReadInteger(const QString &fileName, const QString &section, const QString &key, int defaultValue)

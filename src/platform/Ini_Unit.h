@@ -4,7 +4,7 @@
 
 #include <QString>
 
-void IniEraseSection(const QString &fileName, const QString &section);
+bool IniEraseSection(const QString &fileName, const QString &section);
 // The stored number, or the default when the key is missing or not a number.
 int IniReadInteger(const QString &fileName, const QString &section, const QString &key, int defaultValue);
 // The stored text; an empty stored text gives the default, as a missing key does.

@@ -3,6 +3,7 @@
 #include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
 
+#include "core/CharsetDeclaration.h"
 #include "core/DocumentFiles.h"
 #include "core/DocumentText.h"
 #include "core/GeneralHelpers.h"
@@ -52,11 +53,11 @@ void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true
     control->setReadOnly(false);
     if (undoable) {
         control->beginUndoAction();
-        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        editor->replaceAllBytes(bytes);
         control->endUndoAction();
     } else {
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(false));
-        control->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+        editor->replaceAllBytes(bytes);
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(true));
         control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }
@@ -463,7 +464,8 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
 
 // ---- creating and opening ----------------------------------------------------------------
 
-bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file)
+bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary,
+                                    FileSnapshot *snapshot)
 {
     TextCodec::ReadResult read = TextCodec::readFile(fileName);
     if (!read.ok) {
@@ -472,8 +474,25 @@ bool DocumentList::readFileReported(const QString &fileName, QString *text, Text
                           PromptIcon::Error, PromptButtons::Ok, m_host->window());
         return false;
     }
+    if (askIfBinary && read.file.looksBinary()) {
+        // Opened by mistake, such a file shows as noise; opened on purpose, it is
+        // still written back byte for byte when left unchanged.
+        MessageRequest request;
+        request.caption = QStringLiteral("Open File");
+        request.text = QStringLiteral("The following file does not look like a text file:\n\n%1\n\nIt holds bytes that "
+                                      "no text encoding explains; they show as unusual characters, and editing the "
+                                      "file may damage it.\n\nWould you like to open it anyway?")
+                           .arg(fileName);
+        request.icon = PromptIcon::Warning;
+        request.buttons = PromptButtons::YesNo;
+        request.defaultButton = PromptAnswer::No;
+        request.owner = m_host->window();
+        if (prompts().messageBox(request) != PromptAnswer::Yes)
+            return false;
+    }
     *text = toCallerText(read.text);
     *file = read.file;
+    *snapshot = read.snapshot;
     return true;
 }
 
@@ -483,7 +502,8 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     // The file is read completely before anything changes.
     QString fileText;
     TextCodec::TextFile file = TextCodec::TextFile::newFile();
-    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file))
+    FileSnapshot snapshot;
+    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file, true, &snapshot))
         return;
 
     Busy busy(this);
@@ -513,6 +533,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     if (!fileName.isEmpty()) {
         rec->StoredText = fileText;
         rec->File = file;
+        rec->OnDisk = snapshot;
     } else {
         rec->StoredText = text;
     }
@@ -629,7 +650,7 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
     const int before = m_tabs->count();
     DocumentNew(false, false, QString(), QString(), fileName, 0);
     if (m_tabs->count() == before)
-        return false; // the file could not be read; reported
+        return false; // not read (reported), or not wanted
     TDocumentRec *rec = DocumentGet(-1);
     rec->FileName = fileName;
     rec->Kind = kind;
@@ -705,11 +726,13 @@ bool DocumentList::DocumentReload(int index)
         return false;
     QString text;
     TextCodec::TextFile file;
-    if (!readFileReported(rec->FileName, &text, &file))
+    FileSnapshot snapshot;
+    if (!readFileReported(rec->FileName, &text, &file, false, &snapshot))
         return false;
     rec->StoredText = text;
     rec->LastSavedText = text;
     rec->File = file;
+    rec->OnDisk = snapshot;
     rec->Modified = false;
     if (rec->Id == m_liveId) {
         if (m_activeView == VisualView && m_designer) {
@@ -920,8 +943,27 @@ void DocumentList::replaceInEditor(const QString &current, int position, int len
     m_editor->setSelText(text);
 }
 
-bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
+bool DocumentList::confirmOverwriteOfChangedFile(const TDocumentRec *rec)
 {
+    // Only the file this document was read from or last written to is compared; a Save As
+    // onto another existing file was already confirmed in the save dialog.
+    if (rec->OnDisk.path != rec->FileName || !rec->OnDisk.changedOnDisk())
+        return true;
+    const PromptAnswer answer = prompts().message(
+        QStringLiteral("Save"),
+        QStringLiteral("The following file has been changed by another program since it was opened or last "
+                       "saved:\n\n%1\n\nDo you want to replace it with the text in the editor?\n\nYES: Overwrite "
+                       "the file.\nNO: Do not save; the file keeps the other program's changes and the editor keeps "
+                       "its text.")
+            .arg(rec->FileName),
+        PromptIcon::Warning, PromptButtons::YesNo, m_host->window());
+    return answer == PromptAnswer::Yes;
+}
+
+bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
+{
+    if (!confirmOverwriteOfChangedFile(rec))
+        return false;
     TextCodec::TextFile &file = rec->File;
     if (!file.isUnchanged(text) && !SaveAsUnixFileExt.isEmpty() &&
         MatchesMaskList(QFileInfo(rec->FileName).fileName(), SaveAsUnixFileExt) &&
@@ -957,6 +999,7 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
         format.encoding = QStringLiteral("UTF-8");
         file.setFormat(format);
     }
+    const bool declarationChanged = matchCharsetDeclaration(rec, text);
     const QByteArray bytes = file.encode(text);
     QString error;
     if (!TextCodec::saveFileAtomic(rec->FileName, bytes, &error)) {
@@ -967,6 +1010,50 @@ bool DocumentList::writeDocument(TDocumentRec *rec, const QString &text)
         return false;
     }
     file.markSaved(bytes, text);
+    rec->OnDisk = FileSnapshot::of(rec->FileName, bytes);
+    if (declarationChanged) {
+        prompts().message(QStringLiteral("Save"),
+                          QStringLiteral("The following file is now saved as %1, and its charset declaration was "
+                                         "changed to name %1:\n\n%2")
+                              .arg(file.format().encoding, rec->FileName),
+                          PromptIcon::Information, PromptButtons::Ok, m_host->window());
+    }
+    return true;
+}
+
+bool DocumentList::matchCharsetDeclaration(TDocumentRec *rec, QString &text)
+{
+    const TextCodec::TextFile &file = rec->File;
+    if (file.format().encoding == file.savedFormat().encoding)
+        return false;
+    // A page that still named its old charset would be read in it by every browser.
+    const QList<CharsetDeclaration::Edit> edits = CharsetDeclaration::edits(text, file.format().encoding);
+    if (edits.isEmpty())
+        return false;
+    const bool live = rec->Id == m_liveId;
+    if (live && !(m_activeView == VisualView && m_designer)) {
+        // In the code editor as one step the user can undo; the caret keeps its place
+        // in the text around the changes.
+        int selStart = m_editor->SelStart();
+        const int selLength = m_editor->SelLength();
+        const QString selected = text.mid(selStart - 1, selLength);
+        m_editor->BeginUndoGroup();
+        for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+            const CharsetDeclaration::Edit &edit = edits.at(i);
+            replaceInEditor(text, int(edit.position), int(edit.length), edit.text);
+            if (edit.position + edit.length <= selStart - 1)
+                selStart += int(edit.text.size() - edit.length);
+        }
+        m_editor->setSelStart(selStart);
+        m_editor->setSelLength(controlLength(selected));
+        m_editor->EndUndoGroup();
+    }
+    text = CharsetDeclaration::apply(text, edits);
+    if (!live) {
+        // The document's store takes the text when its tab is next shown.
+        rec->StoredText = text;
+        rec->ReloadPending = true;
+    }
     return true;
 }
 
@@ -1018,6 +1105,7 @@ bool DocumentList::DocumentSave(int index)
         rec->StoredText = text;
     }
 
+    const QString unsaved = text;
     if (!writeDocument(rec, text))
         return false;
 
@@ -1026,6 +1114,11 @@ bool DocumentList::DocumentSave(int index)
         // The code editor holds the page as saved, so that it matches the visual view again.
         SwitchGuard guard(m_switching);
         setTextOfEditor(m_editor, text);
+        if (text != unsaved) {
+            // The save changed the page (its charset declaration): the visual view shows it too.
+            DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
+            rec->StoredText = text;
+        }
         m_designer->setModified(false);
     }
     if (live) {
@@ -1111,10 +1204,14 @@ bool DocumentList::DocumentSaveTempFile(int index)
     // Written in the page's own encoding, so the preview reads it as the page declares.
     TextCodec::TextFile file = rec->File;
     QByteArray bytes;
-    if (file.unencodable(text, 1).isEmpty())
+    if (file.unencodable(text, 1).isEmpty()) {
         bytes = file.encode(text);
-    else
-        bytes = TextCodec::encodeText(text, QStringLiteral("UTF-8"), false);
+    } else {
+        // The copy is written as UTF-8 and must say so, or the preview reads it in the old charset.
+        const QString utf8 = QStringLiteral("UTF-8");
+        bytes =
+            TextCodec::encodeText(CharsetDeclaration::apply(text, CharsetDeclaration::edits(text, utf8)), utf8, false);
+    }
     QString error;
     // The private copy is replaced as a whole under its own name; it was created
     // exclusively, so no other file is ever written through it.

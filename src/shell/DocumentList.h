@@ -66,6 +66,8 @@ struct TDocumentRec {
     // How the text is written back: encoding, BOM, line breaks and the bytes last read or
     // written (so an unedited text goes back byte for byte).
     TextCodec::TextFile File;
+    // The file on disk as last read or written here, to notice another program's changes.
+    FileSnapshot OnDisk;
     // The tab's identity, stable while the document is open.
     quint64 Id = 0;
 };
@@ -292,8 +294,17 @@ private:
     void storeRecord(TDocumentRec *rec);
     void activateRecord(TDocumentRec *rec);
     void log(const QString &line);
-    bool readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file);
-    bool writeDocument(TDocumentRec *rec, const QString &text);
+    // askIfBinary: a file that does not look like text opens only when the user agrees.
+    bool readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary,
+                          FileSnapshot *snapshot);
+    // Asks before a save replaces a file that another program changed since it was read
+    // or written here; true when the save may go on.
+    bool confirmOverwriteOfChangedFile(const TDocumentRec *rec);
+    // Writes the text in the document's format. A save that changes the file's encoding
+    // also changes the page's charset declaration to match, in the text given and in the
+    // document, and tells the user.
+    bool writeDocument(TDocumentRec *rec, QString &text);
+    bool matchCharsetDeclaration(TDocumentRec *rec, QString &text);
     QString designerSource(bool *ok = nullptr);
     bool waitDesignerLoad(const std::function<void()> &start);
     // position and length in the caller's text as it stands before the change.

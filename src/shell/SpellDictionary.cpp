@@ -1,5 +1,6 @@
 #include "shell/SpellDictionary.h"
 
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
 #include <hunspell/hunspell.hxx>
@@ -60,13 +61,30 @@ void SpellDictionary::ignore(const QString &word)
     m_ignored.insert(word);
 }
 
-bool SpellDictionary::addToPersonal(const QString &word)
+bool SpellDictionary::addToPersonal(const QString &word, QString *error)
 {
     if (m_hunspell)
         m_hunspell->add(word.toStdString());
+    // The whole list is rewritten through the write routine, so a full disk can
+    // never leave it cut off half-way through a word.
+    QByteArray list;
     QFile personal(m_personalListPath);
-    if (!personal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
-    const QByteArray line = word.toUtf8() + '\n';
-    return personal.write(line) == line.size();
+    if (personal.exists()) {
+        if (!personal.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = personal.errorString();
+            return false;
+        }
+        list = personal.readAll();
+        if (personal.error() != QFileDevice::NoError) {
+            if (error)
+                *error = personal.errorString();
+            return false;
+        }
+        personal.close();
+    }
+    if (!list.isEmpty() && !list.endsWith('\n'))
+        list += '\n';
+    list += word.toUtf8() + '\n';
+    return TextCodec::saveFileAtomic(m_personalListPath, list, error);
 }

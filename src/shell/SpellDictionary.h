@@ -24,8 +24,9 @@ public:
     bool isCorrect(const QString &word) const;
     QStringList suggest(const QString &word) const;
     void ignore(const QString &word);
-    // Adds the word to the personal list file; false when the file cannot be written.
-    bool addToPersonal(const QString &word);
+    // Adds the word to the personal list file; false, with the reason in error, when
+    // the file cannot be written (the word is still accepted for this session).
+    bool addToPersonal(const QString &word, QString *error = nullptr);
     QString personalListPath() const { return m_personalListPath; }
 
     static QString defaultPersonalListPath();

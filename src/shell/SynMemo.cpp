@@ -324,9 +324,23 @@ void TSynMemo::setSelText(const QString &value)
     const long start = selectionStartBytes();
     const QByteArray bytes = EditorPositions::toStoreText(value).toUtf8();
     const WrapPause pause(m_editor, bytes.size());
-    m_editor->SendScintilla(Sci::SCI_REPLACESEL, bytes.constData());
+    replaceBytes(start, selectionEndBytes(), bytes);
     // The inserted text, in control units its length less its line feeds.
     selectBytes(start, start + bytes.size());
+}
+
+void TSynMemo::replaceBytes(long start, long end, const QByteArray &bytes)
+{
+    // With an explicit length: a text may hold NUL characters, which a C string
+    // (SCI_SETTEXT, SCI_REPLACESEL) would end at.
+    m_editor->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    m_editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+}
+
+void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
+{
+    replaceBytes(0, m_editor->SendScintilla(Sci::SCI_GETLENGTH), storeBytes);
+    m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
 }
 
 QString TSynMemo::Text() const
@@ -346,7 +360,7 @@ void TSynMemo::setText(const QString &value)
 {
     const QByteArray bytes = EditorPositions::toStoreBytes(value);
     const WrapPause pause(m_editor, bytes.size());
-    m_editor->SendScintilla(Sci::SCI_SETTEXT, bytes.constData());
+    replaceAllBytes(bytes);
 }
 
 void TSynMemo::setWordWrap(bool value)
@@ -570,7 +584,7 @@ void TSynMemo::WrapSelection(const QString &before, const QString &after, const 
     const long start = selectionStartBytes();
     // Scintilla nests undo actions, so a caller's open group stays open.
     m_editor->beginUndoAction();
-    m_editor->SendScintilla(Sci::SCI_REPLACESEL, all.constData());
+    replaceBytes(start, selectionEndBytes(), all);
     m_editor->endUndoAction();
     selectBytes(start + beforeBytes.size(), start + beforeBytes.size() + innerBytes.size());
 }

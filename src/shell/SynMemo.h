@@ -71,6 +71,10 @@ public:
     void setSelText(const QString &value);
     QString Text() const;
     void setText(const QString &value);
+    // Replaces the whole text with bytes already in the control's form (UTF-8, line
+    // feeds only; see EditorPositions::toStoreBytes), NUL bytes included, as one
+    // undo action; the caret goes to the start.
+    void replaceAllBytes(const QByteArray &storeBytes);
     bool WordWrap() const { return m_wordWrap; }
     void setWordWrap(bool value);
 
@@ -154,6 +158,8 @@ private:
     long selectionStartBytes() const;
     long selectionEndBytes() const;
     void selectBytes(long anchor, long caret);
+    // Replaces the bytes [start, end) of the control's text, NUL bytes included.
+    void replaceBytes(long start, long end, const QByteArray &bytes);
     void applyGutter();
     void updateLineNumberWidth();
     void indentLines(int direction);

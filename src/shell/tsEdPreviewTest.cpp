@@ -2,6 +2,7 @@
 
 #include "core/DocumentFiles.h"
 #include "core/MaskUtils.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/PreviewNotAllowedForm.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 QString StyleSheetMasks()
@@ -88,11 +88,7 @@ QString WriteCssTestPage(const QString &styleSheetFile)
     if (folder.isEmpty())
         return QString();
     const QString target = folder + QStringLiteral("/CSSTest.html");
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return QString();
-    out.write(page.toUtf8());
-    if (!out.commit())
+    if (!TextCodec::saveFileAtomic(target, page.toUtf8()))
         return QString();
     return target;
 }

@@ -2,6 +2,7 @@
 
 #include "authoring/DialogSupport.h"
 #include "authoring/HTMLUtils.h"
+#include "core/FileWrite.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/tsEditorConst.h"
@@ -250,7 +251,7 @@ void TfrmDocProps::choosePicture(const QString &file)
     if (!WorkingFolder.isEmpty() && QFileInfo(WorkingFolder).isDir()) {
         const QString copy = QDir(WorkingFolder).filePath(info.fileName());
         if (!QFileInfo::exists(copy))
-            QFile::copy(m_imagePath, copy);
+            FileWrite::copyFile(m_imagePath, copy);
     }
     drawPreview();
 }

@@ -4,11 +4,11 @@
 #include "core/GeneralHelpers.h"
 #include "core/HtmlTokenizer.h"
 #include "core/StringUtils.h"
+#include "core/TextCodec.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
@@ -297,12 +297,7 @@ bool WriteSchemeFile(const QString &fileName, const BodyColors &colors, QString 
     const ColorValue values[] = {colors.background, colors.text, colors.link, colors.visited};
     for (int n = 0; n < 4; ++n)
         qToLittleEndian<qint32>(values[n], bytes.data() + n * 4);
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return TextCodec::saveFileAtomic(fileName, bytes, error);
 }
 
 } // namespace DocProps

@@ -10,17 +10,21 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include "FileSystemLimits.h"
 #include "TestSupport.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -50,6 +54,34 @@ QByteArray utf16le(const QString &text)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+// Text as UTF-16 code units without a byte-order mark.
+QByteArray utf16NoBom(const QString &text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi);
+        bytes.append(littleEndian ? hi : lo);
+    }
+    return bytes;
+}
+
+// The bytes of a real PNG picture.
+QByteArray pngBytes()
+{
+    QImage image(20, 12, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 12, y * 20, (x * y) % 256, 180));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        qFatal("cannot make a PNG");
+    return buffer.data();
 }
 
 // Answers the dialogs from queues and records what the controller asked of the window.
@@ -222,7 +254,7 @@ private slots:
                                           "a\rb\r");
         QTest::newRow("mixed, mostly lf") << QByteArray("a\nb\r\nc\nd\n")
                                           << QByteArray("Z\xC3\xA9"
-                                                        "a\nb\nc\nd\n");
+                                                        "a\nb\r\nc\nd\n");
         QTest::newRow("no final break") << QByteArray("a\r\nb")
                                         << QByteArray("Z\xC3\xA9"
                                                       "a\r\nb");
@@ -241,6 +273,176 @@ private slots:
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file), expected);
         QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    // Pages with NUL bytes, a picture, UTF-16 without a byte-order mark and the usual
+    // encodings: opened in the editor (a binary one after the question), saved unchanged,
+    // then with one character typed. Every other byte stays as it was.
+    void oneCharacterTypedKeepsEveryOtherByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("textOffset"); // where a character is typed, in the decoded text
+        QTest::addColumn<int>("byteOffset"); // where its bytes go
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<bool>("binary");
+
+        QTest::newRow("nul in the middle")
+            << QByteArray("<html><body><p>before") + '\0' + QByteArray("after</p>\r\n</body></html>\r\n") << 22 << 22
+            << QByteArray("X") << true;
+        const QByteArray png = pngBytes();
+        // A place in the middle away from line breaks (the picture holds CR and LF bytes).
+        int middle = int(png.size() / 2);
+        while (png.at(middle - 1) == '\r' || png.at(middle - 1) == '\n' || png.at(middle) == '\r' ||
+               png.at(middle) == '\n')
+            ++middle;
+        QTest::newRow("png picture") << png << middle << middle << QByteArray("X") << true;
+        const QString page = QStringLiteral("<html><body><p>caf\u00e9</p>\r\n<p>two</p></body></html>\r\n");
+        QTest::newRow("utf-16le without bom") << utf16NoBom(page, true) << 15 << 30 << QByteArray("X\0", 2) << false;
+        QTest::newRow("utf-16be without bom") << utf16NoBom(page, false) << 15 << 30 << QByteArray("\0X", 2) << false;
+        QTest::newRow("utf-16le with bom") << utf16le(page) << 15 << 32 << QByteArray("X\0", 2) << false;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF<p>caf\xC3\xA9</p>\r\n<p>x</p>\r\n") << 7 << 11
+                                        << QByteArray("X") << false;
+        QTest::newRow("windows-1252") << QByteArray("<p>caf\xE9 \x80 \x93q\x94</p>\r\n<p>x</p>\n") << 8 << 8
+                                      << QByteArray("X") << false;
+        QTest::newRow("mixed line breaks")
+            << QByteArray("one\r\ntwo\nthree\rfour\r\nfive\n") << 12 << 12 << QByteArray("X") << false;
+    }
+
+    void oneCharacterTypedKeepsEveryOtherByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, textOffset);
+        QFETCH(int, byteOffset);
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, binary);
+        const QString file = makeFile(QStringLiteral("page.html"), bytes);
+        if (binary)
+            m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentOpen(file));
+        QCOMPARE(askedWithCaption(QStringLiteral("Open File")), binary);
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+
+        // Every character reached the editor, NUL characters included.
+        QString decoded;
+        TextCodec::TextFile::fromBytes(bytes, &decoded);
+        QCOMPARE(m_memo->Text(), TextCodec::normalizeLineBreaks(decoded, TextCodec::LineBreak::CRLF));
+
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), bytes);
+
+        const QString before = TextCodec::normalizeLineBreaks(decoded.left(textOffset), TextCodec::LineBreak::CRLF);
+        m_memo->setSelStart(int(before.size()) + 1);
+        m_memo->setSelText(QStringLiteral("X"));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), bytes.left(byteOffset) + typed + bytes.mid(byteOffset));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    void binaryFileDeclinedIsNotOpened()
+    {
+        const QString file = makeFile(QStringLiteral("picture.png"), pngBytes());
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(!m_docs->DocumentOpen(file));
+        QCOMPARE(m_docs->DocumentCount(), 0);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Open File"));
+        QVERIFY(m_prompts->messages().first().text.contains(file));
+        // Enter (or a prompt nobody sees) keeps such a file closed.
+        QCOMPARE(m_prompts->messages().first().defaultButton, PromptAnswer::No);
+    }
+
+    // "Save as UTF-8" of a page that declares Latin-1: the saved page names utf-8, the
+    // change is one undo step in the editor, and the user is told.
+    void savedAsUtf8DeclaresUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("declaration");
+        QTest::addColumn<QByteArray>("changed");
+        QTest::newRow("meta charset") << QByteArray("<meta charset=\"iso-8859-1\">")
+                                      << QByteArray("<meta charset=\"utf-8\">");
+        QTest::newRow("http-equiv") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                                  "charset=ISO-8859-1\">")
+                                    << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                                  "charset=UTF-8\">");
+    }
+
+    void savedAsUtf8DeclaresUtf8()
+    {
+        QFETCH(QByteArray, declaration);
+        QFETCH(QByteArray, changed);
+        const QByteArray head = "<html><head>" + declaration + "<title>t</title></head>\r\n<body><p>";
+        const QString file = makeFile(QStringLiteral("latin.html"), head + "caf\xE9</p></body></html>\r\n");
+        QVERIFY(m_docs->DocumentOpen(file));
+        const int caret = int(head.size()) + 1;
+        m_memo->setSelStart(caret);
+        m_memo->setSelText(QStringLiteral("\u65e5\u672c "));
+        m_memo->setSelStart(caret + 3);
+        m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentSave(-1));
+
+        const QByteArray saved = readBytes(file);
+        QCOMPARE(saved, "<html><head>" + changed +
+                            "<title>t</title></head>\r\n<body><p>\xE6\x97\xA5\xE6\x9C\xAC "
+                            "caf\xC3\xA9</p></body></html>\r\n");
+        QCOMPARE(TextCodec::declaredCharset(saved), QStringLiteral("utf-8"));
+        QCOMPARE(m_prompts->messages().size(), 2);
+        QCOMPARE(m_prompts->messages().at(1).icon, PromptIcon::Information);
+        QVERIFY(m_prompts->messages().at(1).text.contains(file));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+        // The caret stayed after the typed text, though the declaration above it changed.
+        QCOMPARE(m_memo->SelStart(), caret + 3 + int(changed.size() - declaration.size()));
+
+        // One undo takes back the declaration alone.
+        m_memo->Undo();
+        QCOMPARE(m_memo->Text(),
+                 QString::fromLatin1(head) + QStringLiteral("\u65e5\u672c caf\u00e9</p></body></html>\r\n"));
+    }
+
+    // The same for a page in the visual view and for one in a background tab: the saved
+    // page and the document's text both name utf-8.
+    void savedAsUtf8DeclaresUtf8InOtherViews_data()
+    {
+        QTest::addColumn<bool>("visual");
+        QTest::newRow("visual view") << true;
+        QTest::newRow("background tab") << false;
+    }
+
+    void savedAsUtf8DeclaresUtf8InOtherViews()
+    {
+        QFETCH(bool, visual);
+        StartDesignMode = visual;
+        const QString file = makeFile(QStringLiteral("latin.html"), "<html><head><meta charset=\"iso-8859-1\"></head>"
+                                                                    "<body><p>caf\xE9</p></body></html>");
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QString typed = QStringLiteral("\u65e5\u672c");
+        if (visual) {
+            QCOMPARE(m_docs->ActiveView(), int(DocumentList::VisualView));
+            QVERIFY(m_visual->select(QStringLiteral("p"), 0, false));
+            m_visual->setTextContent(typed);
+        } else {
+            m_memo->setSelStart(int(textOf(-1).indexOf(QLatin1String("caf"))) + 1);
+            m_memo->setSelText(typed);
+            StartDesignMode = false;
+            QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("other.html"), "<p>x</p>")));
+        }
+        m_prompts->queueAnswer(PromptAnswer::Yes);
+        QVERIFY(m_docs->DocumentSave(0));
+        const QByteArray saved = readBytes(file);
+        QCOMPARE(TextCodec::declaredCharset(saved), QStringLiteral("utf-8"));
+        QVERIFY(saved.contains("\xE6\x97\xA5\xE6\x9C\xAC"));
+        QCOMPARE(m_prompts->messages().size(), 2);
+        if (visual)
+            QVERIFY(m_visual->html().contains(QLatin1String("<meta charset=\"utf-8\">")));
+        else
+            m_docs->DocumentSetActive(0);
+        QCOMPARE(TextCodec::declaredCharset(m_docs->DocumentGetText().toUtf8()), QStringLiteral("utf-8"));
+        QVERIFY(!m_docs->DocumentIsModified(0));
+
+        // Saved again unchanged: no question, the same bytes.
+        m_prompts->clear();
+        QVERIFY(m_docs->DocumentSave(0));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(file), saved);
     }
 
     void newPageSavedAsUtf8Lf()
@@ -342,80 +544,174 @@ private slots:
 
     // ---- saves that cannot write ---------------------------------------------------------
 
-    // A file-size limit makes the write fail part way, as a full disk would.
+    // A file-size limit makes the write of an ordinary page fail part way, as a full disk
+    // would; the save runs in a child process so that the limit binds nothing else.
     void failedWriteKeepsOldFile()
     {
-        const QByteArray original("<p>old</p>\n");
+        const QByteArray original = tenKilobytePage('o');
         const QString file = makeFile(QStringLiteral("page.html"), original);
         QVERIFY(m_docs->DocumentOpen(file));
         m_memo->setSelStart(1);
-        m_memo->setSelText(QString(200000, QLatin1Char('x')));
+        m_memo->setSelText(QStringLiteral("<!-- edited -->"));
 
-        struct rlimit saved {
-        };
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved_ok = m_docs->DocumentSave(-1);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-
-        QVERIFY(!saved_ok);
+        const QByteArray reported = inChildWithFileSizeLimit(4096, [&] {
+            const bool saved = m_docs->DocumentSave(-1);
+            QStringList lines{saved ? QStringLiteral("saved") : QStringLiteral("not saved"),
+                              m_docs->DocumentIsModified(-1) ? QStringLiteral("modified") : QStringLiteral("clean"),
+                              QString::number(m_prompts->messages().size())};
+            for (const MessageRequest &m : m_prompts->messages())
+                lines << m.caption << m.text;
+            return lines.join(QLatin1Char('\n')).toUtf8();
+        });
+        const QStringList lines = QString::fromUtf8(reported).split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 5, reported.constData());
+        QCOMPARE(lines.at(0), QStringLiteral("not saved"));
+        QCOMPARE(lines.at(1), QStringLiteral("modified"));
+        QCOMPARE(lines.at(2), QStringLiteral("1"));
+        QCOMPARE(lines.at(3), QStringLiteral("Error"));
+        const QString message = lines.mid(4).join(QLatin1Char('\n'));
+        QVERIFY2(message.contains(QLatin1String("could not be saved")), qPrintable(message));
+        QVERIFY2(message.contains(file), qPrintable(message));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
         QCOMPARE(readBytes(file), original);
-        QVERIFY(m_docs->DocumentIsModified(-1));
-        QVERIFY(m_docs->DocumentGet(-1)->LastSavedText.startsWith(QLatin1String("<p>old")));
-        QCOMPARE(m_prompts->messages().size(), 1);
-        QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Error"));
-        QVERIFY(m_prompts->messages().first().text.contains(file));
         // Nothing of the attempt is left beside the file.
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.html")});
 
-        // The same save goes through once writing works again.
+        // Here, without the limit, the same save goes through.
         QVERIFY(m_docs->DocumentSave(-1));
-        QCOMPARE(readBytes(file).size(), 200000 + original.size());
+        QCOMPARE(readBytes(file), "<!-- edited -->" + original);
+        QVERIFY(!m_docs->DocumentIsModified(-1));
     }
 
-    // A real small file system in a mount namespace of this process only: full, or made
-    // read-only after the file was opened.
+    // A real small file system: full, or made read-only after the file was opened.
     void failedSaveOnRestrictedFileSystem_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("full") << false;
-        QTest::newRow("read-only") << true;
+        QTest::addColumn<int>("expectedErrno");
+        QTest::newRow("full") << false << ENOSPC;
+        QTest::newRow("read-only") << true << EROFS;
     }
 
     void failedSaveOnRestrictedFileSystem()
     {
         QFETCH(bool, readOnly);
-        if (::unshare(CLONE_NEWNS) != 0)
-            QSKIP("no right to make a mount namespace here");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            QSKIP("cannot make mounts private here");
-        QTemporaryDir dir;
-        const QByteArray where = QFile::encodeName(dir.path());
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("cannot mount a small tmpfs here");
-        const QString file = dir.filePath(QStringLiteral("page.html"));
-        const QByteArray original("<p>old</p>\n");
+        QFETCH(int, expectedErrno);
+        FullFileSystem fs;
+        if (!fs.mount())
+            QSKIP(qPrintable(fs.reason()));
+        const QString file = fs.path(QStringLiteral("page.html"));
+        const QByteArray original = tenKilobytePage('o');
         QVERIFY(writeBytes(file, original));
         QVERIFY(m_docs->DocumentOpen(file));
+        const QString lastSaved = m_docs->DocumentGet(-1)->LastSavedText;
         m_memo->setSelStart(1);
-        m_memo->setSelText(readOnly ? QStringLiteral("x") : QString(200000, QLatin1Char('x')));
+        m_memo->setSelText(QStringLiteral("x"));
         if (readOnly)
-            QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+            QCOMPARE(
+                ::mount(nullptr, QFile::encodeName(fs.folder()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                0);
+        else
+            QVERIFY(fs.fillLeaving(4096));
         const bool saved = m_docs->DocumentSave(-1);
         const QByteArray after = readBytes(file);
-        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        ::umount(where.constData());
+        const QStringList left = fs.files();
+        fs.unmount();
 
         QVERIFY(!saved);
         QCOMPARE(after, original);
         QCOMPARE(left, QStringList{QStringLiteral("page.html")});
         QVERIFY(m_docs->DocumentIsModified(-1));
+        QCOMPARE(m_docs->DocumentGet(-1)->LastSavedText, lastSaved);
         QCOMPARE(m_prompts->messages().size(), 1);
-        QVERIFY(m_prompts->messages().first().text.contains(file));
+        const QString message = m_prompts->messages().first().text;
+        QVERIFY(message.contains(file));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(expectedErrno))), qPrintable(message));
+    }
+
+    // ---- files changed by another program ----------------------------------------------------
+
+    void outsideChangeAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("overwrite"); // the answer, when asked
+        QTest::newRow("changed, kept") << QStringLiteral("rewrite") << true << false;
+        QTest::newRow("changed, overwritten") << QStringLiteral("rewrite") << true << true;
+        QTest::newRow("same size changed, kept") << QStringLiteral("same-size") << true << false;
+        QTest::newRow("replaced by rename, kept") << QStringLiteral("rename") << true << false;
+        QTest::newRow("deleted: just saved") << QStringLiteral("delete") << false << false;
+        QTest::newRow("touched only: just saved") << QStringLiteral("touch") << false << false;
+    }
+
+    void outsideChangeAsksBeforeOverwriting()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
+        QFETCH(bool, overwrite);
+        const QByteArray original = tenKilobytePage('o');
+        const QString file = makeFile(QStringLiteral("page.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("<!-- mine -->"));
+
+        // Another program's version of the page.
+        QByteArray theirs = original;
+        if (change == QLatin1String("same-size"))
+            theirs.replace("Paragraph 1 ", "Paragraph X ");
+        else
+            theirs += "<!-- theirs -->\n";
+        if (change == QLatin1String("rewrite") || change == QLatin1String("same-size")) {
+            QVERIFY(writeBytes(file, theirs));
+        } else if (change == QLatin1String("rename")) {
+            QVERIFY(writeBytes(path(QStringLiteral("new.tmp")), theirs));
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::rename(path(QStringLiteral("new.tmp")), file));
+        } else if (change == QLatin1String("delete")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            QFile touched(file);
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(
+                touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        if (change == QLatin1String("same-size"))
+            QCOMPARE(theirs.size(), original.size());
+
+        m_prompts->queueAnswer(overwrite ? PromptAnswer::Yes : PromptAnswer::No);
+        const bool saved = m_docs->DocumentSave(-1);
+        QCOMPARE(m_prompts->messages().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(m_prompts->messages().first().caption, QStringLiteral("Save"));
+            QVERIFY(m_prompts->messages().first().text.contains(file));
+            QVERIFY(m_prompts->messages().first().text.contains(QLatin1String("changed by another program")));
+        }
+        const bool written = !asked || overwrite;
+        QCOMPARE(saved, written);
+        QCOMPARE(m_docs->DocumentIsModified(-1), !written);
+        if (written) {
+            QCOMPARE(readBytes(file), "<!-- mine -->" + original);
+            // What we wrote is the new reference: the next save does not ask.
+            QVERIFY(m_docs->DocumentSave(-1));
+            QCOMPARE(m_prompts->messages().size(), asked ? 1 : 0);
+        } else {
+            QCOMPARE(readBytes(file), theirs);
+            QCOMPARE(textOf(-1).left(13), QStringLiteral("<!-- mine -->"));
+        }
+    }
+
+    // Reloading takes the other program's version as the new reference.
+    void reloadTakesTheNewVersion()
+    {
+        const QString file = makeFile(QStringLiteral("page.html"), tenKilobytePage('o'));
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QByteArray theirs = tenKilobytePage('t');
+        QVERIFY(writeBytes(file, theirs));
+        QVERIFY(m_docs->DocumentReload(-1));
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("x"));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(file), "x" + theirs);
     }
 
     // Save As into a "folder" that is a regular file: the page keeps its old name and state.
@@ -927,6 +1223,25 @@ private slots:
         m_prompts->queueAnswer(PromptAnswer::No);
         QVERIFY(m_docs->DocumentClose(0));
         QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    // A preview copy of a Latin-1 page holding text Latin-1 cannot store is written as UTF-8
+    // and says so; the page itself is not touched.
+    void previewCopyOfReencodedPageNamesUtf8()
+    {
+        const QByteArray original("<html><head><meta charset=\"iso-8859-1\"></head><body>\xE9</body></html>");
+        const QString file = makeFile(QStringLiteral("page.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        m_memo->setSelText(QStringLiteral("\u65e5"));
+        QVERIFY(m_docs->DocumentSaveTempFile(-1));
+        const QByteArray copy = readBytes(m_docs->DocumentTempFileName(-1));
+        QCOMPARE(copy,
+                 QByteArray("\xE6\x97\xA5<html><head><meta charset=\"utf-8\"></head><body>\xC3\xA9</body></html>"));
+        QCOMPARE(readBytes(file), original);
+        QVERIFY(m_memo->Text().contains(QLatin1String("iso-8859-1")));
+        QVERIFY(m_prompts->messages().isEmpty());
+        m_prompts->queueAnswer(PromptAnswer::No);
+        QVERIFY(m_docs->DocumentClose(0));
     }
 
     // ---- text routines in the code view -------------------------------------------------------

@@ -3,6 +3,7 @@
 // as, close, the recent files sub-menu, the template round trip, bookmarks, the
 // highlighter choice and printing the code view within the chosen margins.
 
+#include "FileSystemLimits.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -108,6 +111,9 @@ private slots:
     void newFromTheChooser();
     void openSaveSaveAsClose();
     void saveAllCloseTabCloseAllExit();
+    void ctrlSAsksWhenAnotherProgramChangedThePage_data();
+    void ctrlSAsksWhenAnotherProgramChangedThePage();
+    void failedCtrlSKeepsThePageUnsaved();
     void recentFilesMenuOpensTheFile();
     void templateRoundTrip();
     void bookmarks();
@@ -121,6 +127,8 @@ private:
     void trigger(const char *name);
     // Opens a sub-menu as the user would, so that it fills itself.
     QList<QAction *> openMenu(const char *name);
+    // Ctrl+S pressed in the code editor, as the user does.
+    void pressCtrlS();
 
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TfrmTSEditor> m_window;
@@ -228,6 +236,78 @@ void TestFileCommands::openSaveSaveAsClose()
     trigger("miClose");
     QCOMPARE(m_window->documents()->DocumentCount(), 0);
     QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestFileCommands::pressCtrlS()
+{
+    m_window->activateWindow();
+    m_window->SynEditor->SetFocus();
+    QWidget *target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+}
+
+void TestFileCommands::ctrlSAsksWhenAnotherProgramChangedThePage_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("cancel keeps the other program's page") << false;
+    QTest::newRow("overwrite writes the editor's text") << true;
+}
+
+void TestFileCommands::ctrlSAsksWhenAnotherProgramChangedThePage()
+{
+    QFETCH(bool, overwrite);
+    const QByteArray original = tenKilobytePage('o');
+    const QString file = writeTestFile(QStringLiteral("page.html"), original);
+    m_dialogs.openAnswers = {{file}};
+    trigger("miOpen");
+    QCOMPARE(m_window->documents()->DocumentCount(), 1);
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("<!-- mine -->"));
+
+    // Another program saves its own version meanwhile.
+    const QByteArray theirs = original + "<!-- theirs -->\n";
+    QVERIFY(!writeTestFile(QStringLiteral("page.html"), theirs).isEmpty());
+
+    m_prompts.queueAnswer(overwrite ? PromptAnswer::Yes : PromptAnswer::No);
+    pressCtrlS();
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY(m_prompts.messages().first().text.contains(QLatin1String("changed by another program")));
+    QVERIFY(m_prompts.messages().first().text.contains(file));
+    if (overwrite) {
+        QCOMPARE(readBytes(file), "<!-- mine -->" + original);
+        QVERIFY(!m_window->documents()->DocumentIsModified(-1));
+    } else {
+        QCOMPARE(readBytes(file), theirs);
+        QVERIFY(m_window->documents()->DocumentIsModified(-1));
+        QVERIFY(m_window->SynEditor->Text().startsWith(QLatin1String("<!-- mine -->")));
+    }
+}
+
+// The folder of an open page is replaced by a file: the save fails with the system's
+// reason, and nothing claims the page was saved.
+void TestFileCommands::failedCtrlSKeepsThePageUnsaved()
+{
+    QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("site")));
+    const QString file = writeTestFile(QStringLiteral("site/page.html"), tenKilobytePage('o'));
+    m_dialogs.openAnswers = {{file}};
+    trigger("miOpen");
+    m_window->SynEditor->setSelStart(1);
+    m_window->SynEditor->setSelText(QStringLiteral("x"));
+    QVERIFY(QDir(m_files->path()).rename(QStringLiteral("site"), QStringLiteral("moved")));
+    QVERIFY(!writeTestFile(QStringLiteral("site"), "not a folder").isEmpty());
+
+    pressCtrlS();
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const QString message = m_prompts.messages().first().text;
+    QVERIFY2(message.contains(QLatin1String("could not be saved")), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))), qPrintable(message));
+    QVERIFY(m_window->documents()->DocumentIsModified(-1));
+    m_window->UpdateStatusText();
+    QVERIFY2(m_window->statusDoc->text().contains(QLatin1String("UNSAVED")), qPrintable(m_window->statusDoc->text()));
+    QVERIFY(!m_window->statusDoc->text().contains(QLatin1String("Saved")));
+    QCOMPARE(readBytes(m_files->filePath(QStringLiteral("site"))), QByteArray("not a folder"));
+    QCOMPARE(readBytes(m_files->filePath(QStringLiteral("moved/page.html"))), tenKilobytePage('o'));
 }
 
 void TestFileCommands::saveAllCloseTabCloseAllExit()

@@ -10,7 +10,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -181,6 +183,33 @@ private slots:
                                  QStringLiteral("/usr/share/hunspell/en_US.dic"), personal);
         QVERIFY(reloaded.isCorrect(QStringLiteral("wrld")));
         QVERIFY(!reloaded.isCorrect(QStringLiteral("mor")));
+    }
+
+    // The personal list is rewritten whole: earlier words (even a last line without its
+    // line break) are kept, and a list that cannot be written says why.
+    void personalListKeepsWordsAndReportsFailure()
+    {
+        QTemporaryDir dir;
+        const QString personal = dir.filePath(QStringLiteral("personal.dic"));
+        QFile file(personal);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("alpha\nbeta") == 10);
+        file.close();
+        SpellDictionary dictionary(QStringLiteral("/usr/share/hunspell/en_US.aff"),
+                                   QStringLiteral("/usr/share/hunspell/en_US.dic"), personal);
+        QString error;
+        QVERIFY2(dictionary.addToPersonal(QStringLiteral("gamma"), &error), qPrintable(error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("alpha\nbeta\ngamma\n"));
+        file.close();
+
+        const QString folder = dir.filePath(QStringLiteral("list-folder"));
+        QVERIFY(QDir().mkpath(folder));
+        SpellDictionary blocked(QStringLiteral("/usr/share/hunspell/en_US.aff"),
+                                QStringLiteral("/usr/share/hunspell/en_US.dic"), folder);
+        QVERIFY(!blocked.addToPersonal(QStringLiteral("delta"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(folder).isDir());
     }
 };
 

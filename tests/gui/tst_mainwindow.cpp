@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -59,6 +60,7 @@ private slots:
     void startupFilesOpenOnce();
     void handOverOpensOrReports();
     void closeAsksAndCancelKeepsEverything();
+    void closeWithUnwritableBarLayoutSaysWhy();
     void closeAllowedWritesFiles();
     void codeEditorFailureEndsStartup();
     void debugPageToggles();
@@ -482,6 +484,19 @@ void TestMainWindow::closeAsksAndCancelKeepsEverything()
     QCOMPARE(QDir(m_home).entryList(QDir::Files), before);
 }
 
+// A bar layout that cannot be written does not keep the window open; the reason is logged.
+void TestMainWindow::closeWithUnwritableBarLayoutSaysWhy()
+{
+    AppSettings->setSaveToolbar(true);
+    auto window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(QDir().mkpath(m_home + QStringLiteral("/toolbar.dat/kept")));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The bar layout could not be saved: ") +
+                                                  QString::fromLocal8Bit(std::strerror(EISDIR))));
+    QVERIFY(window->close());
+    QVERIFY(QFileInfo(m_home + QStringLiteral("/toolbar.dat/kept")).isDir());
+}
+
 void TestMainWindow::closeAllowedWritesFiles()
 {
     AppSettings->setSaveToolbar(true);
@@ -821,9 +836,10 @@ void TestMainWindow::screenshotWithTwoDocuments()
     if (folder.isEmpty())
         QSKIP("set TESSALINE_SHOT_DIR to take the screenshot");
     AppSettings->setResPanelMode(1);
-    const QString a = writeTestFile(QStringLiteral("index.html"),
-                                "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title>Home</title>\r\n</head>\r\n<body>\r\n"
-                                "  <h1>Welcome</h1>\r\n  <p>Tom &amp; Jerry</p>\r\n</body>\r\n</html>\r\n");
+    const QString a =
+        writeTestFile(QStringLiteral("index.html"),
+                      "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <title>Home</title>\r\n</head>\r\n<body>\r\n"
+                      "  <h1>Welcome</h1>\r\n  <p>Tom &amp; Jerry</p>\r\n</body>\r\n</html>\r\n");
     const QString b = writeTestFile(QStringLiteral("about.html"), "<p>About us</p>\r\n");
     auto window = makeWindow({a, b});
     QVERIFY(window);

@@ -46,6 +46,12 @@ long bytePosOf(TSynMemo &memo, const QString &needle)
     return store.indexOf(needle.toUtf8());
 }
 
+// A string literal with NUL characters inside, whole.
+template <std::size_t N> QString withNuls(const char16_t (&text)[N])
+{
+    return QString::fromUtf16(text, N - 1);
+}
+
 } // namespace
 
 class TestSynMemo : public QObject
@@ -85,6 +91,8 @@ private slots:
         QTest::newRow("lf") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb");
         QTest::newRow("lone cr") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
         QTest::newRow("non-BMP") << QStringLiteral("\U0001F600\r\n\u00e9") << QStringLiteral("\U0001F600\r\n\u00e9");
+        QTest::newRow("nul characters") << withNuls(u"before\0after\r\n\0\0end")
+                                        << withNuls(u"before\0after\r\n\0\0end");
     }
 
     void textJoinsLinesWithCrLf()
@@ -96,6 +104,45 @@ private slots:
         QCOMPARE(memo.Text(), read);
         // The control itself keeps LF line breaks.
         QVERIFY(!memo.Editor()->text().contains(QLatin1Char('\r')));
+    }
+
+    // A text holding NUL characters travels whole: written, selected, replaced, wrapped
+    // and read back, with positions counted past the NULs.
+    void nulCharactersTravelWithTheText()
+    {
+        TSynMemo memo;
+        const QString text = withNuls(u"<p>a\0b</p>\r\n<p>\0</p>\r\nend");
+        QCOMPARE(text.size(), 25);
+        memo.setText(text);
+        QCOMPARE(lengthBytes(memo), 23);
+        QCOMPARE(memo.Text(), text);
+
+        // "b</p>", the line break and "<p>": after the first NUL, across a line break.
+        memo.setSelStart(6);
+        memo.setSelLength(9);
+        QCOMPARE(memo.SelText(), QStringLiteral("b</p>\r\n<p>"));
+        QCOMPARE(memo.SelLength(), 10);
+        memo.setSelText(withNuls(u"B\0\0"));
+        QCOMPARE(memo.Text(), withNuls(u"<p>a\0B\0\0\0</p>\r\nend"));
+        QCOMPARE(memo.SelStart(), 6);
+        QCOMPARE(memo.SelLength(), 3);
+
+        // The third NUL wrapped.
+        memo.setSelStart(9);
+        memo.setSelLength(1);
+        memo.WrapSelection(withNuls(u"<\0>"), QStringLiteral("</>"), QString());
+        QCOMPARE(memo.Text(), withNuls(u"<p>a\0B\0\0<\0>\0</></p>\r\nend"));
+        QCOMPARE(memo.SelText(), QString(QChar(0)));
+        QCOMPARE(memo.SelStart(), 12);
+
+        int column = 0;
+        int line = 0;
+        memo.setSelStart(23);
+        memo.GetCaretPos(column, line);
+        QCOMPARE(line, 2);
+        QCOMPARE(column, 2);
+        memo.Undo();
+        QCOMPARE(memo.Text(), withNuls(u"<p>a\0B\0\0\0</p>\r\nend"));
     }
 
     // Replacing the whole text is one undo step, so a caller's rewrite can be undone.

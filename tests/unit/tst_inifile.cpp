@@ -1,3 +1,4 @@
+#include "FileSystemLimits.h"
 #include "TestSupport.h"
 
 #include "platform/IniFile.h"
@@ -5,6 +6,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestIniFile : public QObject
 {
@@ -14,15 +22,35 @@ private:
     QTemporaryDir m_dir;
     int m_counter = 0;
 
-    QString freshPath()
-    {
-        return m_dir.filePath(QStringLiteral("t%1.ini").arg(++m_counter));
-    }
+    QString freshPath() { return m_dir.filePath(QStringLiteral("t%1.ini").arg(++m_counter)); }
     static void writeBytes(const QString &path, const QByteArray &bytes)
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // The data segment's size now (VmData), as RLIMIT_DATA counts it.
+    static qint64 dataSegmentBytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmData:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        return -1;
+    }
+    // A settings file of the size the program's own grows to (several kilobytes).
+    static QByteArray settingsFile()
+    {
+        QByteArray ini;
+        for (int section = 1; ini.size() < 8 * 1024; ++section) {
+            ini += "[Section" + QByteArray::number(section) + "]\n";
+            for (int key = 1; key <= 20; ++key)
+                ini += "Key" + QByteArray::number(key) + "=value " + QByteArray::number(section * key) + "\n";
+        }
+        return ini;
     }
     static QByteArray readBytes(const QString &path)
     {
@@ -251,6 +279,52 @@ private slots:
         QCOMPARE(IniReadInteger(m_dir.path(), "S", "N", 5), 5);
     }
 
+    // The settings file on a full file system: the write fails with the system's reason
+    // and the file keeps every byte (it is never emptied).
+    void failedWriteOnFullFileSystemKeepsTheFile()
+    {
+        FullFileSystem fs;
+        if (!fs.mount())
+            QSKIP(qPrintable(fs.reason()));
+        const QString path = fs.path(QStringLiteral("mallow.ini"));
+        const QByteArray original = settingsFile();
+        writeBytes(path, original);
+        QVERIFY(fs.fillLeaving(4096));
+        IniFile ini(path);
+        const bool written = ini.writeString("Section1", "New", "value");
+        const QString error = ini.errorString();
+        const QByteArray after = readBytes(path);
+        const QString read = ini.readString("Section1", "New", "none");
+        const QStringList left = fs.files();
+        fs.unmount();
+
+        QVERIFY(!written);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(after, original);
+        QCOMPARE(read, QStringLiteral("none"));
+        QCOMPARE(left, QStringList{QStringLiteral("mallow.ini")});
+    }
+
+    void failedWriteOverFileSizeLimitKeepsTheFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("mallow.ini"));
+        const QByteArray original = settingsFile();
+        writeBytes(path, original);
+        const QByteArray reported = inChildWithFileSizeLimit(4096, [&] {
+            IniFile ini(path);
+            const bool ok = ini.writeInteger("Section2", "Width", 800);
+            return QByteArray(ok ? "written" : "failed:") + ini.errorString().toUtf8();
+        });
+        QCOMPARE(QString::fromUtf8(reported), QStringLiteral("failed:") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        IniFile::clearCache();
+        QCOMPARE(readBytes(path), original);
+        // Without the limit the same write works, and the error is cleared.
+        IniFile ini(path);
+        QVERIFY(ini.writeInteger("Section2", "Width", 800));
+        QVERIFY(ini.errorString().isEmpty());
+        QCOMPARE(ini.readInteger("Section2", "Width", 0), 800);
+    }
+
     void junkDoesNotCrash()
     {
         const QString path = freshPath();
@@ -278,6 +352,50 @@ private slots:
         QCOMPARE(ini.readString("S", "K", "d"), QString("d"));
         QVERIFY(!ini.writeString("S", "K", "w"));
         QCOMPARE(QFileInfo(path).size(), qint64(big.size()));
+    }
+
+    void readingTakesOnlyWhatTheFileHolds()
+    {
+        // A child process whose heap may grow by a few megabytes only reads a
+        // small settings file over and over: a reader that sets aside room for
+        // the largest file it accepts runs out of memory at once.
+        const QString path = freshPath();
+        writeBytes(path, "[Position]\nLeft=10\nRight=2147483647\n");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit limit{};
+            const qint64 headroom = 4 * 1024 * 1024;
+            const qint64 used = dataSegmentBytes();
+            limit.rlim_cur = limit.rlim_max = rlim_t(used + headroom);
+            if (used <= 0 || ::setrlimit(RLIMIT_DATA, &limit) != 0)
+                ::_exit(2);
+            int good = 0;
+            try {
+                for (int i = 0; i < 50; ++i) {
+                    IniFile::clearCache();
+                    if (IniFile(path).readInteger("Position", "Right", 0) == std::numeric_limits<int>::max())
+                        ++good;
+                }
+            } catch (...) {
+                ::_exit(3); // out of memory
+            }
+            ::_exit(good == 50 ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the reader died");
+        QVERIFY2(WEXITSTATUS(status) != 3, "the reader ran out of memory");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void specialFileIsReadOnlyUpToTheLimit()
+    {
+        // /dev/zero reports no size and never ends; the reader must stop at the limit.
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        IniFile ini(QStringLiteral("/dev/zero"));
+        QCOMPARE(ini.readString("S", "K", "d"), QString("d"));
     }
 
     void unicodeNamesFoldCase()

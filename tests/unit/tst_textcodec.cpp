@@ -2,7 +2,9 @@
 
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -24,6 +26,46 @@ namespace
 QByteArray hex(const char *h)
 {
     return QByteArray::fromHex(QByteArray(h).replace(' ', ""));
+}
+
+// Text as UTF-16 code units without a byte-order mark.
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? lo : hi);
+        bytes.append(littleEndian ? hi : lo);
+    }
+    return bytes;
+}
+
+// The bytes of a real PNG picture (a small gradient).
+QByteArray pngBytes()
+{
+    QImage image(24, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 10, y * 15, (x * y) % 256, 200));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        qFatal("cannot make a PNG");
+    return buffer.data();
+}
+
+// A byte position near the middle that is neither next to a line break nor
+// inside a UTF-8 sequence, so that an insertion there leaves all lines alone.
+qsizetype quietMiddle(const QByteArray &bytes)
+{
+    auto quiet = [](char c) { return c != '\r' && c != '\n' && (uchar(c) < 0x80 || uchar(c) >= 0xC0); };
+    for (qsizetype p = bytes.size() / 2; p < bytes.size(); ++p) {
+        if (quiet(bytes.at(p - 1)) && quiet(bytes.at(p)))
+            return p;
+    }
+    return -1;
 }
 
 QByteArray readAll(const QString &path)
@@ -84,6 +126,10 @@ private slots:
     void saveFailsOnFullDisk();
     void saveFailsOnFullTmpfs();
     void saveFailsInReadOnlyFolder();
+    void detection_data();
+    void detection();
+    void editKeepsOtherBytes_data();
+    void editKeepsOtherBytes();
 };
 
 void TestTextCodec::roundTripUnchanged_data()
@@ -187,6 +233,10 @@ void TestTextCodec::editKeepsFormat_data()
     QTest::newRow("ascii page keeps its declared charset")
         << QByteArray("<meta charset=koi8-r>\n") << QString::fromUtf8("<meta charset=koi8-r>\xd0\xb0\n")
         << QByteArray("<meta charset=koi8-r>\xC1\n");
+    QTest::newRow("mixed keeps the breaks of untouched lines")
+        << QByteArray("a\r\nb\nc\rd") << QString("a\r\nb\r\nXc\r\nd") << QByteArray("a\r\nb\nXc\rd");
+    QTest::newRow("mixed, a line added takes the dominant break")
+        << QByteArray("a\nb\r\nc\n") << QString("a\r\nb\r\nnew\r\nc\r\n") << QByteArray("a\nb\r\nnew\nc\n");
     QTest::newRow("declared charset kept")
         << QByteArray("<meta charset=koi8-r>\xC1\n") << QString::fromUtf8("<meta charset=koi8-r>аб\r\n")
         << QByteArray("<meta charset=koi8-r>\xC1\xC2\n");
@@ -501,6 +551,94 @@ void TestTextCodec::saveFailsInReadOnlyFolder()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(path), QByteArray("keep me"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"index.html"});
+}
+
+void TestTextCodec::detection_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("text");
+
+    const QString page = QStringLiteral("<html><body><p>caf\u00e9 \u20ac</p></body></html>\r\n");
+    QTest::newRow("utf-16le without bom") << utf16(page, true) << "UTF-16LE" << false << false << page;
+    QTest::newRow("utf-16be without bom") << utf16(page, false) << "UTF-16BE" << false << false << page;
+    const QString japanese = QStringLiteral("<p>\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8</p>\n");
+    QTest::newRow("utf-16le, mostly japanese") << utf16(japanese, true) << "UTF-16LE" << false << false << japanese;
+    QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE", 2) + utf16(page, true) << "UTF-16LE" << true << false
+                                       << page;
+    QTest::newRow("ascii stays utf-8") << QByteArray("<p>x</p>\n") << "UTF-8" << false << false << "<p>x</p>\n";
+    QTest::newRow("nul in utf-8") << QByteArray("before\0after", 12) << "UTF-8" << false << true
+                                  << QString::fromUtf8("before\0after", 12);
+    QTest::newRow("odd length with the nul pattern")
+        << QByteArray("<\0p\0>", 5) << "UTF-8" << false << true << QString::fromUtf8("<\0p\0>", 5);
+    QTest::newRow("utf-16 pattern holding a nul character")
+        << QByteArray("<\0\0\0p\0>\0", 8) << "UTF-8" << false << true << QString::fromUtf8("<\0\0\0p\0>\0", 8);
+    QTest::newRow("bytes that only fall into the nul pattern")
+        << QByteArray("a\rb\0\r\nc\nd\0", 10) << "UTF-8" << false << true << QString::fromUtf8("a\rb\0\r\nc\nd\0", 10);
+    QTest::newRow("windows-1252 text") << QByteArray("caf\xE9") << "windows-1252" << false << false
+                                       << QString::fromUtf8("café");
+    QTest::newRow("windows-1252 undefined byte")
+        << QByteArray("a\x81z") << "windows-1252" << false << true << QString::fromUtf16(u"a\u0081z");
+    const QByteArray png = pngBytes();
+    QTest::newRow("png") << png << "windows-1252" << false << true << decodeWindows1252(png);
+}
+
+void TestTextCodec::detection()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(bool, bom);
+    QFETCH(bool, binary);
+    QFETCH(QString, text);
+    QString decoded;
+    const TextFile file = TextFile::fromBytes(bytes, &decoded);
+    QCOMPARE(file.format().encoding, encoding);
+    QCOMPARE(file.format().bom, bom);
+    QCOMPARE(file.looksBinary(), binary);
+    QCOMPARE(decoded, text);
+    QVERIFY(file.isFaithful());
+    QCOMPARE(file.encode(decoded), bytes);
+}
+
+void TestTextCodec::editKeepsOtherBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("textPos"); // where "X" is typed, in the text as decoded
+    QTest::addColumn<int>("bytePos"); // where its bytes go
+    QTest::addColumn<QByteArray>("typed");
+
+    QTest::newRow("nul in the middle") << QByteArray("before\0after\r\nline\n", 19) << 7 << 7 << QByteArray("X");
+    QTest::newRow("nul and mixed breaks") << QByteArray("a\rb\0\r\nc\nd", 9) << 3 << 3 << QByteArray("X");
+    QTest::newRow("utf-16le without bom") << utf16("<p>a</p>\r\n<p>b</p>\n", true) << 3 << 6 << QByteArray("X\0", 2);
+    QTest::newRow("utf-16be without bom") << utf16("<p>a</p>\r<p>b</p>\r\n", false) << 12 << 24 << QByteArray("\0X", 2);
+    QTest::newRow("utf-8, multi-byte and mixed breaks")
+        << QByteArray("\xC3\xA9\r\n\xC3\xBC\nz\r") << 4 << 6 << QByteArray("X");
+    const QByteArray png = pngBytes();
+    const qsizetype middle = quietMiddle(png);
+    QTest::newRow("png") << png << int(middle) << int(middle) << QByteArray("X");
+}
+
+// An editor hands the text back with every line break as CR LF; one character
+// typed changes only the bytes of that character.
+void TestTextCodec::editKeepsOtherBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, textPos);
+    QFETCH(int, bytePos);
+    QFETCH(QByteArray, typed);
+    QVERIFY(textPos > 0);
+    QString text;
+    TextFile file = TextFile::fromBytes(bytes, &text);
+    const QString edited = normalizeLineBreaks(text.left(textPos) + "X" + text.mid(textPos), LineBreak::CRLF);
+    QVERIFY(file.unencodable(edited).isEmpty());
+    const QByteArray written = file.encode(edited);
+    QCOMPARE(written, bytes.left(bytePos) + typed + bytes.mid(bytePos));
+
+    // Saved, then edited back: the original bytes again.
+    file.markSaved(written, edited);
+    QCOMPARE(file.encode(normalizeLineBreaks(text, LineBreak::CRLF)), bytes);
 }
 
 TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)

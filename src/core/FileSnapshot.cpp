@@ -1,0 +1,59 @@
+#include "core/FileSnapshot.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+bool statFile(const QString &path, qint64 *size, qint64 *modifiedNs)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *size = qint64(st.st_size);
+    *modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+FileSnapshot FileSnapshot::of(const QString &path, const QByteArray &bytes)
+{
+    FileSnapshot stamp;
+    stamp.path = path;
+    stamp.hash = sha1(bytes);
+    stamp.size = bytes.size();
+    qint64 size = 0;
+    if (statFile(path, &size, &stamp.modifiedNs) && size != stamp.size)
+        stamp.modifiedNs = 0; // the file already differs from these bytes: always compare contents
+    return stamp;
+}
+
+bool FileSnapshot::changedOnDisk() const
+{
+    if (!isValid())
+        return false;
+    qint64 size = 0, modifiedNs = 0;
+    if (!statFile(path, &size, &modifiedNs))
+        return false;
+    if (size != this->size)
+        return true;
+    if (modifiedNs == this->modifiedNs)
+        return false;
+    // Same size, another time: only the bytes can tell.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return false;
+    return hash.result() != this->hash;
+}

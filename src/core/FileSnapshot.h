@@ -1,0 +1,26 @@
+#pragma once
+// What a file on disk was when the program last read or wrote it: its size,
+// its modification time and a hash of its bytes. Compared with the file now on
+// disk, it tells whether another program has changed the file since.
+
+#include <QByteArray>
+#include <QString>
+
+struct FileSnapshot {
+    QString path; // empty: no file is known (a page never saved)
+    qint64 size = -1;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+    QByteArray hash;       // SHA-1 of the bytes
+
+    bool isValid() const { return !path.isEmpty(); }
+
+    // The stamp of a file whose bytes were just read from or written to path.
+    static FileSnapshot of(const QString &path, const QByteArray &bytes);
+
+    // True when the file at path is no longer the one stamped: another program
+    // wrote, replaced or truncated it. A file that is gone is not "changed"
+    // (saving simply creates it again); a file whose size and time differ but
+    // whose bytes are the same (touched, or written back unchanged) is not
+    // either.
+    bool changedOnDisk() const;
+};
