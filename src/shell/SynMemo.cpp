@@ -420,26 +420,27 @@ void TSynMemo::reportCaretMove()
 void TSynMemo::textModified(long position, int type, long length)
 {
     if (type & Sci::SC_MOD_DELETETEXT) {
-        // The whole text replaced (or cleared): the new text decides afresh.
-        if (m_editor->SendScintilla(Sci::SCI_GETLENGTH) == 0)
-            setLongLines(false);
+        // The whole text replaced (or cleared): the next text decides afresh. Not
+        // before it comes: wrapping switched on in between would wrap a long
+        // replacement as it goes in.
+        if (m_longLines && m_editor->SendScintilla(Sci::SCI_GETLENGTH) == 0)
+            m_longLinesStale = true;
         return;
     }
-    if (!(type & Sci::SC_MOD_INSERTTEXT) || m_longLines)
+    if (!(type & Sci::SC_MOD_INSERTTEXT) || (m_longLines && !m_longLinesStale))
         return;
+    m_longLinesStale = false;
     // Only the lines the insertion touched can have grown.
     const long first = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    if (m_editor->SendScintilla(Sci::SCI_LINELENGTH, static_cast<unsigned long>(first)) > LongLineBytes) {
-        setLongLines(true);
-        return;
-    }
-    if (length > LongLineBytes) {
+    bool longLine = m_editor->SendScintilla(Sci::SCI_LINELENGTH, static_cast<unsigned long>(first)) > LongLineBytes;
+    if (!longLine && length > LongLineBytes) {
         const long last =
             m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length));
         const long from = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
         const long to = m_editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-        setLongLines(m_index->longestLineBytes(from, to) > LongLineBytes);
+        longLine = m_index->longestLineBytes(from, to) > LongLineBytes;
     }
+    setLongLines(longLine);
 }
 
 void TSynMemo::LoadParserFile(const QString &fileName)
@@ -720,6 +721,7 @@ void TSynMemo::storeAttached()
     m_editor->setEolMode(QsciScintilla::EolUnix);
     m_index->ensureAllocated();
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+    m_longLinesStale = false;
     setLongLines(length > LongLineBytes && m_index->longestLineBytes(0, length) > LongLineBytes);
     // The highlighter's state lives with the store, so attach it afresh. Only the
     // store's part is set again (language, keywords, properties): the view keeps its

@@ -180,6 +180,7 @@ private:
     bool m_wordWrap = false;
     bool m_liveSpell = false;
     bool m_longLines = false;
+    bool m_longLinesStale = false; // the text was emptied; the next insertion decides
     int m_wrapPauses = 0;
     long m_reportedCaret = -1;
     QMetaObject::Connection m_caretReport;

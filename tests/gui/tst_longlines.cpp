@@ -129,6 +129,31 @@ private slots:
         QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
     }
 
+    // Replacing a long text by another keeps the editor unwrapped throughout, also
+    // when the text is replaced by the control's own call (no pause of wrapping around
+    // it); an emptied text is judged by what is typed next.
+    void replacedTextIsJudgedByTheNewText()
+    {
+        TSynMemo memo;
+        memo.setWordWrap(true);
+        memo.setText(longLine());
+        QList<int> modes;
+        connect(memo.Editor(), &QsciScintillaBase::SCN_MODIFIED, this,
+                [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                        modes.append(int(memo.Editor()->wrapMode()));
+                });
+        memo.Editor()->setText(longLine() + QStringLiteral("<p>again</p>"));
+        QVERIFY(memo.LongLines());
+        QVERIFY(!modes.isEmpty());
+        QVERIFY(!modes.contains(int(QsciScintilla::WrapWord)));
+
+        memo.setText(QString());
+        memo.setSelText(QStringLiteral("<p>short</p>"));
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+    }
+
     void swappingKeepsEachDocumentsState()
     {
         TSynMemo memo;
