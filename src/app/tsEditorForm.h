@@ -34,6 +34,9 @@ class QToolButton;
 class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
+class SidePanelController;
+class FileBrowser;
+class TagsTab;
 class TSynMemo;
 class ViewController;
 
@@ -88,6 +91,16 @@ public:
     // view brings its own checker).
     void SpellCheckDocument();
     void FillFileFilterList();
+    // The side panel's slide and pin behaviour; null only when the code editor could not be made.
+    SidePanelController *sidePanel() const { return m_sidePanel; }
+    // Fills the page just selected on the side strip (tsEditorFormSidePanel.cpp).
+    void LoadSidePanelPage(int page);
+    TagsTab *tagsTab() const { return m_tagsTab; }
+    FileBrowser *fileBrowser() const { return m_fileBrowser; }
+    // The snippets listed on the Snippets page, and their preview.
+    void reloadSnippets();
+    QString selectedSnippetName() const;
+    QString selectedSnippetFile() const;
     // Files dropped on the window from the file manager, in drop order.
     void WMDropFiles(const QStringList &files);
     // Shows or hides the Debug page of the result panes.
@@ -215,7 +228,9 @@ private:
     void FormDestroy();
     void ApplySidePanelStartMode();
     void setSidePanelPinned(bool pinned);
-    void pcFloatChange(int index);
+    // Side panel wiring (tsEditorFormSidePanel.cpp).
+    void wireSidePanel();
+    void registerSidePanelCommands();
     void wireDispatcher();
     void wireMenuPopups();
     void runItem(const QString &name);
@@ -265,6 +280,9 @@ private:
     DocumentList *m_documents = nullptr;
     std::unique_ptr<EditorFormDocumentHost> m_documentHost;
     ViewController *m_views = nullptr;
+    SidePanelController *m_sidePanel = nullptr;
+    TagsTab *m_tagsTab = nullptr;
+    FileBrowser *m_fileBrowser = nullptr;
     bool m_closeAccepted = false;
     bool m_destroyed = false;
 };

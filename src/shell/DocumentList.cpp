@@ -1,4 +1,5 @@
 #include "shell/DocumentList.h"
+#include "shell/Snippets.h"
 
 #include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
@@ -1351,8 +1352,7 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
@@ -1480,8 +1480,9 @@ bool DocumentList::DocumentOpenPanelItem()
         file = m_host->selectedScriptItemFile();
     } else if (page == QLatin1String("Snippets")) {
         const QString name = m_host->selectedSnippetName();
+        // The listed file, whatever the letter case of its extension.
         if (!name.isEmpty())
-            file = IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/") + name + QStringLiteral(".snp");
+            file = SnippetFileNamed(IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/"), name);
     }
     return !file.isEmpty() && DocumentOpen(file, 0);
 }
