@@ -15,6 +15,8 @@
 #include "shell/tsEditorConst.h"
 #include "shell/tsTabRoutines.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -74,6 +76,22 @@ void TfrmTSEditor::wireSidePanel()
         ImageWidth = m_fileBrowser->ImageWidth;
         ImageHeight = m_fileBrowser->ImageHeight;
         ImagePreviewFile = m_fileBrowser->ImagePreviewFile;
+    });
+    connect(m_fileBrowser, &FileBrowser::popupWanted, this, [this](const QString &path, const QPoint &globalPos) {
+        SelectedFilePath = path;
+        const FileMenuStates states =
+            UpdateFileMenuStates(path, m_fileBrowser->selectedCount(), m_documents && m_documents->DocumentsOpen());
+        for (const auto &[name, enabled] :
+             {std::pair{"miInsertAsLink", states.insertAsLink},
+              std::pair{"miFileBrowserInsertImage", states.insertImage},
+              std::pair{"miFileBrowserInsertSound", states.insertSound},
+              std::pair{"miFileBrowserOpenInEditor", states.openInEditor},
+              std::pair{"miConvertImageFormat", states.convertImage}, std::pair{"miOpenInAss", states.openInAssociated},
+              std::pair{"miImageWorkbench", states.imageWorkbench}})
+            if (QAction *item = m_bars.action(QString::fromLatin1(name)))
+                item->setEnabled(enabled);
+        if (QMenu *menu = m_bars.menu(QStringLiteral("pumFiles")))
+            menu->popup(globalPos);
     });
     m_fileBrowser->SetupFileBrowser(WorkingFolder);
     if (auto *refresh = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnRefresh")))

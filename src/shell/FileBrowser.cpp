@@ -149,6 +149,8 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
     connect(m_w.list, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         activate(m_files->filePath(m_proxy->mapToSource(index.siblingAtColumn(0))));
     });
+    m_w.list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_w.list, &QWidget::customContextMenuRequested, this, &FileBrowser::contextPopup);
     m_w.previewTimer->setSingleShot(true);
     connect(m_w.previewTimer, &QTimer::timeout, this, [this] { PreviewImageFile(ImagePreviewFile); });
 }
@@ -210,6 +212,16 @@ QString FileBrowser::selectedPath() const
 int FileBrowser::selectedCount() const
 {
     return int(m_w.list->selectionModel()->selectedRows(0).size());
+}
+
+void FileBrowser::contextPopup(const QPoint &point)
+{
+    if (selectedCount() == 0)
+        return;
+    const QModelIndex index = m_w.list->indexAt(point);
+    const QString path =
+        index.isValid() ? m_files->filePath(m_proxy->mapToSource(index.siblingAtColumn(0))) : QString();
+    emit popupWanted(path, m_w.list->viewport()->mapToGlobal(point));
 }
 
 void FileBrowser::selectionChanged()

@@ -69,10 +69,15 @@ public:
     QString ImagePreviewFile;
     QString selectedPath() const;
     int selectedCount() const;
+    // jslFilesContextPopup at a point of the list's viewport: nothing without a selection;
+    // otherwise asks for the pop-up with the path of the item under the point (empty when
+    // there is none).
+    void contextPopup(const QPoint &point);
 
 signals:
     // After a preview: ImageWidth, ImageHeight and ImagePreviewFile are up to date.
     void previewShown();
+    void popupWanted(const QString &path, const QPoint &globalPos);
 
 private:
     void selectionChanged();

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -112,6 +113,7 @@ private slots:
     void filesPreview();
     void filesPreviewBySelection();
     void filesDoubleClick();
+    void filesPopup();
     void snippetsPage();
     void snippetNames_data();
     void snippetNames();
@@ -517,6 +519,53 @@ void TestSidePanel::filesDoubleClick()
     // A folder is entered.
     files->activate(m_files->filePath(QStringLiteral("inner")));
     QCOMPARE(QDir(files->folder()).canonicalPath(), QDir(m_files->filePath(QStringLiteral("inner"))).canonicalPath());
+}
+
+void TestSidePanel::filesPopup()
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(picture.save(m_files->filePath(QStringLiteral("a.png"))));
+    QVERIFY(picture.save(m_files->filePath(QStringLiteral("b.png"))));
+    auto w = window(1, false);
+    QVERIFY(w);
+    FileBrowser *files = w->fileBrowser();
+    files->setFolder(m_files->path());
+    QTRY_COMPARE(listedNames(w->jslFiles).size(), 2);
+    QMenu *menu = w->bars().menu(QStringLiteral("pumFiles"));
+    QVERIFY(menu);
+    const QStringList items{QStringLiteral("miInsertAsLink"),           QStringLiteral("miFileBrowserInsertImage"),
+                            QStringLiteral("miFileBrowserInsertSound"), QStringLiteral("miFileBrowserOpenInEditor"),
+                            QStringLiteral("miConvertImageFormat"),     QStringLiteral("miOpenInAss")};
+    const auto enabledItems = [&] {
+        QStringList enabled;
+        for (const QString &name : items)
+            if (w->bars().action(name)->isEnabled())
+                enabled.append(name);
+        return enabled;
+    };
+    // Nothing selected: no menu.
+    files->contextPopup(QPoint(5, 5));
+    QVERIFY(!menu->isVisible());
+
+    const QModelIndex root = w->jslFiles->rootIndex();
+    const QModelIndex first = w->jslFiles->model()->index(0, 0, root);
+    w->jslFiles->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    files->contextPopup(w->jslFiles->visualRect(first).center());
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(w->SelectedFilePath, m_files->filePath(QStringLiteral("a.png")));
+    // No document open: only the picture's own items and the associated program.
+    QCOMPARE(enabledItems(), (QStringList{QStringLiteral("miConvertImageFormat"), QStringLiteral("miOpenInAss")}));
+    menu->close();
+
+    // Two selected: all off, the associated program too.
+    const QModelIndex second = w->jslFiles->model()->index(1, 0, root);
+    w->jslFiles->selectionModel()->select(second, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(files->selectedCount(), 2);
+    files->contextPopup(w->jslFiles->visualRect(second).center());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(enabledItems().isEmpty());
+    menu->close();
 }
 
 void TestSidePanel::snippetsPage()
