@@ -86,6 +86,20 @@ QSize PreviewSize(const QSize &image, const QSize &pane)
     return {int(qMax<qint64>(1, roomH * image.width() / image.height())), int(roomH)};
 }
 
+QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
+{
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    if (size)
+        *size = full;
+    const QSize shown = PreviewSize(full, pane);
+    if (!shown.isValid())
+        return {};
+    // Decoded at the size shown, so a big picture costs little more than a small one.
+    reader.setScaledSize(shown);
+    return reader.read();
+}
+
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen)
 {
     FileMenuStates states;
@@ -251,10 +265,13 @@ void FileBrowser::PreviewImageFile(const QString &path)
     // Unknown until this file is read: never the previous picture's size.
     ImageWidth = 0;
     ImageHeight = 0;
-    QImageReader reader(path);
+    const bool picture = QFileInfo(path).isFile() && MatchesMaskList(path, ImageFileMasks);
     QSize size;
-    if (QFileInfo(path).isFile() && MatchesMaskList(path, ImageFileMasks))
-        size = reader.size();
+    QImage image;
+    if (picture && filesPageActive())
+        image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
+    else if (picture)
+        size = QImageReader(path).size();
     if (size.isValid()) {
         ImageWidth = size.width();
         ImageHeight = size.height();
@@ -262,13 +279,6 @@ void FileBrowser::PreviewImageFile(const QString &path)
     if (!filesPageActive()) {
         emit previewShown();
         return;
-    }
-    QImage image;
-    const QSize shown = PreviewSize(size, m_w.preview->viewport()->size());
-    if (shown.isValid()) {
-        // Decoded at the size shown, so a big picture costs no more than a small one.
-        reader.setScaledSize(shown);
-        image = reader.read();
     }
     m_w.preview->clear();
     if (image.isNull()) {

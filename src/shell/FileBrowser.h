@@ -2,6 +2,7 @@
 // The Files page of the side panel: a folder tree, the files of the selected folder that
 // the type filter passes, and a delayed preview of one selected picture.
 
+#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -22,6 +23,10 @@ QString FilterMask(const QString &filterText);
 // The size a picture is shown at in a pane: it fits the pane less 17 pixels each way,
 // keeps its aspect and is never enlarged. An unknown size gives an empty size.
 QSize PreviewSize(const QSize &image, const QSize &pane);
+
+// Reads a picture at the size a pane shows it (PreviewSize); size gets its full size,
+// invalid when the file is no readable picture. Null when it cannot be decoded.
+QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size = nullptr);
 
 // The enabled states of the file pop-up items for a path.
 struct FileMenuStates {
