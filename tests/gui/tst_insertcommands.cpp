@@ -55,7 +55,6 @@ public:
     }
 };
 
-
 // Fills each of the three link dialogs with plain values and confirms it.
 void confirmAnyLinkDialog(QWidget *dialog)
 {
@@ -382,6 +381,7 @@ void TestInsertCommands::viewToggles()
     QVERIFY(m_window->pnlFloat->isVisible());
     QCOMPARE(m_window->pcFloat->currentIndex(), 5);
     QCOMPARE(m_window->pnlProjects->parentWidget(), m_window->pnlFloat);
+    AppSettings->setShowSnipAlert(false); // the snippets notice is the side panel tests' business
     trigger("miSnippets");
     QCOMPARE(m_window->pcFloat->currentIndex(), 4);
     QCOMPARE(m_window->pnlSnippets->parentWidget(), m_window->pnlFloat);

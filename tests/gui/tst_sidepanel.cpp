@@ -11,11 +11,13 @@
 #include "shell/DocumentList.h"
 #include "shell/FileBrowser.h"
 #include "shell/SidePanel.h"
+#include "shell/SmallPrompts.h"
 #include "shell/Snippets.h"
 #include "shell/SynMemo.h"
 #include "shell/tsTabRoutines.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QImage>
@@ -115,6 +117,8 @@ private slots:
     void filesDoubleClick();
     void filesPopup();
     void snippetsPage();
+    void snippetsNotice_data();
+    void snippetsNotice();
     void snippetNames_data();
     void snippetNames();
     void snippetRefusedNames();
@@ -588,6 +592,31 @@ void TestSidePanel::snippetsPage()
              ReadSnippet(w->tvSnippets->topLevelItem(0)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     QCOMPARE(w->selectedSnippetName(), names.first());
     QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/snippets/") + names.first() + QStringLiteral(".snp")));
+}
+
+void TestSidePanel::snippetsNotice_data()
+{
+    QTest::addColumn<bool>("dontShowAgain");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("left") << false;
+}
+
+void TestSidePanel::snippetsNotice()
+{
+    QFETCH(bool, dontShowAgain);
+    AppSettings->setShowSnipAlert(true);
+    auto w = window(0, false);
+    QVERIFY(w);
+    bool shown = false;
+    whenModalShown<TfrmSnippetsAlert>([&](TfrmSnippetsAlert *notice) {
+        shown = true;
+        notice->chkDontShowAgain->setChecked(dontShowAgain);
+        notice->btnOk->click();
+    });
+    w->ShowSidePanelTab(4);
+    QVERIFY(shown);
+    QCOMPARE(AppSettings->ShowSnipAlert(), !dontShowAgain);
+    QVERIFY(w->tvSnippets->topLevelItemCount() > 0);
 }
 
 void TestSidePanel::snippetNames_data()
