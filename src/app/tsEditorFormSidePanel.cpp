@@ -66,6 +66,7 @@ void TfrmTSEditor::wireSidePanel()
     files.previewPane = pnlPreview;
     files.preview = htmlPreview;
     files.previewTimer = timerImgPreview;
+    files.upButton = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnUpDir"));
     m_fileBrowser = new FileBrowser(files, this);
     m_fileBrowser->documentOpen = [this] { return m_documents && m_documents->DocumentsOpen(); };
     m_fileBrowser->insertImage = [this](const QString &file) { m_documents->DocumentInsertImage(file, QString(), 0); };

@@ -152,6 +152,8 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
         if (index.isValid()) {
             const QString path = m_folders->filePath(index);
             m_w.list->setRootIndex(m_proxy->mapFromSource(m_files->setRootPath(path)));
+            if (m_w.upButton)
+                m_w.upButton->setEnabled(QDir(path).absolutePath() != QDir::rootPath());
             ShowImagePreview(false);
         }
     });
@@ -184,6 +186,8 @@ void FileBrowser::setFolder(const QString &folder)
         m_w.tree->scrollTo(index);
     }
     m_w.list->setRootIndex(m_proxy->mapFromSource(m_files->setRootPath(path)));
+    if (m_w.upButton)
+        m_w.upButton->setEnabled(QDir(path).absolutePath() != QDir::rootPath());
 }
 
 QString FileBrowser::folder() const

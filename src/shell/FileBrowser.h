@@ -47,6 +47,7 @@ public:
         QWidget *previewPane = nullptr;  // pnlPreview
         QTextBrowser *preview = nullptr; // htmlPreview
         QTimer *previewTimer = nullptr;  // timerImgPreview
+        QWidget *upButton = nullptr;     // btnUpDir, off at the top folder
     };
     FileBrowser(const Widgets &widgets, QObject *parent = nullptr);
 

@@ -520,9 +520,17 @@ void TestSidePanel::filesDoubleClick()
     QVERIFY2(text.contains(QStringLiteral("logo.png")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("width=\"64\"")) && text.contains(QStringLiteral("height=\"48\"")),
              qPrintable(text));
-    // A folder is entered.
+    // A folder is entered; Up leaves it again, and stops at the top folder.
     files->activate(m_files->filePath(QStringLiteral("inner")));
     QCOMPARE(QDir(files->folder()).canonicalPath(), QDir(m_files->filePath(QStringLiteral("inner"))).canonicalPath());
+    auto *up = w->pnlFiles->findChild<QPushButton *>(QStringLiteral("btnUpDir"));
+    QVERIFY(up && up->isEnabled());
+    up->click();
+    QCOMPARE(QDir(files->folder()).canonicalPath(), QDir(m_files->path()).canonicalPath());
+    files->setFolder(QStringLiteral("/"));
+    QVERIFY(!up->isEnabled());
+    up->click();
+    QCOMPARE(files->folder(), QStringLiteral("/"));
 }
 
 void TestSidePanel::filesPopup()
