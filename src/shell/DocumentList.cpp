@@ -1,4 +1,5 @@
 #include "shell/DocumentList.h"
+#include "shell/Snippets.h"
 
 #include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
@@ -1498,8 +1499,9 @@ bool DocumentList::DocumentOpenPanelItem()
         file = m_host->selectedScriptItemFile();
     } else if (page == QLatin1String("Snippets")) {
         const QString name = m_host->selectedSnippetName();
+        // The listed file, whatever the letter case of its extension.
         if (!name.isEmpty())
-            file = IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/") + name + QStringLiteral(".snp");
+            file = SnippetFileNamed(IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/"), name);
     }
     return !file.isEmpty() && DocumentOpen(file, 0);
 }

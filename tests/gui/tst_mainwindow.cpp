@@ -793,10 +793,10 @@ void TestMainWindow::sidePanelShowsSelectedPage()
     window->pcFloat->setCurrentIndex(1);
     QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
     QCOMPARE(window->pnlProjects->parentWidget()->objectName(), QStringLiteral("tsProjects"));
-    // Unpinning hides the panel; the strip stays.
+    // Unpinning slides the panel in and hides it; the strip stays.
     window->findChild<QToolButton *>(QStringLiteral("btnFloatPinTags"))->click();
     QVERIFY(!window->SidePanelPinned);
-    QVERIFY(!window->pnlFloat->isVisible());
+    QTRY_VERIFY(!window->pnlFloat->isVisible());
     QVERIFY(window->pcFloat->isVisible());
 }
 
