@@ -866,6 +866,7 @@ void TestMainWindow::sidePanelDropsOnTheVisualView()
     };
     AppSettings->setSwitchAlertDontShow(true);
     AppSettings->setSwitchSave(false);
+    AppSettings->setShowSnipAlert(false); // the Snippets page's own notice is the side panel tests' business
     auto window = makeWindow({}, factories);
     QVERIFY(window);
     newBlank(window.get());
