@@ -110,6 +110,7 @@ TfrmW3CValidator::TfrmW3CValidator(QWidget *owner) : QDialog(owner)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAccessibleName(QStringLiteral("Status"));
     lblStatus->setMinimumWidth(300);
+    lblStatus->setWordWrap(true);
     statusRow->addWidget(caption);
     statusRow->addWidget(lblStatus, 1);
     RzAnimator1 = new QLabel(this);
