@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/ViewController.h"
@@ -308,6 +309,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSpellingCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterEditCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

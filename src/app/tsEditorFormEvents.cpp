@@ -104,7 +104,7 @@ bool TfrmTSEditor::FormKeyDown(QKeyEvent *event)
     const KeyOutcome outcome = keyDownCommand(event->key(), event->modifiers(), context);
     switch (outcome.command) {
     case KeyCommand::GotoNextSearchResult:
-        // The search results pane and its walk arrive with the find tool.
+        m_dispatcher.MenuCommand(20239, QString(), QString());
         break;
     case KeyCommand::TabsToSpaces:
         if (SynEditor->SelLength() > 0)
