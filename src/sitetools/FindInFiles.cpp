@@ -10,6 +10,14 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace
 {
 
@@ -46,6 +54,38 @@ ReadFile readTextFile(const QString &path)
     return r;
 }
 
+// For searching only the text matters: a file without NUL bytes or a
+// byte-order mark that is valid UTF-8 is UTF-8, read without the
+// bookkeeping a later save needs. Anything else goes the whole way.
+ReadFile readTextForSearch(const QString &path)
+{
+    ReadFile r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.status = FileOutcome::Unreadable;
+        r.reason = f.errorString();
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.status = FileOutcome::Unreadable;
+        r.reason = f.errorString();
+        return r;
+    }
+    const bool hasBom =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!hasBom && !bytes.contains('\0') && QByteArrayView(bytes).isValidUtf8()) {
+        r.text = QString::fromUtf8(bytes);
+        return r;
+    }
+    if (looksBinaryBlock(bytes.left(firstBlockSize))) {
+        r.status = FileOutcome::Binary;
+        return r;
+    }
+    r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
+    return r;
+}
+
 QString lineBreakText(TextCodec::LineBreak lineBreak)
 {
     switch (lineBreak) {
@@ -64,7 +104,7 @@ QString lineBreakText(TextCodec::LineBreak lineBreak)
 FileOutcome SearchFile(const QString &path, const TextMatcher &matcher)
 {
     FileOutcome outcome;
-    ReadFile r = readTextFile(path);
+    ReadFile r = readTextForSearch(path);
     outcome.status = r.status;
     outcome.reason = r.reason;
     if (r.status == FileOutcome::Searched)
@@ -174,6 +214,135 @@ QString outcomeText(const QString &path, const FileOutcome &outcome)
 
 } // namespace
 
+namespace
+{
+
+FileOutcome handleFile(const QString &path, const SearchRequest &request, const TextMatcher &matcher)
+{
+    if (!request.replace)
+        return SearchFile(path, matcher);
+    if (request.keepFiles.contains(QFileInfo(path).canonicalFilePath())) {
+        FileOutcome outcome = SearchFile(path, matcher);
+        if (outcome.status == FileOutcome::Searched && !outcome.positions.isEmpty())
+            outcome.status = FileOutcome::Kept;
+        return outcome;
+    }
+    return ReplaceInFile(path, matcher, request.replacement);
+}
+
+// The walk feeds a few reader threads; the outcomes are handed to done in
+// the walk's order, so hits arrive sorted whichever reader finishes first.
+// After a stop, the files already handled are still reported (a replaced
+// file counts), the others are left untouched.
+void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchRequest &request,
+               const TextMatcher &matcher, std::atomic<bool> &stop,
+               const std::function<void(const QString &, const FileOutcome &)> &done, const std::function<void()> &idle)
+{
+    struct Slot {
+        QString path;
+        FileOutcome outcome;
+        bool done = false;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Slot> files;
+    size_t next = 0;
+    bool walkDone = false;
+    int readersLeft = qBound(1, QThread::idealThreadCount(), 8);
+
+    std::thread walker([&] {
+        finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
+            if (stop.load()) {
+                sender.Stop();
+                return;
+            }
+            if (info.Directory || !masks.matches(info.Name))
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            files.push_back(Slot{folder + info.Name, {}, false});
+            changed.notify_all();
+        };
+        finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &, bool &) {
+            if (stop.load())
+                sender.Stop();
+        };
+        finder.Execute();
+        std::lock_guard<std::mutex> lock(mutex);
+        walkDone = true;
+        changed.notify_all();
+    });
+
+    std::vector<std::thread> readers;
+    for (int r = readersLeft; r > 0; --r) {
+        readers.emplace_back([&] {
+            for (;;) {
+                Slot *slot = nullptr;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return stop.load() || next < files.size() || walkDone; });
+                    if (stop.load() || next >= files.size()) {
+                        --readersLeft;
+                        changed.notify_all();
+                        return;
+                    }
+                    slot = &files[next++];
+                }
+                FileOutcome outcome = handleFile(slot->path, request, matcher);
+                std::lock_guard<std::mutex> lock(mutex);
+                slot->outcome = std::move(outcome);
+                slot->done = true;
+                changed.notify_all();
+            }
+        });
+    }
+
+    size_t i = 0;
+    for (;;) {
+        Slot *slot = nullptr;
+        bool finished = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            const bool ready = changed.wait_for(lock, std::chrono::milliseconds(signalIntervalMs), [&] {
+                return (i < files.size() && files[i].done) || readersLeft == 0 || stop.load();
+            });
+            if (i < files.size() && files[i].done) {
+                slot = &files[i];
+            } else if (readersLeft == 0) {
+                finished = true;
+            } else if (!ready) {
+                lock.unlock();
+                idle();
+                continue;
+            } else if (stop.load()) {
+                // Wait for the readers to put down the files they hold.
+                changed.wait(lock, [&] { return readersLeft == 0 || (i < files.size() && files[i].done); });
+                if (i < files.size() && files[i].done)
+                    slot = &files[i];
+                else
+                    finished = true;
+            }
+        }
+        if (finished) {
+            // After a stop, files handled out of order still count.
+            std::lock_guard<std::mutex> lock(mutex);
+            for (; i < files.size(); ++i)
+                if (files[i].done)
+                    done(files[i].path, files[i].outcome);
+            break;
+        }
+        if (slot) {
+            done(slot->path, slot->outcome);
+            slot->outcome = FileOutcome(); // the hits are handed on; free them
+            ++i;
+        }
+    }
+    walker.join();
+    for (std::thread &reader : readers)
+        reader.join();
+}
+
+} // namespace
+
 void SearchJob::run(const SearchRequest &request)
 {
     const std::shared_ptr<std::atomic<bool>> stopFlag = m_stop;
@@ -223,40 +392,23 @@ void SearchJob::run(const SearchRequest &request)
             finder.setFilename(QStringLiteral("*.*"));
             finder.setSubfolders(request.subfolders);
             finder.setAttributes(ffNormal | ffReadonly | ffArchive);
-            finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
-                if (stopFlag->load()) {
-                    sender.Stop();
-                    return;
-                }
-                if (info.Directory || !masks.matches(info.Name))
-                    return;
-                const QString path = folder + info.Name;
-                ++summary.filesSearched;
-                if (request.replace) {
-                    FileOutcome outcome;
-                    if (request.keepFiles.contains(QFileInfo(path).canonicalFilePath())) {
-                        outcome = SearchFile(path, matcher);
-                        if (outcome.status == FileOutcome::Searched && !outcome.positions.isEmpty())
-                            outcome.status = FileOutcome::Kept;
-                    } else {
-                        outcome = ReplaceInFile(path, matcher, request.replacement);
+            runFolder(
+                finder, masks, request, matcher, *stopFlag,
+                [&](const QString &path, const FileOutcome &outcome) {
+                    ++summary.filesSearched;
+                    if (request.replace) {
                         if (outcome.status == FileOutcome::Searched && outcome.replacements > 0)
                             summary.changedFiles.append(path);
+                        summary.hits += outcome.replacements;
+                        const QString problem = outcomeText(path, outcome);
+                        if (!problem.isEmpty())
+                            summary.problems.append(problem);
+                        flush(false);
+                    } else {
+                        addHits(path, outcome.positions);
                     }
-                    summary.hits += outcome.replacements;
-                    const QString problem = outcomeText(path, outcome);
-                    if (!problem.isEmpty())
-                        summary.problems.append(problem);
-                    flush(false);
-                } else {
-                    addHits(path, SearchFile(path, matcher).positions);
-                }
-            };
-            finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &, bool &) {
-                if (stopFlag->load())
-                    sender.Stop();
-            };
-            finder.Execute();
+                },
+                [&] { flush(false); });
         }
     }
     summary.stopped = stopFlag->load();
