@@ -155,8 +155,10 @@ void editCommand(const CommandHost &host, const SearchHost &search, const Comman
     } else if (page == ViewPage::Visual) {
         VisualEditor *visual = host.documents->DesignEditor();
         const QString visualCommand = visualCommandFor(code);
-        if (visual && !visualCommand.isEmpty())
+        if (visual && (code == 20235 || code == 20236))
             visual->execCommand(visualCommand);
+        else if (visual && !visualCommand.isEmpty())
+            visual->editAction(visualCommand);
         else if (code == 20238)
             host.documents->DocumentInsertTags(command.caption, QString(), QString());
         else if (code == 20240)

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +67,7 @@ private slots:
     void visualViewCommands_data();
     void visualViewCommands();
     void everyEditItemWorksOrIsDisabled();
+    void dateTimeItemsInsertTheirText();
     void linesToTable_data();
     void linesToTable();
 
@@ -237,6 +239,29 @@ void TestEditCommands::everyEditItemWorksOrIsDisabled()
     for (int code : {20201, 20202, 20210, 20211, 20212, 20213, 20214, 20221, 20222, 20224, 20232, 20233, 20234, 20235,
                      20236, 20238, 20239, 20240})
         QVERIFY2(m_window->dispatcher().hasHandler(code), qPrintable(QString::number(code)));
+}
+
+void TestEditCommands::dateTimeItemsInsertTheirText()
+{
+    const QDateTime moment(QDate(2026, 5, 12), QTime(14, 5));
+    const QStringList captions = DateTimeCaptions(moment);
+    QCOMPARE(captions.size(), 6);
+    QCOMPARE(captions.at(1), QStringLiteral("12/05/2026"));
+    QCOMPARE(captions.at(2), QStringLiteral("05/12/2026"));
+    QVERIFY(captions.at(0).startsWith(QStringLiteral("02:05 ")));
+
+    openWindow();
+    newBlank(m_window.get());
+    m_window->SynEditor->setText(QStringLiteral("<p></p>"));
+    m_window->SynEditor->setSelStart(4);
+    QMenu *menu = m_window->bars().menu(QStringLiteral("miInsertDateTime"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    const QList<QAction *> items = menu->actions();
+    QCOMPARE(items.size(), 6);
+    const QString text = items.at(1)->toolTip();
+    items.at(1)->trigger();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>") + text + QStringLiteral("</p>"));
 }
 
 void TestEditCommands::linesToTable_data()
