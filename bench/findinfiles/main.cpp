@@ -2,12 +2,18 @@
 // example a Debian documentation package: /usr/share/doc/python3-doc/html).
 //
 // Usage: bench_findinfiles <folder> [--runs N] [--frequent WORD] [--rare WORD]
+//        bench_findinfiles --stop-tree
 //
 // For a frequent and a rare word, with and without match case, it runs our
 // folder search ("*.htm;*.html" with subfolders), "rg -F --count-matches"
 // and "grep -rF -o" with the same file types and no ignore files, each
 // several times on a warm cache, prints the medians and the ratios, and
 // checks our hit count against ripgrep's.
+//
+// With --stop-tree it generates 100,000 small pages in 5,000 folders, starts a
+// search there, stops it once it has searched some thousands and prints how long
+// the stop took to end the run, and the longest pause of the main thread's
+// event loop meanwhile (the window's responsiveness).
 
 #include "sitetools/FindInFiles.h"
 
@@ -17,6 +23,8 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,12 +87,75 @@ Timed runTool(const QString &program, const QStringList &arguments)
     return {ms, total};
 }
 
+int stopTree()
+{
+    QTemporaryDir dir;
+    const QByteArray page = QByteArray("<html><body><p>some text with a word</p></body></html>\n").repeated(20);
+    int made = 0;
+    for (int top = 0; top < 50; ++top) {
+        for (int sub = 0; sub < 100; ++sub) {
+            const QString folder = dir.filePath(QStringLiteral("t%1/s%2").arg(top).arg(sub));
+            QDir().mkpath(folder);
+            for (int f = 0; f < 20; ++f) {
+                QFile file(folder + QStringLiteral("/p%1.html").arg(f));
+                if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
+                    return 2;
+                ++made;
+            }
+        }
+    }
+    std::printf("generated %d files\n", made);
+    for (int run = 0; run < 3; ++run) {
+        SearchRequest request;
+        request.findText = QStringLiteral("word");
+        request.inFolder = true;
+        request.folder = dir.path();
+        request.masks = QStringLiteral("*.htm;*.html");
+        request.subfolders = true;
+        SearchJob job;
+        QEventLoop loop;
+        QElapsedTimer sinceStop;
+        QElapsedTimer tick;
+        qint64 longestPause = 0;
+        double stopMs = -1;
+        int filesAtStop = 0;
+        SearchSummary summary;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestPause = qMax(longestPause, tick.restart()); });
+        // Stop once the run is well under way.
+        QObject::connect(&job, &SearchJob::progress, [&](int files, qint64) {
+            if (!sinceStop.isValid() && files >= 5000 * (run + 1)) {
+                filesAtStop = files;
+                sinceStop.start();
+                job.stop();
+            }
+        });
+        QObject::connect(&job, &SearchJob::finished, [&](const SearchSummary &s) {
+            stopMs = sinceStop.isValid() ? double(sinceStop.nsecsElapsed()) / 1e6 : -1;
+            summary = s;
+            loop.quit();
+        });
+        tick.start();
+        heartbeat.start();
+        job.start(request);
+        loop.exec();
+        std::printf("run %d: stopped after %d files, run ended %.1f ms after stop (%d files, %lld hits), "
+                    "longest event-loop pause %lld ms\n",
+                    run + 1, filesAtStop, stopMs, summary.filesSearched, static_cast<long long>(summary.hits),
+                    static_cast<long long>(longestPause));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--stop-tree")))
+        return stopTree();
     int runs = 5;
     QString frequent = QStringLiteral("the");
     QString rare = QStringLiteral("frobnicate");

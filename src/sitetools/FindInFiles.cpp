@@ -247,6 +247,10 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
     std::condition_variable changed;
     std::deque<Slot> files;
     size_t next = 0;
+    size_t consumed = 0;
+    // Readers stay at most this many files ahead of the hand-over, so the
+    // outcomes waiting there stay few.
+    constexpr size_t maxAhead = 256;
     bool walkDone = false;
     int readersLeft = qBound(1, QThread::idealThreadCount(), 8);
 
@@ -279,7 +283,10 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
                 Slot *slot = nullptr;
                 {
                     std::unique_lock<std::mutex> lock(mutex);
-                    changed.wait(lock, [&] { return stop.load() || next < files.size() || walkDone; });
+                    changed.wait(lock, [&] {
+                        return stop.load() || (next < files.size() && next < consumed + maxAhead) ||
+                               (walkDone && next >= files.size());
+                    });
                     if (stop.load() || next >= files.size()) {
                         --readersLeft;
                         changed.notify_all();
@@ -334,6 +341,9 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
             done(slot->path, slot->outcome);
             slot->outcome = FileOutcome(); // the hits are handed on; free them
             ++i;
+            std::lock_guard<std::mutex> lock(mutex);
+            consumed = i;
+            changed.notify_all();
         }
     }
     walker.join();
