@@ -140,6 +140,14 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
         outcome.reason = QStringLiteral("%1 cannot hold the replacement text").arg(format.encoding);
         return outcome;
     }
+    // A read-only file stays as it is, even where its folder would allow
+    // replacing it (and for a user whom the system lets write anything).
+    const QFileInfo info(path);
+    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)) {
+        outcome.status = FileOutcome::WriteFailed;
+        outcome.reason = QStringLiteral("the file is read-only");
+        return outcome;
+    }
     // The text keeps its own line breaks, so it is encoded as it stands.
     const QByteArray bytes = TextCodec::encodeText(replaced, format.encoding, format.bom);
     QString error;

@@ -394,6 +394,8 @@ void TestFindEngine::folderReplaceKeepsWhatItMust()
     QVERIFY(QFile::link(elsewhere.path() + "/target.html", root + "/link.html"));
     QVERIFY(writeBytes(root + "/latin.html", "caf\xE9 cat"));
     QVERIFY(writeBytes(root + "/open.html", "cat"));
+    QVERIFY(writeBytes(root + "/locked.html", "cat"));
+    QVERIFY(QFile::setPermissions(root + "/locked.html", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     // An untouched file keeps its modification time too.
     const QDateTime oldTime = QDateTime::currentDateTimeUtc().addDays(-3);
     {
@@ -414,9 +416,11 @@ void TestFindEngine::folderReplaceKeepsWhatItMust()
     const SearchSummary summary = runJob(request, &hits);
 
     QCOMPARE(summary.changedFiles, (QStringList{root + "/link.html", root + "/script.html"}));
-    QCOMPARE(summary.problems.size(), 2);
+    QCOMPARE(summary.problems.size(), 3);
     QVERIFY(summary.problems.at(0).startsWith(root + "/latin.html"));
-    QVERIFY(summary.problems.at(1).startsWith(root + "/open.html"));
+    QVERIFY(summary.problems.at(1).startsWith(root + "/locked.html"));
+    QVERIFY(summary.problems.at(2).startsWith(root + "/open.html"));
+    QCOMPARE(readBytes(root + "/locked.html"), QByteArray("cat"));
     QCOMPARE(readBytes(root + "/plain.html"), QByteArray("nothing here\n"));
     QCOMPARE(QFileInfo(root + "/plain.html").lastModified().toUTC().toSecsSinceEpoch(), oldTime.toSecsSinceEpoch());
     QCOMPARE(readBytes(root + "/latin.html"), QByteArray("caf\xE9 cat"));
