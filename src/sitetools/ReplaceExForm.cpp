@@ -102,7 +102,7 @@ TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget 
     QPalette warningColours = txtWarning->palette();
     warningColours.setColor(QPalette::Text, Qt::red);
     txtWarning->setPalette(warningColours);
-    txtWarning->setFixedHeight(70);
+    txtWarning->setFixedHeight(100);
 
     auto *where = new QGridLayout(grpFindWhere);
     where->addWidget(optCurrentDoc, 0, 0, 1, 2);
