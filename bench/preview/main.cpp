@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
@@ -77,6 +78,15 @@ bool waitForLoad(TPreviewBrowser &browser, int &loads, int timeoutMs)
     while (loads == 0 && timer.isActive())
         loop.exec();
     return loads > 0;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+void waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 double median(std::vector<double> values)
@@ -201,7 +211,7 @@ int main(int argc, char **argv)
         TViewSwitcher switcher(&editor, &rules, hooks);
         const QString original = text;
 
-        std::vector<double> toVisual, backUnchanged, backChanged;
+        std::vector<double> toVisual, backUnchanged, backChanged, serialized, writeBack;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer clock;
             clock.start();
@@ -221,10 +231,42 @@ int main(int argc, char **argv)
                 return 1;
             }
 
-            // Once more, with a change made in the visual view.
+            // Once more, with a change made in the visual view: one letter typed into a
+            // paragraph. First the write-back alone, beside a plain serialization of the page
+            // (how the page used to be read back).
             switcher.pcEditorChanging(EditorView::Visual);
             switcher.pcEditorChange(EditorView::Visual);
+            bool edited = false;
+            editor.runInEditorWorld(QStringLiteral("(function(){var p=document.getElementById('p100');"
+                                                   "p.firstChild.data += 'Z'; return true;})()"),
+                                    &editor, [&](const QVariant &v) { edited = v.toBool(); });
+            waitUntil([&] { return edited; }, 10000);
             editor.setModified(true); // the page must be read back from the editor
+            {
+                bool done = false;
+                clock.restart();
+                editor.runInEditorWorld(QStringLiteral("(function(){var d=document.documentElement.cloneNode(true);"
+                                                       "return d.outerHTML;})()"),
+                                        &editor, [&](const QVariant &v) { done = v.isValid(); });
+                waitUntil([&] { return done; }, 20000);
+                serialized.push_back(clock.nsecsElapsed() / 1e6);
+                QString back;
+                done = false;
+                clock.restart();
+                editor.requestSource(&editor, [&](bool ok, const QString &source) {
+                    done = true;
+                    if (ok)
+                        back = source;
+                });
+                waitUntil([&] { return done; }, 20000);
+                writeBack.push_back(clock.nsecsElapsed() / 1e6);
+                QString expected = original;
+                expected.replace(QStringLiteral("Paragraph 100 with "), QStringLiteral("Paragraph 100 with Z"));
+                if (back != expected) {
+                    std::printf("visual view: the write-back holds more than the edit\n");
+                    return 1;
+                }
+            }
             clock.restart();
             switcher.pcEditorChanging(EditorView::Code);
             switcher.pcEditorChange(EditorView::Code);
@@ -234,6 +276,8 @@ int main(int argc, char **argv)
         report("1 MB page: code to visual view", toVisual);
         report("1 MB page: visual to code, unchanged", backUnchanged);
         report("1 MB page: visual to code, changed (read back, case)", backChanged);
+        report("1 MB page: page serialized as markup (old read-back)", serialized);
+        report("1 MB page: write-back of one typed letter", writeBack);
     }
 
     // ---- The same on the main window ---------------------------------------------------------

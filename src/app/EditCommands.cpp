@@ -1,6 +1,5 @@
 #include "app/EditCommands.h"
 
-#include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
 #include "core/StringUtils.h"
 #include "platform/VisualEditor.h"
@@ -8,187 +7,173 @@
 #include "shell/SettingsKeys.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
-#include "shell/tsMenus.h"
-#include "sitetools/FindExForm.h"
-#include "sitetools/ReplaceExForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTabWidget>
-#include <QTreeWidget>
 
 namespace
 {
 
-bool documentsOpen(const CommandHost &host)
-{
-    return host.documents && host.documents->DocumentsOpen();
-}
+enum : int {
+    Undo = 20201,
+    Redo = 20202,
+    Cut = 20210,
+    Copy = 20211,
+    Paste = 20212,
+    Delete = 20213,
+    SelectAll = 20214,
+    Uppercase = 20221,
+    Lowercase = 20222,
+    StripHtml = 20224,
+    Propercase = 20232,
+    Indent = 20235,
+    Outdent = 20236,
+    DateTimeItem = 20238,
+    PasteTable = 20240,
+};
 
-// The visual editor's own command for each code in the visual view.
-QString visualCommandFor(int code)
+void convertSelectionCase(TSynMemo *editor, int mode)
 {
-    switch (code) {
-    case 20201:
-        return QStringLiteral("undo");
-    case 20202:
-        return QStringLiteral("redo");
-    case 20210:
-        return QStringLiteral("cut");
-    case 20211:
-        return QStringLiteral("copy");
-    case 20212:
-        return QStringLiteral("paste");
-    case 20213:
-        return QStringLiteral("delete");
-    case 20214:
-        return QStringLiteral("selectAll");
-    case 20235:
-        return QStringLiteral("indent");
-    case 20236:
-        return QStringLiteral("outdent");
-    default:
-        return QString();
-    }
-}
-
-void ConvertSelectionCase(const CommandHost &host, int mode)
-{
-    if (!documentsOpen(host))
-        return;
-    TSynMemo *editor = host.editor;
     const QString selected = editor->SelText();
     if (selected.isEmpty())
         return;
-    editor->setSelText(ConvertCase(selected, mode));
+    const QString delimiters = mode == 2 ? SettingsKeys::Propercase.read(IniFileName) : QString();
+    editor->setSelText(ConvertCase(selected, mode, delimiters));
 }
 
-void PasteLinesAsTable(const CommandHost &host)
+void codeCommand(const CommandHost &host, const CommandInvocation &command)
 {
-    const QString text = QApplication::clipboard()->text();
-    host.documents->DocumentInsertTags(LinesToTableStart(text), QStringLiteral("</table>"), QString());
-}
-
-void editCommand(const CommandHost &host, const SearchHost &search, const CommandInvocation &command)
-{
-    const int code = command.code;
-    switch (code) {
-    case 20233:
-        FindInFiles(host, search);
-        return;
-    case 20234: {
-        // Opening the dialog keeps the view; a search in a document shows the code view itself.
-        const QString text = documentsOpen(host) ? host.documents->DocumentGetSelText() : QString();
-        ExecuteReplaceInFiles(text, host.documents, host.editor, host.window, search.selectViewPage);
-        return;
-    }
-    case 20239:
-        GotoNextSearchResult(host, search.results, *search.searchText, search.selectViewPage);
-        return;
+    TSynMemo *editor = host.editor;
+    switch (command.code) {
+    case Undo:
+        editor->Undo();
+        break;
+    case Redo:
+        editor->Redo();
+        break;
+    case Cut:
+        editor->CutToClipboard();
+        break;
+    case Copy:
+        editor->CopyToClipboard();
+        break;
+    case Paste:
+        editor->PasteFromClipboard();
+        break;
+    case Delete:
+        editor->DeleteSelection();
+        break;
+    case SelectAll:
+        editor->SelectAll();
+        break;
+    case Uppercase:
+        convertSelectionCase(editor, 0);
+        break;
+    case Lowercase:
+        convertSelectionCase(editor, 1);
+        break;
+    case Propercase:
+        convertSelectionCase(editor, 2);
+        break;
+    case StripHtml:
+        editor->setSelText(StripTags(editor->SelText()));
+        break;
+    case Indent:
+        editor->IndentSelection();
+        break;
+    case Outdent:
+        editor->OutdentSelection();
+        break;
     default:
         break;
     }
-    if (!documentsOpen(host))
+}
+
+void visualCommand(VisualEditor *visual, int code)
+{
+    static const struct {
+        int code;
+        const char *command;
+    } commands[] = {{Undo, "undo"},           {Redo, "redo"},     {Cut, "cut"},
+                    {Copy, "copy"},           {Paste, "paste"},   {Delete, "delete"},
+                    {SelectAll, "selectAll"}, {Indent, "indent"}, {Outdent, "outdent"}};
+    for (const auto &entry : commands) {
+        if (entry.code != code)
+            continue;
+        // Indenting is an editing command; the clipboard, undo and selection go through
+        // the browser's own actions.
+        if (code == Indent || code == Outdent)
+            visual->execCommand(QString::fromLatin1(entry.command));
+        else
+            visual->editAction(QString::fromLatin1(entry.command));
+    }
+}
+
+void editCommand(const CommandHost &host, const CommandInvocation &command)
+{
+    DocumentList *documents = host.documents;
+    if (!documents || !documents->DocumentsOpen())
         return;
     if (host.focusEditor)
         host.focusEditor();
     const ViewPage page = host.page ? host.page() : ViewPage::Code;
-    if (page == ViewPage::Code) {
-        TSynMemo *editor = host.editor;
-        switch (code) {
-        case 20201:
-            editor->Undo();
-            break;
-        case 20202:
-            editor->Redo();
-            break;
-        case 20210:
-            editor->CutToClipboard();
-            break;
-        case 20211:
-            editor->CopyToClipboard();
-            break;
-        case 20212:
-            editor->PasteFromClipboard();
-            break;
-        case 20213:
-            editor->DeleteSelection();
-            break;
-        case 20214:
-            editor->SelectAll();
-            break;
-        case 20221:
-            ConvertSelectionCase(host, 0);
-            break;
-        case 20222:
-            ConvertSelectionCase(host, 1);
-            break;
-        case 20232:
-            ConvertSelectionCase(host, 2);
-            break;
-        case 20224:
-            if (!editor->SelText().isEmpty())
-                editor->setSelText(StripTags(editor->SelText()));
-            break;
-        case 20235:
-            editor->IndentSelection();
-            break;
-        case 20236:
-            editor->OutdentSelection();
-            break;
-        case 20238:
-            host.documents->DocumentInsertTags(command.caption, QString(), QString());
-            break;
-        case 20240:
-            PasteLinesAsTable(host);
-            break;
-        default:
-            break;
-        }
-    } else if (page == ViewPage::Visual) {
-        VisualEditor *visual = host.documents->DesignEditor();
-        const QString visualCommand = visualCommandFor(code);
-        if (visual && (code == 20235 || code == 20236))
-            visual->execCommand(visualCommand);
-        else if (visual && !visualCommand.isEmpty())
-            visual->editAction(visualCommand);
-        else if (code == 20238)
-            host.documents->DocumentInsertTags(command.caption, QString(), QString());
-        else if (code == 20240)
-            PasteLinesAsTable(host);
+    if (page != ViewPage::Code && page != ViewPage::Visual)
+        return;
+    if (command.code == DateTimeItem) {
+        documents->DocumentInsertTags(command.caption, QString(), QString());
+        return;
     }
+    if (command.code == PasteTable) {
+        documents->DocumentInsertTags(LinesToTableStart(QApplication::clipboard()->text()), QStringLiteral("</table>"),
+                                      QString());
+        return;
+    }
+    if (page == ViewPage::Code) {
+        codeCommand(host, command);
+        return;
+    }
+    if (documents->ActiveView() == DocumentList::VisualView)
+        if (VisualEditor *visual = documents->DesignEditor())
+            visualCommand(visual, command.code);
 }
 
 } // namespace
 
+QString ConvertCase(const QString &text, int mode, const QString &delimiters)
+{
+    if (mode == 2)
+        return ProperCase(text, delimiters);
+    QString result = text;
+    for (QChar &c : result) {
+        const char16_t u = c.unicode();
+        if (mode == 0 && u >= u'a' && u <= u'z')
+            c = QChar(u - 32);
+        else if (mode == 1 && u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return result;
+}
+
 QString LinesToTableStart(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     QString start = QStringLiteral("<table>");
-    for (const QString &line : text.split(breaks)) {
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         if (!line.isEmpty())
             start += QStringLiteral("<tr><td>") + line + QStringLiteral("</td></tr>");
-    }
     return start;
 }
 
-QString ConvertCase(const QString &text, int mode)
+void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
-    switch (mode) {
-    case 0:
-        return AsciiUpper(text);
-    case 1:
-        return AsciiLower(text);
-    default:
-        return ProperCase(text, SettingsKeys::Propercase.read(IniFileName));
-    }
+    for (const int code : {int(Undo), int(Redo), int(Cut), int(Copy), int(Paste), int(Delete), int(SelectAll),
+                           int(Uppercase), int(Lowercase), int(StripHtml), int(Propercase), int(Indent), int(Outdent),
+                           int(DateTimeItem), int(PasteTable)})
+        dispatcher.registerHandler(code, [host](const CommandInvocation &command) { editCommand(host, command); });
 }
 
 QStringList DateTimeCaptions(const QDateTime &moment)
@@ -204,72 +189,21 @@ QStringList DateTimeCaptions(const QDateTime &moment)
             locale.toString(moment, QStringLiteral("dddd, MMMM d, yyyy, hh:mm AP"))};
 }
 
-void FindInFiles(const CommandHost &host, const SearchHost &search)
-{
-    TfrmFindEx form(host.documents, host.window);
-    form.txtFolder->setText(WorkingFolder);
-    if (documentsOpen(host))
-        form.txtFindText->setPlainText(host.documents->DocumentGetSelText());
-    form.showCodeView = [search] {
-        if (search.selectViewPage)
-            search.selectViewPage(0);
-    };
-    QTreeWidget *list = search.results;
-    // Old results give way only when the first new hit arrives.
-    QObject::connect(&form, &TfrmFindEx::firstHitFound, list, [host, search, list](const QString &findText) {
-        *search.searchText = findText;
-        ClearSearchResults(list);
-        if (host.showResultPane)
-            host.showResultPane(0);
-    });
-    QObject::connect(&form, &TfrmFindEx::hitsFound, list,
-                     [list](const SearchHits &hits) { AddSearchResults(list, hits); });
-    const int answer = form.exec();
-    if (!form.Results.isEmpty())
-        SetSearchResultsTotal(list, form.Results.size());
-    if (answer == QDialog::Accepted && !form.Results.isEmpty()) {
-        list->clearSelection();
-        OpenSearchResult(host, list, *search.searchText, search.selectViewPage);
-    }
-}
-
-void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host, const SearchHost &search)
-{
-    const auto handler = [host, search](const CommandInvocation &command) { editCommand(host, search, command); };
-    for (int code : {20201, 20202, 20210, 20211, 20212, 20213, 20214, 20221, 20222, 20224, 20232, 20233, 20234, 20235,
-                     20236, 20238, 20239, 20240})
-        dispatcher.registerHandler(code, handler);
-}
-
 void RegisterEditCommands(TfrmTSEditor &window)
 {
+    RegisterEditCommands(window.dispatcher(), commandHostFor(window));
+    // The Insert Date/Time sub-menu is made afresh each time it opens, for that moment.
     TfrmTSEditor *form = &window;
-    SearchHost search;
-    search.results = window.lvSearchResults;
-    search.searchText = &window.SearchText;
-    // Changing the view tab runs the same switch as a click on it.
-    search.selectViewPage = [form](int view) {
-        QWidget *pages[] = {form->tsEditHTML, form->tsEditDesign, form->tsEditPreview, form->tsEditHelp};
-        if (view >= 0 && view < 4 && form->pcEditor->currentWidget() != pages[view])
-            form->pcEditor->setCurrentWidget(pages[view]);
-    };
-    const CommandHost host = commandHostFor(window);
-    RegisterEditCommands(window.dispatcher(), host, search);
-    QTreeWidget *list = window.lvSearchResults;
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, form,
-                     [host, search, list] { OpenSearchResult(host, list, *search.searchText, search.selectViewPage); });
     if (QMenu *menu = window.bars().menu(QStringLiteral("miInsertDateTime"))) {
         QObject::connect(menu, &QMenu::aboutToShow, form, [menu, form] {
             menu->clear();
             for (const QString &caption : DateTimeCaptions(QDateTime::currentDateTime())) {
                 QAction *item = menu->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-                item->setData(20238);
+                item->setData(int(DateTimeItem));
                 item->setToolTip(caption);
                 item->setStatusTip(caption);
-                item->setObjectName(QString());
-                item->setProperty("runTimeCaption", caption);
                 QObject::connect(item, &QAction::triggered, form,
-                                 [form, caption] { form->dispatcher().MenuCommand(20238, caption, caption); });
+                                 [form, caption] { form->dispatcher().MenuCommand(DateTimeItem, caption, caption); });
             }
         });
     }

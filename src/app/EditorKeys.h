@@ -2,6 +2,8 @@
 // The main window's own keys: what a key press or release does before the focused
 // control sees it, and the two text changes the keys make in the code view.
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -38,6 +40,10 @@ struct KeyOutcome {
 
 KeyOutcome keyDownCommand(int key, Qt::KeyboardModifiers modifiers, const KeyContext &context);
 KeyOutcome keyUpCommand(int key, Qt::KeyboardModifiers modifiers);
+
+// Every key combination the two handlers above act on, so that a control with key
+// bindings of its own can leave them to the window.
+QList<QKeySequence> windowKeySequences();
 
 // Every tab character becomes two spaces.
 QString TabsToTwoSpaces(const QString &text);

@@ -220,11 +220,21 @@ bool EditDocumentProperties(const CommandHost &host)
                 --head;
             if (tail > 0 && text.at(text.size() - tail) == QLatin1Char('\n'))
                 --tail;
+            // The caret goes back where it was (after the new stretch when it was inside the
+            // old one); nothing is left selected.
+            const qsizetype caret = editor->SelStart() - 1;
+            const QString inserted = edited.mid(head, edited.size() - head - tail);
+            qsizetype caretAfter = caret;
+            if (caret >= text.size() - tail)
+                caretAfter = caret + edited.size() - text.size();
+            else if (caret > head)
+                caretAfter = head + inserted.size();
             editor->BeginUndoGroup();
             editor->setSelStart(int(head) + 1);
             const QString replaced = text.mid(head, text.size() - head - tail);
             editor->setSelLength(int(replaced.size() - replaced.count(QStringLiteral("\r\n"))));
-            editor->setSelText(edited.mid(head, edited.size() - head - tail));
+            editor->setSelText(inserted);
+            editor->setSelStart(int(caretAfter) + 1);
             editor->EndUndoGroup();
         } else {
             // The editor held no text and the dialog worked on the blank page.
@@ -240,29 +250,35 @@ bool EditDocumentProperties(const CommandHost &host)
         return false;
     // The visual editor answers asynchronously; the dialog opens with its answer.
     QObject *context = host.window ? static_cast<QObject *>(host.window) : designer;
-    designer->requestSource(context, [designer = QPointer<VisualEditor>(designer), fileName](bool ok,
-                                                                                           const QString &source) {
-        if (!ok || !designer)
-            return;
-        const DocProps::PageProps props = DocProps::ReadPageProps(source);
-        QString background = ColorToHTML(props.colors.background);
-        QString text = ColorToHTML(props.colors.text);
-        QString link = ColorToHTML(props.colors.link);
-        QString visited = ColorToHTML(props.colors.visited);
-        QString image = props.background;
-        QString title = designer->documentTitle();
-        if (!ExecuteDocPropsFields(fileName, background, text, image, title, visited, link) || !designer)
-            return;
-        designer->setDocumentTitle(title);
-        designer->setBodyAttribute(QStringLiteral("bgcolor"), background);
-        designer->setBodyAttribute(QStringLiteral("vlink"), visited);
-        designer->setBodyAttribute(QStringLiteral("link"), link);
-        designer->setBodyAttribute(QStringLiteral("text"), text);
-        if (!image.trimmed().isEmpty())
-            designer->setBodyAttribute(QStringLiteral("background"), image);
-        else if (props.hasBackground)
-            designer->setBodyAttribute(QStringLiteral("background"), QString());
-    });
+    designer->requestSource(
+        context, [designer = QPointer<VisualEditor>(designer), fileName](bool ok, const QString &source) {
+            if (!ok || !designer)
+                return;
+            const DocProps::PageProps props = DocProps::ReadPageProps(source);
+            QString background = ColorToHTML(props.colors.background);
+            QString text = ColorToHTML(props.colors.text);
+            QString link = ColorToHTML(props.colors.link);
+            QString visited = ColorToHTML(props.colors.visited);
+            QString image = props.background;
+            const QString oldTitle = designer->documentTitle();
+            QString title = oldTitle;
+            DocProps::FieldsSet set = {};
+            if (!ExecuteDocPropsFields(fileName, background, text, image, title, visited, link, &set) || !designer)
+                return;
+            // Only what the user changed is written; the page keeps the rest as it was.
+            if (title != oldTitle)
+                designer->setDocumentTitle(title);
+            if (set[DocProps::BackgroundField])
+                designer->setBodyAttribute(QStringLiteral("bgcolor"), background);
+            if (set[DocProps::VisitedField])
+                designer->setBodyAttribute(QStringLiteral("vlink"), visited);
+            if (set[DocProps::LinkField])
+                designer->setBodyAttribute(QStringLiteral("link"), link);
+            if (set[DocProps::TextField])
+                designer->setBodyAttribute(QStringLiteral("text"), text);
+            if (set[DocProps::PictureField])
+                designer->setBodyAttribute(QStringLiteral("background"), image);
+        });
     return true;
 }
 
@@ -270,6 +286,18 @@ int BookmarkNumberOf(const QString &caption)
 {
     const qsizetype amp = caption.indexOf(QLatin1Char('&'));
     return integerOf(amp < 0 ? QString() : caption.mid(amp + 1));
+}
+
+QString DialogStartFolder(const QString &activeFileName, const QString &lastUsedFolder)
+{
+    if (!activeFileName.isEmpty()) {
+        const QString folder = QFileInfo(activeFileName).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    if (!lastUsedFolder.isEmpty() && QFileInfo(lastUsedFolder).isDir())
+        return lastUsedFolder;
+    return QDir::homePath();
 }
 
 QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const QString &folder)
@@ -412,8 +440,7 @@ void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host
         dispatcher.registerHandler(code, file);
 
     const auto document = [host](const CommandInvocation &command) { documentCommand(host, command); };
-    for (int code :
-         {21003, int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
+    for (int code : {21003, int(CC::SetBookmark), int(CC::GotoBookmark), 21009, int(CC::HighlighterItem)})
         dispatcher.registerHandler(code, document);
 }
 
@@ -434,4 +461,14 @@ void RegisterFileCommands(TfrmTSEditor &window)
     for (const auto &entry : fills)
         if (QMenu *menu = window.bars().menu(QString::fromLatin1(entry.name)))
             QObject::connect(menu, &QMenu::aboutToShow, &window, [menu, host, fill = entry.fill] { fill(menu, host); });
+    // The recent files also change while nobody looks at the menu (every open and save);
+    // the menu follows at once, so it is never shown empty or stale.
+    if (QMenu *recent = window.bars().menu(QStringLiteral("miRecentFiles"))) {
+        // Queued: a click on one of the menu's own items changes the list while that item
+        // is still delivering its click.
+        QObject::connect(
+            &recentFilesNotifier(), &RecentFilesNotifier::changed, recent,
+            [recent, host] { FillRecentFilesMenu(recent, host); }, Qt::QueuedConnection);
+        FillRecentFilesMenu(recent, host);
+    }
 }

@@ -47,6 +47,11 @@ bool PrintDocument(const CommandHost &host);
 // Code view: the page-setup dialog on the shared page settings.
 bool PrinterSetup(const CommandHost &host);
 
+// Where the open and save dialogs start: the folder of the active document's file (empty
+// for none or a never-saved one), else the folder the dialog was last confirmed in, else
+// the user's home. A folder that no longer exists is passed over.
+QString DialogStartFolder(const QString &activeFileName, const QString &lastUsedFolder);
+
 // The dialogs the document list asks the window for.
 QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const QString &folder);
 QString ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder, const QString &proposed);

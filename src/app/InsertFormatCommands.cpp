@@ -7,6 +7,7 @@
 #include "authoring/InsertMarkup.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
+#include "authoring/LinkMarkup.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/ColorValue.h"
@@ -43,6 +44,20 @@ QColor colorFromText(const QString &text)
         return QColor(qBound(0, m.captured(1).toInt(), 255), qBound(0, m.captured(2).toInt(), 255),
                       qBound(0, m.captured(3).toInt(), 255));
     return QColor::fromString(text.trimmed());
+}
+
+// A link dialog's result in place of the selection. The blanks and line breaks the dialog
+// trimmed from the selection's ends stay in the page, outside the link; an empty link text
+// replaces the selection rather than wrapping it again.
+void insertLinkResult(DocumentList *documents, const QString &selection, const QString &start, const QString &linkText,
+                      const QString &end)
+{
+    if (linkText.isEmpty() && !selection.isEmpty()) {
+        documents->DocumentInsertText(LinkReplacement(selection, start, linkText, end), false);
+        return;
+    }
+    const LinkSelectionEnds ends = SplitLinkSelection(selection);
+    documents->DocumentInsertTags(ends.leading + start, end + ends.trailing, linkText);
 }
 
 // An item for the page head, in the code view: the head is found by either of its
@@ -109,7 +124,7 @@ void insertCommand(const CommandHost &host, const CommandInvocation &command)
     case 20401: {
         QString linkText = selection;
         if (InsertLinkDialog(start, linkText, end, documents->DocumentTempFileName(-1)))
-            documents->DocumentInsertTags(start, end, linkText);
+            insertLinkResult(documents, selection, start, linkText, end);
         break;
     }
     case 20409:
@@ -118,7 +133,7 @@ void insertCommand(const CommandHost &host, const CommandInvocation &command)
     case 20410: {
         QString linkText = selection;
         if (InsertEmailDialog(start, linkText, end))
-            documents->DocumentInsertTags(start, end, linkText);
+            insertLinkResult(documents, selection, start, linkText, end);
         break;
     }
     case 20442:
@@ -252,6 +267,8 @@ std::optional<VisualFormatCommand> VisualFormatCommandFor(int code)
         return plain("formatBlock", "p");
     case 20509:
         return plain("insertLineBreak");
+    case 20527:
+        return plain("formatBlock", "pre");
     case 20523:
         return plain("subscript");
     case 20524:

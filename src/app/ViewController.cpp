@@ -11,6 +11,7 @@
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/SettingsKeys.h"
 #include "shell/SplitPreviewController.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
@@ -18,9 +19,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QDesktopServices>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -86,6 +91,13 @@ ViewController::ViewController(TfrmTSEditor *window)
     wireHelpButtons();
     registerCommands();
 
+    // The property strip belongs to the active document: a panel of the one left behind
+    // goes; the new document's own selection brings its panel.
+    connect(m_documents, &DocumentList::activeDocumentChanged, this, [this](int) {
+        if (m_propPanel)
+            m_propPanel->ClearPanel();
+    });
+
     // Before another document tab takes over, a load under way in the visual editor stops.
     connect(m_documents->TabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index != m_documents->TabBar()->currentIndex())
@@ -118,8 +130,12 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
         return s;
     };
     h.setSwitchAlertDontShow = [](bool value) {
+        // Stored at once: the choice must hold in this run and in the next one, however
+        // this one ends.
         if (AppSettings)
             AppSettings->setSwitchAlertDontShow(value);
+        if (!IniFileName.isEmpty())
+            SettingsKeys::SwitchAlertShow.write(IniFileName, value);
     };
     // The switcher reads the text only while the code editor holds it.
     h.documentText = [docs] { return docs->DocumentsOpen() ? docs->DocumentGetText() : QString(); };
@@ -145,7 +161,7 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
         const TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr;
         return rec ? rec->BaseFolder : QString();
     };
-    h.tempFileName = [docs] { return docs->DocumentsOpen() ? docs->DocumentTempFileName(-1) : QString(); };
+    h.pageLocation = [docs] { return docs->DocumentsOpen() ? docs->DocumentDesignBase(-1) : QString(); };
     h.setDocumentView = [docs](int view) {
         if (TDocumentRec *rec = docs->DocumentsOpen() ? docs->DocumentGet(-1) : nullptr)
             rec->View = view;
@@ -258,9 +274,75 @@ bool ViewController::ensureVisualEditor()
     return m_visual != nullptr;
 }
 
+namespace
+{
+
+// Side-panel drags over the visual editor go to the main window's handlers rather than
+// to the page: it watches the design view and every widget inside it (the web view makes its
+// own as it goes). Other drags, files say, pass on.
+class DesignDropFilter : public QObject
+{
+public:
+    DesignDropFilter(TfrmTSEditor *window, QWidget *view) : QObject(view), m_window(window), m_view(view)
+    {
+        watch(view);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildPolished:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!qobject_cast<QAbstractItemView *>(drag->source()))
+                break;
+            auto *widget = static_cast<QWidget *>(watched);
+            const QPoint point =
+                widget == m_view ? drag->position().toPoint() : widget->mapTo(m_view, drag->position().toPoint());
+            if (m_window->desEditDragOver(drag->source(), point))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (!qobject_cast<QAbstractItemView *>(drop->source()))
+                break;
+            drop->acceptProposedAction();
+            m_window->desEditDragDrop();
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    TfrmTSEditor *m_window;
+    QWidget *m_view;
+};
+
+} // namespace
+
 void ViewController::attachVisualEditor(VisualEditor *editor)
 {
     m_visual = editor;
+    if (QWidget *view = m_window->tsEditDesign->view())
+        new DesignDropFilter(m_window, view);
     m_switcher->setVisualEditor(editor);
     m_documents->setDesignEditor(editor);
     connect(editor, &VisualEditor::selectionChanged, this, &ViewController::desEditDisplayChanged);
@@ -281,6 +363,8 @@ void ViewController::desEditDisplayChanged()
     m_window->pnlStatusMain->setText(m_visual->selectedTagName());
     if (m_documents->ActiveView() == DocumentList::VisualView)
         ShowPropertyPanel();
+    else if (m_propPanel)
+        m_propPanel->ClearPanel();
 }
 
 void ViewController::ShowPropertyPanel()
@@ -341,6 +425,7 @@ void ViewController::wireBrowsers()
         connect(browser, &TPreviewBrowser::backEnabledChanged, this, &ViewController::updatePreviewItems);
         connect(browser, &TPreviewBrowser::forwardEnabledChanged, this, &ViewController::updatePreviewItems);
         connect(browser, &TPreviewBrowser::stopEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &TPreviewBrowser::statusTextChanged, m_window->pnlStatusMain, &QLabel::setText);
         updatePreviewItems();
     });
     connect(m_window->pnlIEHoster, &LazyViewPage::viewCreated, this, [this](QWidget *view) {

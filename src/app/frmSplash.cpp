@@ -100,8 +100,9 @@ void ShowSplashForm()
 
 void ShowSplashScreen()
 {
+    // Only the program's own title: an application display name would be appended to
+    // every window's title by the window system integration.
     AppTitle = QString::fromLatin1(DefaultAppTitle);
-    QGuiApplication::setApplicationDisplayName(AppTitle);
     try {
         ShowSplashForm();
     } catch (...) {

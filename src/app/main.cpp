@@ -1,6 +1,7 @@
 #include "app/WebViewFactories.h"
 #include "app/frmSplash.h"
 #include "app/tsEditorForm.h"
+#include "platform/CommandLine.h"
 #include "platform/InstanceManager.h"
 #include "shell/EditorStartup.h"
 #include "shell/VisualEditorRepair.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -51,15 +53,39 @@ int main(int argc, char **argv)
 {
     // A later start hands its command line to the running instance and ends
     // before it opens a display, shows anything or reads any settings.
-    QStringList parameters;
+    QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        parameters += QFile::decodeName(argv[i]);
+        arguments += QFile::decodeName(argv[i]);
+    const CommandLine::Arguments commandLine = CommandLine::split(arguments);
+    const QStringList fileNames = InstanceBlock::resolveFileNames(commandLine.fileNames, QDir::currentPath());
     auto guard = std::make_unique<InstanceManager>();
-    const QStringList handOver = InstanceBlock::resolveFileNames(parameters, QDir::currentPath());
-    if (guard->start(handOver) == InstanceManager::Outcome::HandedOver)
+    switch (guard->start(fileNames)) {
+    case InstanceManager::Outcome::HandedOver:
         return 0;
+    case InstanceManager::Outcome::NotAnswering: {
+        // There is no window to say it in, and opening a second editor on the
+        // same files behind the frozen one's back would make two owners.
+        QString text =
+            QStringLiteral("The running Tessaline HTML Editor does not answer; no second editor was started.\n");
+        if (!fileNames.isEmpty())
+            text += QStringLiteral("It opens %1 when it answers again.\n").arg(fileNames.constFirst());
+        std::fputs(qPrintable(text), stderr);
+        return 1;
+    }
+    case InstanceManager::Outcome::FirstInstance:
+        break;
+    }
 
-    QApplication app(argc, argv);
+    // Qt sees only its own options, so it can never take a file name for one.
+    std::vector<QByteArray> qtArgumentBytes{QByteArray(argv[0])};
+    for (const QString &option : commandLine.qtOptions)
+        qtArgumentBytes.push_back(QFile::encodeName(option));
+    std::vector<char *> qtArgv;
+    for (QByteArray &bytes : qtArgumentBytes)
+        qtArgv.push_back(bytes.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgumentBytes.size());
+    QApplication app(qtArgc, qtArgv.data());
     Q_INIT_RESOURCE(resources);
     guard->listen();
 
@@ -79,7 +105,7 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        TfrmTSEditor window(guard.get(), parameters, WebViewFactories());
+        TfrmTSEditor window(guard.get(), fileNames, WebViewFactories());
         FirstPaintReporter reporter;
         if (!window.codeEditorCreated()) {
             result = 1; // the user has been told why

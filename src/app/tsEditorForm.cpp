@@ -5,7 +5,9 @@
 
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/SearchCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -116,19 +118,30 @@ public:
     }
 
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
-    bool canUseVisualEditor(const QString &fileName) override
+    bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
-        return !IsNonPreviewType(fileName, m_form->PreviewRules.types());
+        // The same test as a switch to the visual view (framesets, objects, the file's type,
+        // style sheets included), without its notices.
+        return VisualRefusalFor(text, fileName, m_form->PreviewRules.types()) == VisualRefusal::None;
     }
-    // dlgOpen: several files, each must exist.
+    // dlgOpen: several files, each must exist. Both dialogs start where the user works
+    // (see DialogStartFolder), not in the folder the document list proposes.
     QStringList chooseFilesToOpen(const QString &filter, const QString &folder) override
     {
-        return ChooseFilesToOpen(m_form, filter, folder);
+        Q_UNUSED(folder);
+        const QStringList files = ChooseFilesToOpen(m_form, filter, startFolder(m_form->m_lastOpenFolder));
+        if (!files.isEmpty())
+            m_form->m_lastOpenFolder = QFileInfo(files.constFirst()).absolutePath();
+        return files;
     }
     // dlgSave: asks before overwriting; the folder must exist.
     QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
     {
-        return ChooseSaveFileName(m_form, filter, folder, proposed);
+        Q_UNUSED(folder);
+        const QString name = ChooseSaveFileName(m_form, filter, startFolder(m_form->m_lastSaveFolder), proposed);
+        if (!name.isEmpty())
+            m_form->m_lastSaveFolder = QFileInfo(name).absolutePath();
+        return name;
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
@@ -145,6 +158,13 @@ public:
     }
 
 private:
+    QString startFolder(const QString &lastUsed) const
+    {
+        DocumentList *documents = m_form->m_documents;
+        const TDocumentRec *rec = documents && documents->DocumentsOpen() ? documents->DocumentGet(-1) : nullptr;
+        return DialogStartFolder(rec && !rec->Untitled ? rec->FileName : QString(), lastUsed);
+    }
+
     TfrmTSEditor *m_form;
 };
 
@@ -188,6 +208,10 @@ void TfrmTSEditor::FormCreate()
     StartWindowState = LoadFormPosition(this, true, IniFileName);
     SidePanelPage = -1;
     FirstActivation = true;
+    m_handOvers = new HandOverQueue(this, [this](const QString &fileName) {
+        if (m_documents)
+            m_documents->DocumentOpen(TrueFileName(fileName), 0);
+    });
     if (m_guard)
         m_guard->setInstanceCallback([this] { OpenInstanceFile(); });
     SetupUI();
@@ -218,6 +242,7 @@ void TfrmTSEditor::SetupUI()
         timDelayFileLoad->start();
     });
     setWindowTitle(DocumentList::MainCaptionFor(QString()));
+    connect(m_documents, &DocumentList::activeDocumentChanged, this, [this] { showTabUnderMouse(); });
     m_views = new ViewController(this);
 
     LoadBackgroundImage(imgBKG);
@@ -271,6 +296,7 @@ bool TfrmTSEditor::CreateCodeEditor()
     }
     SynEditor = editor;
     SynEditor->setObjectName(QStringLiteral("synEdit"));
+    reserveWindowKeys();
     SynEditor->setParserFolder(ParsersFolder);
     splitQuickView->addWidget(SynEditor);
     splitQuickView->addWidget(pnlIEHoster);
@@ -310,6 +336,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     RegisterEditCommands(*this);
+    RegisterSearchCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -618,13 +645,8 @@ void TfrmTSEditor::OpenInstanceFile()
         showNormal();
     if (!m_guard || !m_documents)
         return;
-    const QString fileName = m_guard->ReceivedParameter();
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).isFile())
-        m_documents->DocumentOpen(TrueFileName(fileName), 0);
-    else
-        ShowFileNotFound(fileName);
+    // Opened, or reported with the others that could not be, once no box is open.
+    m_handOvers->add(m_guard->ReceivedParameter());
 }
 
 // ---- Close and shutdown ----------------------------------------------------------------

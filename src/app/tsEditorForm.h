@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 class DocumentList;
 class EditorFormDocumentHost;
+class HandOverQueue;
 class InstanceManager;
 class QComboBox;
 class QLabel;
@@ -78,6 +80,11 @@ public:
     void UpdateStatusText();
     void UpdateCommandStates();
     void InsertTagPair(const QString &startText, const QString &endText, const QString &text);
+    // A side-panel list dragged over the visual editor: true when the drag may drop there
+    // (a list view as source and DragText set); the caret follows the point.
+    bool desEditDragOver(QObject *source, const QPoint &point);
+    // A side-panel drag dropped on the visual editor: acts on the side panel's active page.
+    void desEditDragDrop();
     void ShowResultPane(int index);
     // Pins the side panel when it is not pinned, then shows the page (0 Files, 1 Tags,
     // 2 Javascript, 3 DHTML, 4 Snippets, 5 Projects, 6 Characters).
@@ -249,15 +256,19 @@ private:
     void EditorFileDropped(const QString &fileName);
     void timDelayFileLoadTimer();
     void pcMainMouseMove(const QPoint &point);
+    void showTabUnderMouse();
     void pcMainMouseUp(const QPoint &point, Qt::MouseButton button);
     void SpellWordCheck(const QString &word, bool &misspelt);
     bool itemEnabled(const QString &name) const;
+    void reserveWindowKeys();
+    bool isCommandKey(const QKeyEvent *event) const;
     qsizetype codeTextLength() const;
     void synEditDragDrop(QDropEvent *event);
-    void insertDraggedText();
+    void insertChosenCharacter();
 
     CommandBars m_bars; // the menu bar, toolbars and pop-up menus, made from the command table
     InstanceManager *m_guard = nullptr;
+    HandOverQueue *m_handOvers = nullptr; // files from later starts, waiting for open boxes to close
     QStringList m_parameters;
     EditorViewFactories m_factories;
     CommandDispatcher m_dispatcher;
@@ -265,6 +276,8 @@ private:
     DocumentList *m_documents = nullptr;
     std::unique_ptr<EditorFormDocumentHost> m_documentHost;
     ViewController *m_views = nullptr;
+    QSet<int> m_commandKeys;                    // every key combination an item of the bars carries
+    QString m_lastOpenFolder, m_lastSaveFolder; // where the open and save dialogs were last confirmed
     bool m_closeAccepted = false;
     bool m_destroyed = false;
 };

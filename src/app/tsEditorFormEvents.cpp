@@ -2,6 +2,7 @@
 // states, the status bar and the debug log.
 
 #include "app/EditorKeys.h"
+#include "app/ViewController.h"
 #include "app/tsEditorForm.h"
 
 #include "core/MaskUtils.h"
@@ -11,6 +12,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SmallPrompts.h"
+#include "shell/SynEditUtil.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
@@ -68,6 +70,25 @@ bool TfrmTSEditor::itemEnabled(const QString &name) const
     return item && item->isEnabled();
 }
 
+void TfrmTSEditor::reserveWindowKeys()
+{
+    // The code editor's own bindings for keys of the bars or of the window would win over
+    // them (Ctrl+Shift+L would delete the line instead of lowering its case).
+    QList<QKeySequence> keys = windowKeySequences();
+    for (const QAction *action : std::as_const(m_bars.actions))
+        for (const QKeySequence &sequence : action->shortcuts()) {
+            keys << sequence;
+            m_commandKeys.insert(sequence[0].toCombined());
+        }
+    RemoveKeyBindings(SynEditor->Editor(), keys);
+}
+
+bool TfrmTSEditor::isCommandKey(const QKeyEvent *event) const
+{
+    const int combined = QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())).toCombined();
+    return m_commandKeys.contains(combined);
+}
+
 bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -89,7 +110,7 @@ bool TfrmTSEditor::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             pcMainMouseUp(mouse->position().toPoint(), mouse->button());
-        } else if (type == QEvent::FocusOut) {
+        } else if (type == QEvent::FocusOut || type == QEvent::Leave) {
             pcMainMouseMove(QPoint(-1, -1));
         }
     }
@@ -140,16 +161,6 @@ bool TfrmTSEditor::FormKeyDown(QKeyEvent *event)
     case KeyCommand::Cut:
         runItem(QStringLiteral("miCut"));
         break;
-    default:
-        break;
-    }
-    return outcome.consume;
-}
-
-bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
-{
-    const KeyOutcome outcome = keyUpCommand(event->key(), event->modifiers());
-    switch (outcome.command) {
     case KeyCommand::NextDocument:
         SelectAdjacentDocument(true);
         break;
@@ -162,7 +173,14 @@ bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
     default:
         break;
     }
-    return outcome.consume;
+    // An item's key arrives here only while the item is off: it must not reach the focused
+    // control either (Ctrl+Alt+1 would type "1").
+    return outcome.consume || isCommandKey(event);
+}
+
+bool TfrmTSEditor::FormKeyUp(QKeyEvent *event)
+{
+    return keyUpCommand(event->key(), event->modifiers()).consume;
 }
 
 void TfrmTSEditor::SelectAdjacentDocument(bool next)
@@ -291,13 +309,47 @@ void TfrmTSEditor::synEditDragDrop(QDropEvent *event)
         if (m_documents && !DragText.isEmpty())
             m_documents->DocumentInsertText(DragText, false);
     } else if (name == QLatin1String("tsCharacters")) {
-        const QTreeWidgetItem *item = lvSpecChars->currentItem();
-        if (m_documents && m_documents->DocumentsOpen() && item)
-            m_documents->DocumentInsertText(item->text(0), false);
-        FocusEditor();
+        insertChosenCharacter();
     }
     // The tags tree and the script pages insert through their own double-click handlers,
     // which come with those pages.
+}
+
+// The character list's double click: the chosen entity goes in at the caret of the active view.
+void TfrmTSEditor::insertChosenCharacter()
+{
+    const QTreeWidgetItem *item = lvSpecChars ? lvSpecChars->currentItem() : nullptr;
+    if (m_documents && m_documents->DocumentsOpen() && item)
+        m_documents->DocumentInsertText(item->text(0), false);
+    FocusEditor();
+}
+
+bool TfrmTSEditor::desEditDragOver(QObject *source, const QPoint &point)
+{
+    if (!qobject_cast<QAbstractItemView *>(source))
+        return false;
+    if (VisualEditor *visual = m_views ? m_views->visualEditor() : nullptr)
+        visual->moveCaretToPoint(point);
+    return !DragText.isEmpty();
+}
+
+void TfrmTSEditor::desEditDragDrop()
+{
+    // As on the code editor, the side panel's active page decides.
+    const QWidget *page = pcFloat ? pcFloat->currentWidget() : nullptr;
+    const QString name = page ? page->objectName() : QString();
+    if (name == QLatin1String("tsSnippet")) {
+        if (m_documents && m_documents->DocumentsOpen() && m_documents->ActiveView() == DocumentList::CodeView) {
+            if (!DragText.isEmpty())
+                m_documents->DocumentInsertText(DragText, false);
+        } else {
+            prompts().message(QStringLiteral("Please Note"),
+                              QStringLiteral("To drag and drop Snippets please use the code editor."),
+                              PromptIcon::Information, PromptButtons::Ok, this);
+        }
+    } else if (name == QLatin1String("tsCharacters")) {
+        insertChosenCharacter();
+    }
 }
 
 // ---- Code editor events ----------------------------------------------------------------
@@ -346,6 +398,14 @@ void TfrmTSEditor::SpellWordCheck(const QString &word, bool &misspelt)
 }
 
 // ---- Document tabs ---------------------------------------------------------------------
+
+void TfrmTSEditor::showTabUnderMouse()
+{
+    // Another document came forward without the mouse moving (keys, Window menu): the
+    // text names the tab under the mouse, if any, not the one it named before.
+    const QPoint point = pcMain->mapFromGlobal(QCursor::pos());
+    pcMainMouseMove(pcMain->isVisible() && pcMain->rect().contains(point) ? point : QPoint(-1, -1));
+}
 
 void TfrmTSEditor::pcMainMouseMove(const QPoint &point)
 {
@@ -453,8 +513,10 @@ void TfrmTSEditor::UpdateStatusText()
     TDocumentRec *rec = m_documents && m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
     const int view = ActiveView();
     if (rec && view == 1) {
+        // The visual editor's own flag only says whether the page changed since it was
+        // loaded there; changes made before, in the code view, are the document's.
         const VisualEditor *visual = m_documents->DesignEditor();
-        const bool unsaved = (visual && visual->isModified()) || rec->Untitled;
+        const bool unsaved = (visual && visual->isModified()) || rec->Modified || rec->Untitled;
         text = unsaved ? QStringLiteral("UNSAVED") : QStringLiteral("Saved");
     } else if (rec && view == 2) {
         // Typing must not cost a copy of the whole text: only a text of the saved length

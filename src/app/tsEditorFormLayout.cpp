@@ -397,10 +397,10 @@ QWidget *TfrmTSEditor::buildEditorPanel()
 QWidget *TfrmTSEditor::buildBackground()
 {
     pnlBackground = named(new QWidget(this), "pnlBackground");
+    // The empty document area takes the desktop palette's recessed colour (as an empty
+    // workspace does), so it follows light and dark themes alike.
     pnlBackground->setAutoFillBackground(true);
-    QPalette black = pnlBackground->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    pnlBackground->setPalette(black);
+    pnlBackground->setBackgroundRole(QPalette::Dark);
     // Drops on the background go on to the window, which takes them.
     auto *layout = column(pnlBackground);
     imgBKG = named(new QLabel(pnlBackground), "imgBKG");

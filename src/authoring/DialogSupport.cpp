@@ -8,13 +8,15 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
-#include <QApplication>
-#include <QMenu>
-#include <QShortcut>
 
 namespace DialogSupport
 {
@@ -70,11 +72,42 @@ void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &to
     QObject::connect(f1, &QShortcut::activated, dialog, [topic] { ShowHelp(topic); });
 }
 
+namespace
+{
+
+// Hands Esc pressed in a dialog's edit box to the dialog, as every other control does.
+class EscapeClosesDialog : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *widget = qobject_cast<QWidget *>(watched);
+            auto *dialog = widget ? qobject_cast<QDialog *>(widget->window()) : nullptr;
+            if (dialog && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                dialog->reject();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 void prepareMarkupEdit(QsciScintilla *editBox)
 {
     ConfigureSourceEdit(editBox);
     LoadHtmlHighlighter(editBox, ParsersFolder);
     editBox->setEolMode(QsciScintilla::EolWindows);
+    // Esc belongs to the dialog (it closes it), not to the box's own cancel command, which
+    // would take the key and keep the dialog open.
+    RemoveKeyBindings(editBox, {QKeySequence(Qt::Key_Escape)});
+    editBox->installEventFilter(new EscapeClosesDialog(editBox));
     editBox->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(editBox, &QWidget::customContextMenuRequested, editBox, [editBox](const QPoint &at) {
         QMenu menu(editBox);

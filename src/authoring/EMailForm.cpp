@@ -52,6 +52,9 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     DialogSupport::connectHelp(this, btnHelp, QStringLiteral("email.html"));
+    // Never smaller than the controls need: a smaller window squeezes the boxes.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TfrmEmail::setLinkText(const QString &selection)

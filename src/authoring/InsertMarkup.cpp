@@ -158,7 +158,9 @@ std::optional<TagMarkup> FormatTags(int code)
 
 bool FormatTagsInVisualView(int code)
 {
-    return code == 20520 || code == 20521 || (code >= 20525 && code <= 20527);
+    // Preformatted is a block: the visual editor turns the block into one (inserted markup
+    // would be merged back into the surrounding paragraph).
+    return code == 20520 || code == 20521 || code == 20525 || code == 20526;
 }
 
 TagMarkup FontColorTags(const QString &colorText)

@@ -39,7 +39,7 @@ std::optional<HeadItemMarkup> FixedHeadItem(int code);
 // colour and font dialog commands and for codes outside the group.
 std::optional<TagMarkup> FormatTags(int code);
 // Format commands whose tags are the same in the visual view (font size steps, strong,
-// emphasis, preformatted).
+// emphasis).
 bool FormatTagsInVisualView(int code);
 
 // The font tags around the selection for a chosen colour text.

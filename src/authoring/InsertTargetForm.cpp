@@ -15,10 +15,11 @@ TfrmInsertTarget::TfrmInsertTarget(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmInsertTarget"));
     setWindowTitle(QStringLiteral("Insert Target"));
-    resize(345, 151);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
+    // A single-border window as big as its texts need: the explanation wraps at the width
+    // its own size hint gives, so no line of it is cut off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *explanation = new QLabel(QStringLiteral("Type the name for the target. Targets are used with links to jump "
                                                   "to a position in a document.\n\nAn example link for a target with "
                                                   "the Name \"Chapter2\" would be:"),

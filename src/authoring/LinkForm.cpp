@@ -86,6 +86,9 @@ TfrmLink::TfrmLink(QWidget *owner) : QDialog(owner)
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
+    // Never smaller than the controls need: a smaller window squeezes the boxes.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    resize(size().expandedTo(minimumSize()));
 }
 
 void TfrmLink::setLinkText(const QString &selection)

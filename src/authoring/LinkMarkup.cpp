@@ -2,6 +2,8 @@
 
 #include "core/StringUtils.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace
@@ -83,7 +85,7 @@ QString EmailStartTag(const EmailValues &values)
 {
     QString tag = QStringLiteral("<a href=\"mailto:") + values.address;
     if (!values.subject.isEmpty())
-        tag += QStringLiteral("?subject=") + values.subject;
+        tag += QStringLiteral("?subject=") + MailtoSubject(values.subject);
     tag += QLatin1Char('"');
     if (values.showMessage)
         tag += QStringLiteral(" onMouseOver=\"window.status='") + values.message +
@@ -91,7 +93,16 @@ QString EmailStartTag(const EmailValues &values)
     return tag + QLatin1Char('>');
 }
 
-QString LinkTextIn(const QString &selection)
+QString MailtoSubject(const QString &subject)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(subject));
+}
+
+namespace
+{
+
+// The bounds of the selection without its blank and control-character ends.
+std::pair<qsizetype, qsizetype> trimmedBounds(const QString &selection)
 {
     qsizetype first = 0;
     qsizetype last = selection.size();
@@ -99,7 +110,28 @@ QString LinkTextIn(const QString &selection)
         ++first;
     while (last > first && isTrimmed(selection.at(last - 1)))
         --last;
+    return {first, last};
+}
+
+} // namespace
+
+QString LinkTextIn(const QString &selection)
+{
+    const auto [first, last] = trimmedBounds(selection);
     return selection.mid(first, last - first);
+}
+
+LinkSelectionEnds SplitLinkSelection(const QString &selection)
+{
+    const auto [first, last] = trimmedBounds(selection);
+    return {selection.left(first), selection.mid(last)};
+}
+
+QString LinkReplacement(const QString &selection, const QString &startTag, const QString &linkText,
+                        const QString &endTag)
+{
+    const LinkSelectionEnds ends = SplitLinkSelection(selection);
+    return ends.leading + startTag + linkText + endTag + ends.trailing;
 }
 
 QString LinkTextOut(const QString &boxText)

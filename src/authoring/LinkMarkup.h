@@ -1,7 +1,8 @@
 #pragma once
 // What the link, anchor and e-mail dialogs write: each builder takes the dialog's
 // values and returns the start tag; the end tag is always "</a>". The URL, title,
-// address, subject and anchor name are the user's own markup and go in as typed.
+// address and anchor name are the user's own markup and go in as typed; the e-mail
+// subject is percent-encoded, since a blank, "&" or "?" would end it inside a mailto URL.
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ struct EmailValues {
 };
 
 QString EmailStartTag(const EmailValues &values);
+// The subject as it goes after "?subject=": UTF-8, every byte but letters, digits and
+// "-._~" percent-encoded.
+QString MailtoSubject(const QString &subject);
 
 // ---- Link text and status message ------------------------------------------------
 
@@ -50,6 +54,17 @@ QString EmailStartTag(const EmailValues &values);
 QString LinkTextIn(const QString &selection);
 // The box's text as handed back: every trailing line break removed, inner ones kept.
 QString LinkTextOut(const QString &boxText);
+
+// A selection split where LinkTextIn trims it: the blanks and line breaks at its ends
+// stay outside the link, so "Speling " becomes "<a ...>Speling</a> ".
+struct LinkSelectionEnds {
+    QString leading;
+    QString trailing;
+};
+LinkSelectionEnds SplitLinkSelection(const QString &selection);
+// What replaces the selection: the trimmed ends around start tag, link text and end tag.
+QString LinkReplacement(const QString &selection, const QString &startTag, const QString &linkText,
+                        const QString &endTag);
 
 // The status-bar message cannot hold quotes (it sits inside a quoted script). Removes
 // every single and double quote; the cursor moves back by the number removed, held

@@ -37,7 +37,7 @@ void TDHTMLPropButton::RefreshFromElement()
     const VisualElement *e = selectedElement();
     if (!e)
         return;
-    m_caption->setText(e->attribute(QStringLiteral("value")));
+    showText(m_caption, e->attribute(QStringLiteral("value")));
     const QString &type = e->inputType;
     // Exclusive buttons cannot all be cleared one by one.
     for (QRadioButton *b : {m_submit, m_none, m_reset})

@@ -14,8 +14,12 @@ void selectCaption(QComboBox *box, const QString &value)
     for (int i = 1; i < box->count(); ++i)
         if (box->itemText(i).compare(value, Qt::CaseInsensitive) == 0)
             row = i;
-    box->setCurrentIndex(row);
-    box->setEditText(box->itemText(row));
+    if (TCustomDHTMLProp::beingEdited(box))
+        return;
+    if (box->currentIndex() != row)
+        box->setCurrentIndex(row);
+    if (box->currentText() != box->itemText(row))
+        box->setEditText(box->itemText(row));
 }
 
 } // namespace
@@ -83,8 +87,8 @@ void TDHTMLPropCell::RefreshFromElement()
     const VisualElement *e = selectedElement();
     if (!e)
         return;
-    m_width->setText(e->attribute(QStringLiteral("width")));
-    m_height->setText(e->attribute(QStringLiteral("height")));
+    showText(m_width, e->attribute(QStringLiteral("width")));
+    showText(m_height, e->attribute(QStringLiteral("height")));
     m_noWrap->setChecked(e->hasAttribute(QStringLiteral("nowrap")));
     selectCaption(m_hAlign, e->attribute(QStringLiteral("align")));
     selectCaption(m_vAlign, e->attribute(QStringLiteral("valign")));

@@ -37,7 +37,7 @@ void TDHTMLPropCheckbox::RefreshFromElement()
     const bool checkbox = e->inputType == QLatin1String("checkbox");
     m_firstLabel->setText((checkbox ? QStringLiteral("Checkbox") : QStringLiteral("Radiobutton")) +
                           QStringLiteral(" Name:"));
-    m_value->setText(e->attribute(QStringLiteral("value")));
+    showText(m_value, e->attribute(QStringLiteral("value")));
     const bool checked = e->hasAttribute(QStringLiteral("checked"));
     m_checked->setChecked(checked);
     m_unchecked->setChecked(!checked);

@@ -17,5 +17,5 @@ void TDHTMLPropComment::RefreshFromElement()
         return;
     UpdatingScope updating(this);
     if (const VisualElement *e = selectedElement())
-        m_comment->setText(e->innerHtml);
+        showText(m_comment, e->innerHtml);
 }

@@ -29,5 +29,5 @@ void TDHTMLPropEdit::RefreshFromElement()
     const bool password = e->inputType == QLatin1String("password");
     m_firstLabel->setText(password ? QStringLiteral("Password Name: ") : QStringLiteral("TextField Name: "));
     refreshSizes(e);
-    m_value->setText(e->attribute(QStringLiteral("value")));
+    showText(m_value, e->attribute(QStringLiteral("value")));
 }

@@ -36,9 +36,9 @@ void TDHTMLPropFile::refreshSizes(const VisualElement *e)
 {
     if (!e)
         return;
-    m_width->setText(e->attribute(QStringLiteral("size")));
+    showText(m_width, e->attribute(QStringLiteral("size")));
     const QString maximum = e->attribute(QStringLiteral("maxlength"));
-    m_maximum->setText(maximum == QLatin1String(NoLimitValue) ? QString() : maximum);
+    showText(m_maximum, maximum == QLatin1String(NoLimitValue) ? QString() : maximum);
 }
 
 void TDHTMLPropFile::writeSize()

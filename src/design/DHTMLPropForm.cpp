@@ -47,7 +47,7 @@ void TDHTMLPropForm::RefreshFromElement()
     const VisualElement *e = selectedElement();
     if (!e)
         return;
-    m_action->setText(e->attribute(QStringLiteral("action")));
+    showText(m_action, e->attribute(QStringLiteral("action")));
     const QString method = e->attribute(QStringLiteral("method"));
     int row = 0;
     for (int i = 1; i < m_method->count(); ++i)

@@ -22,5 +22,5 @@ void TDHTMLPropHidden::RefreshFromElement()
     UpdatingScope updating(this);
     showName(m_name);
     if (const VisualElement *e = selectedElement())
-        m_value->setText(e->attribute(QStringLiteral("value")));
+        showText(m_value, e->attribute(QStringLiteral("value")));
 }

@@ -111,13 +111,13 @@ void TDHTMLPropImage::RefreshFromElement()
     if (!canRefresh())
         return;
     UpdatingScope scope(this);
-    m_name->setText(DHTMLEdit()->selectedElementName());
+    showText(m_name, DHTMLEdit()->selectedElementName());
     const VisualElement *e = selectedElement();
     if (!e)
         return;
-    m_width->setText(e->attribute(QStringLiteral("width")));
-    m_height->setText(e->attribute(QStringLiteral("height")));
-    m_src->setText(e->attribute(QStringLiteral("src")));
+    showText(m_width, e->attribute(QStringLiteral("width")));
+    showText(m_height, e->attribute(QStringLiteral("height")));
+    showText(m_src, e->attribute(QStringLiteral("src")));
     if (m_align->count() == 0) {
         const QList<QPair<QString, QString>> rows = {{QStringLiteral("Browser Default"), QString()},
                                                      {QStringLiteral("Baseline"), QStringLiteral("baseline")},
@@ -136,9 +136,9 @@ void TDHTMLPropImage::RefreshFromElement()
     QString href;
     if (!DHTMLEdit()->selectionLink(&href, nullptr))
         href.clear();
-    m_link->setText(href);
-    m_alt->setText(e->attribute(QStringLiteral("alt")));
-    m_border->setText(e->attribute(QStringLiteral("border")));
+    showText(m_link, href);
+    showText(m_alt, e->attribute(QStringLiteral("alt")));
+    showText(m_border, e->attribute(QStringLiteral("border")));
     const bool positioned = IsPositionedElement(DHTMLEdit());
     m_up->setEnabled(positioned);
     m_down->setEnabled(positioned);

@@ -34,8 +34,12 @@ void TDHTMLPropLink::RefreshFromElement()
     if (m_target->count() == 0)
         m_target->addItems(
             {QStringLiteral("_blank"), QStringLiteral("_parent"), QStringLiteral("_self"), QStringLiteral("_top")});
-    m_href->setText(e->attribute(QStringLiteral("href")));
+    showText(m_href, e->attribute(QStringLiteral("href")));
     const QString target = e->attribute(QStringLiteral("target"));
-    m_target->setCurrentIndex(m_target->findText(target));
-    m_target->setEditText(target);
+    if (!beingEdited(m_target)) {
+        const int row = m_target->findText(target);
+        if (m_target->currentIndex() != row)
+            m_target->setCurrentIndex(row);
+        showEditText(m_target, target);
+    }
 }

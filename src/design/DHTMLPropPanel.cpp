@@ -46,6 +46,14 @@ void TDHTMLPropPanel::dropPanel()
     m_currentPanel = nullptr;
 }
 
+void TDHTMLPropPanel::ClearPanel()
+{
+    dropPanel();
+    m_currentTag.clear();
+    if (AutoHide)
+        hide();
+}
+
 void TDHTMLPropPanel::setDHTMLEdit(VisualEditor *editor)
 {
     m_editor = editor;
@@ -158,13 +166,15 @@ void TDHTMLPropPanel::UpdatePropertyPanel()
             panel->setParent(this);
             layout()->addWidget(panel);
         }
-        setFixedHeight(panel->height());
         panel->setFrameShape(QFrame::NoFrame);
         installForwarders(panel);
         if (panel->DHTMLEdit())
             panel->RefreshFromElement();
         else
             panel->setDHTMLEdit(m_editor);
+        // A refresh may change a caption (the form-field panels name their kind).
+        panel->fitControls();
+        setFixedHeight(panel->height());
         panel->setVisible(true);
     }
     if (AutoHide)

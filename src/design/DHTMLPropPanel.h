@@ -22,6 +22,8 @@ public:
 
     // Re-reads the selection and shows, keeps, replaces or drops the property panel.
     void UpdatePropertyPanel();
+    // Drops the property panel: the strip shows nothing until the next update.
+    void ClearPanel();
 
     TDHTMLPropAttribEvent OnAttribChange;
     TDHTMLPropParaTypeEvent OnParaTypeChange;

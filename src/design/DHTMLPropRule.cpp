@@ -80,7 +80,7 @@ void TDHTMLPropRule::RefreshFromElement()
     if (!canRefresh())
         return;
     UpdatingScope scope(this);
-    m_name->setText(DHTMLEdit()->selectedElementName());
+    showText(m_name, DHTMLEdit()->selectedElementName());
     const VisualElement *e = selectedElement();
     if (!e)
         return;
@@ -98,7 +98,7 @@ void TDHTMLPropRule::RefreshFromElement()
         PercentWidth = false;
         width.remove(QLatin1String("px"));
     }
-    m_width->setText(width);
+    showText(m_width, width);
     m_unit->setCurrentIndex(PercentWidth ? 0 : 1);
     // The list's change handler follows the row; keep the value read from the element.
     PercentWidth = m_unit->currentIndex() == 0;
@@ -107,7 +107,7 @@ void TDHTMLPropRule::RefreshFromElement()
     const QString styleHeight = e->styleProperty(QStringLiteral("height"));
     if (!styleHeight.isEmpty())
         thickness = QString(styleHeight).remove(QLatin1String("px"));
-    m_thickness->setText(thickness);
+    showText(m_thickness, thickness);
 
     m_shading->setChecked(!e->hasAttribute(QStringLiteral("noshade")));
 

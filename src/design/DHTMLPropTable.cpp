@@ -123,26 +123,26 @@ void TDHTMLPropTable::RefreshFromElement()
     if (m_align->count() == 0)
         m_align->addItems(
             {QStringLiteral("Default"), QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
-    m_name->setText(DHTMLEdit()->selectedElementName());
+    showText(m_name, DHTMLEdit()->selectedElementName());
     const VisualElement *e = selectedElement();
     if (!e)
         return;
     bool percent = false;
-    m_width->setText(sizeNumber(e->attribute(QStringLiteral("width")), &percent));
+    showText(m_width, sizeNumber(e->attribute(QStringLiteral("width")), &percent));
     m_widthUnit->setCurrentIndex(percent ? 0 : 1);
     PercentWidth = percent;
-    m_height->setText(sizeNumber(e->attribute(QStringLiteral("Height")), &percent));
+    showText(m_height, sizeNumber(e->attribute(QStringLiteral("Height")), &percent));
     m_heightUnit->setCurrentIndex(percent ? 0 : 1);
     PercentHeight = percent;
-    m_padding->setText(e->attribute(QStringLiteral("cellpadding")));
-    m_spacing->setText(e->attribute(QStringLiteral("cellspacing")));
+    showText(m_padding, e->attribute(QStringLiteral("cellpadding")));
+    showText(m_spacing, e->attribute(QStringLiteral("cellspacing")));
     const QString align = e->attribute(QStringLiteral("align"));
     int row = 0;
     for (int i = 1; i < m_align->count(); ++i)
         if (m_align->itemText(i).compare(align, Qt::CaseInsensitive) == 0)
             row = i;
     m_align->setCurrentIndex(row);
-    m_border->setText(e->attribute(QStringLiteral("border")));
+    showText(m_border, e->attribute(QStringLiteral("border")));
 }
 
 void TDHTMLPropTable::writeSize(const QString &attribute, const QLineEdit *box, bool percent)

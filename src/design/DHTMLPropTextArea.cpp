@@ -40,11 +40,11 @@ void TDHTMLPropTextArea::RefreshFromElement()
     const VisualElement *e = selectedElement();
     if (!e)
         return;
-    m_columns->setText(e->attribute(QStringLiteral("cols")));
+    showText(m_columns, e->attribute(QStringLiteral("cols")));
     const QString rows = e->attribute(QStringLiteral("rows"));
-    m_lines->setText(rows == QLatin1String(NoLimitValue) ? QString() : rows);
+    showText(m_lines, rows == QLatin1String(NoLimitValue) ? QString() : rows);
     if (m_initial->toPlainText() != e->innerText)
-        m_initial->setPlainText(e->innerText);
+        showText(m_initial, e->innerText);
 }
 
 void TDHTMLPropTextArea::writeColumns()

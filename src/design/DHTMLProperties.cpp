@@ -2,6 +2,7 @@
 
 #include "design/ProfDHTMLEditUtils.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -11,11 +12,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QValidator>
+
+#include <algorithm>
 
 #include <type_traits>
 
 namespace
 {
+
+// The place a builder gave a control, kept for fitControls.
+const char SlotProperty[] = "builderSlot";
 
 // Drops every typed character a number box does not take. Control keys pass (Backspace,
 // arrows, shortcuts), except Enter.
@@ -50,10 +58,47 @@ private:
     bool m_decimals;
 };
 
+// Holds what reaches a number box by paste, drop or undo to the characters it takes: the
+// characters a change inserts are checked, so a value the page wrote in another form (say
+// "50%") can still be shortened or edited around.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(QLineEdit *edit, bool decimals) : QValidator(edit), m_decimals(decimals), m_last(edit->text())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_last = text; });
+    }
+
+    // The text a refresh is about to put into the box.
+    void expect(const QString &text) { m_last = text; }
+
+    State validate(QString &input, int &) const override
+    {
+        qsizetype head = 0;
+        const qsizetype shorter = std::min(input.size(), m_last.size());
+        while (head < shorter && input.at(head) == m_last.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && input.at(input.size() - 1 - tail) == m_last.at(m_last.size() - 1 - tail))
+            ++tail;
+        for (qsizetype i = head; i < input.size() - tail; ++i) {
+            const QChar c = input.at(i);
+            if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (m_decimals && c == QLatin1Char('.'))))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_decimals;
+    QString m_last;
+};
+
 template <typename W> W *place(TCustomDHTMLProp *panel, W *w, int top, int left, int height, int width)
 {
     w->setParent(panel);
     w->setGeometry(left, top, width, height);
+    w->setProperty(SlotProperty, QRect(left, top, width, height));
     QFont f = w->font();
     f.setPointSize(8);
     w->setFont(f);
@@ -71,11 +116,140 @@ template <typename W> W *place(TCustomDHTMLProp *panel, W *w, int top, int left,
 
 } // namespace
 
+namespace
+{
+
+constexpr int RowGap = 2;
+constexpr int SameRow = 10;
+
+// The width a control needs to show its text whole.
+int neededWidth(const QWidget *w)
+{
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        // A push button's size hint carries a style's minimum width (80 pixels in some
+        // styles), far more than "Up" or "..." need: the text and the button's margins.
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        return button->fontMetrics().horizontalAdvance(button->text()) + 2 * (margin + frame);
+    }
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return 0; // edit boxes scroll their text; their slots are the layout's
+    return w->sizeHint().width();
+}
+
+// The height a control needs to show its text: a pixel above and below the text, or its
+// size hint when that is less. (Size hints carry a style's margins, which the panel rows,
+// laid out for small controls, leave out.)
+int neededHeight(const QWidget *w)
+{
+    if (qobject_cast<const QPlainTextEdit *>(w))
+        return 0;
+    if (qobject_cast<const QLabel *>(w))
+        return w->sizeHint().height();
+    return std::min(w->sizeHint().height(), w->fontMetrics().height() + 2);
+}
+
+} // namespace
+
 TCustomDHTMLProp::TCustomDHTMLProp(QWidget *parent) : QFrame(parent)
 {
     setFixedHeight(54);
     setFrameShape(QFrame::NoFrame);
     ColorPicker = [](const QColor &initial, QWidget *owner) { return QColorDialog::getColor(initial, owner); };
+}
+
+void TCustomDHTMLProp::showEvent(QShowEvent *event)
+{
+    fitControls();
+    QFrame::showEvent(event);
+}
+
+void TCustomDHTMLProp::fitControls()
+{
+    struct Item {
+        QWidget *widget;
+        QRect slot;
+    };
+    QList<Item> items;
+    int bottom = 0;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow())
+            continue;
+        QVariant slot = w->property(SlotProperty);
+        if (!slot.isValid()) {
+            slot = w->geometry();
+            w->setProperty(SlotProperty, slot);
+        }
+        items.append({w, slot.toRect()});
+        bottom = std::max(bottom, slot.toRect().bottom());
+    }
+    if (items.isEmpty())
+        return;
+    const int originalHeight = property(SlotProperty).isValid() ? property(SlotProperty).toInt() : height();
+    setProperty(SlotProperty, originalHeight);
+
+    // Columns: every distinct left edge; each moves right by what the columns before it grew.
+    QList<int> lefts, tops;
+    for (const Item &item : std::as_const(items)) {
+        if (!lefts.contains(item.slot.left()))
+            lefts.append(item.slot.left());
+        if (!tops.contains(item.slot.top()))
+            tops.append(item.slot.top());
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(tops.begin(), tops.end());
+    QHash<int, int> newLeft, newTop;
+    int shift = 0;
+    for (const int left : std::as_const(lefts)) {
+        newLeft.insert(left, left + shift);
+        int growth = 0;
+        for (const Item &item : std::as_const(items))
+            if (item.slot.left() == left)
+                growth = std::max(growth, neededWidth(item.widget) - item.slot.width());
+        shift += growth;
+    }
+    // Rows: tops close together (a check box set a little lower) form one row. A row moves
+    // down only when a control of the row above needs more height than the rows' spacing
+    // leaves it; rows below move with it.
+    QHash<int, int> rowOf; // a top -> the first top of its row
+    QList<int> rowTops;
+    for (const int top : std::as_const(tops)) {
+        if (rowTops.isEmpty() || top - rowTops.last() >= SameRow)
+            rowTops.append(top);
+        rowOf.insert(top, rowTops.last());
+    }
+    QHash<int, int> rowShift;
+    int previousTop = -1;
+    int previousNeed = 0;
+    int shiftSoFar = 0;
+    for (const int rowTop : std::as_const(rowTops)) {
+        int placed = rowTop + shiftSoFar;
+        if (previousTop >= 0)
+            placed = std::max(placed, previousTop + previousNeed + RowGap);
+        shiftSoFar = placed - rowTop;
+        rowShift.insert(rowTop, shiftSoFar);
+        previousTop = placed;
+        previousNeed = 0;
+        for (const Item &item : std::as_const(items))
+            if (rowOf.value(item.slot.top()) == rowTop)
+                previousNeed = std::max(previousNeed, item.slot.top() - rowTop + neededHeight(item.widget));
+    }
+    for (const int top : std::as_const(tops))
+        newTop.insert(top, top + rowShift.value(rowOf.value(top)));
+    int newBottom = 0;
+    for (const Item &item : std::as_const(items)) {
+        const int width = std::max(item.slot.width(), neededWidth(item.widget));
+        const int height = std::max(item.slot.height(), neededHeight(item.widget));
+        const QRect placed(newLeft.value(item.slot.left()), newTop.value(item.slot.top()), width, height);
+        if (item.widget->geometry() != placed)
+            item.widget->setGeometry(placed);
+        newBottom = std::max(newBottom, placed.bottom());
+    }
+    const int grownBy = newBottom - bottom;
+    const int wanted = originalHeight + std::max(0, grownBy);
+    if (height() != wanted)
+        setFixedHeight(wanted);
 }
 
 void TCustomDHTMLProp::setDHTMLEdit(VisualEditor *editor)
@@ -182,12 +356,43 @@ QLineEdit *TCustomDHTMLProp::addNameBox(const QString &caption, QLabel **label)
 void TCustomDHTMLProp::showName(QLineEdit *nameBox)
 {
     if (m_editor)
-        nameBox->setText(m_editor->selectedElementName());
+        showText(nameBox, m_editor->selectedElementName());
 }
 
 void TCustomDHTMLProp::makeNumberBox(QLineEdit *edit, bool decimals)
 {
     edit->installEventFilter(new NumberKeyFilter(edit, decimals));
+    edit->setValidator(new NumberValidator(edit, decimals));
+}
+
+bool TCustomDHTMLProp::beingEdited(const QWidget *box)
+{
+    // An editable list's text is edited in a line edit of its own.
+    const QWidget *focus = QApplication::focusWidget();
+    return box->hasFocus() || (focus && box->isAncestorOf(focus));
+}
+
+void TCustomDHTMLProp::showText(QLineEdit *edit, const QString &value)
+{
+    if (beingEdited(edit) || edit->text() == value)
+        return;
+    if (auto *numbers = dynamic_cast<NumberValidator *>(const_cast<QValidator *>(edit->validator())))
+        numbers->expect(value);
+    edit->setText(value);
+}
+
+void TCustomDHTMLProp::showText(QPlainTextEdit *memo, const QString &value)
+{
+    if (beingEdited(memo) || memo->toPlainText() == value)
+        return;
+    memo->setPlainText(value);
+}
+
+void TCustomDHTMLProp::showEditText(QComboBox *combo, const QString &value)
+{
+    if (beingEdited(combo) || combo->currentText() == value)
+        return;
+    combo->setEditText(value);
 }
 
 int TCustomDHTMLProp::chosenRow(const QComboBox *combo)
@@ -202,16 +407,20 @@ int TCustomDHTMLProp::chosenRow(const QComboBox *combo)
 
 void TCustomDHTMLProp::showListValue(QComboBox *combo, const QString &value)
 {
+    if (beingEdited(combo))
+        return;
     for (int i = 0; i < combo->count(); ++i) {
         if (combo->itemData(i).toString().compare(value, Qt::CaseInsensitive) == 0) {
-            combo->setCurrentIndex(i);
-            if (combo->isEditable())
+            if (combo->currentIndex() != i)
+                combo->setCurrentIndex(i);
+            if (combo->isEditable() && combo->currentText() != combo->itemText(i))
                 combo->setEditText(combo->itemText(i));
             return;
         }
     }
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
+    if (combo->currentIndex() != -1)
+        combo->setCurrentIndex(-1);
+    if (combo->isEditable() && combo->currentText() != value)
         combo->setEditText(value);
 }
 

@@ -47,6 +47,15 @@ public:
     // Reloads the controls from the selected element; writes nothing back.
     virtual void RefreshFromElement() {}
 
+    // Widens every label, box and button that its text does not fit and moves the controls
+    // after it (in every row, so columns stay lined up) to make room; rows move down when a
+    // control is taller than its row. Runs from the slots the builders gave, so it can run
+    // again after a caption changed. The panel's height follows.
+    void fitControls();
+
+    // True while the user edits in the box (it, or a part of it, has the focus).
+    static bool beingEdited(const QWidget *box);
+
     static QString ColorToHtmlColor(const QColor &color);
     static QColor HtmlColorToColor(const QString &text);
 
@@ -58,6 +67,8 @@ public:
     std::function<QColor(const QColor &initial, QWidget *parent)> ColorPicker;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     // Sets Updating for a scope and clears it however the scope ends.
     class UpdatingScope
     {
@@ -92,8 +103,14 @@ protected:
     // Refresh step shared by the panels with a name box.
     void showName(QLineEdit *nameBox);
 
-    // A number box takes digits and control keys other than Enter, and "." where decimals are allowed.
+    // A number box takes digits and control keys other than Enter, and "." where decimals are
+    // allowed; text pasted or dropped into it is held to the same characters.
     static void makeNumberBox(QLineEdit *edit, bool decimals);
+    // Refresh steps: put a value into a box. A box the user is editing (it has the focus) is
+    // left alone, and a box already showing the value is not touched, so its cursor stays.
+    static void showText(QLineEdit *edit, const QString &value);
+    static void showText(QPlainTextEdit *memo, const QString &value);
+    static void showEditText(QComboBox *combo, const QString &value);
     // The row of an editable list that the user chose; -1 after typing text of no row.
     static int chosenRow(const QComboBox *combo);
     // Selects the row whose data equals value (case-insensitive); otherwise shows value as text.

@@ -63,6 +63,8 @@ QWebEngineView *TPreviewBrowser::ensureView()
     m_view = new QWebEngineView(this);
     layout()->addWidget(m_view);
     QWebEnginePage *page = m_view->page();
+    // The browser's status text: the address of the link under the mouse, empty off links.
+    connect(page, &QWebEnginePage::linkHovered, this, &TPreviewBrowser::statusTextChanged);
     connect(m_view, &QWebEngineView::loadStarted, this, [this]() { setLoading(true); });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         setLoading(false);

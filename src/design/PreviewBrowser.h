@@ -54,6 +54,8 @@ signals:
     void forwardEnabledChanged(bool enabled);
     void stopEnabledChanged(bool enabled);
     void loadFinished(bool ok);
+    // What a browser shows in its status line (the address of the link under the mouse).
+    void statusTextChanged(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

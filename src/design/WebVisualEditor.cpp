@@ -1,6 +1,7 @@
 #include "design/WebVisualEditor.h"
 
 #include "core/TextCodec.h"
+#include "platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <chrono>
 
 // The object the page script talks to. It lives only on the channel of the isolated world.
 class WebVisualEditorBridge : public QObject
@@ -62,6 +65,8 @@ protected:
 // Runs in the isolated world after the page's markup is parsed. It keeps its own ids for
 // elements (a WeakMap, so the page's markup is never touched), turns a click on an object
 // into a selection of that object as a whole, and reports the selection after every change.
+// It also reports the page as a flat list of items (see DesignRoundTrip) right after loading
+// and when the page is read back, so that the write-back keeps every part nobody changed.
 const char *const shimSource = R"JS(
 (function () {
 'use strict';
@@ -69,15 +74,26 @@ if (window.__tessaline) return;
 // A comment of the page shows as a small marker element that stands for it; the marker is
 // turned back into the comment whenever markup leaves the page.
 const MARKER = 'TESSALINE-COMMENT';
+// Server code shows as a marker too; it holds the code's number, never the code as text.
+const SERVER = 'TESSALINE-SERVER';
+const SERVER_MARK = 0xE002;
+// The identity each source start tag carries in the copy loaded here, and the <base> added
+// to a copy loaded from elsewhere: neither belongs to the page.
+const ID = 'data-tsl-id';
+const BASE = 'data-tsl-base';
+const VOID = new Set(['AREA', 'BASE', 'BR', 'COL', 'EMBED', 'HR', 'IMG', 'INPUT', 'LINK', 'META', 'PARAM', 'SOURCE',
+                      'TRACK', 'WBR', 'BASEFONT', 'BGSOUND', 'FRAME', 'KEYGEN']);
+const RAW = new Set(['SCRIPT', 'STYLE', 'XMP', 'IFRAME', 'NOEMBED', 'NOFRAMES', 'PLAINTEXT', 'NOSCRIPT']);
 // Parents where an extra element would upset the layout; their comments get no marker.
 const NO_MARKER_IN = new Set(['TABLE', 'THEAD', 'TBODY', 'TFOOT', 'TR', 'COLGROUP', 'SELECT', 'OPTGROUP',
                               'DATALIST', 'FRAMESET', 'HEAD', 'HTML']);
-const WHOLE = new Set([MARKER, 'IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
+const WHOLE = new Set([MARKER, SERVER, 'IMG', 'HR', 'TABLE', 'INPUT', 'TEXTAREA', 'SELECT', 'BUTTON', 'IFRAME', 'EMBED',
                        'OBJECT', 'APPLET', 'MARQUEE']);
 const COMMANDS = ['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript', 'undo', 'redo',
                   'copy', 'cut', 'paste', 'delete', 'selectAll', 'indent', 'outdent', 'createLink', 'unlink',
                   'fontName', 'fontSize', 'foreColor', 'backColor', 'justifyLeft', 'justifyCenter',
-                  'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML'];
+                  'justifyRight', 'justifyFull', 'insertOrderedList', 'insertUnorderedList', 'insertHTML',
+                  'formatBlock', 'insertLineBreak'];
 const VALUES = ['foreColor', 'backColor', 'fontName', 'fontSize', 'formatBlock'];
 const ids = new WeakMap();
 const nodes = new Map();
@@ -120,6 +136,9 @@ function current() {
     if (n && n.nodeType !== 1) n = n.parentNode;
     return { node: n, control: false };
 }
+function serverNumber(data) {
+    return data.charCodeAt(0) === SERVER_MARK ? parseInt(data.slice(1), 10) : -1;
+}
 function markComments() {
     if (!document.body) return;
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT);
@@ -128,18 +147,126 @@ function markComments() {
     for (const c of found) {
         const parent = c.parentNode;
         if (!parent || NO_MARKER_IN.has(parent.nodeName)) continue;
-        const m = document.createElement(MARKER);
+        const server = serverNumber(c.data);
+        const m = document.createElement(server >= 0 ? SERVER : MARKER);
         m.setAttribute('contenteditable', 'false');
-        m.setAttribute('data-comment', c.data);
-        m.setAttribute('title', c.data);
-        m.setAttribute('style', 'display: inline-block; width: 11px; height: 11px; margin: 0 1px;' +
-                       ' border: 1px dashed #888; background: #ffffe0; vertical-align: middle;');
+        if (server >= 0) {
+            m.setAttribute('data-server', String(server));
+            m.setAttribute('title', c.data.slice(c.data.indexOf('\uE003') + 1));
+            m.setAttribute('style', 'display: inline-block; width: 11px; height: 11px; margin: 0 1px;' +
+                           ' border: 1px solid #a66; background: #fde; vertical-align: middle;');
+        } else {
+            m.setAttribute('data-comment', c.data);
+            m.setAttribute('title', c.data);
+            m.setAttribute('style', 'display: inline-block; width: 11px; height: 11px; margin: 0 1px;' +
+                           ' border: 1px dashed #888; background: #ffffe0; vertical-align: middle;');
+        }
         parent.replaceChild(m, c);
     }
 }
+// For markup that leaves the page: markers become their comments again and the identities go.
 function restoreComments(root) {
     for (const m of root.querySelectorAll(MARKER))
         m.replaceWith(document.createComment(m.getAttribute('data-comment') || ''));
+    for (const m of root.querySelectorAll(SERVER))
+        m.replaceWith(document.createComment(String.fromCharCode(SERVER_MARK) + m.getAttribute('data-server')));
+    if (root.nodeType === 1 && root.hasAttribute(ID)) root.removeAttribute(ID);
+    for (const e of root.querySelectorAll('[' + ID + ']')) e.removeAttribute(ID);
+}
+function escapeAttr(s) {
+    return s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00a0/g, '&nbsp;');
+}
+// The page as items: ['S', id, tag, [name, value, ...]], ['E', id, tag], ['T', text], ['R', raw text],
+// ['X', markup of an element without identity], ['C', comment], ['V', server code number], ['D'].
+// With `record`, each node's place in the list is kept (see changes()).
+function walk(n, out, raw, record) {
+    const at = out.length;
+    switch (n.nodeType) {
+    case 10:
+        out.push(['D']);
+        break;
+    case 8: {
+        const server = serverNumber(n.data);
+        out.push(server >= 0 ? ['V', server] : ['C', n.data]);
+        break;
+    }
+    case 3:
+        out.push([raw ? 'R' : 'T', n.data]);
+        break;
+    case 1:
+        walkElement(n, out, record);
+        break;
+    default:
+        return;
+    }
+    if (record) places.set(n, [at, out.length]);
+}
+function walkElement(n, out, record) {
+    const t = n.tagName;
+    if (t === MARKER) {
+        out.push(['C', n.getAttribute('data-comment') || '']);
+        return;
+    }
+    if (t === SERVER) {
+        out.push(['V', parseInt(n.getAttribute('data-server'), 10)]);
+        return;
+    }
+    if (n.hasAttribute(BASE)) return;
+    const name = n.localName;
+    const id = parseInt(n.getAttribute(ID) || '0', 10) || 0;
+    const attrs = [];
+    for (const a of n.attributes)
+        if (a.name !== ID) attrs.push(a.name, a.value);
+    if (id > 0) {
+        out.push(['S', id, name, attrs]);
+    } else {
+        let s = '<' + name;
+        for (let i = 0; i < attrs.length; i += 2) s += ' ' + attrs[i] + '="' + escapeAttr(attrs[i + 1]) + '"';
+        out.push(['X', s + '>']);
+    }
+    if (VOID.has(t)) return;
+    const r = RAW.has(t);
+    for (let c = (t === 'TEMPLATE' ? n.content : n).firstChild; c; c = c.nextSibling) walk(c, out, r, record);
+    out.push(id > 0 ? ['E', id, name] : ['X', '</' + name + '>']);
+}
+function items(record) {
+    const out = [];
+    for (let c = document.firstChild; c; c = c.nextSibling) walk(c, out, false, record);
+    return JSON.stringify(out);
+}
+// Where each node of the page stood in the items reported after loading, and the nodes
+// changed since: a read-back walks only the changed parts, [from, to, items now] each, or
+// answers null when the changes cannot be placed (then the whole page is reported).
+const places = new WeakMap();
+const changed = new Set();
+const observer = new MutationObserver(function (records) {
+    for (const r of records) changed.add(r.target);
+});
+function changes() {
+    for (const r of observer.takeRecords()) changed.add(r.target);
+    const roots = new Set();
+    for (let n of changed) {
+        // A node taken out of the page shows as a change of the parent it left.
+        if (!n.isConnected) continue;
+        while (n && !places.has(n)) n = n.parentNode;
+        if (!n) return null;
+        roots.add(n);
+    }
+    const parts = [];
+    for (const n of roots) {
+        let inner = false;
+        for (let p = n.parentNode; p && !inner; p = p.parentNode) inner = roots.has(p);
+        if (inner) continue;
+        const out = [];
+        const p = n.parentNode;
+        walk(n, out, !!(p && p.nodeType === 1 && RAW.has(p.tagName)), false);
+        const place = places.get(n);
+        parts.push([place[0], place[1], out]);
+    }
+    parts.sort(function (a, b) { return a[0] - b[0]; });
+    for (let i = 1; i < parts.length; ++i)
+        if (parts[i][0] < parts[i - 1][1]) return null;
+    return JSON.stringify(parts);
 }
 function markupInside(el) {
     const copy = el.cloneNode(true);
@@ -151,8 +278,11 @@ function describe(el, detail) {
         const text = el.getAttribute('data-comment') || '';
         return { id: idOf(el), tag: 'comment', attrs: [], type: '', html: text, text: text };
     }
+    if (el.tagName === SERVER)
+        return { id: idOf(el), tag: 'server', attrs: [], type: '', html: '', text: el.getAttribute('title') || '' };
     const attrs = [];
-    for (const a of el.attributes) attrs.push([a.name, a.value]);
+    for (const a of el.attributes)
+        if (a.name !== ID) attrs.push([a.name, a.value]);
     const d = { id: idOf(el), tag: el.tagName.toLowerCase(), attrs: attrs, type: '' };
     if (el.tagName === 'INPUT') d.type = el.type;
     if (detail) {
@@ -217,14 +347,6 @@ const ops = {
         selectNode(n);
     }
 };
-function doctype() {
-    const d = document.doctype;
-    if (!d) return '';
-    let s = '<!DOCTYPE ' + d.name;
-    if (d.publicId) s += ' PUBLIC "' + d.publicId + '"';
-    if (d.systemId) s += (d.publicId ? '' : ' SYSTEM') + ' "' + d.systemId + '"';
-    return s + '>\n';
-}
 function enclosingLink(href) {
     const sel = document.getSelection();
     if (!sel || !sel.rangeCount) return null;
@@ -244,10 +366,21 @@ window.__tessaline = {
         return JSON.stringify(state());
     },
     state() { return JSON.stringify(state()); },
-    source() {
-        const copy = document.documentElement.cloneNode(true);
-        restoreComments(copy);
-        return doctype() + copy.outerHTML;
+    // The items as loaded (once: the copy is dropped when taken) and as they are now: all of
+    // them, or only the changed parts when the loaded ones were taken already.
+    report(withLoaded) {
+        if (!withLoaded) {
+            const parts = changes();
+            return parts === null ? ['all', items(false)] : ['parts', parts];
+        }
+        const result = ['all', items(false), loadedItems];
+        loadedItems = null;
+        return result;
+    },
+    loaded() {
+        const result = loadedItems;
+        loadedItems = null;
+        return result;
     },
     exec(command, value) {
         const ok = document.execCommand(command, false, value);
@@ -274,7 +407,9 @@ window.__tessaline = {
     }
 };
 markComments();
+let loadedItems = items(true);
 document.designMode = 'on';
+observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 document.addEventListener('mousedown', function (e) {
     const t = e.target;
     if (t && t.nodeType === 1 && WHOLE.has(t.tagName)) {
@@ -329,6 +464,11 @@ WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
     m_bridge = new WebVisualEditorBridge(this);
     m_channel->registerObject(QStringLiteral("tessalineBridge"), m_bridge);
     QWebEnginePage *page = m_view->page();
+    // The page's own scripts never run here: their effects would be saved with the page, and
+    // their dialogs would pop up over the editor. The shim runs in its own world regardless.
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
 
     QWebEngineScript script;
@@ -359,6 +499,7 @@ WebVisualEditor::~WebVisualEditor()
         disconnect(m_view->page(), nullptr, this, nullptr);
         delete m_view;
     }
+    removeLoadFile();
 }
 
 void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
@@ -377,56 +518,64 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
     m_values.clear();
     clearSelection();
     setModified(false);
-    m_loadFile.reset();
+    removeLoadFile();
+    std::erase_if(m_retiredParses, [](const auto &parse) {
+        return parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (m_loadedParse.valid())
+        m_retiredParses.push_back(std::move(m_loadedParse));
+    m_loadedParse = {};
+    m_loadedItems.clear();
+    m_loadedTaken = false;
+    m_loadedFetched = false;
+    m_loadedOk = false;
+    ++m_loadSeq;
 
     QUrl base;
-    QString folder;
     if (!baseFolder.isEmpty()) {
         const QFileInfo fi(baseFolder);
-        if (fi.isDir()) {
-            folder = QDir(fi.absoluteFilePath()).absolutePath();
-            base = QUrl::fromLocalFile(folder + QLatin1Char('/'));
-        } else {
-            folder = fi.absolutePath();
+        if (fi.isDir())
+            base = QUrl::fromLocalFile(QDir(fi.absoluteFilePath()).absolutePath() + QLatin1Char('/'));
+        else
             base = QUrl::fromLocalFile(fi.absoluteFilePath());
-        }
     }
 
     m_loading = true;
     m_loadTimer->start(LoadTimeoutMs);
-    const QByteArray utf8 = html.toUtf8();
-    if (utf8.size() <= InlineLoadLimit) {
-        m_view->setHtml(html, base);
+    m_page = std::make_unique<DesignRoundTrip::Page>(html);
+    if (m_page->designHtml().toUtf8().size() <= InlineLoadLimit) {
+        m_view->setHtml(m_page->designHtml(), base);
         return;
     }
-    // Too large for setHtml: load from a private file beside the document, so relative
-    // addresses still resolve; the private temporary folder when that one is not writable.
-    auto file = std::make_unique<QTemporaryFile>();
-    bool opened = false;
-    if (!folder.isEmpty()) {
-        file->setFileTemplate(folder + QStringLiteral("/~dhtmlXXXXXX.htm"));
-        opened = file->open();
-    }
-    if (!opened) {
-        file->setFileTemplate(QDir::tempPath() + QStringLiteral("/~dhtmlXXXXXX.htm"));
-        opened = file->open();
-    }
+    // Too large for setHtml: the copy loads from the private temporary folder, and a <base>
+    // in it keeps relative addresses pointing at the page's own folder. Nothing is written
+    // beside the page.
+    m_page = std::make_unique<DesignRoundTrip::Page>(html, base.isValid() ? base.toString() : QString());
+    static int loadCounter = 0;
+    const QString folder = AppPaths::tempFolder();
+    const QString file =
+        folder.isEmpty()
+            ? QString()
+            : QDir(folder).filePath(QStringLiteral("~dhtml-%1-%2.htm").arg(quintptr(this), 0, 16).arg(++loadCounter));
     // The byte-order mark makes the page read as UTF-8 whatever charset its markup declares.
-    // The file was created exclusively; the write replaces it under the same name.
-    if (opened)
-        file->close();
-    const bool written =
-        opened && TextCodec::saveFileAtomic(file->fileName(), QByteArrayLiteral("\xEF\xBB\xBF") + utf8);
-    if (!written) {
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + m_page->designHtml().toUtf8();
+    QString error;
+    if (file.isEmpty() || !TextCodec::saveFileAtomic(file, bytes, &error)) {
         m_loadTimer->stop();
         m_loading = false;
         QMetaObject::invokeMethod(
             this, [this]() { emit loadFinished(false); }, Qt::QueuedConnection);
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(file->fileName());
-    m_loadFile = std::move(file);
-    m_view->load(url);
+    m_loadFile = file;
+    m_view->load(QUrl::fromLocalFile(file));
+}
+
+void WebVisualEditor::removeLoadFile()
+{
+    if (!m_loadFile.isEmpty())
+        QFile::remove(m_loadFile);
+    m_loadFile.clear();
 }
 
 void WebVisualEditor::newDocument()
@@ -447,8 +596,42 @@ void WebVisualEditor::onLoadFinished(bool ok)
     m_loadTimer->stop();
     m_loading = false;
     // Everything the page needed from the file has been read by now.
-    m_loadFile.reset();
+    removeLoadFile();
     emit loadFinished(ok);
+}
+
+bool WebVisualEditor::loadedItemsReady()
+{
+    if (m_loadedParse.valid()) {
+        auto result = m_loadedParse.get();
+        m_loadedOk = result.first;
+        m_loadedItems = std::move(result.second);
+    }
+    return m_loadedTaken && m_loadedOk;
+}
+
+void WebVisualEditor::fetchLoadedItems()
+{
+    // Asked at the first change, so a page only looked at costs nothing. Not a request anyone
+    // waits for (the editor is not busy meanwhile): a read-back that comes first asks the page
+    // for these items itself.
+    if (!m_view || m_loading || m_loadedFetched)
+        return;
+    m_loadedFetched = true;
+    const quint64 seq = m_loadSeq;
+    QPointer<WebVisualEditor> self(this);
+    m_view->page()->runJavaScript(QStringLiteral("window.__tessaline ? window.__tessaline.loaded() : null"),
+                                  QWebEngineScript::ApplicationWorld, [self, seq](const QVariant &value) {
+                                      if (!self || seq != self->m_loadSeq || self->m_loadedTaken ||
+                                          value.typeId() != QMetaType::QString)
+                                          return;
+                                      self->m_loadedTaken = true;
+                                      self->m_loadedParse = std::async(std::launch::async, [json = value.toString()]() {
+                                          std::pair<bool, DesignRoundTrip::Items> result;
+                                          result.first = DesignRoundTrip::parseItems(json, &result.second);
+                                          return result;
+                                      });
+                                  });
 }
 
 void WebVisualEditor::setModified(bool modified)
@@ -456,6 +639,8 @@ void WebVisualEditor::setModified(bool modified)
     if (m_modified == modified)
         return;
     m_modified = modified;
+    if (modified)
+        fetchLoadedItems();
     emit modifiedChanged(modified);
 }
 
@@ -503,13 +688,37 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
             Qt::QueuedConnection);
         return;
     }
-    runInEditorWorld(QStringLiteral("window.__tessaline ? window.__tessaline.source() : null"), context,
-                     [done](const QVariant &value) {
-                         if (value.typeId() == QMetaType::QString)
-                             done(true, value.toString());
-                         else
-                             done(false, QString());
-                     });
+    // The page answers with its items now and, when not taken yet, those from the load; the
+    // write-back keeps the original text of everything that did not change.
+    const bool withLoaded = !m_loadedTaken;
+    const quint64 seq = m_loadSeq;
+    QPointer<WebVisualEditor> self(this);
+    runInEditorWorld(
+        QStringLiteral("window.__tessaline ? window.__tessaline.report(%1) : null").arg(withLoaded ? "true" : "false"),
+        context, [self, done, withLoaded, seq](const QVariant &value) {
+            const QVariantList parts = value.toList();
+            if (!self || seq != self->m_loadSeq || !self->m_page || parts.size() != (withLoaded ? 3 : 2)) {
+                done(false, QString());
+                return;
+            }
+            if (withLoaded && !self->m_loadedTaken) {
+                self->m_loadedTaken = true;
+                self->m_loadedOk = DesignRoundTrip::parseItems(parts.at(2).toString(), &self->m_loadedItems);
+            }
+            if (!self->loadedItemsReady()) {
+                done(false, QString());
+                return;
+            }
+            DesignRoundTrip::Items now;
+            const bool all = parts.at(0).toString() == QLatin1String("all");
+            const bool read = all ? DesignRoundTrip::parseItems(parts.at(1).toString(), &now)
+                                  : DesignRoundTrip::parseChanges(parts.at(1).toString(), self->m_loadedItems, &now);
+            if (!read) {
+                done(false, QString());
+                return;
+            }
+            done(true, self->m_page->writeBack(self->m_loadedItems, now));
+        });
 }
 
 void WebVisualEditor::clearSelection()

@@ -3,13 +3,16 @@
 // JavaScript world that reports the selection over a web channel, and writes sent as scripts
 // into that same world. Page scripts cannot reach the bridge.
 
+#include "core/DesignRoundTrip.h"
 #include "platform/VisualEditor.h"
 
 #include <QHash>
 #include <QPointer>
+#include <future>
 #include <memory>
+#include <utility>
+#include <vector>
 
-class QTemporaryFile;
 class QTimer;
 class QWebChannel;
 #include <QWebEngineView>
@@ -77,12 +80,29 @@ private:
     void sendWrite(const QString &operation, const QJsonArray &arguments);
     void applyPush(const QJsonObject &push);
     void clearSelection();
+    // Takes the items the page reported right after loading.
+    void fetchLoadedItems();
+    // The loaded items, once read; false when they could not be read.
+    bool loadedItemsReady();
+    void removeLoadFile();
 
     QPointer<QWebEngineView> m_view;
     QWebChannel *m_channel = nullptr;
     WebVisualEditorBridge *m_bridge = nullptr;
     QTimer *m_loadTimer = nullptr;
-    std::unique_ptr<QTemporaryFile> m_loadFile;
+    QString m_loadFile; // the copy in the private temporary folder a large page loads from
+    // The loaded page with its identities; the items it reported right after loading.
+    std::unique_ptr<DesignRoundTrip::Page> m_page;
+    // The page hands its items from the load over once; they are read on a worker thread, so a
+    // large page does not hold up the window, and waited for when the page is read back.
+    bool m_loadedTaken = false;
+    bool m_loadedFetched = false;
+    std::future<std::pair<bool, DesignRoundTrip::Items>> m_loadedParse;
+    // Reads for pages no longer loaded, kept until they end (nobody waits for them).
+    std::vector<std::future<std::pair<bool, DesignRoundTrip::Items>>> m_retiredParses;
+    DesignRoundTrip::Items m_loadedItems;
+    bool m_loadedOk = false;
+    quint64 m_loadSeq = 0;
     QString m_source;
     QString m_baseFolder;
     QString m_title;

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -212,7 +213,18 @@ std::shared_ptr<const Parsed> loadFromDisk(const QString &path, const FileStamp 
         p->usable = false;
         return p;
     }
-    const QByteArray data = f.read(IniFile::MaxFileSize + 1);
+    // Read what the file holds, not the limit: QIODevice::read(n) sets aside n
+    // bytes first. A file that grows meanwhile, or a device that reports no
+    // size, is read on in steps until its end or past the limit.
+    QByteArray data;
+    qint64 step = std::clamp<qint64>(stamp.size + 1, 4096, IniFile::MaxFileSize + 1);
+    while (data.size() <= IniFile::MaxFileSize) {
+        const QByteArray part = f.read(std::min<qint64>(step, IniFile::MaxFileSize + 1 - data.size()));
+        if (part.isEmpty())
+            break;
+        data += part;
+        step = std::min<qint64>(step * 2, IniFile::MaxFileSize + 1);
+    }
     if (data.size() > IniFile::MaxFileSize) {
         p->usable = false;
         return p;

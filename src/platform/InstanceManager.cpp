@@ -54,9 +54,8 @@ QStringList resolveFileNames(const QStringList &parameters, const QString &worki
     resolved.reserve(parameters.size());
     const QDir base(workingFolder);
     for (const QString &parameter : parameters) {
-        const bool isOption = parameter.startsWith(QLatin1Char('-'));
         const bool isAddress = parameter.contains(QLatin1String("://"));
-        if (parameter.isEmpty() || isOption || isAddress || QDir::isAbsolutePath(parameter))
+        if (parameter.isEmpty() || isAddress || QDir::isAbsolutePath(parameter))
             resolved += parameter;
         else
             resolved += QDir::cleanPath(base.absoluteFilePath(parameter));
@@ -201,6 +200,11 @@ QString InstanceManager::lockPath() const
     return socketPath() + QStringLiteral(".lock");
 }
 
+QString InstanceManager::ownerLockPath() const
+{
+    return socketPath() + QStringLiteral(".owner");
+}
+
 bool InstanceManager::isListening() const
 {
     return m_server && m_server->isListening();
@@ -213,12 +217,16 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
         qWarning("No private folder for the single-instance socket; running without it.");
         return Outcome::FirstInstance;
     }
-    // The lock orders two starts: the holder checks for a running instance
-    // and, when there is none, listens before it lets the next one in. A lock
-    // left by a crashed process is taken over by QLockFile.
+    // The start-up lock orders two starts: the holder checks for a running
+    // instance and, when there is none, listens before it lets the next one in.
+    // A lock whose process has died is taken over by QLockFile (stale time 0:
+    // only a dead holder makes it stale, never its age).
     auto lock = std::make_unique<QLockFile>(lockPath());
     lock->setStaleLockTime(0);
     const bool locked = lock->tryLock(waitMs);
+    // Held by a live process that did not let go in time (as opposed to a lock
+    // that cannot be made at all, which only loses the ordering).
+    const bool lockBusy = !locked && lock->error() == QLockFile::LockFailedError;
     if (!locked)
         qWarning("The single-instance lock stayed taken; trying the running instance anyway.");
 
@@ -226,9 +234,21 @@ InstanceManager::Outcome InstanceManager::start(const QStringList &parameters, i
         m_isSecondInstance = true;
         return Outcome::HandedOver;
     }
-    // Nobody answered: either no instance runs, or its socket outlived it.
+    // Nobody answered: either no instance runs, or its socket outlived it, or
+    // it is alive but frozen. Only the first two may be replaced; the owner
+    // lock tells them apart, since it can be had only when its holder is gone.
+    auto owner = std::make_unique<QLockFile>(ownerLockPath());
+    owner->setStaleLockTime(0);
+    const bool ownerGone = owner->tryLock(0);
+    const bool ownerBusy = !ownerGone && owner->error() == QLockFile::LockFailedError;
+    if (ownerBusy || lockBusy) {
+        m_isSecondInstance = true;
+        return Outcome::NotAnswering;
+    }
     if (locked)
         m_lock = std::move(lock);
+    if (ownerGone)
+        m_ownerLock = std::move(owner);
     m_listenPending = true;
     if (QCoreApplication::instance())
         listen();
@@ -240,9 +260,10 @@ bool InstanceManager::listen()
     if (!m_listenPending)
         return isListening();
     m_listenPending = false;
-    // Only the lock holder may clear the name; without the lock, listening
+    // Only the holder of both locks may clear the name: then no other start is
+    // deciding, and whoever served the name has gone. Otherwise listening
     // simply fails while the name is taken.
-    if (m_lock)
+    if (m_lock && m_ownerLock)
         QLocalServer::removeServer(socketPath());
     // The socket is made under a name of this process and then linked to the
     // shared name, which fails rather than replace a socket someone else
@@ -266,6 +287,7 @@ bool InstanceManager::listen()
     }
     m_lock.reset();
     if (!listening) {
+        m_ownerLock.reset();
         qWarning("Could not listen on %s; later starts will open their own window.", qPrintable(socketPath()));
         return false;
     }

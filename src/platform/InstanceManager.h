@@ -36,7 +36,9 @@ std::optional<QStringList> decode(QByteArrayView block);
 
 // The running instance may have another working folder than the start that
 // hands over: file names relative to the sender's folder are made absolute
-// against it. Options ("-x") and addresses ("scheme://...") stay as given.
+// against it. The program has no options of its own, so a name starting with
+// "-" is a file name like any other; only addresses ("scheme://...") stay as
+// given.
 QStringList resolveFileNames(const QStringList &parameters, const QString &workingFolder);
 
 QByteArray encodeMessage(const QStringList &parameters, quint32 data = 0);
@@ -72,7 +74,8 @@ class InstanceManager : public QObject
 public:
     enum class Outcome {
         FirstInstance, // this process goes on and serves later starts
-        HandedOver     // the running instance took the command line; end now
+        HandedOver,    // the running instance took the command line; end now
+        NotAnswering   // an instance runs but did not answer in time; end without a window
     };
 
     // folder: a private folder for the socket and its lock; name: the base name
@@ -91,10 +94,13 @@ public:
     static InstanceManager *current();
 
     // Decides which instance this process is. Waits up to waitMs for a first
-    // instance that is still starting, then hands parameters over. When no
-    // running instance answers, this process becomes the first instance: it
-    // listens at once when the application object exists, else it keeps the
-    // start-up lock (so later starts wait) until listen() is called.
+    // instance that is still starting, then hands parameters over. When nobody
+    // answers and the process that owned the name is gone, this process becomes
+    // the first instance: it listens at once when the application object
+    // exists, else it keeps the start-up lock (so later starts wait) until
+    // listen() is called. When the owner still lives (frozen or busy), the name
+    // stays with it and the result is NotAnswering; what was sent waits in its
+    // socket until it reads it.
     // Needs no application object, so a later start ends before creating one.
     Outcome start(const QStringList &parameters, int waitMs = 5000);
     // Starts serving later starts and lets them in; needs the application
@@ -114,6 +120,9 @@ public:
     bool isListening() const;
     QString socketPath() const;
     QString lockPath() const;
+    // Held by the serving instance for its whole life; a later start may take
+    // the name over only when it can take this lock, i.e. its holder is gone.
+    QString ownerLockPath() const;
 
 private:
     void acceptConnections();
@@ -123,6 +132,7 @@ private:
     QString m_name;
     QLocalServer *m_server = nullptr;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QLockFile> m_ownerLock;
     bool m_listenPending = false;
     // Identity of the socket file this instance made, to tell it from one
     // that replaced it.

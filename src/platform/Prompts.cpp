@@ -25,7 +25,57 @@ public:
 NonInteractivePrompts nonInteractive;
 std::atomic<PromptService *> current{nullptr};
 
+PromptService &installed()
+{
+    PromptService *service = current.load();
+    return service ? *service : nonInteractive;
+}
+
 } // namespace
+
+// Counts a box as open for as long as it is asked.
+class PromptOpenScope
+{
+public:
+    PromptOpenScope() { ++PromptActivity::instance()->m_open; }
+    ~PromptOpenScope()
+    {
+        PromptActivity *activity = PromptActivity::instance();
+        if (--activity->m_open == 0)
+            emit activity->allClosed();
+    }
+    PromptOpenScope(const PromptOpenScope &) = delete;
+    PromptOpenScope &operator=(const PromptOpenScope &) = delete;
+};
+
+namespace
+{
+
+// What prompts() hands out: the installed service, with each box counted.
+class CountingPrompts : public PromptService
+{
+public:
+    PromptAnswer messageBox(const MessageRequest &request) override
+    {
+        PromptOpenScope open;
+        return installed().messageBox(request);
+    }
+    InputAnswer inputBox(const InputRequest &request) override
+    {
+        PromptOpenScope open;
+        return installed().inputBox(request);
+    }
+};
+
+CountingPrompts counting;
+
+} // namespace
+
+PromptActivity *PromptActivity::instance()
+{
+    static PromptActivity activity;
+    return &activity;
+}
 
 PromptAnswer firstButton(PromptButtons buttons)
 {
@@ -88,8 +138,7 @@ InputAnswer PromptService::input(const QString &caption, const QString &prompt, 
 
 PromptService &prompts()
 {
-    PromptService *service = current.load();
-    return service ? *service : nonInteractive;
+    return counting;
 }
 
 PromptService *setPrompts(PromptService *service)
@@ -100,6 +149,8 @@ PromptService *setPrompts(PromptService *service)
 PromptAnswer ScriptedPrompts::messageBox(const MessageRequest &request)
 {
     m_messages.append(request);
+    if (m_whileOpen)
+        m_whileOpen(request);
     if (m_answers.isEmpty())
         return defaultAnswer(request);
     return m_answers.takeFirst();
@@ -119,4 +170,5 @@ void ScriptedPrompts::clear()
     m_inputs.clear();
     m_messages.clear();
     m_askedInputs.clear();
+    m_whileOpen = {};
 }

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 enum class PromptIcon { None, Information, Warning, Question, Error };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class PromptAnswer { None, Ok, Cancel, Yes, No, Retry, Abort, Ignore };
@@ -61,11 +63,31 @@ public:
 
 // The process-wide service. Before any is installed, a non-interactive one
 // answers every box as Enter would and logs it (a program without a display
-// must not hang on a question nobody sees).
+// must not hang on a question nobody sees). Every box asked through it is
+// counted while it is open (see PromptActivity).
 PromptService &prompts();
 // Installs a service (not owned) and returns the one it replaces; null restores
 // the non-interactive one.
 PromptService *setPrompts(PromptService *service);
+
+// Whether a box asked through prompts() is open. Work that must not open a box
+// inside another (a file handed over by a later start) waits for allClosed.
+class PromptActivity : public QObject
+{
+    Q_OBJECT
+public:
+    static PromptActivity *instance();
+    // Boxes open now, nested ones included.
+    int openCount() const { return m_open; }
+
+signals:
+    // The last open box has closed; emitted on the thread that asked it.
+    void allClosed();
+
+private:
+    friend class PromptOpenScope;
+    int m_open = 0;
+};
 
 // Answers from a queue and records every request, for tests. An empty queue
 // answers as Enter would.
@@ -76,6 +98,9 @@ public:
     InputAnswer inputBox(const InputRequest &request) override;
 
     void queueAnswer(PromptAnswer answer) { m_answers.append(answer); }
+    // Runs inside each message box before it answers, as a user who leaves the
+    // box standing while other things happen (the event loop may run in it).
+    void setWhileOpen(std::function<void(const MessageRequest &)> whileOpen) { m_whileOpen = std::move(whileOpen); }
     void queueInput(bool accepted, const QString &text) { m_inputs.append({accepted, text}); }
 
     const QList<MessageRequest> &messages() const { return m_messages; }
@@ -88,6 +113,7 @@ private:
     QList<InputAnswer> m_inputs;
     QList<MessageRequest> m_messages;
     QList<InputRequest> m_askedInputs;
+    std::function<void(const MessageRequest &)> m_whileOpen;
 };
 
 // Installs a service for the life of the object, then puts back the previous one.

@@ -622,7 +622,9 @@ QAction *makeAction(QMainWindow *window, const CommandDef &def)
             keys << QKeySequence(Qt::CTRL | Qt::Key_Enter);
         action->setShortcuts(keys);
     }
-    if (def.has(CommandFlag::Hidden | CommandFlag::Template))
+    // Qt turns off the shortcut of an invisible action. An item no menu or bar holds is
+    // never shown anyway, so one with keys stays visible to keep them working (Ctrl+N).
+    if (def.has(CommandFlag::Hidden | CommandFlag::Template) && action->shortcuts().isEmpty())
         action->setVisible(false);
     return action;
 }

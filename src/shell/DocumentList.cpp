@@ -365,7 +365,7 @@ void DocumentList::activateRecord(TDocumentRec *rec)
     } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
         const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
         waitDesignerLoad([this] { m_designer->newDocument(); });
-        DesignLoadSource(text, DocumentTempFileName(-1));
+        DesignLoadSource(text, DocumentDesignBase(-1));
         // The document's own state stays with the code editor's store.
         m_designer->setModified(false);
     }
@@ -540,8 +540,8 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
 
     bool visual = StartDesignMode && m_designer;
     if (visual && !fileName.isEmpty())
-        visual = m_host->canUseVisualEditor(fileName) && !DocumentFiles::TextHasFrameset(rec->StoredText) &&
-                 !DocumentFiles::TextHasObject(rec->StoredText);
+        visual = m_host->canUseVisualEditor(fileName, rec->StoredText) &&
+                 !DocumentFiles::TextHasFrameset(rec->StoredText) && !DocumentFiles::TextHasObject(rec->StoredText);
     if (visual) {
         rec->View = 1;
         rec->BaseFolder = baseFolder.isEmpty() ? WorkingFolder : baseFolder;
@@ -588,6 +588,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = CodeView;
         m_host->selectViewPage(0);
     }
+    // The new page has its own split preview (from OnDemandOn), not the one of the page
+    // that was in front before.
+    m_host->showSplitPreview(rec->SplitPreview, rec->SplitHeight);
     if (rec->HasInitialText)
         DocumentCaretToBody();
     emit documentCountChanged(m_tabs->count());
@@ -837,6 +840,15 @@ void DocumentList::DocumentSetStoredText(int index, const QString &text)
     rec->StoredText = text;
     if (rec->Id == m_liveId)
         setTextOfEditor(m_editor, text);
+}
+
+QString DocumentList::DocumentDesignBase(int index)
+{
+    const TDocumentRec *rec = DocumentGet(index);
+    if (!rec)
+        return QString();
+    // The page's own file, or the working folder for a page never saved: nothing is created.
+    return rec->Untitled ? WorkingFolder : rec->FileName;
 }
 
 QString DocumentList::DocumentTempFileName(int index)
@@ -1351,8 +1363,7 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change =
-        DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
     if (!change.found)
         return;
     m_editor->BeginUndoGroup();
@@ -1365,7 +1376,9 @@ QString DocumentList::DocumentURLBase(int index)
     TDocumentRec *rec = DocumentGet(index);
     if (!rec || rec->Untitled)
         return QString();
-    return DocumentTempFileName(index);
+    // Addresses are made relative to the page's folder: the page's own name gives it without
+    // creating a copy there.
+    return rec->FileName;
 }
 
 void DocumentList::DocumentFixFileLinks(const QString &base)

@@ -108,10 +108,11 @@ public:
         return QString();
     }
     virtual void clearConversionMessages(const QString &fileName) { (void)fileName; }
-    // The file's type may be shown in the visual editor (no notice shown).
-    virtual bool canUseVisualEditor(const QString &fileName)
+    // The document (its file's name and text) may be shown in the visual editor; no notice shown.
+    virtual bool canUseVisualEditor(const QString &fileName, const QString &text)
     {
         (void)fileName;
+        (void)text;
         return true;
     }
     // A site-map profile given to open goes to the site-map tool instead.
@@ -231,6 +232,9 @@ public:
     void DesignFetchText();
     void DesignLoadSource(const QString &text, const QString &base);
     QString DocumentTempFileName(int index = -1);
+    // What relative addresses resolve against in the visual view: the page's file, or the
+    // working folder for an untitled page. Creates no file.
+    QString DocumentDesignBase(int index = -1);
     void SetMainCaption(const QString &fileName);
     void DocumentUpdateTabCaption(int index = -1);
     void DocumentCaretToBody();

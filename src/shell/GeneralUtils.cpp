@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 const QString PathTooLongText =
     QStringLiteral("The path to the file is too long, please ensure the path is less than 255 characters.");
 
@@ -201,6 +203,35 @@ void LoadBackgroundImage(QLabel *image)
     LoadGifResource(QStringLiteral("BACKGROUND"), image);
 }
 
+QRect FitWindowRect(qint64 left, qint64 top, qint64 right, qint64 bottom, const QList<QRect> &areas)
+{
+    if (areas.isEmpty())
+        return {};
+    const auto overlap = [&](const QRect &area) {
+        const qint64 x1 = std::max<qint64>(left, area.left());
+        const qint64 y1 = std::max<qint64>(top, area.top());
+        const qint64 x2 = std::min<qint64>(right, qint64(area.left()) + area.width());
+        const qint64 y2 = std::min<qint64>(bottom, qint64(area.top()) + area.height());
+        return x2 > x1 && y2 > y1 ? (x2 - x1) * (y2 - y1) : qint64(0);
+    };
+    QRect area = areas.constFirst();
+    qint64 best = overlap(area);
+    for (const QRect &candidate : areas) {
+        const qint64 shared = overlap(candidate);
+        if (shared > best) {
+            best = shared;
+            area = candidate;
+        }
+    }
+    const qint64 areaLeft = area.left();
+    const qint64 areaTop = area.top();
+    const qint64 width = std::clamp<qint64>(right - left, 1, std::max(area.width(), 1));
+    const qint64 height = std::clamp<qint64>(bottom - top, 1, std::max(area.height(), 1));
+    const qint64 x = std::clamp<qint64>(left, areaLeft, areaLeft + std::max<qint64>(area.width() - width, 0));
+    const qint64 y = std::clamp<qint64>(top, areaTop, areaTop + std::max<qint64>(area.height() - height, 0));
+    return QRect(int(x), int(y), int(width), int(height));
+}
+
 int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile)
 {
     if (!form || !apply)
@@ -210,12 +241,18 @@ int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile)
         return 0;
     const QRect work = screen->availableGeometry();
     namespace K = SettingsKeys;
-    const int left = K::PositionLeft.read(iniFile, work.left());
-    const int top = K::PositionTop.read(iniFile, work.top());
-    const int right = K::PositionRight.read(iniFile, work.left() + work.width());
-    const int bottom = K::PositionBottom.read(iniFile, work.top() + work.height());
+    const qint64 left = K::PositionLeft.read(iniFile, work.left());
+    const qint64 top = K::PositionTop.read(iniFile, work.top());
+    const qint64 right = K::PositionRight.read(iniFile, work.left() + work.width());
+    const qint64 bottom = K::PositionBottom.read(iniFile, work.top() + work.height());
     const int state = K::PositionState.read(iniFile, 0);
-    form->setGeometry(left, top, right - left, bottom - top);
+    // The window's own screen first: it wins when the stored place is on no screen.
+    QList<QRect> areas{work};
+    for (QScreen *other : QGuiApplication::screens()) {
+        if (other != screen)
+            areas += other->availableGeometry();
+    }
+    form->setGeometry(FitWindowRect(left, top, right, bottom, areas));
     return state;
 }
 

@@ -10,6 +10,8 @@
 #include "core/PathNames.h"
 #include "core/SpellChecker.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -56,7 +58,16 @@ void LoadBackgroundImage(QLabel *image);
 // and State from the ini file; with apply set, moves and sizes the window and
 // returns State (0 normal, 1 maximised, 2 minimised). Returns 0 without apply or
 // when there is no screen.
+// The rectangle is clamped into the screens' work areas first (FitWindowRect).
 int LoadFormPosition(QWidget *form, bool apply, const QString &iniFile);
+
+// A window rectangle given by its edges (as stored, any 32-bit values) made to
+// fit one of the work areas: the one it overlaps most, else the first. Width and
+// height are cut to the area's, then the rectangle is moved inside it. Computed
+// in 64 bits, so edges at the ends of the int range cannot overflow. An empty or
+// inverted rectangle keeps its place and gets the smallest size (the window's
+// minimum size then applies). Null when there is no area.
+QRect FitWindowRect(qint64 left, qint64 top, qint64 right, qint64 bottom, const QList<QRect> &areas);
 // Writes [Position] State, then Top, Left, Right and Bottom of the window's
 // normal (restored) bounds.
 void SaveFormPosition(QWidget *form, const QString &iniFile);

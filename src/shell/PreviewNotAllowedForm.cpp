@@ -10,7 +10,6 @@ TfrmPreviewNotAllowed::TfrmPreviewNotAllowed(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmPreviewNotAllowed"));
     setWindowTitle(QStringLiteral("Preview/Design mode not allowed"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(435, 98);
 
     imgNote = new QLabel(this);
     imgNote->setObjectName(QStringLiteral("imgNote"));
@@ -32,4 +31,6 @@ TfrmPreviewNotAllowed::TfrmPreviewNotAllowed(QWidget *parent) : QDialog(parent)
     layout->addWidget(lblNote, 0, 1);
     layout->addWidget(lblPreferences, 1, 1);
     layout->addWidget(btnOK, 2, 1, Qt::AlignRight);
+    // The window takes the size its texts need (a fixed size clipped them), and keeps it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString Section = QStringLiteral("RecentFiles");
 
@@ -26,6 +27,12 @@ QString entryKey(int index)
 
 QStringList RecentFileList = emptyList();
 
+RecentFilesNotifier &recentFilesNotifier()
+{
+    static RecentFilesNotifier notifier;
+    return notifier;
+}
+
 QString RecentFilesPath()
 {
     return AppPaths::programFolder() + QStringLiteral("/mru.ini");
@@ -37,11 +44,10 @@ void LoadRecentFiles()
     const IniFile ini(RecentFilesPath());
     // Count is the highest index written; indexes past the list are ignored.
     const int count = ini.readInteger(Section, QStringLiteral("Count"), 0);
-    if (count <= 0)
-        return;
-    const int last = std::min(count, RecentFileCount - 1);
+    const int last = count <= 0 ? -1 : std::min(count, RecentFileCount - 1);
     for (int i = 0; i <= last; ++i)
         RecentFileList[i] = ini.readString(Section, entryKey(i));
+    emit recentFilesNotifier().changed();
 }
 
 bool SaveRecentFiles()
@@ -73,4 +79,5 @@ void AddRecentFile(const QString &fileName)
     const qsizetype from = found < 0 ? RecentFileCount - 1 : found;
     RecentFileList.removeAt(from);
     RecentFileList.prepend(fileName);
+    emit recentFilesNotifier().changed();
 }

@@ -3,6 +3,7 @@
 // "mru.ini" in the program folder. Loaded once at start, changed in memory
 // while the program runs and written once at exit.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,17 @@ bool SaveRecentFiles();
 // Puts the name first. A name already in the list (compared with case, as
 // file names are) moves to the front; otherwise the oldest entry drops out.
 void AddRecentFile(const QString &fileName);
+
+// Tells whoever shows the list (the Recent Files menu) that it changed: after every
+// load and after every added name.
+class RecentFilesNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void changed();
+};
+RecentFilesNotifier &recentFilesNotifier();

@@ -398,7 +398,10 @@ int TfrmTipOfTheDay::nextStartIndex() const
 
 QString TipsFileName()
 {
-    return AppPaths::dataFolder() + QStringLiteral("/tips.dat");
+    // The shipped tips are a default: copied into the program folder when it has none, so
+    // that the tips read are the user's own file, which may hold tips of their own.
+    AppPaths::seedDefaults({QStringLiteral("tips.dat")});
+    return AppPaths::programFolder() + QStringLiteral("/tips.dat");
 }
 
 void ShowTipOfTheDay(bool forced, QWidget *owner)

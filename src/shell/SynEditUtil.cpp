@@ -5,12 +5,15 @@
 #include "shell/ParserScript.h"
 #include "shell/SettingsKeys.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace
@@ -158,4 +161,28 @@ bool ConfigureSourceEdit(QsciScintilla *editBox)
     if (!editBox->findChild<QObject *>(QStringLiteral("UrlMarker"), Qt::FindDirectChildrenOnly))
         new UrlMarker(editBox);
     return true;
+}
+
+int RemoveKeyBindings(QsciScintilla *editBox, const QList<QKeySequence> &keys)
+{
+    if (!editBox)
+        return 0;
+    // The control binds a key as one number: the key code with its modifier bits. The
+    // keypad bit never takes part in its bindings.
+    QSet<int> taken;
+    for (const QKeySequence &sequence : keys)
+        if (!sequence.isEmpty())
+            taken.insert(sequence[0].toCombined() & ~int(Qt::KeypadModifier));
+    int removed = 0;
+    for (QsciCommand *command : editBox->standardCommands()->commands()) {
+        if (command->key() != 0 && taken.contains(command->key())) {
+            command->setKey(0);
+            ++removed;
+        }
+        if (command->alternateKey() != 0 && taken.contains(command->alternateKey())) {
+            command->setAlternateKey(0);
+            ++removed;
+        }
+    }
+    return removed;
 }

@@ -2,6 +2,8 @@
 // The parser table: which highlighting parser a file gets, where its script lies,
 // and the preparation of the small highlighted edit boxes used by dialogs.
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 class QsciScintilla;
@@ -34,3 +36,8 @@ bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder = 
 // Vertical scroll bar only, word wrap, no gutter, auto-indent, backspace
 // unindents, undo, addresses underlined. Returns true.
 bool ConfigureSourceEdit(QsciScintilla *editBox);
+
+// Takes the given keys away from the control's own key bindings (each key combination
+// with its modifiers), so that the window's commands receive them. Keys the control
+// does not bind are ignored; its other bindings stay. Returns how many were removed.
+int RemoveKeyBindings(QsciScintilla *editBox, const QList<QKeySequence> &keys);

@@ -8,15 +8,19 @@
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynEditUtil.h"
+#include "shell/tsEditorConst.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -30,6 +34,26 @@ namespace
 constexpr int lineNumberMargin = 0;
 constexpr int bookmarkMargin = 1;
 constexpr int bookmarkMarginWidth = 16;
+
+// A bookmark's mark: its number in white on a filled badge, so that it stands out on any
+// gutter colour (a bare digit in the gutter's own text colour was hard to see).
+QImage bookmarkBadge(int n)
+{
+    QImage badge(14, 14, QImage::Format_ARGB32_Premultiplied);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x0B, 0x2A, 0x66));
+    painter.setBrush(QColor(0x1E, 0x5A, 0xC8));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(n));
+    return badge;
+}
 
 QStringList localFiles(const QMimeData *data)
 {
@@ -126,6 +150,10 @@ protected:
         emit m_memo->OnUpdateSelection(m_memo);
     }
 
+    // The control's own menu never shows: the window opens its editor menu when the right
+    // button is released.
+    void contextMenuEvent(QContextMenuEvent *event) override { event->accept(); }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         emit m_memo->OnKeyDown(this, event);
@@ -168,7 +196,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     m_editor->setMarginMarkerMask(bookmarkMargin, (1 << SynMemoBookmarks::Count) - 1);
     m_editor->setMarginMarkerMask(lineNumberMargin, 0);
     for (int n = 0; n < SynMemoBookmarks::Count; ++n)
-        m_editor->markerDefine(static_cast<char>('0' + n), n);
+        m_editor->markerDefine(bookmarkBadge(n), n);
     m_editor->setMarginLineNumbers(lineNumberMargin, true);
     applyGutter();
 
@@ -361,7 +389,7 @@ void TSynMemo::LoadParserFile(const QString &fileName)
 {
     const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
     if (!QFileInfo(path).isFile()) {
-        prompts().message(QGuiApplication::applicationDisplayName(),
+        prompts().message(ApplicationTitle(),
                           QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
                           PromptButtons::Ok, this);
         return;
@@ -593,8 +621,13 @@ void TSynMemo::ClearBookmark(int n)
 void TSynMemo::SpellCheck()
 {
     SpellDialog dialog(m_editor, m_speller->dictionary(), this);
-    if (!dialog.currentWord().isEmpty())
-        dialog.exec();
+    if (dialog.currentWord().isEmpty()) {
+        // Without a word to offer the dialog would not show: say that the check ran.
+        prompts().message(dialog.windowTitle(), QStringLiteral("No misspelled words were found."),
+                          PromptIcon::Information, PromptButtons::Ok, this);
+        return;
+    }
+    dialog.exec();
     m_speller->documentChanged();
 }
 

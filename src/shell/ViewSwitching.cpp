@@ -237,8 +237,8 @@ bool TViewSwitcher::switchToVisual()
 
     // The document may have been saved under a new name above: read its state afresh.
     QString base = m_hooks.baseFolder ? m_hooks.baseFolder() : QString();
-    if (base.isEmpty() && m_hooks.tempFileName)
-        base = m_hooks.tempFileName();
+    if (base.isEmpty() && m_hooks.pageLocation)
+        base = m_hooks.pageLocation();
     const QString page = m_hooks.documentText ? m_hooks.documentText() : text;
     const WaitOutcome outcome = waitForLoad([this, &page, &base]() { m_editor->loadSource(page, base); });
     if (outcome == WaitAborted)

@@ -57,7 +57,8 @@ public:
         std::function<void(bool)> setModified;
         // Folder (or file) against which the visual editor resolves relative addresses.
         std::function<QString()> baseFolder;
-        std::function<QString()> tempFileName;
+        // Used when baseFolder is empty: the page's file, or a folder for a page never saved.
+        std::function<QString()> pageLocation;
         std::function<void(int)> setDocumentView;
         // Selects a range of the code editor (0-based index and length into documentText).
         std::function<void(qsizetype, qsizetype)> selectText;

@@ -1,5 +1,7 @@
 #include "shell/tsEditorConst.h"
 
+#include <QCoreApplication>
+
 TEditorSettings *AppSettings = nullptr;
 
 QString ProgramFolder;
@@ -8,6 +10,11 @@ QString HelpFileName;
 QString ParsersFolder;
 
 QString AppTitle;
+
+QString ApplicationTitle()
+{
+    return AppTitle.isEmpty() ? QCoreApplication::applicationName() : AppTitle;
+}
 
 QString WorkingFolder;
 QString ImagesFolder;

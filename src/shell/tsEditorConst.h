@@ -22,6 +22,9 @@ extern QString HelpFileName;
 extern QString ParsersFolder;
 
 extern QString AppTitle;
+// The caption of the program's own messages: AppTitle, or the application's name before
+// the start-up has set it.
+QString ApplicationTitle();
 
 extern QString WorkingFolder;
 extern QString ImagesFolder;

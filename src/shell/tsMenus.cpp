@@ -3,10 +3,10 @@
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandTable.h"
+#include "shell/tsEditorConst.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QObject>
 #include <QWidget>
@@ -132,8 +132,7 @@ bool CommandDispatcher::MenuCommand(int code, const QString &caption, const QStr
             return true;
         } catch (...) {
             const QString text = unexpectedErrorText(std::current_exception());
-            prompts().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error, PromptButtons::Ok,
-                              m_messageOwner.data());
+            prompts().message(ApplicationTitle(), text, PromptIcon::Error, PromptButtons::Ok, m_messageOwner.data());
             return false;
         }
     };

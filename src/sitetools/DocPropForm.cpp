@@ -17,8 +17,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -29,6 +31,7 @@ namespace
 {
 
 const char Caption[] = "Document Properties";
+constexpr QSize SwatchSize(32, 14);
 
 // "Label|masks|Label|masks" as the desktop file dialog wants it.
 QString dialogFilter(const QString &filter)
@@ -43,12 +46,31 @@ QString dialogFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// The swatch is a picture filled with the very colour that will be written, beside its
+// value; a styled button background is repainted by some styles (hover, default button).
 void showSwatch(QPushButton *button, ColorValue color)
 {
-    const QColor c = ColorValueToQColor(color);
-    button->setToolTip(ColorToHTML(color));
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                              .arg(c.name(), c.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+    const QString value = ColorToHTML(color);
+    QPixmap swatch(SwatchSize);
+    swatch.fill(ColorValueToQColor(color));
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(SwatchSize);
+    button->setText(value);
+    button->setToolTip(value);
+}
+
+ColorValue DocProps::BodyColors::*memberOf(DocProps::BodyField field)
+{
+    switch (field) {
+    case DocProps::BackgroundField:
+        return &DocProps::BodyColors::background;
+    case DocProps::TextField:
+        return &DocProps::BodyColors::text;
+    case DocProps::LinkField:
+        return &DocProps::BodyColors::link;
+    default:
+        return &DocProps::BodyColors::visited;
+    }
 }
 
 bool beginsWithUntitled(const QString &path)
@@ -76,22 +98,25 @@ TfrmDocProps::TfrmDocProps(QWidget *owner) : QDialog(owner)
     auto *middle = new QHBoxLayout;
     auto *colorsBox = new QGroupBox(QStringLiteral("Colors"), this);
     auto *grid = new QGridLayout(colorsBox);
-    const auto addColor = [&](int row, const QString &label, const char *name,
-                              ColorValue DocProps::BodyColors::*which) {
+    const auto addColor = [&](int row, const QString &label, const char *name, const QString &accessible,
+                              DocProps::BodyField field) {
         auto *button = new QPushButton(colorsBox);
         button->setObjectName(QString::fromLatin1(name));
-        button->setMinimumWidth(80);
+        button->setAccessibleName(accessible);
+        button->setAutoDefault(false);
         auto *caption = new QLabel(label, colorsBox);
         caption->setBuddy(button);
         grid->addWidget(caption, row, 0);
         grid->addWidget(button, row, 1);
-        connect(button, &QPushButton::clicked, this, [this, which] { pickColor(which); });
+        connect(button, &QPushButton::clicked, this, [this, field] { pickColor(field); });
         return button;
     };
-    btnBackground = addColor(0, QStringLiteral("Back&ground:"), "btnBackground", &DocProps::BodyColors::background);
-    btnText = addColor(1, QStringLiteral("Te&xt:"), "btnText", &DocProps::BodyColors::text);
-    btnLink = addColor(2, QStringLiteral("&Link:"), "btnLink", &DocProps::BodyColors::link);
-    btnVisited = addColor(3, QStringLiteral("&Visited Link:"), "btnVisited", &DocProps::BodyColors::visited);
+    btnBackground = addColor(0, QStringLiteral("Back&ground:"), "btnBackground", QStringLiteral("Background colour"),
+                             DocProps::BackgroundField);
+    btnText = addColor(1, QStringLiteral("Te&xt:"), "btnText", QStringLiteral("Text colour"), DocProps::TextField);
+    btnLink = addColor(2, QStringLiteral("&Link:"), "btnLink", QStringLiteral("Link colour"), DocProps::LinkField);
+    btnVisited = addColor(3, QStringLiteral("&Visited Link:"), "btnVisited", QStringLiteral("Visited link colour"),
+                          DocProps::VisitedField);
     middle->addWidget(colorsBox);
 
     htmlPreview = new QTextBrowser(this);
@@ -166,6 +191,7 @@ void TfrmDocProps::setPage(const QString &page, const QString &documentPath)
     m_page = page;
     m_imagePath.clear();
     m_pictureChosen = false;
+    m_set = {};
     setBaseFolder(documentPath);
     const DocProps::PageProps props = DocProps::ReadPageProps(page);
     m_colors = props.colors;
@@ -184,6 +210,7 @@ void TfrmDocProps::setFields(const QString &documentPath, const DocProps::BodyCo
     m_codeMode = false;
     m_imagePath.clear();
     m_pictureChosen = false;
+    m_set = {};
     setBaseFolder(documentPath);
     m_colors = colors;
     txtTitle->setText(title);
@@ -198,6 +225,18 @@ void TfrmDocProps::setFields(const QString &documentPath, const DocProps::BodyCo
 void TfrmDocProps::setColors(const DocProps::BodyColors &colors)
 {
     m_colors = colors;
+    for (int n = DocProps::BackgroundField; n <= DocProps::VisitedField; ++n)
+        m_set[n] = true;
+    showColors();
+    drawPreview();
+}
+
+void TfrmDocProps::setColor(DocProps::BodyField field, ColorValue color)
+{
+    if (field < DocProps::BackgroundField || field > DocProps::VisitedField)
+        return;
+    m_colors.*memberOf(field) = color;
+    m_set[field] = true;
     showColors();
     drawPreview();
 }
@@ -222,14 +261,11 @@ void TfrmDocProps::showColors()
     showSwatch(btnVisited, m_colors.visited);
 }
 
-void TfrmDocProps::pickColor(ColorValue DocProps::BodyColors::*which)
+void TfrmDocProps::pickColor(DocProps::BodyField field)
 {
-    const QColor chosen = QColorDialog::getColor(ColorValueToQColor(m_colors.*which), this);
-    if (!chosen.isValid())
-        return;
-    m_colors.*which = QColorToColorValue(chosen);
-    showColors();
-    drawPreview();
+    const QColor chosen = QColorDialog::getColor(ColorValueToQColor(m_colors.*memberOf(field)), this);
+    if (chosen.isValid())
+        setColor(field, QColorToColorValue(chosen));
 }
 
 void TfrmDocProps::browsePicture()
@@ -246,6 +282,7 @@ void TfrmDocProps::choosePicture(const QString &file)
     txtImage->setText(info.fileName());
     m_imagePath = info.absoluteFilePath();
     m_pictureChosen = true;
+    m_set[DocProps::PictureField] = true;
     // A copy beside untitled pages; a file of that name already there is the user's own
     // and is left alone.
     if (!WorkingFolder.isEmpty() && QFileInfo(WorkingFolder).isDir()) {
@@ -269,16 +306,15 @@ void TfrmDocProps::chooseScheme(int index)
         return;
     cbSchemes->setCurrentIndex(index);
     updateSchemeButtons();
+    DocProps::BodyColors chosen = m_colors;
     if (index == 0) {
-        m_colors = DocProps::BodyColors();
+        chosen = DocProps::BodyColors();
     } else {
         const QString file = DocProps::SchemeFileName(ProgramFolder, cbSchemes->itemText(index));
-        if (file.isEmpty() || !QFileInfo::exists(file))
+        if (file.isEmpty() || !QFileInfo::exists(file) || !DocProps::ReadSchemeFile(file, chosen))
             return;
-        DocProps::ReadSchemeFile(file, m_colors);
     }
-    showColors();
-    drawPreview();
+    setColors(chosen);
 }
 
 void TfrmDocProps::saveScheme()
@@ -361,7 +397,7 @@ void TfrmDocProps::drawPreview()
 void TfrmDocProps::btnOKClick()
 {
     if (m_codeMode) {
-        const DocProps::PageEdit edit{txtTitle->text(), m_colors, backgroundValue()};
+        const DocProps::PageEdit edit{txtTitle->text(), m_colors, backgroundValue(), m_set};
         const DocProps::PagePlan plan = DocProps::PlanWritePageProps(m_page, edit);
         if (!plan.bodyFound)
             prompts().message(QString::fromLatin1(Caption), QStringLiteral("Can't find original Body tag to replace"),
@@ -378,7 +414,8 @@ bool ExecuteDocProps(QString &pageText, const QString &documentPath)
 }
 
 bool ExecuteDocPropsFields(const QString &documentPath, QString &backgroundColor, QString &textColor,
-                           QString &backgroundImage, QString &title, QString &visitedColor, QString &linkColor)
+                           QString &backgroundImage, QString &title, QString &visitedColor, QString &linkColor,
+                           DocProps::FieldsSet *set)
 {
     // A colour the caller has no value for starts black.
     const auto colorOf = [](const QString &text) {
@@ -401,5 +438,7 @@ bool ExecuteDocPropsFields(const QString &documentPath, QString &backgroundColor
             visitedColor = ColorToHTML(out.visited);
             title = form.title();
             backgroundImage = form.backgroundValue();
+            if (set)
+                *set = form.fieldsSet();
         });
 }

@@ -30,7 +30,12 @@ public:
                    const QString &backgroundImage);
 
     DocProps::BodyColors colors() const { return m_colors; }
+    // Sets all four colours, as a scheme does; they count as chosen by the user.
     void setColors(const DocProps::BodyColors &colors);
+    // One colour, as its colour button does after the colour dialog.
+    void setColor(DocProps::BodyField field, ColorValue color);
+    // The body attributes the user set since the page or values were loaded.
+    DocProps::FieldsSet fieldsSet() const { return m_set; }
     QString title() const;
     // The background value to write: the picture last chosen with the button (relative
     // to the document when it has a path), else the value the page or caller gave.
@@ -69,7 +74,7 @@ public:
 
 private:
     void setBaseFolder(const QString &documentPath);
-    void pickColor(ColorValue DocProps::BodyColors::*which);
+    void pickColor(DocProps::BodyField field);
     void showColors();
     void updateSchemeButtons();
     void browsePicture();
@@ -84,6 +89,7 @@ private:
     QString m_imagePath;
     QString m_givenBackground; // as the page or caller had it
     bool m_pictureChosen = false;
+    DocProps::FieldsSet m_set = {};
 };
 
 // Code mode. After Cool the page text is the edited text and the result is true;
@@ -93,5 +99,7 @@ bool ExecuteDocProps(QString &pageText, const QString &documentPath);
 // Fields mode. Colours come in as colour text (empty reads as black) and go out as
 // "#RRGGBB"; the title as typed; the background as the page had it or, after a picture
 // was chosen, that picture relative to the document (its path when none was given).
+// *set, when given, tells which of the values the user set.
 bool ExecuteDocPropsFields(const QString &documentPath, QString &backgroundColor, QString &textColor,
-                           QString &backgroundImage, QString &title, QString &visitedColor, QString &linkColor);
+                           QString &backgroundImage, QString &title, QString &visitedColor, QString &linkColor,
+                           DocProps::FieldsSet *set = nullptr);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 
 namespace DocProps
@@ -205,13 +206,15 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
         return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + DocumentText::EscapeAttribute(values[n]) +
                QLatin1Char('"');
     };
+    if (std::none_of(edit.set.begin(), edit.set.end(), [](bool set) { return set; }))
+        return plan;
     std::array<bool, 5> present = {};
     QStringList parts;
     for (const HtmlAttribute &a : body->attributes) {
         int n = 0;
         while (n < 5 && a.name != QLatin1String(BodyNames[n]))
             ++n;
-        if (n < 5) {
+        if (n < 5 && edit.set[n]) {
             present[n] = true;
             parts.append(setting(n));
         } else {
@@ -219,7 +222,7 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
         }
     }
     for (int n = 0; n < 5; ++n)
-        if (!present[n])
+        if (edit.set[n] && !present[n])
             parts.append(setting(n));
     const QString newTag = QStringLiteral("<body ") + parts.join(QLatin1Char(' ')) + QLatin1Char('>');
 

@@ -10,8 +10,10 @@
 #include "shell/ColorValue.h"
 
 #include <QList>
+
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace DocProps
 {
@@ -44,11 +46,18 @@ PageProps ReadPageProps(const QString &page);
 // when the text is none of these.
 bool ReadMarkupColor(const QString &text, ColorValue &color);
 
+// The body attributes the dialog edits, in the order of BodyColors and then the picture.
+enum BodyField { BackgroundField, TextField, LinkField, VisitedField, PictureField, BodyFieldCount };
+// Which of them the user set. Only those are written: an attribute the user left alone
+// stays as the page wrote it, and one the page lacks is not added.
+using FieldsSet = std::array<bool, BodyFieldCount>;
+
 // What the dialog hands back for the page.
 struct PageEdit {
     QString title;
     BodyColors colors;
     QString background; // written as given (escaped)
+    FieldsSet set = {};
 };
 
 struct PagePlan {
@@ -57,9 +66,9 @@ struct PagePlan {
 };
 
 // Every title element equal to the first one gets the new title; a page without one is
-// left without. Every body start tag equal to the first one gets the four colours and
-// the background set (the attributes replaced in place, missing ones appended); its
-// other attributes stay as written.
+// left without. Every body start tag equal to the first one gets the attributes the user
+// set (replaced in place, missing ones appended); its other attributes stay as written,
+// and a body tag with nothing set is not touched.
 PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit);
 // The page with the plan applied.
 QString WritePageProps(const QString &page, const PageEdit &edit, bool *bodyFound = nullptr);

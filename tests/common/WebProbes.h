@@ -49,18 +49,27 @@ inline QVariant evaluateInEditor(WebVisualEditor *editor, const QString &script)
     return result;
 }
 
+inline const QString pictureAndStyleProbe =
+    QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
+                   "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
+                   " (h ? getComputedStyle(h).color : '');})()");
+
+inline bool pictureAndStyleState(const QString &state)
+{
+    const QStringList parts = state.split(QLatin1Char('|'));
+    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
+}
+
 // The page's first picture has arrived and the style sheet's heading colour applies.
 inline bool pictureAndStyleShown(QWebEngineView *view)
 {
-    if (!view)
-        return false;
-    const QString state =
-        evaluate(view, QStringLiteral("(function(){var i=document.images[0]; var h=document.querySelector('h1');"
-                                      "return (i && i.complete ? i.naturalWidth : 0) + '|' +"
-                                      " (h ? getComputedStyle(h).color : '');})()"))
-            .toString();
-    const QStringList parts = state.split(QLatin1Char('|'));
-    return parts.size() == 2 && parts[0].toInt() > 0 && parts[1] == headingColour;
+    return view && pictureAndStyleState(evaluate(view, pictureAndStyleProbe).toString());
+}
+
+// The same for the visual editor, asked in its own world (the page's scripts are off there).
+inline bool pictureAndStyleShown(WebVisualEditor *editor)
+{
+    return editor && pictureAndStyleState(evaluateInEditor(editor, pictureAndStyleProbe).toString());
 }
 
 inline QString bodyText(QWebEngineView *view)

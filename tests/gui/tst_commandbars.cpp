@@ -180,7 +180,9 @@ void TestCommandBars::actionsCarryNameAndCode()
         QCOMPARE(commandCode(action), def.code);
         QCOMPARE(action->text(), QString::fromUtf8(def.caption));
         QCOMPARE(action->isCheckable(), def.has(CommandFlag::Checkable));
-        if (def.has(CommandFlag::Hidden))
+        // A hidden item with keys stays visible to Qt, which would otherwise switch its
+        // keys off (it is in no menu or bar).
+        if (def.has(CommandFlag::Hidden) && def.shortcut[0] == '\0')
             QVERIFY2(!action->isVisible(), def.name);
     }
     QCOMPARE(m_bars.actions.size(), named);
@@ -245,7 +247,11 @@ void TestCommandBars::ownPicturesRender()
 void TestCommandBars::hiddenItemsKeepWorkingShortcuts()
 {
     QAction *newDoc = m_bars.action("miNew");
-    QVERIFY(newDoc && !newDoc->isVisible());
+    QVERIFY(newDoc);
+    // Visible to Qt (an invisible action's keys are off), enabled once it can run, and
+    // still shown by no menu or bar.
+    QVERIFY(newDoc->isVisible());
+    QCOMPARE(newDoc->associatedObjects(), QList<QObject *>{m_window.get()});
     QCOMPARE(newDoc->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     // Attached to the window, so the shortcut works though no menu shows the item.
     QVERIFY(m_window->actions().contains(newDoc));

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPushButton>
 
 namespace
@@ -250,6 +251,71 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), shown.left(shown.size() - 1));
         QLocale::setDefault(QLocale::c());
+    }
+
+    // What a paste (or a drop) brings into a number box is held to the characters typing
+    // may enter; a value the page wrote in another form can still be edited around.
+    void numberBoxesHoldPastedText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        const QString image = QStringLiteral("<img width=\"150\">");
+        QTest::newRow("letters refused") << image << "img"
+                                         << "widthBox" << 3 << 0 << "12a"
+                                         << "150";
+        QTest::newRow("digits taken") << image << "img"
+                                      << "widthBox" << 1 << 0 << "34"
+                                      << "13450";
+        QTest::newRow("no decimals in the image width") << image << "img"
+                                                        << "widthBox" << 3 << 0 << "3.5"
+                                                        << "150";
+        QTest::newRow("decimals in the rule thickness") << "<hr size=\"2\">"
+                                                        << "hr"
+                                                        << "thicknessBox" << 1 << 0 << ".5"
+                                                        << "2.5";
+        QTest::newRow("value of another form edited around") << "<img width=\"50%\">"
+                                                             << "img"
+                                                             << "widthBox" << 2 << 1 << "7"
+                                                             << "57%";
+        QTest::newRow("value of another form takes no more letters") << "<img width=\"50%\">"
+                                                                     << "img"
+                                                                     << "widthBox" << 3 << 0 << "px"
+                                                                     << "50%";
+    }
+    void numberBoxesHoldPastedText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, panel);
+        QFETCH(QString, box);
+        QFETCH(int, cursor);
+        QFETCH(int, backspaces);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        std::unique_ptr<TCustomDHTMLProp> p;
+        if (panel == QLatin1String("img"))
+            p = std::make_unique<TDHTMLPropImage>();
+        else
+            p = std::make_unique<TDHTMLPropRule>();
+        FakeVisualEditor editor;
+        editor.loadSource(html, QString());
+        QVERIFY(editor.select(panel));
+        p->setDHTMLEdit(&editor);
+        auto *edit = p->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        const QString before = edit->text();
+        QVERIFY(!before.isEmpty());
+        edit->setCursorPosition(cursor);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText(pasted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+        edit->paste();
+        QCOMPARE(edit->text(), shown);
     }
 
     void colourButtonsWriteAndRemove()

@@ -9,6 +9,7 @@
 #include "app/CommandHost.h"
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
+#include "authoring/HTMLUtils.h"
 #include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandTable.h"
@@ -38,7 +39,6 @@
 
 namespace
 {
-
 
 DocProps::BodyColors colors(ColorValue background, ColorValue text, ColorValue link, ColorValue visited)
 {
@@ -74,6 +74,9 @@ private slots:
     void schemes();
     void previewShowsColoursAndPicture();
     void commandInCodeViewIsOneUndoStep();
+    void onlyWhatWasSetIsWritten_data();
+    void onlyWhatWasSetIsWritten();
+    void swatchesShowWhatIsWritten();
     void commandInVisualView();
     void commandOnTheMainWindow();
 };
@@ -368,16 +371,114 @@ void TestDocPropsDialog::commandInCodeViewIsOneUndoStep()
     QVERIFY(dispatcher.MenuCommand(21003, QString(), QString()));
     QCOMPARE(memo->Text(), before);
 
+    memo->setSelStart(int(before.indexOf(QStringLiteral("one"))) + 1);
     whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
         form->txtTitle->setText(QStringLiteral("B"));
+        form->setColor(DocProps::BackgroundField, RGBToColor(0xFF, 0xEE, 0xDD));
         form->btnOK->click();
     });
     QVERIFY(dispatcher.MenuCommand(21003, QString(), QString()));
-    QCOMPARE(memo->Text(), QStringLiteral("<html>\r\n<head><title>B</title></head>\r\n<body bgcolor=\"#FFFFFF\" "
-                                          "text=\"#000000\" link=\"#0000FF\" vlink=\"#FF00FF\" background=\"\">"
-                                          "\r\n<p>one</p>\r\n</body>\r\n</html>"));
+    const QString after = QStringLiteral("<html>\r\n<head><title>B</title></head>\r\n<body bgcolor=\"#FFEEDD\">"
+                                         "\r\n<p>one</p>\r\n</body>\r\n</html>");
+    QCOMPARE(memo->Text(), after);
+    // Nothing is left selected; the caret stays before "one".
+    QCOMPARE(memo->SelLength(), 0);
+    QCOMPARE(memo->SelStart(), int(after.indexOf(QStringLiteral("one"))) + 1);
     memo->Undo();
     QCOMPARE(memo->Text(), before);
+}
+
+// The command in the code view, on a page that sets some body attributes: only what the
+// user set in the dialog is written, each attribute the page had stays as written.
+void TestDocPropsDialog::onlyWhatWasSetIsWritten_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("body");
+    const QString page = QStringLiteral("<body bgcolor=white link=\"#00f\" class=\"x\">");
+    QTest::newRow("nothing") << "none" << page;
+    QTest::newRow("background colour") << "background"
+                                       << "<body bgcolor=\"#102030\" link=\"#00f\" class=\"x\">";
+    QTest::newRow("text colour, absent before") << "text"
+                                                << "<body bgcolor=white link=\"#00f\" class=\"x\" text=\"#102030\">";
+    QTest::newRow("link colour") << "link"
+                                 << "<body bgcolor=white link=\"#102030\" class=\"x\">";
+    QTest::newRow("visited colour") << "visited"
+                                    << "<body bgcolor=white link=\"#00f\" class=\"x\" vlink=\"#102030\">";
+    QTest::newRow("picture") << "picture"
+                             << "<body bgcolor=white link=\"#00f\" class=\"x\" background=\"tile.gif\">";
+    QTest::newRow("title only") << "title" << page;
+}
+
+void TestDocPropsDialog::onlyWhatWasSetIsWritten()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, body);
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    DocumentList documents(memo, nullptr, &window);
+    const QString file = m_files->filePath(QStringLiteral("only.html"));
+    QVERIFY(writeFile(file, "<html><head><title>T</title></head>\n"
+                            "<body bgcolor=white link=\"#00f\" class=\"x\">\n<p>text</p></body></html>"));
+    const QString picture = m_files->filePath(QStringLiteral("tile.gif"));
+    QVERIFY(writeFile(picture, "GIF89a"));
+    QVERIFY(documents.DocumentOpen(file));
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Code; };
+    CommandDispatcher dispatcher;
+    RegisterFileCommands(dispatcher, host);
+
+    const ColorValue chosen = RGBToColor(0x10, 0x20, 0x30);
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
+        if (action == QLatin1String("background"))
+            form->setColor(DocProps::BackgroundField, chosen);
+        else if (action == QLatin1String("text"))
+            form->setColor(DocProps::TextField, chosen);
+        else if (action == QLatin1String("link"))
+            form->setColor(DocProps::LinkField, chosen);
+        else if (action == QLatin1String("visited"))
+            form->setColor(DocProps::VisitedField, chosen);
+        else if (action == QLatin1String("picture"))
+            form->choosePicture(picture);
+        else if (action == QLatin1String("title"))
+            form->txtTitle->setText(QStringLiteral("U"));
+        form->btnOK->click();
+    });
+    QVERIFY(dispatcher.MenuCommand(21003, QString(), QString()));
+    const QString title = action == QLatin1String("title") ? QStringLiteral("U") : QStringLiteral("T");
+    QCOMPARE(memo->Text(), QStringLiteral("<html><head><title>") + title + QStringLiteral("</title></head>\r\n") +
+                               body + QStringLiteral("\r\n<p>text</p></body></html>"));
+    QCOMPARE(memo->SelLength(), 0);
+}
+
+// Each colour button shows the colour that goes into the page, as a filled swatch and as
+// its "#RRGGBB" text, when the page is read and after a colour is chosen.
+void TestDocPropsDialog::swatchesShowWhatIsWritten()
+{
+    const auto swatchColor = [](QPushButton *button) {
+        const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    TfrmDocProps form;
+    form.setPage(QStringLiteral("<body text=\"#333333\">"), QString());
+    const DocProps::BodyColors shown = form.colors();
+    const QList<std::pair<QPushButton *, ColorValue>> buttons = {{form.btnBackground, shown.background},
+                                                                 {form.btnText, shown.text},
+                                                                 {form.btnLink, shown.link},
+                                                                 {form.btnVisited, shown.visited}};
+    for (const auto &[button, color] : buttons) {
+        QCOMPARE(button->text(), ColorToHTML(color));
+        QCOMPARE(swatchColor(button).name(QColor::HexRgb).toUpper(), ColorToHTML(color));
+        QVERIFY(!button->accessibleName().isEmpty());
+    }
+    QCOMPARE(form.btnLink->text(), QStringLiteral("#0000FF"));
+    QCOMPARE(form.btnText->text(), QStringLiteral("#333333"));
+
+    form.setColor(DocProps::LinkField, RGBToColor(0x12, 0x34, 0x56));
+    QCOMPARE(form.btnLink->text(), QStringLiteral("#123456"));
+    QCOMPARE(swatchColor(form.btnLink), QColor(0x12, 0x34, 0x56));
 }
 
 void TestDocPropsDialog::commandInVisualView()
@@ -426,6 +527,21 @@ void TestDocPropsDialog::commandInVisualView()
     QCOMPARE(visual->attributeOf(QStringLiteral("body"), 0, QStringLiteral("background")), QStringLiteral("bg.gif"));
     QCOMPARE(visual->attributeOf(QStringLiteral("body"), 0, QStringLiteral("alink")), QStringLiteral("#00FF00"));
     QVERIFY(visual->isModified());
+    // The picture nobody chose is not written again.
+    for (const QString &write : visual->writes())
+        QVERIFY2(!write.startsWith(QStringLiteral("body background=")), qPrintable(write));
+
+    // Only the one colour changed: only it is written.
+    visual->clearWrites();
+    shown = false;
+    whenModalShown<TfrmDocProps>([&](TfrmDocProps *form) {
+        shown = true;
+        form->setColor(DocProps::TextField, RGBToColor(0x44, 0x44, 0x44));
+        form->btnOK->click();
+    });
+    QVERIFY(dispatcher.MenuCommand(21003, QString(), QString()));
+    QTRY_VERIFY(shown);
+    QTRY_COMPARE(visual->writes(), QStringList{QStringLiteral("body text=#444444")});
 
     // Cancel writes nothing.
     visual->clearWrites();

@@ -8,6 +8,7 @@
 
 #include "app/CommandHost.h"
 #include "app/EditCommands.h"
+#include "app/SearchCommands.h"
 #include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
 #include "platform/FakeVisualEditor.h"
@@ -172,7 +173,8 @@ void TestEditCommands::codeViewCommands()
     CommandDispatcher dispatcher;
     QTreeWidget results;
     QString searchText;
-    RegisterEditCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
     QVERIFY(dispatcher.MenuCommand(code, caption, caption));
     QCOMPARE(memo->Text(), expected);
 }
@@ -213,7 +215,8 @@ void TestEditCommands::visualViewCommands()
     CommandDispatcher dispatcher;
     QTreeWidget results;
     QString searchText;
-    RegisterEditCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
     const QString source = memo->Text();
     QVERIFY(dispatcher.MenuCommand(code, QString(), QString()));
     QVERIFY(!visual->commands().isEmpty());
@@ -298,7 +301,8 @@ void TestEditCommands::linesToTable()
     CommandDispatcher dispatcher;
     QTreeWidget results;
     QString searchText;
-    RegisterEditCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(dispatcher.MenuCommand(20240, QString(), QString()));
     QCOMPARE(memo->Text(), expected);

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPageLayout>
@@ -208,7 +209,8 @@ void TestFileCommands::openSaveSaveAsClose()
     m_dialogs.openAnswers = {{file}};
     trigger("miOpen");
     QCOMPARE(m_dialogs.calls.size(), 1);
-    QCOMPARE(m_dialogs.calls.first().folder, WorkingFolder);
+    // Nothing open and no folder chosen yet: the user's home (see dialogStartFolder tests).
+    QCOMPARE(m_dialogs.calls.first().folder, QDir::homePath());
     QVERIFY(m_dialogs.calls.first().filterList.startsWith(HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks));
     QCOMPARE(m_window->documents()->DocumentCount(), 1);
     QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, file);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <limits>
+
 // Stands in for the desktop's handlers, so no test starts a browser.
 class UrlCatcher : public QObject
 {
@@ -245,6 +247,62 @@ private slots:
         QCOMPARE(other.geometry(), QRect(10, 10, 50, 50));
         QCOMPARE(LoadFormPosition(&other, true, ini), 1);
         QCOMPARE(other.geometry(), QRect(100, 120, 400, 300));
+    }
+
+    void windowRectFitsTheWorkAreas_data()
+    {
+        QTest::addColumn<qint64>("left");
+        QTest::addColumn<qint64>("top");
+        QTest::addColumn<qint64>("right");
+        QTest::addColumn<qint64>("bottom");
+        QTest::addColumn<QRect>("expected");
+        constexpr qint64 Min = std::numeric_limits<int>::min();
+        constexpr qint64 Max = std::numeric_limits<int>::max();
+        // Two screens side by side; the first has a panel of 40 pixels at its top.
+        QTest::newRow("inside, kept") << qint64(100) << qint64(120) << qint64(500) << qint64(420)
+                                      << QRect(100, 120, 400, 300);
+        QTest::newRow("whole first area")
+            << qint64(0) << qint64(40) << qint64(1280) << qint64(800) << QRect(0, 40, 1280, 760);
+        QTest::newRow("right at int max") << qint64(0) << qint64(40) << Max << qint64(800) << QRect(0, 40, 1280, 760);
+        QTest::newRow("left at int min") << Min << qint64(100) << qint64(600) << qint64(500)
+                                         << QRect(0, 100, 1280, 400);
+        QTest::newRow("all four at the extremes") << Min << Min << Max << Max << QRect(0, 40, 1280, 760);
+        QTest::newRow("bottom at int max") << qint64(10) << qint64(50) << qint64(410) << Max << QRect(10, 40, 400, 760);
+        QTest::newRow("off to the left") << qint64(-5000) << qint64(100) << qint64(-4600) << qint64(400)
+                                         << QRect(0, 100, 400, 300);
+        QTest::newRow("hanging over the right edge")
+            << qint64(1000) << qint64(100) << qint64(1400) << qint64(400) << QRect(880, 100, 400, 300);
+        QTest::newRow("mostly on the second screen")
+            << qint64(1200) << qint64(100) << qint64(2000) << qint64(600) << QRect(1280, 100, 800, 500);
+        QTest::newRow("far beyond the second screen")
+            << Max - 100 << qint64(0) << Max << qint64(300) << QRect(1180, 40, 100, 300);
+        QTest::newRow("inverted gets the least size")
+            << qint64(300) << qint64(300) << qint64(200) << qint64(200) << QRect(300, 300, 1, 1);
+    }
+
+    void windowRectFitsTheWorkAreas()
+    {
+        QFETCH(qint64, left);
+        QFETCH(qint64, top);
+        QFETCH(qint64, right);
+        QFETCH(qint64, bottom);
+        QFETCH(QRect, expected);
+        const QList<QRect> areas{QRect(0, 40, 1280, 760), QRect(1280, 0, 1024, 768)};
+        QCOMPARE(FitWindowRect(left, top, right, bottom, areas), expected);
+    }
+
+    void storedExtremesGiveAWindowOnScreen()
+    {
+        const QString ini = m_dir.filePath("extremes.ini");
+        IniFile file(ini);
+        QVERIFY(file.writeInteger("Position", "Left", std::numeric_limits<int>::min()));
+        QVERIFY(file.writeInteger("Position", "Top", 0));
+        QVERIFY(file.writeInteger("Position", "Right", std::numeric_limits<int>::max()));
+        QVERIFY(file.writeInteger("Position", "Bottom", std::numeric_limits<int>::max()));
+        QWidget window;
+        LoadFormPosition(&window, true, ini);
+        const QRect work = window.screen()->availableGeometry();
+        QCOMPARE(window.geometry(), work);
     }
 
     void formPositionDefaultsToWorkArea()

@@ -55,7 +55,6 @@ public:
     }
 };
 
-
 // Fills each of the three link dialogs with plain values and confirms it.
 void confirmAnyLinkDialog(QWidget *dialog)
 {
@@ -87,6 +86,8 @@ private slots:
     void insertLinkRoad();
     void insertLinkAtCaret();
     void insertLinkCancelled();
+    void linkTextEndsStayOutside_data();
+    void linkTextEndsStayOutside();
     void everyInsertAndFormatItemWorksOrIsDisabled_data();
     void everyInsertAndFormatItemWorksOrIsDisabled();
     void fixedMarkup_data();
@@ -150,7 +151,7 @@ void TestInsertCommands::newPage(const QString &text, const QString &selected)
         const qsizetype at = text.indexOf(selected);
         QVERIFY(at >= 0);
         editor->setSelStart(int(at) + 1);
-        editor->setSelLength(int(selected.size()));
+        editor->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n")))); // a line break counts once
         QCOMPARE(editor->SelText(), selected);
     } else {
         editor->setSelStart(1);
@@ -218,6 +219,91 @@ void TestInsertCommands::insertLinkCancelled()
     trigger("miLink");
     QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>hello world</p>"));
     QCOMPARE(AppSettings->Links()->Links(), linksBefore);
+}
+
+// The dialogs trim the selection they are given; what they trimmed stays in the page
+// beside the link, and the e-mail subject arrives percent-encoded.
+void TestInsertCommands::linkTextEndsStayOutside_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<QString>("result");
+    const QString page = QStringLiteral("<p>Speling misteak</p>");
+    QTest::newRow("link, trailing blank") << "miLink" << page << "Speling "
+                                          << ""
+                                          << "Speling"
+                                          << "<p><a href=\"next.html\">Speling</a> misteak</p>";
+    QTest::newRow("link, blanks both ends") << "miLink"
+                                            << "<p>a  two words\tb</p>"
+                                            << "  two words\t"
+                                            << ""
+                                            << "two words"
+                                            << "<p>a  <a href=\"next.html\">two words</a>\tb</p>";
+    QTest::newRow("link, final line break") << "miLink"
+                                            << "<p>\r\nline one\r\nline two\r\n</p>"
+                                            << "line one\r\nline two\r\n"
+                                            << ""
+                                            << "line one\r\nline two"
+                                            << "<p>\r\n<a href=\"next.html\">line one\r\nline two</a>\r\n</p>";
+    QTest::newRow("link, only blanks") << "miLink"
+                                       << "<p>a   b</p>"
+                                       << "   "
+                                       << ""
+                                       << ""
+                                       << "<p>a   <a href=\"next.html\"></a>b</p>";
+    QTest::newRow("e-mail, trailing blank") << "miEmailLink" << page << "Speling "
+                                            << ""
+                                            << "Speling"
+                                            << "<p><a href=\"mailto:me@example.org\">Speling</a> misteak</p>";
+    QTest::newRow("e-mail, leading line break") << "miEmailLink"
+                                                << "<p>\r\nWrite</p>"
+                                                << "\r\nWrite"
+                                                << ""
+                                                << "Write"
+                                                << "<p>\r\n<a href=\"mailto:me@example.org\">Write</a></p>";
+    QTest::newRow("e-mail, subject characters")
+        << "miEmailLink" << page << "misteak"
+        << "Hi & bye?"
+        << "misteak"
+        << "<p>Speling <a href=\"mailto:me@example.org?subject=Hi%20%26%20bye%3F\">misteak</a></p>";
+}
+
+void TestInsertCommands::linkTextEndsStayOutside()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, subject);
+    QFETCH(QString, shownText);
+    QFETCH(QString, result);
+    newPage(text, selected);
+    QString shown;
+    bool seen = false;
+    whenModalShown([&](QWidget *dialog) {
+        if (auto *link = dynamic_cast<TfrmLink *>(dialog)) {
+            seen = true;
+            shown = link->synEdit->text();
+            link->cboURL->setEditText(QStringLiteral("next.html"));
+            link->btnOK->click();
+        } else if (auto *mail = dynamic_cast<TfrmEmail *>(dialog)) {
+            seen = true;
+            shown = mail->synEdit->text();
+            mail->txtEmail->setText(QStringLiteral("me@example.org"));
+            mail->txtSubject->setText(subject);
+            mail->btnOK->click();
+        }
+    });
+    trigger(item.toLatin1().constData());
+    QVERIFY(seen);
+    QCOMPARE(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+             QString(shownText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(m_window->SynEditor->Text(), result);
+    // One undo step takes the page back.
+    m_window->SynEditor->Undo();
+    QCOMPARE(m_window->SynEditor->Text(), text);
 }
 
 // ---- No item does nothing silently ---------------------------------------------------------
@@ -411,7 +497,8 @@ void TestInsertCommands::visualViewFormatCommands_data()
     // The same tags as in the code view.
     QTest::newRow("size -1") << 20521 << "insertHTML <font size=\"-1\"><p>hi</p></font>";
     QTest::newRow("strong") << 20525 << "insertHTML <strong><p>hi</p></strong>";
-    QTest::newRow("preformatted") << 20527 << "insertHTML <pre><p>hi</p></pre>";
+    // A block: the visual editor makes the block preformatted.
+    QTest::newRow("preformatted") << 20527 << "formatBlock pre";
 }
 
 void TestInsertCommands::visualViewFormatCommands()

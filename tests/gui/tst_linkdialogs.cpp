@@ -160,9 +160,19 @@ private slots:
         QTest::newRow("address only") << "me@example.com"
                                       << "" << false << "x"
                                       << "<a href=\"mailto:me@example.com\">";
-        QTest::newRow("subject unencoded") << "me@example.com"
-                                           << "Hi & welcome back" << false << ""
-                                           << "<a href=\"mailto:me@example.com?subject=Hi & welcome back\">";
+        QTest::newRow("subject blanks and ampersand")
+            << "me@example.com"
+            << "Hi & welcome back" << false << ""
+            << "<a href=\"mailto:me@example.com?subject=Hi%20%26%20welcome%20back\">";
+        QTest::newRow("subject question mark, quote, hash")
+            << "me@example.com"
+            << "Why \"now\"? #1" << false << ""
+            << "<a href=\"mailto:me@example.com?subject=Why%20%22now%22%3F%20%231\">";
+        QTest::newRow("subject non-ASCII as UTF-8") << "me@example.com" << QString::fromUtf8("Grüße") << false << ""
+                                                    << "<a href=\"mailto:me@example.com?subject=Gr%C3%BC%C3%9Fe\">";
+        QTest::newRow("subject kept characters") << "me@example.com"
+                                                 << "a-b_c.d~e" << false << ""
+                                                 << "<a href=\"mailto:me@example.com?subject=a-b_c.d~e\">";
         QTest::newRow("message") << "a@b"
                                  << "" << true << "Write"
                                  << "<a href=\"mailto:a@b\" onMouseOver=\"window.status='Write'; return true;\" "
@@ -507,7 +517,7 @@ private slots:
         QCOMPARE(ok, QStringLiteral("Cool"));
         QCOMPARE(cancel, QStringLiteral("No Way!"));
         QVERIFY(addressFocused);
-        QCOMPARE(start, QStringLiteral("<a href=\"mailto:info@example.com?subject=Price list & terms\" "
+        QCOMPARE(start, QStringLiteral("<a href=\"mailto:info@example.com?subject=Price%20list%20%26%20terms\" "
                                        "onMouseOver=\"window.status='Mail us'; return true;\" "
                                        "onMouseOut=\"window.status=' '; return true;\">"));
         QCOMPARE(text, QStringLiteral("Write to us"));

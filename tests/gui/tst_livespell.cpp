@@ -1,6 +1,7 @@
 // Spelling in the source editor: live marks only on text content, the spell-word
 // event, and the spelling dialog with its personal word list.
 
+#include "platform/Prompts.h"
 #include "shell/LiveSpeller.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynMemo.h"
@@ -153,6 +154,29 @@ private slots:
         memo.setText(QStringLiteral("<p>tagg</p> wrd"));
         QTRY_VERIFY(marked(memo.Editor(), QStringLiteral("wrd")));
         QVERIFY(marked(memo.Editor(), QStringLiteral("tagg")));
+    }
+
+    // A check that finds nothing to offer says so instead of showing nothing.
+    void spellCheckWithNothingToOffer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("correct words") << "<p title=\"x\">Hello world, this is fine.</p>";
+        QTest::newRow("empty page") << "";
+        QTest::newRow("several lines") << "<p>One line.</p>\n<p>Another line, also fine.</p>";
+    }
+    void spellCheckWithNothingToOffer()
+    {
+        QFETCH(QString, text);
+        ScriptedPrompts scripted;
+        ScopedPrompts scope(&scripted);
+        TSynMemo memo;
+        memo.LoadParserForType(1);
+        memo.setText(text);
+        memo.SpellCheck();
+        QCOMPARE(scripted.messages().size(), 1);
+        QCOMPARE(scripted.messages().first().text, QStringLiteral("No misspelled words were found."));
+        QCOMPARE(scripted.messages().first().icon, PromptIcon::Information);
+        QCOMPARE(memo.Text(), QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     }
 
     void spellDialog()

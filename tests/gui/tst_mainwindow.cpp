@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
+#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -78,6 +80,7 @@ private slots:
     void sidePanelShowsSelectedPage();
     void commandStatesFollowDocuments();
     void screenshotWithTwoDocuments();
+    void sidePanelDropsOnTheVisualView();
 
 private:
     // Sends a key press and release to the focused control, as typing does.
@@ -848,6 +851,62 @@ void TestMainWindow::screenshotWithTwoDocuments()
     window->SynEditor->SetCaretPos(5, 7);
     const QPixmap shot = window->grab();
     QVERIFY(shot.save(folder + QStringLiteral("/mainwindow.png")));
+}
+
+// A side-panel list dragged onto the visual view: a character goes into the page, a snippet
+// gets the notice that snippets are dropped in the code editor.
+void TestMainWindow::sidePanelDropsOnTheVisualView()
+{
+    QPointer<FakeVisualEditor> visual;
+    EditorViewFactories factories;
+    factories.design = [&visual](QWidget *page) {
+        auto *view = new QWidget(page);
+        visual = new FakeVisualEditor(view);
+        return view;
+    };
+    AppSettings->setSwitchAlertDontShow(true);
+    AppSettings->setSwitchSave(false);
+    auto window = makeWindow({}, factories);
+    QVERIFY(window);
+    newBlank(window.get());
+    window->pcEditor->setCurrentWidget(window->tsEditDesign);
+    QTRY_COMPARE(window->ActiveView(), int(DocumentList::VisualView));
+    QVERIFY(visual);
+    m_prompts.clear();
+
+    // Over the view: only a list as source, and only while there is a text to drop.
+    QTreeWidget *characters = window->lvSpecChars;
+    QVERIFY(characters);
+    window->DragText = QStringLiteral("&copy;");
+    QVERIFY(!window->desEditDragOver(nullptr, QPoint(5, 5)));
+    QVERIFY(!window->desEditDragOver(window->pcFloat, QPoint(5, 5)));
+    QVERIFY(window->desEditDragOver(characters, QPoint(5, 5)));
+    window->DragText.clear();
+    QVERIFY(!window->desEditDragOver(characters, QPoint(5, 5)));
+
+    // The Characters page: the chosen entity goes in at the caret.
+    auto *item = new QTreeWidgetItem(characters, {QStringLiteral("&copy;"), QString::fromUtf8("\u00a9")});
+    characters->setCurrentItem(item);
+    auto *charactersPage = window->pcFloat->findChild<QWidget *>(QStringLiteral("tsCharacters"));
+    auto *snippetsPage = window->pcFloat->findChild<QWidget *>(QStringLiteral("tsSnippet"));
+    QVERIFY(charactersPage && snippetsPage);
+    window->pcFloat->setCurrentWidget(charactersPage);
+    window->DragText = QStringLiteral("&copy;");
+    const qsizetype before = visual->commands().size();
+    window->desEditDragDrop();
+    QCOMPARE(visual->commands().mid(before), QStringList{QStringLiteral("insertHTML &copy;")});
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    // The Snippets page: nothing goes in, the user is told where snippets drop.
+    window->pcFloat->setCurrentWidget(snippetsPage);
+    window->DragText = QStringLiteral("<b>saved</b>");
+    window->desEditDragDrop();
+    QCOMPARE(visual->commands().size(), before + 1);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Please Note"));
+    QCOMPARE(m_prompts.messages().first().text,
+             QStringLiteral("To drag and drop Snippets please use the code editor."));
+    QCOMPARE(m_prompts.messages().first().icon, PromptIcon::Information);
 }
 
 TESSALINE_TEST_MAIN(TestMainWindow, QApplication)

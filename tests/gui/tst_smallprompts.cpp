@@ -1,3 +1,4 @@
+#include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "shell/EditorSettings.h"
 #include "shell/SettingsKeys.h"
@@ -75,6 +76,7 @@ private slots:
     void tipsMissingFileAndBadIndex();
     void tipsOffUnlessForced();
     void shippedTips();
+    void tipsSeededIntoProgramFolder();
     void insertOrOpen_data();
     void insertOrOpen();
     void workingPrompt_data();
@@ -110,6 +112,8 @@ void TestSmallPrompts::init()
     StartDesignMode = false;
     qunsetenv("TESSALINE_DATA_DIR");
     m_helpTopics.clear();
+    // Each case starts without the user's copy of the tips.
+    QFile::remove(AppPaths::programFolder() + "/tips.dat");
 }
 
 void TestSmallPrompts::cleanupTestCase()
@@ -374,6 +378,35 @@ void TestSmallPrompts::shippedTips()
         QVERIFY(!tip.trimmed().isEmpty());
         QVERIFY2(tip.size() < 300, qPrintable(tip));
     }
+}
+
+// The shipped tips are copied into the program folder once; the copy there is the one read,
+// and a later start never overwrites it.
+void TestSmallPrompts::tipsSeededIntoProgramFolder()
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("tips.dat"), "shipped one\nshipped two\n");
+    qputenv("TESSALINE_DATA_DIR", data.path().toLocal8Bit());
+    const QString own = AppPaths::programFolder() + "/tips.dat";
+    QVERIFY(!QFile::exists(own));
+
+    QCOMPARE(TipsFileName(), own);
+    QVERIFY(QFile::exists(own));
+    QCOMPARE(TfrmTipOfTheDay(own, 0).tips(), (QStringList{"shipped one", "shipped two"}));
+
+    // The user's own tips stay, even when the shipped file changes.
+    writeFile(own, "my own tip\n");
+    writeFile(data.filePath("tips.dat"), "shipped again\n");
+    QStringList shown;
+    onModal<TfrmTipOfTheDay>([&](TfrmTipOfTheDay *f) {
+        shown << f->lblTip->text();
+        f->btnClose->click();
+    });
+    ShowTipOfTheDay(true);
+    QCOMPARE(shown, QStringList{"my own tip"});
+    QFile file(own);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("my own tip\n"));
 }
 
 void TestSmallPrompts::insertOrOpen_data()

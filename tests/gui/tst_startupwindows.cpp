@@ -26,11 +26,15 @@ private slots:
 
 void TestStartupWindows::splashPlacementAndPicture()
 {
+    QCoreApplication::setApplicationName(QStringLiteral("tessaline"));
     ShowSplashScreen();
     TfrmSplash *splash = TfrmSplash::current();
     QVERIFY(splash);
     QCOMPARE(AppTitle, QStringLiteral("Tessaline HTML Editor 2005F"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), AppTitle);
+    // No display name of the application: the window system would append it to every
+    // window title ("Confirm - Tessaline HTML Editor 2005F").
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("tessaline"));
+    QCOMPARE(ApplicationTitle(), AppTitle);
     QVERIFY(splash->isVisible());
     QCOMPARE(splash->size(), QSize(501, 203));
     QCOMPARE(splash->imgSplash->size(), QSize(501, 203));

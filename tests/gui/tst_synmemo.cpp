@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -337,6 +338,49 @@ private slots:
         memo.GetCaretPos(column, line);
         QCOMPARE(line, 2);
         QCOMPARE(column, 2);
+    }
+
+    // A bookmark's mark stands out in the gutter: a good part of its square differs
+    // strongly from the gutter's own colour on a line without a mark.
+    void bookmarkMarkStandsOut()
+    {
+        TSynMemo memo;
+        memo.resize(400, 200);
+        memo.setText(QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+        memo.SetCaretPos(1, 2);
+        memo.SetBookmark(4);
+        if (!memo.Gutter())
+            memo.ToggleGutter();
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QsciScintilla *editor = memo.Editor();
+        const int left = int(editor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0UL));
+        const int width = int(editor->SendScintilla(Sci::SCI_GETMARGINWIDTHN, 1UL));
+        QVERIFY(width > 0);
+        const int lineHeight = int(editor->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        const QImage shot = editor->viewport()->grab().toImage();
+        const auto distance = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        // Line 4 has no mark: its gutter colour is the background.
+        const QColor gutter = shot.pixelColor(left + width / 2, 3 * lineHeight + lineHeight / 2);
+        int strong = 0;
+        int all = 0;
+        for (int y = lineHeight; y < 2 * lineHeight; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                ++all;
+                if (distance(shot.pixelColor(x, y), gutter) > 200)
+                    ++strong;
+            }
+        }
+        QVERIFY2(strong * 3 >= all, qPrintable(QStringLiteral("%1 of %2").arg(strong).arg(all)));
+        // Line 3 carries no mark.
+        int elsewhere = 0;
+        for (int y = 2 * lineHeight; y < 3 * lineHeight; ++y)
+            for (int x = left; x < left + width; ++x)
+                if (distance(shot.pixelColor(x, y), gutter) > 200)
+                    ++elsewhere;
+        QCOMPARE(elsewhere, 0);
     }
 
     void bookmarks()

@@ -67,7 +67,7 @@ struct Window {
     bool modified = false;
     bool busy = false;
     QString base = QStringLiteral("/site");
-    QString tempFile = QStringLiteral("/site/.~tmp1.html");
+    QString pageFile = QStringLiteral("/site/page.html");
     ViewSwitchSettings settings;
     int documentView = 0;
     QStringList calls;
@@ -92,7 +92,7 @@ struct Window {
         h.isUntitled = [this]() { return untitled; };
         h.setModified = [this](bool on) { modified = on; };
         h.baseFolder = [this]() { return base; };
-        h.tempFileName = [this]() { return tempFile; };
+        h.pageLocation = [this]() { return pageFile; };
         h.setDocumentView = [this](int v) { documentView = v; };
         h.selectText = [this](qsizetype s, qsizetype l) {
             selStart = s;
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(!w.calls.contains(QStringLiteral("save")));
     }
 
-    void baseFallsBackToTheTemporaryFile()
+    void baseFallsBackToThePageLocation()
     {
         Window w;
         w.text = samplePage;
@@ -343,7 +343,7 @@ private slots:
         ScriptedVisualEditor editor;
         TViewSwitcher switcher(&editor, &m_rules, w.hooks());
         QVERIFY(toVisual(switcher));
-        QCOMPARE(editor.baseFolder(), w.tempFile);
+        QCOMPARE(editor.baseFolder(), w.pageFile);
     }
 
     void loadThatNeverEndsIsRefusedInTime()

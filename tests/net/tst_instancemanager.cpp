@@ -86,7 +86,8 @@ private slots:
     void socketIsClosedToOthers();
     void staleSocketAndLockDoNotStopNextStart();
     void silentInstanceIsReplaced();
-    void replacedInstanceLeavesSocketAlone();
+    void busyInstanceKeepsItsName();
+    void busyStartingInstanceIsNotReplaced();
     void brokenSenderIsIgnored_data();
     void brokenSenderIsIgnored();
     void privateFolderRefusesOpenRuntimeDir();
@@ -182,6 +183,8 @@ void TestInstanceManager::staleSocketAndLockDoNotStopNextStart()
     InstanceManager probe(m_dir->path(), GuardName);
     QVERIFY(leaveDeadSocket(probe.socketPath()));
     QVERIFY(leaveDeadLock(probe.lockPath()));
+    // The instance that served the name died holding it.
+    QVERIFY(leaveDeadLock(probe.ownerLockPath()));
 
     InstanceManager next(m_dir->path(), GuardName);
     QCOMPARE(next.start({"a.html"}, 2000), InstanceManager::Outcome::FirstInstance);
@@ -214,24 +217,50 @@ void TestInstanceManager::silentInstanceIsReplaced()
     QTRY_COMPARE(next.ReceivedParameter(), QStringLiteral("b.html"));
 }
 
-void TestInstanceManager::replacedInstanceLeavesSocketAlone()
+void TestInstanceManager::busyInstanceKeepsItsName()
 {
     auto busy = std::make_unique<InstanceManager>(m_dir->path(), GuardName);
     QCOMPARE(busy->start({}), InstanceManager::Outcome::FirstInstance);
-    // This thread does not get back to its event loop, so the first instance
-    // cannot answer and the next start takes the name over.
-    InstanceManager next(m_dir->path(), GuardName);
-    QCOMPARE(next.start({"a.html"}, 300), InstanceManager::Outcome::FirstInstance);
-    QVERIFY(next.isListening());
+    struct stat before {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(busy->socketPath()).constData(), &before), 0);
 
-    // When the old one ends, the name stays with the one serving it.
-    busy.reset();
-    QVERIFY(QFileInfo::exists(next.socketPath()));
+    // This thread does not get back to its event loop, so the first instance
+    // cannot answer; it is alive, so the next start must not take its name.
+    InstanceManager next(m_dir->path(), GuardName);
+    QCOMPARE(next.start({"a.html"}, 300), InstanceManager::Outcome::NotAnswering);
+    QVERIFY(next.IsSecondInstance());
+    QVERIFY(!next.isListening());
+    QVERIFY(busy->isListening());
+    struct stat after {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(busy->socketPath()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+
+    // What the start sent waits for the busy instance, which reads it once it
+    // gets back to its event loop.
+    QTRY_COMPARE(busy->ReceivedParameter(), QStringLiteral("a.html"));
     auto result = std::make_shared<SecondStart>();
     auto thread = startSecond(m_dir->path(), {"b.html"}, result);
     QTRY_VERIFY(thread->isFinished());
     QCOMPARE(result->outcome, InstanceManager::Outcome::HandedOver);
-    QTRY_COMPARE(next.ReceivedParameter(), QStringLiteral("b.html"));
+    QTRY_COMPARE(busy->ReceivedParameter(), QStringLiteral("b.html"));
+}
+
+void TestInstanceManager::busyStartingInstanceIsNotReplaced()
+{
+    // A first instance still starting (it holds the start-up lock and has not
+    // listened yet, and is slow about it) is alive too.
+    InstanceManager starting(m_dir->path(), GuardName);
+    QLockFile startUp(starting.lockPath());
+    QVERIFY(startUp.tryLock(0));
+    QLockFile owner(starting.ownerLockPath());
+    QVERIFY(owner.tryLock(0));
+
+    InstanceManager next(m_dir->path(), GuardName);
+    QCOMPARE(next.start({"a.html"}, 300), InstanceManager::Outcome::NotAnswering);
+    QVERIFY(!next.isListening());
+    QVERIFY(!QFileInfo::exists(next.socketPath()));
 }
 
 void TestInstanceManager::brokenSenderIsIgnored_data()
@@ -313,13 +342,17 @@ void TestInstanceManager::privateFolderRefusesOpenRuntimeDir()
 void TestInstanceManager::closingRemovesSocket()
 {
     QString path;
+    QString ownerPath;
     {
         InstanceManager first(m_dir->path(), GuardName);
         QCOMPARE(first.start({}), InstanceManager::Outcome::FirstInstance);
         path = first.socketPath();
+        ownerPath = first.ownerLockPath();
         QVERIFY(QFileInfo::exists(path));
+        QVERIFY(QFileInfo::exists(ownerPath));
     }
     QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(ownerPath));
     QCOMPARE(InstanceManager::current(), nullptr);
 }
 

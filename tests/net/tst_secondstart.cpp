@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestSecondStart : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,9 @@ private slots:
     void secondStartHandsOverAndEnds();
     void secondStartNeedsNoDisplay();
     void startAfterCrashTakesOver();
+    void frozenInstanceKeepsItsName();
+    void dashNamesAreFileNames_data();
+    void dashNamesAreFileNames();
 
 private:
     // Starts the program with its own program folder; its standard output
@@ -49,6 +56,9 @@ void TestSecondStart::init()
 void TestSecondStart::cleanup()
 {
     for (auto &process : m_running) {
+        // A case that stopped its instance may have failed before going on.
+        if (process->processId() > 0)
+            ::kill(pid_t(process->processId()), SIGCONT);
         process->kill();
         process->waitForFinished(5000);
     }
@@ -148,6 +158,80 @@ void TestSecondStart::startAfterCrashTakesOver()
     QVERIFY(later->waitForFinished(10000));
     QCOMPARE(later->exitCode(), 0);
     QTRY_VERIFY(nextOutput->contains("received: " + QFile::encodeName(m_homes->filePath("later")) + "/c.html\n"));
+}
+
+void TestSecondStart::frozenInstanceKeepsItsName()
+{
+    auto firstOutput = std::make_shared<QByteArray>();
+    m_running.push_back(launch({}, m_homes->filePath("first"), firstOutput));
+    QProcess *first = m_running.back().get();
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput->contains("shown\n"), 20000);
+    const QString socket = m_runtime->filePath(QStringLiteral("tshtmleditor10-%1").arg(::getuid()));
+    struct stat before {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(socket).constData(), &before), 0);
+    const pid_t pid = pid_t(first->processId());
+
+    // Frozen as by a page that takes seconds per key: alive, but not answering.
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const QString secondHome = m_homes->filePath("second");
+    auto secondOutput = std::make_shared<QByteArray>();
+    auto second = launch({"a.html"}, secondHome, secondOutput);
+    const bool ended = second->waitForFinished(30000);
+    const QByteArray errors = second->readAllStandardError();
+    *secondOutput += second->readAllStandardOutput();
+    // The frozen instance goes on before anything can fail, so no case leaves it stopped.
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+
+    QVERIFY(ended);
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 1);
+    QVERIFY2(errors.contains("The running Tessaline HTML Editor does not answer"), errors.constData());
+    QVERIFY2(errors.contains(QFile::encodeName(secondHome) + "/a.html"), errors.constData());
+    QVERIFY(!secondOutput->contains("shown"));
+    // The name stayed with the first instance, which opens the file once it is back.
+    struct stat after {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(socket).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput->contains("received: " + QFile::encodeName(secondHome) + "/a.html\n"), 20000);
+    QCOMPARE(first->state(), QProcess::Running);
+
+    // And it still serves later starts.
+    auto laterOutput = std::make_shared<QByteArray>();
+    auto later = launch({"c.html"}, m_homes->filePath("later"), laterOutput);
+    QVERIFY(later->waitForFinished(10000));
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_VERIFY(firstOutput->contains("received: " + QFile::encodeName(m_homes->filePath("later")) + "/c.html\n"));
+}
+
+void TestSecondStart::dashNamesAreFileNames_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("handedOver"); // relative to the start's own folder
+    QTest::newRow("dash name") << QStringList{"-dash.html"} << QStringLiteral("-dash.html");
+    QTest::newRow("double dash, then a dash name") << QStringList{"--", "-x.html"} << QStringLiteral("-x.html");
+    QTest::newRow("double dash, then a qt option") << QStringList{"--", "-style", "b.html"} << QStringLiteral("-style");
+    QTest::newRow("qt option, double dash, name")
+        << QStringList{"-style", "fusion", "--", "--c.html"} << QStringLiteral("--c.html");
+}
+
+void TestSecondStart::dashNamesAreFileNames()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, handedOver);
+    auto firstOutput = std::make_shared<QByteArray>();
+    m_running.push_back(launch({}, m_homes->filePath("first"), firstOutput));
+    QTRY_VERIFY_WITH_TIMEOUT(firstOutput->contains("shown\n"), 20000);
+
+    const QString secondHome = m_homes->filePath("second");
+    auto secondOutput = std::make_shared<QByteArray>();
+    auto second = launch(arguments, secondHome, secondOutput);
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_VERIFY(firstOutput->contains("received: "));
+    QCOMPARE(firstOutput->mid(firstOutput->indexOf("received: ")),
+             "received: " + QFile::encodeName(secondHome + QLatin1Char('/') + handedOver) + "\n");
 }
 
 TESSALINE_TEST_MAIN(TestSecondStart, QCoreApplication)

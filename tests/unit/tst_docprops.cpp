@@ -157,6 +157,7 @@ void TestDocProps::writePage_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("set"); // B, T, L, V: the colours; P: the picture
     QTest::addColumn<QString>("expected");
 
     const QString five =
@@ -164,34 +165,48 @@ void TestDocProps::writePage_data()
 
     QTest::newRow("bare body tag gets the five attributes")
         << QStringLiteral("<html><head><title>A</title></head>\r\n<BODY>\r\nx</BODY></html>") << QStringLiteral("A")
-        << QString()
+        << QString() << QStringLiteral("BTLVP")
         << QStringLiteral("<html><head><title>A</title></head>\r\n<body ") + five +
                QStringLiteral(">\r\nx</BODY></html>");
     QTest::newRow("new title replaces the element, escaped")
         << QStringLiteral("<HEAD><TITLE>Old</TITLE></HEAD><body>") << QStringLiteral("Fish & <Chips>") << QString()
+        << QStringLiteral("BTLVP")
         << QStringLiteral("<HEAD><title>Fish &amp; &lt;Chips&gt;</title></HEAD><body ") + five + QStringLiteral(">");
     QTest::newRow("page without title stays without")
-        << QStringLiteral("<html><body>") << QStringLiteral("Ignored") << QString()
+        << QStringLiteral("<html><body>") << QStringLiteral("Ignored") << QString() << QStringLiteral("BTLVP")
         << QStringLiteral("<html><body ") + five + QStringLiteral(">");
     QTest::newRow("existing attributes replaced in place, others kept as written")
         << QStringLiteral("<body onload='go(\"x y\")' BGCOLOR=red\r\n  Text=\"#123456\" class=main checked>")
-        << QString() << QString()
+        << QString() << QString() << QStringLiteral("BTLVP")
         << QStringLiteral("<body onload='go(\"x y\")' bgcolor=\"#FFFFFF\" text=\"#000000\" class=main checked "
                           "link=\"#0000FF\" vlink=\"#FF00FF\" background=\"\">");
     QTest::newRow("whole names only") << QStringLiteral("<body style=\"background:red\" textsize=\"2\">") << QString()
-                                      << QString()
+                                      << QString() << QStringLiteral("BTLVP")
                                       << QStringLiteral("<body style=\"background:red\" textsize=\"2\" ") + five +
                                              QStringLiteral(">");
     QTest::newRow("background value escaped")
         << QStringLiteral("<body background=\"old.gif\">") << QString() << QStringLiteral("a\"b&c.gif")
+        << QStringLiteral("BTLVP")
         << QStringLiteral("<body background=\"a&quot;b&amp;c.gif\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                           "link=\"#0000FF\" vlink=\"#FF00FF\">");
     QTest::newRow("two identical body tags both replaced, a different one kept")
-        << QStringLiteral("<body>1<body>2<body id=\"x\">") << QString() << QString()
+        << QStringLiteral("<body>1<body>2<body id=\"x\">") << QString() << QString() << QStringLiteral("BTLVP")
         << QStringLiteral("<body ") + five + QStringLiteral(">1<body ") + five + QStringLiteral(">2<body id=\"x\">");
     QTest::newRow("body tag in a comment is not touched")
-        << QStringLiteral("<!--<body>--><body>") << QString() << QString()
+        << QStringLiteral("<!--<body>--><body>") << QString() << QString() << QStringLiteral("BTLVP")
         << QStringLiteral("<!--<body>--><body ") + five + QStringLiteral(">");
+    QTest::newRow("only the background colour set")
+        << QStringLiteral("<html><body class=\"main\">x</body>") << QString() << QString() << QStringLiteral("B")
+        << QStringLiteral("<html><body class=\"main\" bgcolor=\"#FFFFFF\">x</body>");
+    QTest::newRow("attributes left alone stay as the page wrote them")
+        << QStringLiteral("<body BGCOLOR=red text=navy background=\"x.gif\">") << QString() << QString()
+        << QStringLiteral("T") << QStringLiteral("<body BGCOLOR=red text=\"#000000\" background=\"x.gif\">");
+    QTest::newRow("nothing set leaves the body tag alone")
+        << QStringLiteral("<title>A</title><BODY  class=a >") << QStringLiteral("B") << QString() << QString()
+        << QStringLiteral("<title>B</title><BODY  class=a >");
+    QTest::newRow("picture set on a page without one")
+        << QStringLiteral("<body>") << QString() << QStringLiteral("a.gif") << QStringLiteral("P")
+        << QStringLiteral("<body background=\"a.gif\">");
 }
 
 void TestDocProps::writePage()
@@ -199,9 +214,13 @@ void TestDocProps::writePage()
     QFETCH(QString, page);
     QFETCH(QString, title);
     QFETCH(QString, background);
+    QFETCH(QString, set);
     PageEdit edit;
     edit.title = title;
     edit.background = background;
+    const QString letters = QStringLiteral("BTLVP");
+    for (int n = 0; n < DocProps::BodyFieldCount; ++n)
+        edit.set[n] = set.contains(letters.at(n));
     bool bodyFound = false;
     QTEST(DocProps::WritePageProps(page, edit, &bodyFound), "expected");
     QVERIFY(bodyFound);
@@ -231,6 +250,7 @@ void TestDocProps::unchangedValuesReadBackTheSame()
     edit.title = QStringLiteral("Caf\u00E9 & \"bar\"");
     edit.colors = colors(RGBToColor(1, 2, 3), RGBToColor(4, 5, 6), RGBToColor(7, 8, 9), RGBToColor(10, 11, 12));
     edit.background = QStringLiteral("img/a b&c.gif");
+    edit.set = {true, true, true, true, true};
     const QString written = DocProps::WritePageProps(page, edit);
     const PageProps props = DocProps::ReadPageProps(written);
     QCOMPARE(props.title, edit.title);

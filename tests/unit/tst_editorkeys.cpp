@@ -62,9 +62,13 @@ void TestEditorKeys::keyDown_data()
     QTest::newRow("Ctrl+Insert disabled") << int(Qt::Key_Insert) << Ctrl << true << false << KeyCommand::None << false;
     QTest::newRow("Ctrl+F8 code") << int(Qt::Key_F8) << Ctrl << true << true << KeyCommand::EscapeSelection << true;
     QTest::newRow("Ctrl+F8 other view") << int(Qt::Key_F8) << Ctrl << false << true << KeyCommand::None << false;
-    QTest::newRow("Shift+Return held") << int(Qt::Key_Return) << Shift << true << true << KeyCommand::None << true;
-    QTest::newRow("Ctrl+Shift+Return held")
-        << int(Qt::Key_Return) << CtrlShift << true << true << KeyCommand::None << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Shift << true << true << KeyCommand::Break << true;
+    QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << CtrlShift << true << true << KeyCommand::Break << true;
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << Shift << false << true << KeyCommand::Break << true;
+    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << Ctrl << true << true << KeyCommand::NextDocument << true;
+    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << CtrlShift << false << false << KeyCommand::PreviousDocument
+                                   << true;
+    QTest::newRow("F6") << int(Qt::Key_F6) << None << true << true << KeyCommand::None << false;
     QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << Shift << true << true << KeyCommand::Paste << true;
     QTest::newRow("Ctrl+Shift+Insert") << int(Qt::Key_Insert) << CtrlShift << true << true << KeyCommand::Paste << true;
     QTest::newRow("Shift+Insert disabled")
@@ -97,12 +101,13 @@ void TestEditorKeys::keyUp_data()
 
     QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Ctrl << KeyCommand::None << true;
     QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << Ctrl << KeyCommand::None << true;
-    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << Ctrl << KeyCommand::NextDocument << false;
-    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << CtrlShift << KeyCommand::PreviousDocument << false;
+    // Acted on as the key went down; the release is only kept from the control.
+    QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << Ctrl << KeyCommand::None << true;
+    QTest::newRow("Ctrl+Shift+F6") << int(Qt::Key_F6) << CtrlShift << KeyCommand::None << true;
     QTest::newRow("F6") << int(Qt::Key_F6) << None << KeyCommand::None << false;
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Shift << KeyCommand::Break << true;
-    QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << CtrlShift << KeyCommand::Break << true;
-    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << Shift << KeyCommand::Break << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << Shift << KeyCommand::None << true;
+    QTest::newRow("Ctrl+Shift+Return") << int(Qt::Key_Return) << CtrlShift << KeyCommand::None << true;
+    QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << Shift << KeyCommand::None << true;
 }
 
 void TestEditorKeys::keyUp()

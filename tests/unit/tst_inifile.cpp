@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestIniFile : public QObject
 {
@@ -23,6 +28,18 @@ private:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // The data segment's size now (VmData), as RLIMIT_DATA counts it.
+    static qint64 dataSegmentBytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmData:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+        return -1;
     }
     // A settings file of the size the program's own grows to (several kilobytes).
     static QByteArray settingsFile()
@@ -335,6 +352,50 @@ private slots:
         QCOMPARE(ini.readString("S", "K", "d"), QString("d"));
         QVERIFY(!ini.writeString("S", "K", "w"));
         QCOMPARE(QFileInfo(path).size(), qint64(big.size()));
+    }
+
+    void readingTakesOnlyWhatTheFileHolds()
+    {
+        // A child process whose heap may grow by a few megabytes only reads a
+        // small settings file over and over: a reader that sets aside room for
+        // the largest file it accepts runs out of memory at once.
+        const QString path = freshPath();
+        writeBytes(path, "[Position]\nLeft=10\nRight=2147483647\n");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit limit{};
+            const qint64 headroom = 4 * 1024 * 1024;
+            const qint64 used = dataSegmentBytes();
+            limit.rlim_cur = limit.rlim_max = rlim_t(used + headroom);
+            if (used <= 0 || ::setrlimit(RLIMIT_DATA, &limit) != 0)
+                ::_exit(2);
+            int good = 0;
+            try {
+                for (int i = 0; i < 50; ++i) {
+                    IniFile::clearCache();
+                    if (IniFile(path).readInteger("Position", "Right", 0) == std::numeric_limits<int>::max())
+                        ++good;
+                }
+            } catch (...) {
+                ::_exit(3); // out of memory
+            }
+            ::_exit(good == 50 ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the reader died");
+        QVERIFY2(WEXITSTATUS(status) != 3, "the reader ran out of memory");
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    void specialFileIsReadOnlyUpToTheLimit()
+    {
+        // /dev/zero reports no size and never ends; the reader must stop at the limit.
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+            QSKIP("no /dev/zero here");
+        IniFile ini(QStringLiteral("/dev/zero"));
+        QCOMPARE(ini.readString("S", "K", "d"), QString("d"));
     }
 
     void unicodeNamesFoldCase()

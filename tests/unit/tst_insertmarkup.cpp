@@ -161,6 +161,7 @@ private slots:
         QVERIFY(FormatTagsInVisualView(20520));
         QVERIFY(FormatTagsInVisualView(20526));
         QVERIFY(!FormatTagsInVisualView(20501));
+        QVERIFY(!FormatTagsInVisualView(20527)); // preformatted: a block command there
     }
 
     void colourAndSelectorTags()

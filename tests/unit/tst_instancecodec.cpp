@@ -194,7 +194,9 @@ void TestInstanceCodec::fileNamesResolvedAgainstSender_data()
     QTest::newRow("relative name") << "a.html" << "/home/u/site/a.html";
     QTest::newRow("relative path") << "../b/c.html" << "/home/u/b/c.html";
     QTest::newRow("absolute") << "/tmp/x.html" << "/tmp/x.html";
-    QTest::newRow("option") << "-platform" << "-platform";
+    // The program has no options: a name starting with a dash is a file too.
+    QTest::newRow("dash name") << "-dash.html" << "/home/u/site/-dash.html";
+    QTest::newRow("dash path") << "-d/--x.html" << "/home/u/site/-d/--x.html";
     QTest::newRow("address") << "https://example.org/p.html" << "https://example.org/p.html";
     QTest::newRow("empty") << "" << "";
 }

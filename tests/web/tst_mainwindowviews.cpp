@@ -3,6 +3,7 @@
 // strip under the design view.
 
 #include "MainWindowFixture.h"
+#include "Shots.h"
 #include "TestSupport.h"
 #include "WebProbes.h"
 
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -89,6 +92,12 @@ private slots:
                                     "  <P id=p ALIGN=left>Hello   there</P>\r\n"
                                     "<p><IMG id=pic SRC=\"pics/pic.png\" WIDTH=80></p>\r\n</BODY>\r\n</HTML>\r\n");
         writeFile(sitePath(QStringLiteral("page.html")), m_pageText.toUtf8());
+        writeFile(sitePath(QStringLiteral("panels.html")),
+                  "<html><head><title>Panels</title><link rel=stylesheet href=\"style/site.css\"></head>\r\n"
+                  "<body>\r\n<h1>Panels</h1>\r\n<p><img id=pic src=\"pics/pic.png\" width=\"150\"></p>\r\n"
+                  "<p>Go <a id=lnk href=\"page1.html\">there</a> now</p>\r\n"
+                  "<table border=1><tr><td id=cell width=\"150\">cell text</td></tr></table>\r\n"
+                  "</body></html>\r\n");
     }
 
     void init()
@@ -116,7 +125,7 @@ private slots:
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
         QVERIFY(visual(window.get()));
         QCOMPARE(window->documents()->DocumentGet(-1)->View, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
         QVERIFY(!window->documents()->DocumentIsModified(-1));
 
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
@@ -258,7 +267,7 @@ private slots:
         DocumentList *documents = window->documents();
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
 
         // A new page opens in the code view.
         window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
@@ -272,7 +281,7 @@ private slots:
         documents->TabBar()->setCurrentIndex(0);
         QTRY_COMPARE_WITH_TIMEOUT(window->pcEditor->currentWidget(), window->tsEditDesign, 20000);
         QCOMPARE(window->ActiveView(), int(DocumentList::VisualView));
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(visual(window.get())), 20000);
         QVERIFY(!documents->DocumentIsModified(0));
 
         // And to the second again: the code view with its own text.
@@ -357,9 +366,9 @@ private slots:
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
         QVERIFY(!window->views()->propertyPanel());
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor), 20000);
         const QVariantList rect =
-            evaluate(editor->view(), QStringLiteral("(function(){var r=document.getElementById('pic')"
+            evaluateInEditor(editor, QStringLiteral("(function(){var r=document.getElementById('pic')"
                                                     ".getBoundingClientRect(); return [r.left+r.width/2, "
                                                     "r.top+r.height/2];})()"))
                 .toList();
@@ -376,12 +385,150 @@ private slots:
         // Under the design view.
         QVERIFY(panel->geometry().top() >= editor->view()->geometry().bottom());
         QCOMPARE(window->pnlStatusMain->text(), QStringLiteral("img"));
-        const QString shots = qEnvironmentVariable("TESSALINE_SHOT_DIR");
-        if (!shots.isEmpty())
-            QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("mainwindow-propertypanel.png"))));
+        QVERIFY(Shots::saveShot(window.get(), QStringLiteral("mainwindow-propertypanel.png")));
         // Clicking the picture changes nothing in the page.
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
         QCOMPARE(codeText(window.get()), m_pageText);
+    }
+
+    // Editing inside a value of the property strip: every keystroke writes, the page answers
+    // with a change of the element, and the box keeps what the user typed and where.
+    void panelEditingKeepsWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("panelClass");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("key"); // removes one character at the cursor
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("image width") << "pic"
+                                     << "TDHTMLPropImage"
+                                     << "widthBox"
+                                     << "150" << 1 << int(Qt::Key_Delete) << "2"
+                                     << "120"
+                                     << "width";
+        QTest::newRow("link address") << "lnk"
+                                      << "TDHTMLPropLink"
+                                      << "hrefBox"
+                                      << "page1.html" << 5 << int(Qt::Key_Backspace) << "2"
+                                      << "page2.html"
+                                      << "href";
+        QTest::newRow("cell width") << "cell"
+                                    << "TDHTMLPropCell"
+                                    << "widthBox"
+                                    << "150" << 1 << int(Qt::Key_Delete) << "2"
+                                    << "120"
+                                    << "width";
+    }
+    void panelEditingKeepsWhatIsTyped()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, panelClass);
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, attribute);
+
+        auto window = openWindow(QStringLiteral("panels.html"));
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        if (element == QLatin1String("pic")) {
+            // A picture is selected as an object by clicking it.
+            const QVariantList rect = evaluate(editor->view(), QStringLiteral("(function(){var r=document."
+                                                                              "getElementById('pic').getBoundingClient"
+                                                                              "Rect(); return [r.left+r.width/2, "
+                                                                              "r.top+r.height/2];})()"))
+                                          .toList();
+            QCOMPARE(rect.size(), 2);
+            QWidget *target = editor->view()->focusProxy() ? editor->view()->focusProxy() : editor->view();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
+        } else {
+            QVERIFY(
+                evaluate(editor->view(), QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                        "getSelection().collapse(e.firstChild, 2); return true;})()")
+                                             .arg(element))
+                    .toBool());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->views()->propertyPanel(), 10000);
+        TDHTMLPropPanel *strip = window->views()->propertyPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(strip->CurrentPanel() &&
+                                     QString::fromLatin1(strip->CurrentPanel()->metaObject()->className()) ==
+                                         panelClass,
+                                 10000);
+        auto *edit = strip->CurrentPanel()->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), before);
+
+        const auto pageValue = [&] {
+            return evaluate(editor->view(),
+                            QStringLiteral("document.getElementById('%1').getAttribute('%2')").arg(element, attribute))
+                .toString();
+        };
+        QSignalSpy changes(editor, &VisualEditor::elementChanged);
+        window->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setCursorPosition(cursor);
+        QTest::keyClick(edit, Qt::Key(key));
+        const QString removed = QString(before).remove(key == Qt::Key_Delete ? cursor : cursor - 1, 1);
+        const int at = key == Qt::Key_Delete ? cursor : cursor - 1;
+        // The page has the shortened value and has told the editor so.
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue(), removed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changes.count() > 0, 10000);
+        QCOMPARE(edit->text(), removed);
+        QCOMPARE(edit->cursorPosition(), at);
+
+        changes.clear();
+        QTest::keyClicks(edit, typed);
+        QTRY_COMPARE_WITH_TIMEOUT(pageValue(), after, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changes.count() > 0, 10000);
+        QCOMPARE(edit->text(), after);
+        QCOMPARE(edit->cursorPosition(), at + int(typed.size()));
+
+        // Once the user has left the box, a refresh shows the element's value again.
+        editor->view()->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        strip->UpdatePropertyPanel();
+        QCOMPARE(edit->text(), after);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QVERIFY(codeText(window.get()).contains(QStringLiteral("%1=\"%2\"").arg(attribute, after)));
+    }
+
+    // The property strip belongs to the active document: after a switch to another document
+    // the panel of the first one is gone.
+    void propertyStripFollowsTheActiveDocument()
+    {
+        auto window = openWindow(QStringLiteral("panels.html"));
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        QVERIFY(evaluate(editor->view(), QStringLiteral("(function(){var e=document.getElementById('cell');"
+                                                        "getSelection().collapse(e.firstChild, 2); return true;})()"))
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(window->views()->propertyPanel(), 10000);
+        TDHTMLPropPanel *strip = window->views()->propertyPanel();
+        QTRY_COMPARE_WITH_TIMEOUT(strip->CurrentTag(), QStringLiteral("td"), 10000);
+        QVERIFY(strip->isVisible());
+        QVERIFY(Shots::saveShot(window.get(), QStringLiteral("mainwindow-cellpanel.png")));
+
+        // Another document, in the code view.
+        QVERIFY(window->documents()->DocumentOpen(sitePath(QStringLiteral("page.html")), 0));
+        QCOMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        QTRY_VERIFY(!strip->CurrentPanel());
+        QVERIFY(strip->CurrentTag().isEmpty());
+        QVERIFY(!strip->isVisibleTo(window.get()));
     }
 };
 

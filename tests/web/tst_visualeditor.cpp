@@ -396,7 +396,8 @@ private slots:
         auto *context = new QObject;
         editor.requestSource(context, [&](bool, const QString &) { early = true; });
         delete context;
-        QCOMPARE(source(editor), QStringLiteral("<html><head></head><body><p>x</p></body></html>"));
+        // Nothing changed in the page: it comes back as written, without the parts the browser adds.
+        QCOMPARE(source(editor), QStringLiteral("<p>x</p>"));
         QVERIFY(!early);
         QVERIFY(!editor.isBusy());
     }
@@ -491,7 +492,7 @@ private slots:
                  qPrintable(text));
     }
 
-    void pageScriptsCannotReachTheBridge()
+    void pageScriptsDoNotRun()
     {
         WebVisualEditor editor;
         editor.view()->resize(600, 400);
@@ -502,19 +503,22 @@ private slots:
                                     " String(typeof qt !== 'undefined' || typeof window.__tessaline !== 'undefined'));"
                                     "</script></body></html>"),
                      m_site.path()));
-        // Checked from the main world of the page, where its own scripts run.
-        QVariant mainWorld;
+        // The page's script never ran, so it neither saw the bridge nor changed the page.
+        QCOMPARE(evaluate(editor, QStringLiteral("String(document.getElementById('out').getAttribute('data-seen'))"))
+                     .toString(),
+                 QStringLiteral("null"));
+        // A script the page could run is not run either, while the editor's own world works.
+        QVariant mainWorld = QStringLiteral("no answer");
         bool done = false;
-        editor.view()->page()->runJavaScript(
-            QStringLiteral("String(typeof window.__tessaline) + '/' + String(typeof qt)"), 0, [&](const QVariant &v) {
-                mainWorld = v;
-                done = true;
-            });
+        editor.view()->page()->runJavaScript(QStringLiteral("document.title = 'changed'; 1 + 1"), 0,
+                                             [&](const QVariant &v) {
+                                                 mainWorld = v;
+                                                 done = true;
+                                             });
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        QCOMPARE(mainWorld.toString(), QStringLiteral("undefined/undefined"));
-        QCOMPARE(
-            evaluate(editor, QStringLiteral("document.getElementById('out').getAttribute('data-seen')")).toString(),
-            QStringLiteral("false"));
+        QVERIFY(!mainWorld.isValid());
+        QCOMPARE(evaluate(editor, QStringLiteral("document.title")).toString(), QString());
+        QCOMPARE(evaluate(editor, QStringLiteral("1 + 1")).toInt(), 2);
     }
 };
 

@@ -1,0 +1,203 @@
+// The copy of a page the design view loads, and the write-back from the design view's
+// reports: the items below are what a browser reports for these pages (the web tests run the
+// same through a real one).
+
+#include "TestSupport.h"
+
+#include "core/DesignRoundTrip.h"
+
+#include <QtTest/QtTest>
+
+using DesignRoundTrip::Item;
+using DesignRoundTrip::Items;
+using Attributes = QList<std::pair<QString, QString>>;
+
+namespace
+{
+
+Item markup(const QString &text)
+{
+    Item i;
+    i.kind = Item::Markup;
+    i.data = text;
+    return i;
+}
+
+Item text(const QString &data)
+{
+    Item i;
+    i.kind = Item::Text;
+    i.data = data;
+    return i;
+}
+
+Item start(int id, const QString &tag, const Attributes &attributes = {})
+{
+    Item i;
+    i.kind = Item::Start;
+    i.id = id;
+    i.tag = tag;
+    i.attributes = attributes;
+    return i;
+}
+
+Item end(int id, const QString &tag)
+{
+    Item i;
+    i.kind = Item::End;
+    i.id = id;
+    i.tag = tag;
+    return i;
+}
+
+// The document around body content, as a browser builds it for a page without those tags.
+Items inBody(const Items &content)
+{
+    Items items{markup(QStringLiteral("<html>")), markup(QStringLiteral("<head>")), markup(QStringLiteral("</head>")),
+                markup(QStringLiteral("<body>"))};
+    items.insert(items.end(), content.begin(), content.end());
+    items.push_back(markup(QStringLiteral("</body>")));
+    items.push_back(markup(QStringLiteral("</html>")));
+    return items;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Items)
+
+class TestDesignRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void designCopy_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("baseHref");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+
+        QTest::newRow("identities in order")
+            << "<P ALIGN=left>a<br/>b<IMG SRC=x.png /></P>" << QString()
+            << QStringList{"<P ALIGN=left data-tsl-id=\"1\">", "<br data-tsl-id=\"2\"/>",
+                           "<IMG SRC=x.png  data-tsl-id=\"3\"/>", "</P>"}
+            << QStringList();
+        QTest::newRow("server code in text and in attributes")
+            << "<p>Hi <?php echo \"x\"; ?>!</p><a href=\"<?php echo \"a\" ?>\">l</a><% y %>" << QString()
+            << QStringList{QStringLiteral("<!--") + QChar(0xE002) + QStringLiteral("0"),
+                           QStringLiteral("href=\"") + QChar(0xE000) + QStringLiteral("1") + QChar(0xE001) +
+                               QStringLiteral("\""),
+                           QStringLiteral("<!--") + QChar(0xE002) + QStringLiteral("2")}
+            << QStringList{"Hi <?php", "href=\"<?php", "--><%"};
+        QTest::newRow("base after the head start tag")
+            << "<!DOCTYPE html><html><head><title>t</title></head><body></body></html>"
+            << "file:///site/page.html"
+            << QStringList{"<head data-tsl-id=\"2\"><base href=\"file:///site/page.html\" data-tsl-base=\"\"><title"}
+            << QStringList();
+        QTest::newRow("the page's own base wins")
+            << "<html><head><base href=\"http://example.com/\"></head></html>"
+            << "file:///site/page.html" << QStringList{"<base href=\"http://example.com/\" data-tsl-id=\"3\">"}
+            << QStringList{"data-tsl-base"};
+    }
+
+    void designCopy()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, baseHref);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        const DesignRoundTrip::Page page(source, baseHref);
+        for (const QString &s : present)
+            QVERIFY2(page.designHtml().contains(s), qPrintable(page.designHtml()));
+        for (const QString &s : absent)
+            QVERIFY2(!page.designHtml().contains(s), qPrintable(page.designHtml()));
+    }
+
+    void writeBack_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Items>("loaded");
+        QTest::addColumn<Items>("now");
+        QTest::addColumn<QString>("expected");
+
+        const QString entities = QStringLiteral("<p class=a>caf&eacute; &amp; bar&copy</p>\r\n");
+        const Items entityItems =
+            inBody({start(1, "p", {{"class", "a"}}), text(QStringLiteral("café & bar©")), end(1, "p"), text("\n")});
+        QTest::newRow("nothing changed") << entities << entityItems << entityItems << entities;
+        QTest::newRow("a letter typed among references")
+            << entities << entityItems
+            << inBody({start(1, "p", {{"class", "a"}}), text(QStringLiteral("café & barZ©")), end(1, "p"), text("\n")})
+            << QStringLiteral("<p class=a>caf&eacute; &amp; barZ&copy</p>\r\n");
+        QTest::newRow("a new line typed is written with the page's line breaks")
+            << entities << entityItems
+            << inBody({start(1, "p", {{"class", "a"}}), text(QStringLiteral("café\n& bar©")), end(1, "p"), text("\n")})
+            << QStringLiteral("<p class=a>caf&eacute;\r\n&amp; bar&copy</p>\r\n");
+        QTest::newRow("attribute changed, unquoted stays unquoted")
+            << entities << entityItems
+            << inBody({start(1, "p", {{"class", "b"}}), text(QStringLiteral("café & bar©")), end(1, "p"), text("\n")})
+            << QStringLiteral("<p class=b>caf&eacute; &amp; bar&copy</p>\r\n");
+        QTest::newRow("attribute added and one removed")
+            << "<IMG SRC=\"a.png\" BORDER=0 />" << inBody({start(1, "img", {{"src", "a.png"}, {"border", "0"}})})
+            << inBody({start(1, "img", {{"src", "a.png"}, {"width", "150"}})}) << "<IMG SRC=\"a.png\" width=\"150\" />";
+        const QString server = QStringLiteral("<img src=\"<?php echo \"s\" ?>\" width=100>");
+        const QString placeholder = QChar(0xE000) + QStringLiteral("0") + QChar(0xE001);
+        QTest::newRow("server code in an attribute stays when another changes")
+            << server << inBody({start(1, "img", {{"src", placeholder}, {"width", "100"}})})
+            << inBody({start(1, "img", {{"src", placeholder}, {"width", "150"}})})
+            << "<img src=\"<?php echo \"s\" ?>\" width=150>";
+        QTest::newRow("a word made bold")
+            << "<li>Apple pie\n<li>Pear"
+            << inBody({start(1, "li"), text("Apple pie\n"), end(1, "li"), start(2, "li"), text("Pear"), end(2, "li")})
+            << inBody({start(1, "li"), text("Apple "), markup("<b>"), text("pie"), markup("</b>"), text("\n"),
+                       end(1, "li"), start(2, "li"), text("Pear"), end(2, "li")})
+            << "<li>Apple <b>pie</b>\n<li>Pear";
+        QTest::newRow("an element deleted")
+            << "<P>one</P>\n<P>two</P>\n"
+            << inBody({start(1, "p"), text("one"), end(1, "p"), text("\n"), start(2, "p"), text("two"), end(2, "p"),
+                       text("\n")})
+            << inBody({start(1, "p"), text("one"), end(1, "p"), text("\n"), text("\n")}) << "<P>one</P>\n\n";
+        QTest::newRow("spaces turned into no-break spaces by editing stay as written")
+            << "<p>Last   words</p>" << inBody({start(1, "p"), text("Last   words"), end(1, "p")})
+            << inBody({start(1, "p"), text(QStringLiteral("LastZ\u00a0 \u00a0words")), end(1, "p")})
+            << "<p>LastZ   words</p>";
+    }
+
+    void writeBack()
+    {
+        QFETCH(QString, source);
+        QFETCH(Items, loaded);
+        QFETCH(Items, now);
+        QFETCH(QString, expected);
+        const DesignRoundTrip::Page page(source);
+        QCOMPARE(page.writeBack(loaded, now), expected);
+    }
+
+    void changedPartsReplaceTheirLoadedItems()
+    {
+        const Items loaded{start(1, "p"), text("a"), end(1, "p"), start(2, "p"), text("b"), end(2, "p")};
+        Items now;
+        QVERIFY(DesignRoundTrip::parseChanges(QStringLiteral("[[1,2,[[\"T\",\"a2\"]]],[3,6,[]]]"), loaded, &now));
+        QCOMPARE(now, (Items{start(1, "p"), text("a2"), end(1, "p")}));
+        QVERIFY(DesignRoundTrip::parseChanges(QStringLiteral("[]"), loaded, &now));
+        QCOMPARE(now, loaded);
+        // Parts out of order or past the end are not a report of this page.
+        QVERIFY(!DesignRoundTrip::parseChanges(QStringLiteral("[[3,4,[]],[1,2,[]]]"), loaded, &now));
+        QVERIFY(!DesignRoundTrip::parseChanges(QStringLiteral("[[5,9,[]]]"), loaded, &now));
+    }
+
+    void itemsAreReadFromTheReport()
+    {
+        Items items;
+        QVERIFY(DesignRoundTrip::parseItems(
+            QStringLiteral("[[\"D\"],[\"S\",1,\"p\",[\"class\",\"a\"]],[\"T\",\"x\"],[\"V\",0],[\"E\",1,\"p\"]]"),
+            &items));
+        QCOMPARE(items.size(), size_t(5));
+        QCOMPARE(items[1].attributes, (Attributes{{"class", "a"}}));
+        QCOMPARE(items[3].kind, Item::Server);
+        QVERIFY(!DesignRoundTrip::parseItems(QStringLiteral("{\"not\": \"a list\"}"), &items));
+        QVERIFY(!DesignRoundTrip::parseItems(QStringLiteral("[[\"Q\", 1]]"), &items));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestDesignRoundTrip, QCoreApplication)
+#include "tst_designroundtrip.moc"
