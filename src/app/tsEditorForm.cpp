@@ -22,7 +22,9 @@
 #include "shell/GeneralUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SidePanel.h"
 #include "shell/SmallPrompts.h"
+#include "shell/Snippets.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
@@ -145,6 +147,10 @@ public:
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
+
+    QString chooseSnippetFile(const QString &text) override { return SaveSnippetDialog(text, m_form); }
+    void reloadSnippets() override { m_form->reloadSnippets(); }
+    QString selectedSnippetName() override { return m_form->selectedSnippetName(); }
 
     int askOutsideWorkingFolder(const QString &file) override
     {
@@ -273,7 +279,7 @@ void TfrmTSEditor::SetupUI()
     wireDispatcher();
     m_views->updatePreviewItems();
     wireMenuPopups();
-    connect(pcFloat, &QTabWidget::currentChanged, this, &TfrmTSEditor::pcFloatChange);
+    wireSidePanel();
     connect(pcEditor, &QTabWidget::currentChanged, this, [this] {
         UpdateCommandStates();
         UpdateStatusText();
@@ -333,6 +339,7 @@ void TfrmTSEditor::wireDispatcher()
     m_dispatcher.setWindowListHandler([this](const QString &hint) { selectWindowListDocument(hint); });
     registerDocumentCommands();
     registerSpellingCommands();
+    registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     RegisterEditCommands(*this);
@@ -501,52 +508,20 @@ void TfrmTSEditor::FillFileFilterList()
 
 void TfrmTSEditor::setSidePanelPinned(bool pinned)
 {
-    SidePanelPinned = pinned;
-    pnlFloat->setVisible(pinned);
-    const QString hint = pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side");
-    if (auto *pin = findChild<QWidget *>(QStringLiteral("btnFloatPin")))
-        pin->setToolTip(hint);
+    if (m_sidePanel)
+        m_sidePanel->setPinned(pinned);
 }
 
 void TfrmTSEditor::ShowSidePanelTab(int page)
 {
-    if (!SidePanelPinned)
-        setSidePanelPinned(true);
-    pcFloat->setCurrentIndex(page);
-}
-
-void TfrmTSEditor::pcFloatChange(int index)
-{
-    // The strip's sheets are never shown: the selected page's content moves into pnlFloat.
-    if (SidePanelPage == -1 || SidePanelPage == index || index < 0)
-        return;
-    const auto contentOf = [this](int page) -> QWidget * {
-        QWidget *sheet = pcFloat->widget(page);
-        return sheet ? sheet->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    };
-    QWidget *previousSheet = pcFloat->widget(SidePanelPage);
-    QWidget *previous = nullptr;
-    for (QWidget *panel : {pnlFiles, pnlTags, pnlJavascript, pnlDHTML, pnlSnippets, pnlProjects, pnlSpecChars})
-        if (panel->parentWidget() == pnlFloat)
-            previous = panel;
-    if (previous && previousSheet)
-        previousSheet->layout()->addWidget(previous);
-    if (QWidget *next = contentOf(index)) {
-        pnlFloat->layout()->addWidget(next);
-        next->show();
-    }
-    SidePanelPage = index;
+    if (m_sidePanel)
+        m_sidePanel->ShowSidePanelTab(page);
 }
 
 void TfrmTSEditor::ApplySidePanelStartMode()
 {
-    const int mode = AppSettings ? AppSettings->ResPanelMode() : 0;
-    if (mode == 0 || mode == 3) {
-        setSidePanelPinned(false);
-    } else if (mode == 1 || (mode == 2 && AppSettings->ViewPanelLast())) {
-        SidePanelPage = 0;
-        setSidePanelPinned(true);
-    }
+    if (m_sidePanel)
+        m_sidePanel->applyMode(true, AppSettings && AppSettings->ViewPanelLast());
 }
 
 // ---- Show and first activation ---------------------------------------------------------

@@ -36,6 +36,9 @@ class QToolButton;
 class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
+class SidePanelController;
+class FileBrowser;
+class TagsTab;
 class TSynMemo;
 class ViewController;
 
@@ -95,6 +98,16 @@ public:
     // view brings its own checker).
     void SpellCheckDocument();
     void FillFileFilterList();
+    // The side panel's slide and pin behaviour; null only when the code editor could not be made.
+    SidePanelController *sidePanel() const { return m_sidePanel; }
+    // Fills the page just selected on the side strip (tsEditorFormSidePanel.cpp).
+    void LoadSidePanelPage(int page);
+    TagsTab *tagsTab() const { return m_tagsTab; }
+    FileBrowser *fileBrowser() const { return m_fileBrowser; }
+    // The snippets listed on the Snippets page, and their preview.
+    void reloadSnippets();
+    QString selectedSnippetName() const;
+    QString selectedSnippetFile() const;
     // Files dropped on the window from the file manager, in drop order.
     void WMDropFiles(const QStringList &files);
     // Shows or hides the Debug page of the result panes.
@@ -222,7 +235,9 @@ private:
     void FormDestroy();
     void ApplySidePanelStartMode();
     void setSidePanelPinned(bool pinned);
-    void pcFloatChange(int index);
+    // Side panel wiring (tsEditorFormSidePanel.cpp).
+    void wireSidePanel();
+    void registerSidePanelCommands();
     void wireDispatcher();
     void wireMenuPopups();
     void runItem(const QString &name);
@@ -278,6 +293,9 @@ private:
     ViewController *m_views = nullptr;
     QSet<int> m_commandKeys;                    // every key combination an item of the bars carries
     QString m_lastOpenFolder, m_lastSaveFolder; // where the open and save dialogs were last confirmed
+    SidePanelController *m_sidePanel = nullptr;
+    TagsTab *m_tagsTab = nullptr;
+    FileBrowser *m_fileBrowser = nullptr;
     bool m_closeAccepted = false;
     bool m_destroyed = false;
 };

@@ -1,6 +1,7 @@
 // The regions of the main window and their named components.
 
 #include "app/tsEditorForm.h"
+#include "shell/SidePanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -220,7 +221,10 @@ void TfrmTSEditor::buildSidePanelPages()
         pin->setText(QStringLiteral("\u25C2"));
         pin->setToolTip(QStringLiteral("Pin To Side"));
         pin->setAutoRaise(true);
-        connect(pin, &QToolButton::clicked, this, [this] { setSidePanelPinned(!SidePanelPinned); });
+        connect(pin, &QToolButton::clicked, this, [this] {
+            if (m_sidePanel)
+                m_sidePanel->togglePin();
+        });
         header->addWidget(pin);
         contentLayout->addLayout(header);
         sheet->layout()->addWidget(content);

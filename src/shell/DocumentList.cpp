@@ -1,4 +1,5 @@
 #include "shell/DocumentList.h"
+#include "shell/Snippets.h"
 
 #include "shell/CommandTable.h"
 #include "shell/EditorPositions.h"
@@ -612,7 +613,12 @@ void DocumentList::setEditorTextFresh(const QString &text)
     setTextOfEditor(m_editor, text, false);
     QsciScintilla *control = m_editor->Editor();
     control->setModified(false);
-    m_editor->setSelStart(1);
+    // Caret at the start and the view at the top left. Not through a caret move: that
+    // scrolls the caret into view, which lays out its line before the first paint has
+    // styled it, and a very long line costs seconds to lay out.
+    control->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0UL);
+    control->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0UL);
+    control->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
 }
 
 bool DocumentList::DocumentOpen(const QString &fileName, int kind)
@@ -1262,7 +1268,7 @@ bool DocumentList::DocumentHasSelection()
     if (m_activeView == VisualView && m_designer)
         return !m_designer->selection().selectedText.isEmpty();
     if (m_activeView == CodeView)
-        return !m_editor->SelText().isEmpty();
+        return m_editor->Editor()->hasSelectedText();
     return false;
 }
 
@@ -1493,8 +1499,9 @@ bool DocumentList::DocumentOpenPanelItem()
         file = m_host->selectedScriptItemFile();
     } else if (page == QLatin1String("Snippets")) {
         const QString name = m_host->selectedSnippetName();
+        // The listed file, whatever the letter case of its extension.
         if (!name.isEmpty())
-            file = IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/") + name + QStringLiteral(".snp");
+            file = SnippetFileNamed(IncludeBackslash(ProgramFolder) + QStringLiteral("snippets/"), name);
     }
     return !file.isEmpty() && DocumentOpen(file, 0);
 }

@@ -69,15 +69,24 @@ void EmbeddedCss::documentChanged()
     schedule();
 }
 
+void EmbeddedCss::setSuspended(bool suspended)
+{
+    m_suspended = suspended;
+    if (suspended)
+        m_timer.stop();
+    else
+        schedule();
+}
+
 void EmbeddedCss::schedule()
 {
-    if (!m_colours.isEmpty())
+    if (!m_colours.isEmpty() && !m_suspended)
         m_timer.start();
 }
 
 void EmbeddedCss::colourVisibleLines()
 {
-    if (m_colours.isEmpty() || m_control->SendScintilla(Sci::SCI_GETLEXER) != Sci::SCLEX_HTML)
+    if (m_colours.isEmpty() || m_suspended || m_control->SendScintilla(Sci::SCI_GETLEXER) != Sci::SCLEX_HTML)
         return;
     const VisibleRange view = visibleByteRange(m_control);
     const long from = view.from;

@@ -26,6 +26,9 @@ public:
     void setColours(const QHash<QString, QColor> &colours);
     // The control was given another document.
     void documentChanged();
+    // While suspended no pass runs (colours already made stay); resuming colours the view.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
     // Colours the lines in view now (the debounce timer calls this).
     void colourVisibleLines();
 
@@ -38,4 +41,5 @@ private:
     QsciScintilla *m_control;
     QHash<QString, QColor> m_colours;
     QTimer m_timer;
+    bool m_suspended = false;
 };

@@ -176,9 +176,18 @@ void LiveSpeller::documentChanged()
     schedule();
 }
 
+void LiveSpeller::setSuspended(bool suspended)
+{
+    m_suspended = suspended;
+    if (suspended)
+        m_timer.stop();
+    else
+        schedule();
+}
+
 void LiveSpeller::schedule()
 {
-    if (m_enabled)
+    if (m_enabled && !m_suspended)
         m_timer.start();
 }
 
@@ -190,7 +199,7 @@ void LiveSpeller::clearAll()
 
 void LiveSpeller::checkVisibleLines()
 {
-    if (!m_enabled)
+    if (!m_enabled || m_suspended)
         return;
     SpellScanner scanner(m_control);
     const VisibleRange view = visibleByteRange(m_control);

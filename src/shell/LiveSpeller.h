@@ -53,6 +53,9 @@ public:
     void setEnabled(bool enabled);
     // The control was given another document: its lines in view are checked again.
     void documentChanged();
+    // While suspended no pass runs (marks already made stay); resuming checks the view.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
     // Checks the lines in view now (the debounce timer calls this after edits and scrolling).
     void checkVisibleLines();
     SpellDictionary &dictionary() const { return m_dictionary; }
@@ -71,6 +74,7 @@ private:
     SpellDictionary &m_dictionary;
     QTimer m_timer;
     bool m_enabled = false;
+    bool m_suspended = false;
 };
 
 // The modal spelling dialog: walks the text content from the start, selecting

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 using Sci = QsciScintillaBase;
 
@@ -53,8 +54,69 @@ qint64 ScintillaLineIndex::unitsBetween(qint64 startBytes, qint64 endBytes) cons
 {
     if (endBytes <= startBytes)
         return 0;
-    return m_control->SendScintilla(Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(startBytes),
-                                    static_cast<long>(endBytes));
+    // The control's own count decodes character by character, which costs a tenth of
+    // a second on a line of 20 MB; the caret's column is asked for on every move. So
+    // runs of plain ASCII are counted here (one unit a byte), and only pieces holding
+    // other bytes go to the control. Pieces end before an ASCII byte, which always
+    // starts a character, so the sum is the control's own answer.
+    qint64 units = 0;
+    forEachPiece(startBytes, endBytes, [&](const char *bytes, qint64 from, qint64 length) {
+        constexpr qint64 block = 4096;
+        qint64 i = 0;
+        while (i < length) {
+            qint64 end = std::min(length, i + block);
+            bool ascii = true;
+            for (qint64 k = i; k < end; ++k)
+                ascii &= static_cast<unsigned char>(bytes[k]) < 0x80;
+            if (ascii) {
+                units += end - i;
+            } else {
+                while (end < length && static_cast<unsigned char>(bytes[end]) >= 0x80)
+                    ++end;
+                units += m_control->SendScintilla(Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(from + i),
+                                                  static_cast<long>(from + end));
+            }
+            i = end;
+        }
+    });
+    return units;
+}
+
+void ScintillaLineIndex::forEachPiece(qint64 startBytes, qint64 endBytes,
+                                      const std::function<void(const char *, qint64, qint64)> &visit) const
+{
+    // Asking for a range across the store's gap would move the gap (copy the text);
+    // the two sides are read where they lie.
+    const qint64 gap = m_control->SendScintilla(Sci::SCI_GETGAPPOSITION);
+    const qint64 cuts[] = {startBytes, std::clamp(gap, startBytes, endBytes), endBytes};
+    for (int k = 0; k < 2; ++k) {
+        const qint64 from = cuts[k];
+        const qint64 length = cuts[k + 1] - from;
+        if (length <= 0)
+            continue;
+        const auto *bytes = reinterpret_cast<const char *>(m_control->SendScintilla(
+            Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(length)));
+        if (bytes)
+            visit(bytes, from, length);
+    }
+}
+
+qint64 ScintillaLineIndex::longestLineBytes(qint64 startBytes, qint64 endBytes) const
+{
+    qint64 longest = 0;
+    qint64 lineStart = startBytes;
+    const qint64 length = endBytes;
+    forEachPiece(startBytes, endBytes, [&](const char *bytes, qint64 from, qint64 count) {
+        const char *p = bytes;
+        const char *end = bytes + count;
+        while (const void *hit = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            const qint64 at = from + (static_cast<const char *>(hit) - bytes);
+            longest = std::max(longest, at - lineStart);
+            lineStart = at + 1;
+            p = static_cast<const char *>(hit) + 1;
+        }
+    });
+    return std::max(longest, length - lineStart);
 }
 
 qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) const
@@ -63,6 +125,22 @@ qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) cons
         return startBytes;
     const qint64 line = lineFromBytes(startBytes);
     const qint64 lineEnd = m_control->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    // Plain ASCII at the start is one unit a byte; it is passed over in place, so a
+    // position far along a long line does not copy the line.
+    qint64 ascii = 0;
+    bool stopped = false;
+    forEachPiece(startBytes, std::min(lineEnd, startBytes + units), [&](const char *bytes, qint64, qint64 length) {
+        for (qint64 k = 0; !stopped && k < length; ++k) {
+            if (static_cast<unsigned char>(bytes[k]) >= 0x80)
+                stopped = true;
+            else
+                ++ascii;
+        }
+    });
+    startBytes += ascii;
+    units -= ascii;
+    if (units <= 0 || startBytes >= lineEnd)
+        return startBytes;
     // Walk the bytes ourselves rather than ask SCI_POSITIONRELATIVECODEUNITS: for a
     // count ending inside a surrogate pair it runs on to the end of the document.
     // A UTF-16 code unit takes at most three bytes, so only that much is read.

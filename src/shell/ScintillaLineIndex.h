@@ -5,6 +5,8 @@
 
 #include "shell/EditorPositions.h"
 
+#include <functional>
+
 class QsciScintillaBase;
 
 class ScintillaLineIndex : public EditorLineIndex
@@ -25,6 +27,14 @@ public:
     qint64 unitsBetween(qint64 startBytes, qint64 endBytes) const override;
     qint64 bytesAfterUnits(qint64 startBytes, qint64 units) const override;
 
+    // Bytes of the longest stretch without a line break in [start, end).
+    qint64 longestLineBytes(qint64 startBytes, qint64 endBytes) const;
+
 private:
+    // Calls visit(bytes, position, length) for the text in [start, end), in at most two
+    // pieces, without moving the control's gap.
+    void forEachPiece(qint64 startBytes, qint64 endBytes,
+                      const std::function<void(const char *, qint64, qint64)> &visit) const;
+
     QsciScintillaBase *m_control;
 };

@@ -67,35 +67,6 @@ QStringList localFiles(const QMimeData *data)
     return files;
 }
 
-// The control wraps every line of an inserted text at once when word wrap is on,
-// but wraps lazily (the lines in view first, the rest when idle) when wrapping is
-// switched on afterwards. So large changes are made with wrapping paused; small
-// ones are not, since switching wrapping back on lets the control wrap all lines
-// again in the background.
-class WrapPause
-{
-public:
-    static constexpr qsizetype largeChange = 256 * 1024;
-
-    WrapPause(QsciScintilla *control, qsizetype changeBytes)
-        : m_control(control), m_mode(changeBytes > largeChange ? control->wrapMode() : QsciScintilla::WrapNone)
-    {
-        if (m_mode != QsciScintilla::WrapNone)
-            m_control->setWrapMode(QsciScintilla::WrapNone);
-    }
-    ~WrapPause()
-    {
-        if (m_mode != QsciScintilla::WrapNone)
-            m_control->setWrapMode(m_mode);
-    }
-    WrapPause(const WrapPause &) = delete;
-    WrapPause &operator=(const WrapPause &) = delete;
-
-private:
-    QsciScintilla *m_control;
-    QsciScintilla::WrapMode m_mode;
-};
-
 } // namespace
 
 // The hosted control: QScintilla with the drag-and-drop and mouse hooks the wrapper
@@ -104,6 +75,7 @@ class SynMemoControl : public QsciScintilla
 {
 public:
     SynMemoControl(TSynMemo *memo) : QsciScintilla(memo), m_memo(memo) {}
+    TSynMemo *memo() const { return m_memo; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
@@ -176,6 +148,40 @@ private:
     TSynMemo *m_memo;
 };
 
+// The control wraps every line of an inserted text at once when word wrap is on,
+// but wraps lazily (the lines in view first, the rest when idle) when wrapping is
+// switched on afterwards. So large changes are made with wrapping paused; small
+// ones are not, since switching wrapping back on lets the control wrap all lines
+// again in the background. The memo decides what wrapping resumes as: the change
+// may have brought in a very long line.
+class WrapPause
+{
+public:
+    static constexpr qsizetype largeChange = 256 * 1024;
+
+    WrapPause(QsciScintilla *control, qsizetype changeBytes)
+        : m_memo(static_cast<SynMemoControl *>(control)->memo()), m_active(changeBytes > largeChange)
+    {
+        if (m_active) {
+            ++m_memo->m_wrapPauses;
+            m_memo->applyWrap();
+        }
+    }
+    ~WrapPause()
+    {
+        if (m_active) {
+            --m_memo->m_wrapPauses;
+            m_memo->applyWrap();
+        }
+    }
+    WrapPause(const WrapPause &) = delete;
+    WrapPause &operator=(const WrapPause &) = delete;
+
+private:
+    TSynMemo *m_memo;
+    bool m_active;
+};
+
 TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -209,8 +215,16 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     m_speller = new LiveSpeller(m_editor, SpellDictionary::shared(), this);
     connect(m_speller, &LiveSpeller::spellWord, this,
             [this](const QString &word, bool &misspelt) { emit OnSpellWord(this, word, misspelt); });
+    m_liveSpell = true;
     m_speller->setEnabled(true);
     m_embeddedCss = new EmbeddedCss(m_editor, this);
+    // Segment widths are measured once and reused: a long line of markup repeats its
+    // short pieces (tag names, attribute names, punctuation) many times.
+    m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, 16384UL);
+    connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                textModified(position, type, length);
+            });
 
     setWordWrap(true);
     m_parserFolder = DefaultParsersFolder();
@@ -244,11 +258,12 @@ void TSynMemo::setLineNumbers(bool value)
 
 bool TSynMemo::LiveSpell() const
 {
-    return m_speller->isEnabled();
+    return m_liveSpell;
 }
 
 void TSynMemo::setLiveSpell(bool value)
 {
+    m_liveSpell = value;
     m_speller->setEnabled(value);
 }
 
@@ -379,10 +394,81 @@ void TSynMemo::setText(const QString &value)
 void TSynMemo::setWordWrap(bool value)
 {
     // Off first, so that the text is wrapped again even when the value stays.
-    m_editor->setWrapMode(QsciScintilla::WrapNone);
+    m_editor->SendScintilla(Sci::SCI_SETWRAPMODE, static_cast<unsigned long>(Sci::SC_WRAP_NONE));
     m_wordWrap = value;
-    if (value)
-        m_editor->setWrapMode(QsciScintilla::WrapWord);
+    applyWrap();
+}
+
+void TSynMemo::applyWrap()
+{
+    const bool wrap = m_wordWrap && !m_longLines && m_wrapPauses == 0;
+    // Wrapping keeps every line's layout; without it the lines on screen are enough,
+    // and a moving caret does not lay its line out again. The level is only set when
+    // it changes, since setting it drops the layouts kept.
+    const long cache = wrap ? Sci::SC_CACHE_DOCUMENT : Sci::SC_CACHE_PAGE;
+    if (m_editor->SendScintilla(Sci::SCI_GETLAYOUTCACHE) != cache)
+        m_editor->SendScintilla(Sci::SCI_SETLAYOUTCACHE, static_cast<unsigned long>(cache));
+    m_editor->SendScintilla(Sci::SCI_SETWRAPMODE,
+                            static_cast<unsigned long>(wrap ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE));
+}
+
+void TSynMemo::setLongLines(bool on)
+{
+    if (on == m_longLines)
+        return;
+    m_longLines = on;
+    applyWrap();
+    // QScintilla reports each caret move with the caret's column, which the control
+    // finds by walking the line from its start: a fifth of a second per key on a line
+    // of 20 MB. On such lines the report comes from here, counted the fast way.
+    if (on) {
+        QObject::disconnect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
+        m_caretReport = connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { reportCaretMove(); });
+        m_reportedCaret = -1;
+    } else {
+        disconnect(m_caretReport);
+        connect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
+    }
+    // The passes over the lines in view would each read the whole line.
+    m_speller->setSuspended(on);
+    m_embeddedCss->setSuspended(on);
+}
+
+void TSynMemo::reportCaretMove()
+{
+    const long pos = m_editor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    if (pos == m_reportedCaret)
+        return;
+    m_reportedCaret = pos;
+    const long line = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    // A tab counts as one column here, where the control would count it to the next stop.
+    emit m_editor->cursorPositionChanged(static_cast<int>(line), static_cast<int>(m_positions->columnFromBytes(pos)));
+}
+
+void TSynMemo::textModified(long position, int type, long length)
+{
+    if (type & Sci::SC_MOD_DELETETEXT) {
+        // The whole text replaced (or cleared): the next text decides afresh. Not
+        // before it comes: wrapping switched on in between would wrap a long
+        // replacement as it goes in.
+        if (m_longLines && m_editor->SendScintilla(Sci::SCI_GETLENGTH) == 0)
+            m_longLinesStale = true;
+        return;
+    }
+    if (!(type & Sci::SC_MOD_INSERTTEXT) || (m_longLines && !m_longLinesStale))
+        return;
+    m_longLinesStale = false;
+    // Only the lines the insertion touched can have grown.
+    const long first = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    bool longLine = m_editor->SendScintilla(Sci::SCI_LINELENGTH, static_cast<unsigned long>(first)) > LongLineBytes;
+    if (!longLine && length > LongLineBytes) {
+        const long last =
+            m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length));
+        const long from = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+        const long to = m_editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+        longLine = m_index->longestLineBytes(from, to) > LongLineBytes;
+    }
+    setLongLines(longLine);
 }
 
 void TSynMemo::LoadParserFile(const QString &fileName)
@@ -651,13 +737,14 @@ void TSynMemo::storeDetached()
 {
     // Wrapping is paused while the store changes (see WrapPause) and resumed by
     // resumeWrap() once the new store's view is restored.
-    m_editor->setWrapMode(QsciScintilla::WrapNone);
+    ++m_wrapPauses;
+    applyWrap();
 }
 
 void TSynMemo::resumeWrap()
 {
-    if (m_wordWrap)
-        m_editor->setWrapMode(QsciScintilla::WrapWord);
+    m_wrapPauses = std::max(0, m_wrapPauses - 1);
+    applyWrap();
 }
 
 void TSynMemo::storeAttached()
@@ -666,6 +753,9 @@ void TSynMemo::storeAttached()
     m_editor->setUtf8(true);
     m_editor->setEolMode(QsciScintilla::EolUnix);
     m_index->ensureAllocated();
+    const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+    m_longLinesStale = false;
+    setLongLines(length > LongLineBytes && m_index->longestLineBytes(0, length) > LongLineBytes);
     // The highlighter's state lives with the store, so attach it afresh. Only the
     // store's part is set again (language, keywords, properties): the view keeps its
     // styles, and QsciScintilla::setLexer would style the whole text at once.

@@ -78,6 +78,13 @@ public:
     bool WordWrap() const { return m_wordWrap; }
     void setWordWrap(bool value);
 
+    // A line longer than this is laid out, wrapped or scanned as a whole only at a
+    // cost the user feels on every key. While the text holds one, the editor shows it
+    // unwrapped and without live spelling or style-sheet colours; WordWrap and
+    // LiveSpell keep their values and apply again once the text has no such line.
+    static constexpr qint64 LongLineBytes = 256 * 1024;
+    bool LongLines() const { return m_longLines; }
+
     // A name without a folder is taken relative to ParserFolder. A missing file is
     // reported and changes nothing.
     void LoadParserFile(const QString &fileName);
@@ -135,11 +142,17 @@ signals:
 private:
     friend class TFileObject;
     friend class SynMemoControl;
+    friend class WrapPause;
 
     // Called by TFileObject around a swap of the control's text store.
     void storeDetached();
     void storeAttached();
     void resumeWrap();
+    // The control's wrap mode from WordWrap, the long-line state and running pauses.
+    void applyWrap();
+    void setLongLines(bool on);
+    void textModified(long position, int type, long length);
+    void reportCaretMove();
 
     // Byte positions of the control's selection, start before end.
     long selectionStartBytes() const;
@@ -165,6 +178,12 @@ private:
     bool m_gutter = false;
     bool m_lineNumbers = false;
     bool m_wordWrap = false;
+    bool m_liveSpell = false;
+    bool m_longLines = false;
+    bool m_longLinesStale = false; // the text was emptied; the next insertion decides
+    int m_wrapPauses = 0;
+    long m_reportedCaret = -1;
+    QMetaObject::Connection m_caretReport;
     bool m_undoGroupOpen = false;
     int m_lineNumberDigits = 0;
     QString m_parserFile;

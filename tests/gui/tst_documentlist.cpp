@@ -1483,6 +1483,31 @@ private slots:
         QCOMPARE(m_docs->DocumentGet(-1)->View, 0);
         QCOMPARE(m_docs->ActiveView(), int(DocumentList::CodeView));
     }
+
+    // A file opens with the caret before its first character and its top left in view,
+    // whatever the document before it showed.
+    void openedFileShowsItsStart()
+    {
+        m_window->resize(500, 300);
+        m_window->show();
+        m_memo->resize(500, 300);
+        m_memo->setWordWrap(false);
+        QByteArray page;
+        for (int i = 0; i < 200; ++i)
+            page += "<p>line " + QByteArray::number(i) + " " + QByteArray(300, 'x') + "</p>\n";
+        QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("first.html"), page)));
+        // Far down and far right.
+        m_memo->SetCaretPos(300, 150);
+        QsciScintilla *control = m_memo->Editor();
+        QVERIFY(control->firstVisibleLine() > 0);
+        QVERIFY(control->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) > 0);
+
+        QVERIFY(m_docs->DocumentOpen(makeFile(QStringLiteral("second.html"), page)));
+        QCOMPARE(m_memo->SelStart(), 1);
+        QCOMPARE(m_memo->SelLength(), 0);
+        QCOMPARE(control->firstVisibleLine(), 0);
+        QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    }
 };
 
 TESSALINE_TEST_MAIN(TestDocumentList, QApplication)

@@ -468,6 +468,7 @@ void TestInsertCommands::viewToggles()
     QVERIFY(m_window->pnlFloat->isVisible());
     QCOMPARE(m_window->pcFloat->currentIndex(), 5);
     QCOMPARE(m_window->pnlProjects->parentWidget(), m_window->pnlFloat);
+    AppSettings->setShowSnipAlert(false); // the snippets notice is the side panel tests' business
     trigger("miSnippets");
     QCOMPARE(m_window->pcFloat->currentIndex(), 4);
     QCOMPARE(m_window->pnlSnippets->parentWidget(), m_window->pnlFloat);

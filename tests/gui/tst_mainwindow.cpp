@@ -793,10 +793,10 @@ void TestMainWindow::sidePanelShowsSelectedPage()
     window->pcFloat->setCurrentIndex(1);
     QCOMPARE(window->pnlTags->parentWidget(), window->pnlFloat);
     QCOMPARE(window->pnlProjects->parentWidget()->objectName(), QStringLiteral("tsProjects"));
-    // Unpinning hides the panel; the strip stays.
+    // Unpinning slides the panel in and hides it; the strip stays.
     window->findChild<QToolButton *>(QStringLiteral("btnFloatPinTags"))->click();
     QVERIFY(!window->SidePanelPinned);
-    QVERIFY(!window->pnlFloat->isVisible());
+    QTRY_VERIFY(!window->pnlFloat->isVisible());
     QVERIFY(window->pcFloat->isVisible());
 }
 
@@ -866,6 +866,7 @@ void TestMainWindow::sidePanelDropsOnTheVisualView()
     };
     AppSettings->setSwitchAlertDontShow(true);
     AppSettings->setSwitchSave(false);
+    AppSettings->setShowSnipAlert(false); // the Snippets page's own notice is the side panel tests' business
     auto window = makeWindow({}, factories);
     QVERIFY(window);
     newBlank(window.get());

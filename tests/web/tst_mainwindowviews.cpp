@@ -440,10 +440,10 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor), 20000);
         if (element == QLatin1String("pic")) {
             // A picture is selected as an object by clicking it.
-            const QVariantList rect = evaluate(editor->view(), QStringLiteral("(function(){var r=document."
+            const QVariantList rect = evaluateInEditor(editor, QStringLiteral("(function(){var r=document."
                                                                               "getElementById('pic').getBoundingClient"
                                                                               "Rect(); return [r.left+r.width/2, "
                                                                               "r.top+r.height/2];})()"))
@@ -454,7 +454,7 @@ private slots:
                               QPoint(int(rect[0].toDouble()), int(rect[1].toDouble())));
         } else {
             QVERIFY(
-                evaluate(editor->view(), QStringLiteral("(function(){var e=document.getElementById('%1');"
+                evaluateInEditor(editor, QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                         "getSelection().collapse(e.firstChild, 2); return true;})()")
                                              .arg(element))
                     .toBool());
@@ -470,8 +470,9 @@ private slots:
         QCOMPARE(edit->text(), before);
 
         const auto pageValue = [&] {
-            return evaluate(editor->view(),
-                            QStringLiteral("document.getElementById('%1').getAttribute('%2')").arg(element, attribute))
+            return evaluateInEditor(
+                       editor,
+                       QStringLiteral("document.getElementById('%1').getAttribute('%2')").arg(element, attribute))
                 .toString();
         };
         QSignalSpy changes(editor, &VisualEditor::elementChanged);
@@ -513,8 +514,8 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor->view()), 20000);
-        QVERIFY(evaluate(editor->view(), QStringLiteral("(function(){var e=document.getElementById('cell');"
+        QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(editor), 20000);
+        QVERIFY(evaluateInEditor(editor, QStringLiteral("(function(){var e=document.getElementById('cell');"
                                                         "getSelection().collapse(e.firstChild, 2); return true;})()"))
                     .toBool());
         QTRY_VERIFY_WITH_TIMEOUT(window->views()->propertyPanel(), 10000);

@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -140,6 +142,14 @@ private:
             editor->view()->setFocus();
             QVERIFY(selectWord(editor, target, true));
             QTest::keyClicks(inputTarget(editor), QStringLiteral("Z"));
+            // The key reaches the page on its own way: wait until the letter is there, as a
+            // user sees it before leaving the view.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInEditor(editor, QStringLiteral("document.body.textContent.indexOf(%1[0])>=0")
+                                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{target + QLatin1Char('Z')})
+                                                                        .toJson(QJsonDocument::Compact))))
+                    .toBool(),
+                10000);
             break;
         case Edit::BoldWord:
             QVERIFY(selectWord(editor, target, false));

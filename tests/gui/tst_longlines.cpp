@@ -1,0 +1,264 @@
+// Very long lines in the source editor: a text holding one shows unwrapped and
+// without the per-view passes, whichever way the line arrives, and gets them back
+// once it is gone; caret columns on such a line are still exact.
+
+#include "shell/EmbeddedCss.h"
+#include "shell/LiveSpeller.h"
+#include "shell/SpellDictionary.h"
+#include "shell/SynMemo.h"
+#include "shell/SynMemoFileObj.h"
+
+#include "TestSupport.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+
+using Sci = QsciScintillaBase;
+
+namespace
+{
+
+// Markup on one line, a little longer than the long-line limit.
+QString longLine()
+{
+    QString line;
+    for (int n = 0; line.size() <= TSynMemo::LongLineBytes; ++n)
+        line += QStringLiteral("<div class=\"item\" id=\"i%1\"><a href=\"/p/%1.html\">Item %1</a></div>").arg(n);
+    return line;
+}
+
+const QString shortPage = QStringLiteral("<html><body>\n<p>Ths is a tst.</p>\n</body></html>\n");
+
+bool marked(QsciScintilla *control, const QByteArray &word)
+{
+    const long at = control->text().toUtf8().indexOf(word);
+    return at >= 0 && control->SendScintilla(Sci::SCI_INDICATORVALUEAT,
+                                             static_cast<unsigned long>(LiveSpeller::Indicator), at) != 0;
+}
+
+bool passesSuspended(TSynMemo &memo)
+{
+    auto *speller = memo.findChild<LiveSpeller *>();
+    auto *css = memo.findChild<EmbeddedCss *>();
+    return speller && css && speller->isSuspended() && css->isSuspended();
+}
+
+bool passesRunning(TSynMemo &memo)
+{
+    auto *speller = memo.findChild<LiveSpeller *>();
+    auto *css = memo.findChild<EmbeddedCss *>();
+    return speller && css && !speller->isSuspended() && !css->isSuspended();
+}
+
+} // namespace
+
+class TestLongLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longLineTurnsOffWrappingAndPasses_data()
+    {
+        QTest::addColumn<QString>("arrival");
+        QTest::newRow("text written") << QStringLiteral("text");
+        QTest::newRow("pasted into a page") << QStringLiteral("paste");
+        QTest::newRow("store swapped in") << QStringLiteral("swap");
+    }
+
+    void longLineTurnsOffWrappingAndPasses()
+    {
+        QFETCH(QString, arrival);
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.setWordWrap(true);
+        memo.setLiveSpell(true);
+        TFileObject other;
+        memo.setText(shortPage);
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+
+        const QString line = longLine();
+        if (arrival == QLatin1String("text")) {
+            memo.setText(shortPage + line);
+        } else if (arrival == QLatin1String("paste")) {
+            memo.setSelStart(memo.Text().size() + 1);
+            memo.setSelText(line);
+        } else if (arrival == QLatin1String("swap")) {
+            // The long text lives in a store that is not shown, then comes back.
+            other.SaveFromEditor(&memo);
+            memo.setText(line);
+            other.LoadIntoEditor(&memo);
+            QVERIFY(!memo.LongLines());
+            QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+            other.LoadIntoEditor(&memo);
+        }
+
+        QVERIFY(memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(passesSuspended(memo));
+        // The user's choices stand; they apply again once the line is gone.
+        QVERIFY(memo.WordWrap());
+        QVERIFY(memo.LiveSpell());
+        memo.setWordWrap(true);
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+        // Without wrapping the lines on screen keep their layout, so moving the caret
+        // along the long line does not lay it out again.
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+
+        memo.setText(shortPage);
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(passesRunning(memo));
+        if (SpellDictionary::shared().isValid())
+            QTRY_VERIFY(marked(memo.Editor(), "Ths"));
+    }
+
+    void wrappingOffStaysOffAfterTheLongLine()
+    {
+        TSynMemo memo;
+        memo.setWordWrap(false);
+        memo.setText(longLine());
+        QVERIFY(memo.LongLines());
+        memo.setText(shortPage);
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+        memo.setWordWrap(true);
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+    }
+
+    // Replacing a long text by another keeps the editor unwrapped throughout, also
+    // when the text is replaced by the control's own call (no pause of wrapping around
+    // it); an emptied text is judged by what is typed next.
+    void replacedTextIsJudgedByTheNewText()
+    {
+        TSynMemo memo;
+        memo.setWordWrap(true);
+        memo.setText(longLine());
+        QList<int> modes;
+        connect(memo.Editor(), &QsciScintillaBase::SCN_MODIFIED, this,
+                [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                        modes.append(int(memo.Editor()->wrapMode()));
+                });
+        memo.Editor()->setText(longLine() + QStringLiteral("<p>again</p>"));
+        QVERIFY(memo.LongLines());
+        QVERIFY(!modes.isEmpty());
+        QVERIFY(!modes.contains(int(QsciScintilla::WrapWord)));
+
+        memo.setText(QString());
+        memo.setSelText(QStringLiteral("<p>short</p>"));
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+    }
+
+    void swappingKeepsEachDocumentsState()
+    {
+        TSynMemo memo;
+        memo.setWordWrap(true);
+        TFileObject longDoc;
+        TFileObject shortDoc;
+        memo.setText(longLine());
+        longDoc.SaveFromEditor(&memo); // the long text goes into longDoc, shortDoc's turn
+        memo.setText(shortPage);
+        for (int round = 0; round < 2; ++round) {
+            shortDoc.SaveFromEditor(&memo);
+            longDoc.LoadIntoEditor(&memo);
+            QVERIFY(memo.LongLines());
+            QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+            QVERIFY(passesSuspended(memo));
+            longDoc.SaveFromEditor(&memo);
+            shortDoc.LoadIntoEditor(&memo);
+            QVERIFY(!memo.LongLines());
+            QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+            QVERIFY(passesRunning(memo));
+        }
+    }
+
+    // Caret moves are reported once each, with the line and column, on long lines
+    // as on others.
+    void caretMovesReported_data()
+    {
+        QTest::addColumn<bool>("longText");
+        QTest::newRow("short lines") << false;
+        QTest::newRow("long line") << true;
+    }
+
+    void caretMovesReported()
+    {
+        QFETCH(bool, longText);
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        const QString second = longText ? longLine() : QStringLiteral("<p>caf\u00e9 au lait</p>");
+        memo.setText(QStringLiteral("first\r\n") + second);
+        QCOMPARE(memo.LongLines(), longText);
+        QSignalSpy moved(memo.Editor(), &QsciScintilla::cursorPositionChanged);
+        for (int column : {5, 0, int(second.size())}) {
+            moved.clear();
+            memo.SetCaretPos(column + 1, 2);
+            QApplication::processEvents();
+            QCOMPARE(moved.count(), 1);
+            QCOMPARE(moved.at(0).at(0).toInt(), 1);
+            QCOMPARE(moved.at(0).at(1).toInt(), column);
+        }
+        // No move, no report.
+        moved.clear();
+        memo.SetCaretPos(int(second.size()) + 1, 2);
+        QApplication::processEvents();
+        QCOMPARE(moved.count(), 0);
+    }
+
+    // Columns count UTF-16 units from the line start. On a long line the count runs
+    // over ASCII stretches and pieces with other characters, on both sides of the
+    // store's gap (where the last edit was made).
+    void caretColumnOnALongLine_data()
+    {
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("ASCII") << QStringLiteral("<b>plain</b> ");
+        QTest::newRow("accented") << QStringLiteral("caf\u00e9 na\u00efve ");
+        QTest::newRow("emoji") << QStringLiteral("smile \U0001F600 ");
+        QTest::newRow("Japanese") << QStringLiteral("\u65e5\u672c\u8a9e");
+        QTest::newRow("mixed") << QStringLiteral("a\u00e9\u65e5\U0001F600b ");
+    }
+
+    void caretColumnOnALongLine()
+    {
+        QFETCH(QString, filler);
+        TSynMemo memo;
+        QString second;
+        while (second.toUtf8().size() <= TSynMemo::LongLineBytes)
+            second += filler;
+        QString line = QStringLiteral("first line\r\n") + second;
+        memo.setText(line);
+        QVERIFY(memo.LongLines());
+        // An edit in the middle of the long line puts the gap there.
+        const qsizetype lineStart = line.indexOf(QLatin1Char('\n')) + 1;
+        qsizetype middle = lineStart + (line.size() - lineStart) / 2;
+        if (line.at(middle).isLowSurrogate())
+            ++middle;
+        memo.setSelStart(int(middle) + 1); // the text counts CR LF as two, like `line`
+        memo.setSelText(QStringLiteral("X"));
+        line.insert(middle, QLatin1Char('X'));
+        QCOMPARE(memo.Text(), line);
+
+        const qsizetype probes[] = {lineStart,  middle - 3,      middle,     middle + 1,
+                                    middle + 7, line.size() - 1, line.size()};
+        for (qsizetype at : probes) {
+            if (at < line.size() && line.at(at).isLowSurrogate())
+                ++at;
+            memo.setSelStart(int(at) + 1);
+            int column = 0;
+            int row = 0;
+            memo.GetCaretPos(column, row);
+            QCOMPARE(row, 2);
+            QCOMPARE(column, int(at - lineStart) + 1);
+            QCOMPARE(memo.SelStart(), int(at) + 1);
+        }
+    }
+};
+
+TESSALINE_TEST_MAIN(TestLongLines, QApplication)
+#include "tst_longlines.moc"
