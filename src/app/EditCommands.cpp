@@ -8,8 +8,12 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QLocale>
+#include <QMenu>
 #include <QRegularExpression>
 
 namespace
@@ -98,9 +102,16 @@ void visualCommand(VisualEditor *visual, int code)
     } commands[] = {{Undo, "undo"},           {Redo, "redo"},     {Cut, "cut"},
                     {Copy, "copy"},           {Paste, "paste"},   {Delete, "delete"},
                     {SelectAll, "selectAll"}, {Indent, "indent"}, {Outdent, "outdent"}};
-    for (const auto &entry : commands)
-        if (entry.code == code)
+    for (const auto &entry : commands) {
+        if (entry.code != code)
+            continue;
+        // Indenting is an editing command; the clipboard, undo and selection go through
+        // the browser's own actions.
+        if (code == Indent || code == Outdent)
             visual->execCommand(QString::fromLatin1(entry.command));
+        else
+            visual->editAction(QString::fromLatin1(entry.command));
+    }
 }
 
 void editCommand(const CommandHost &host, const CommandInvocation &command)
@@ -165,7 +176,35 @@ void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host
         dispatcher.registerHandler(code, [host](const CommandInvocation &command) { editCommand(host, command); });
 }
 
+QStringList DateTimeCaptions(const QDateTime &moment)
+{
+    const QLocale locale;
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return {locale.toString(time, QStringLiteral("hh:mm AP")),
+            locale.toString(date, QStringLiteral("dd/MM/yyyy")),
+            locale.toString(date, QStringLiteral("MM/dd/yyyy")),
+            locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat),
+            locale.toString(date, QLocale::LongFormat),
+            locale.toString(moment, QStringLiteral("dddd, MMMM d, yyyy, hh:mm AP"))};
+}
+
 void RegisterEditCommands(TfrmTSEditor &window)
 {
     RegisterEditCommands(window.dispatcher(), commandHostFor(window));
+    // The Insert Date/Time sub-menu is made afresh each time it opens, for that moment.
+    TfrmTSEditor *form = &window;
+    if (QMenu *menu = window.bars().menu(QStringLiteral("miInsertDateTime"))) {
+        QObject::connect(menu, &QMenu::aboutToShow, form, [menu, form] {
+            menu->clear();
+            for (const QString &caption : DateTimeCaptions(QDateTime::currentDateTime())) {
+                QAction *item = menu->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                item->setData(int(DateTimeItem));
+                item->setToolTip(caption);
+                item->setStatusTip(caption);
+                QObject::connect(item, &QAction::triggered, form,
+                                 [form, caption] { form->dispatcher().MenuCommand(DateTimeItem, caption, caption); });
+            }
+        });
+    }
 }

@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
@@ -343,6 +344,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     RegisterEditCommands(*this);
+    RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);

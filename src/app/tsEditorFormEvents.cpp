@@ -125,7 +125,9 @@ bool TfrmTSEditor::FormKeyDown(QKeyEvent *event)
     const KeyOutcome outcome = keyDownCommand(event->key(), event->modifiers(), context);
     switch (outcome.command) {
     case KeyCommand::GotoNextSearchResult:
-        // The search results pane and its walk arrive with the find tool.
+        // F3 is the Find Next item's key, so it acts only while the item may.
+        if (itemEnabled(QStringLiteral("miFindNext")))
+            m_dispatcher.MenuCommand(20239, QString(), QString());
         break;
     case KeyCommand::TabsToSpaces:
         if (SynEditor->SelLength() > 0)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -875,6 +876,23 @@ void WebVisualEditor::execCommand(const QString &command, const QString &value)
     runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.exec(%1)")
                          .arg(jsArguments(QJsonArray{command, value})),
                      this, {});
+}
+
+void WebVisualEditor::editAction(const QString &command)
+{
+    static const QHash<QString, QWebEnginePage::WebAction> actions{
+        {QStringLiteral("undo"), QWebEnginePage::Undo},   {QStringLiteral("redo"), QWebEnginePage::Redo},
+        {QStringLiteral("cut"), QWebEnginePage::Cut},     {QStringLiteral("copy"), QWebEnginePage::Copy},
+        {QStringLiteral("paste"), QWebEnginePage::Paste}, {QStringLiteral("selectAll"), QWebEnginePage::SelectAll},
+    };
+    const auto action = actions.constFind(command);
+    if (action == actions.constEnd() || !m_view || !m_view->page()) {
+        execCommand(command);
+        return;
+    }
+    if (*action != QWebEnginePage::Copy && *action != QWebEnginePage::SelectAll)
+        setModified(true);
+    m_view->page()->triggerAction(*action);
 }
 
 void WebVisualEditor::insertHtml(const QString &html)

@@ -60,6 +60,7 @@ public:
     void replaceSelectedElement(const QString &tagName, const QList<VisualAttribute> &attributes) override;
 
     void execCommand(const QString &command, const QString &value = QString()) override;
+    void editAction(const QString &command) override;
     void insertHtml(const QString &html) override;
     void makeLink(const QString &href, const QString &target) override;
     void setBodyAttribute(const QString &name, const QString &value) override;

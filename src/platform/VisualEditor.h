@@ -126,6 +126,10 @@ public:
 
     // Editing at the selection ----------------------------------------------------
     virtual void execCommand(const QString &command, const QString &value = QString()) = 0;
+    // The clipboard, undo and selection commands ("undo", "redo", "cut", "copy", "paste",
+    // "delete", "selectAll"): the browser's own edit actions where it has them, since a
+    // page script may not reach the clipboard. By default the editing command of that name.
+    virtual void editAction(const QString &command) { execCommand(command); }
     virtual void insertHtml(const QString &html) = 0;
     // Makes the selection a link to href; a non-empty target is set on the enclosing link.
     virtual void makeLink(const QString &href, const QString &target) = 0;

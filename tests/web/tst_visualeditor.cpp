@@ -353,6 +353,26 @@ private slots:
         QVERIFY(!editor.commandValue(QStringLiteral("foreColor")).isEmpty());
     }
 
+    void editActionsReachThePage()
+    {
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p id=\"p\">Hello</p></body></html>"), m_site.path()));
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("p")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        // Select all and delete empty the page; the browser's undo brings the text back.
+        editor.editAction(QStringLiteral("selectAll"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(editor, QStringLiteral("getSelection().toString()")).toString() == QStringLiteral("Hello"), 10000);
+        editor.editAction(QStringLiteral("delete"));
+        QTRY_VERIFY_WITH_TIMEOUT(!source(editor).contains(QStringLiteral("Hello")), 10000);
+        QVERIFY(editor.isModified());
+        editor.editAction(QStringLiteral("undo"));
+        QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("Hello")), 10000);
+    }
+
     void caretMovesToAPoint()
     {
         WebVisualEditor editor;

@@ -1,0 +1,101 @@
+#include "app/SearchCommands.h"
+
+#include "app/SearchResults.h"
+#include "app/tsEditorForm.h"
+#include "shell/DocumentList.h"
+#include "shell/tsEditorConst.h"
+#include "shell/tsMenus.h"
+#include "sitetools/FindExForm.h"
+#include "sitetools/ReplaceExForm.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace
+{
+
+enum : int { Find = 20233, Replace = 20234, FindNext = 20239 };
+
+bool documentsOpen(const CommandHost &host)
+{
+    return host.documents && host.documents->DocumentsOpen();
+}
+
+void searchCommand(const CommandHost &host, const SearchHost &search, const CommandInvocation &command)
+{
+    switch (command.code) {
+    case Find:
+        FindInFiles(host, search);
+        break;
+    case Replace: {
+        // Opening the dialog keeps the view; a search in a document shows the code view itself.
+        const QString text = documentsOpen(host) ? host.documents->DocumentGetSelText() : QString();
+        ExecuteReplaceInFiles(text, host.documents, host.editor, host.window, search.selectViewPage);
+        break;
+    }
+    case FindNext:
+        GotoNextSearchResult(host, search.results, *search.searchText, search.selectViewPage);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void FindInFiles(const CommandHost &host, const SearchHost &search)
+{
+    TfrmFindEx form(host.documents, host.window);
+    form.txtFolder->setText(WorkingFolder);
+    if (documentsOpen(host))
+        form.txtFindText->setPlainText(host.documents->DocumentGetSelText());
+    form.showCodeView = [search] {
+        if (search.selectViewPage)
+            search.selectViewPage(0);
+    };
+    QTreeWidget *list = search.results;
+    // Old results give way only when the first new hit arrives.
+    QObject::connect(&form, &TfrmFindEx::firstHitFound, list, [host, search, list](const QString &findText) {
+        *search.searchText = findText;
+        ClearSearchResults(list);
+        if (host.showResultPane)
+            host.showResultPane(0);
+    });
+    QObject::connect(&form, &TfrmFindEx::hitsFound, list,
+                     [list](const SearchHits &hits) { AddSearchResults(list, hits); });
+    const int answer = form.exec();
+    if (!form.Results.isEmpty())
+        SetSearchResultsTotal(list, form.Results.size());
+    if (answer == QDialog::Accepted && !form.Results.isEmpty()) {
+        list->clearSelection();
+        OpenSearchResult(host, list, *search.searchText, search.selectViewPage);
+    }
+}
+
+void RegisterSearchCommands(CommandDispatcher &dispatcher, const CommandHost &host, const SearchHost &search)
+{
+    for (int code : {int(Find), int(Replace), int(FindNext)})
+        dispatcher.registerHandler(
+            code, [host, search](const CommandInvocation &command) { searchCommand(host, search, command); });
+}
+
+void RegisterSearchCommands(TfrmTSEditor &window)
+{
+    TfrmTSEditor *form = &window;
+    SearchHost search;
+    search.results = window.lvSearchResults;
+    search.searchText = &window.SearchText;
+    // Changing the view tab runs the same switch as a click on it.
+    search.selectViewPage = [form](int view) {
+        QWidget *pages[] = {form->tsEditHTML, form->tsEditDesign, form->tsEditPreview, form->tsEditHelp};
+        if (view >= 0 && view < 4 && form->pcEditor->currentWidget() != pages[view])
+            form->pcEditor->setCurrentWidget(pages[view]);
+    };
+    const CommandHost host = commandHostFor(window);
+    RegisterSearchCommands(window.dispatcher(), host, search);
+    QTreeWidget *list = window.lvSearchResults;
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, form,
+                     [host, search, list] { OpenSearchResult(host, list, *search.searchText, search.selectViewPage); });
+}

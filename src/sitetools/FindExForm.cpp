@@ -1,0 +1,255 @@
+#include "sitetools/FindExForm.h"
+
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "sitetools/FindInFiles.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <typename W> W *named(W *widget, const char *name, const QString &accessible)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleName(accessible);
+    return widget;
+}
+
+} // namespace
+
+TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
+    : QDialog(parent), m_documents(documents), m_job(new SearchJob(this))
+{
+    setObjectName(QStringLiteral("frmFindEx"));
+    setWindowTitle(QStringLiteral("Extended Find"));
+    setAccessibleName(QStringLiteral("Extended Find"));
+
+    Label1 = named(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
+    txtFindText = named(new QPlainTextEdit(this), "txtFindText", QStringLiteral("Find"));
+    txtFindText->setTabChangesFocus(true);
+    txtFindText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFindText->setFixedHeight(60);
+    Label1->setBuddy(txtFindText);
+    chkMatchCase =
+        named(new QCheckBox(QStringLiteral("&Match case"), this), "chkMatchCase", QStringLiteral("Match case"));
+
+    grpFindWhere = named(new QGroupBox(QStringLiteral("Find &in:"), this), "grpFindWhere", QStringLiteral("Find in"));
+    optCurrentDoc = named(new QRadioButton(QStringLiteral("Current Document"), grpFindWhere), "optCurrentDoc",
+                          QStringLiteral("Current Document"));
+    optAllOpen = named(new QRadioButton(QStringLiteral("All Open Documents"), grpFindWhere), "optAllOpen",
+                       QStringLiteral("All Open Documents"));
+    optInFolder = named(new QRadioButton(QStringLiteral("Look In Folder"), grpFindWhere), "optInFolder",
+                        QStringLiteral("Look In Folder"));
+    txtFolder = named(new QLineEdit(grpFindWhere), "txtFolder", QStringLiteral("Folder"));
+    btnBrowse = named(new QToolButton(grpFindWhere), "btnBrowse", QStringLiteral("Browse for folder"));
+    btnBrowse->setText(QStringLiteral("..."));
+    lblFileTypes =
+        named(new QLabel(QStringLiteral("&File Types (separate file types with semi-colons):"), grpFindWhere),
+              "lblFileTypes", QStringLiteral("File Types"));
+    cboFileTypes = named(new QComboBox(grpFindWhere), "cboFileTypes", QStringLiteral("File Types"));
+    cboFileTypes->setEditable(true);
+    cboFileTypes->addItems({QStringLiteral("*.*"), QStringLiteral("*.htm;*.html"),
+                            QStringLiteral("*.asp;*.css;*.shtml;*.phtml"), QStringLiteral("*.txt;*.pl;*.cgi;*.snp")});
+    lblFileTypes->setBuddy(cboFileTypes);
+    chkSubfolders = named(new QCheckBox(QStringLiteral("&Include subfolders"), grpFindWhere), "chkSubfolders",
+                          QStringLiteral("Include subfolders"));
+
+    auto *where = new QGridLayout(grpFindWhere);
+    where->addWidget(optCurrentDoc, 0, 0, 1, 2);
+    where->addWidget(optAllOpen, 1, 0, 1, 2);
+    where->addWidget(optInFolder, 2, 0, 1, 2);
+    where->addWidget(txtFolder, 3, 0);
+    where->addWidget(btnBrowse, 3, 1);
+    where->addWidget(lblFileTypes, 4, 0, 1, 2);
+    where->addWidget(cboFileTypes, 5, 0, 1, 2);
+    where->addWidget(chkSubfolders, 6, 0, 1, 2);
+
+    btnFind = named(new QPushButton(QStringLiteral("&Find"), this), "btnFind", QStringLiteral("Find"));
+    btnFind->setDefault(true);
+    btnStop = named(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
+    btnCancel = named(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
+    Animate = named(new QProgressBar(this), "Animate", QStringLiteral("Searching"));
+    Animate->setRange(0, 0);
+    Animate->setTextVisible(false);
+    Animate->setVisible(false);
+    lblProgress = named(new QLabel(this), "lblProgress", QStringLiteral("Search progress"));
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(btnFind);
+    buttons->addWidget(btnStop);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch();
+    auto *left = new QVBoxLayout;
+    left->addWidget(Label1);
+    left->addWidget(txtFindText);
+    left->addWidget(chkMatchCase);
+    left->addWidget(grpFindWhere);
+    left->addWidget(Animate);
+    left->addWidget(lblProgress);
+    auto *top = new QHBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // FormCreate
+    cboFileTypes->setCurrentIndex(1);
+    if (m_documents && m_documents->DocumentsOpen()) {
+        optCurrentDoc->setChecked(true);
+    } else {
+        optInFolder->setChecked(true);
+        optCurrentDoc->setEnabled(false);
+        optAllOpen->setEnabled(false);
+    }
+    btnFind->setEnabled(false);
+    btnStop->setEnabled(false);
+    optionClick();
+
+    connect(txtFindText, &QPlainTextEdit::textChanged, this,
+            [this] { btnFind->setEnabled(!txtFindText->toPlainText().isEmpty() && !isSearching()); });
+    for (QRadioButton *option : {optCurrentDoc, optAllOpen, optInFolder})
+        connect(option, &QRadioButton::toggled, this, [this] { optionClick(); });
+    connect(btnBrowse, &QToolButton::clicked, this, &TfrmFindEx::btnBrowseClick);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmFindEx::btnFindClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmFindEx::btnStopClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmFindEx::reject);
+
+    connect(m_job, &SearchJob::hitsFound, this, [this](const SearchHits &hits) {
+        if (Results.isEmpty() && !hits.isEmpty())
+            emit firstHitFound(FindText);
+        Results.append(hits);
+        MatchCount = Results.size();
+        emit hitsFound(hits);
+    });
+    connect(m_job, &SearchJob::progress, this, [this](int files, qint64 hits) {
+        lblProgress->setText(QStringLiteral("%1 searched, %2 found").arg(files).arg(hits));
+    });
+    connect(m_job, &SearchJob::finished, this, &TfrmFindEx::searchFinished);
+}
+
+TfrmFindEx::~TfrmFindEx() = default;
+
+bool TfrmFindEx::isSearching() const
+{
+    return m_job->isRunning() || btnStop->isEnabled();
+}
+
+void TfrmFindEx::optionClick()
+{
+    const bool inFolder = optInFolder->isChecked();
+    for (QWidget *w :
+         {static_cast<QWidget *>(txtFolder), static_cast<QWidget *>(cboFileTypes), static_cast<QWidget *>(lblFileTypes),
+          static_cast<QWidget *>(chkSubfolders), static_cast<QWidget *>(btnBrowse)})
+        w->setEnabled(inFolder);
+}
+
+void TfrmFindEx::btnBrowseClick()
+{
+    const QString start = QFileInfo(txtFolder->text()).isDir() ? txtFolder->text() : QString();
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Find In Folder"), start);
+    if (!folder.isEmpty())
+        txtFolder->setText(folder);
+}
+
+void TfrmFindEx::setBusy(bool busy)
+{
+    btnFind->setEnabled(!busy && !txtFindText->toPlainText().isEmpty());
+    btnCancel->setEnabled(!busy);
+    btnStop->setEnabled(busy);
+    Animate->setVisible(busy);
+}
+
+void TfrmFindEx::btnFindClick()
+{
+    if (isSearching() || txtFindText->toPlainText().isEmpty())
+        return;
+    SearchRequest request;
+    FindText = txtFindText->toPlainText();
+    MatchCase = chkMatchCase->isChecked();
+    MatchCount = 0;
+    Results.clear();
+    request.findText = FindText;
+    request.matchCase = MatchCase;
+    if (optInFolder->isChecked()) {
+        const QString folder = txtFolder->text();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            prompts().message(QString(), QStringLiteral("Unable to locate the specified folder:\n\n") + folder,
+                              PromptIcon::None, PromptButtons::Ok, this);
+            return;
+        }
+        request.inFolder = true;
+        request.folder = QDir(folder).absolutePath();
+        request.masks = cboFileTypes->currentText();
+        request.subfolders = chkSubfolders->isChecked();
+    } else if (m_documents && m_documents->DocumentsOpen()) {
+        if (showCodeView)
+            showCodeView();
+        if (optCurrentDoc->isChecked()) {
+            const TDocumentRec *rec = m_documents->DocumentGet(-1);
+            request.documents.append({rec ? rec->FileName : QString(), m_documents->DocumentGetTextOf(-1)});
+        } else {
+            for (int i = 0; i < m_documents->DocumentCount(); ++i) {
+                const TDocumentRec *rec = m_documents->DocumentGet(i);
+                request.documents.append({rec ? rec->FileName : QString(), m_documents->DocumentGetTextOf(i)});
+            }
+        }
+    }
+    lblProgress->clear();
+    setBusy(true);
+    m_job->start(request);
+}
+
+void TfrmFindEx::btnStopClick()
+{
+    m_job->stop();
+}
+
+void TfrmFindEx::searchFinished(const SearchSummary &summary)
+{
+    setBusy(false);
+    lblProgress->setText(QStringLiteral("%1 searched, %2 found").arg(summary.filesSearched).arg(summary.hits));
+    if (!summary.error.isEmpty()) {
+        prompts().message(QString(), summary.error, PromptIcon::Error, PromptButtons::Ok, this);
+        return;
+    }
+    if (MatchCount > 0) {
+        accept();
+        return;
+    }
+    prompts().message(QString(), QStringLiteral("Search Complete. No results found."), PromptIcon::Information,
+                      PromptButtons::Ok, this);
+}
+
+void TfrmFindEx::reject()
+{
+    // Closing waits for the search to be stopped first.
+    if (isSearching())
+        return;
+    QDialog::reject();
+}
+
+void TfrmFindEx::closeEvent(QCloseEvent *event)
+{
+    if (isSearching()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Extended Find: a text in the current document, in all open documents or in
+// a folder's files. The search runs on a worker thread; hits are handed on as
+// they are found (hitsFound), the first of them announced by firstHitFound so
+// that the caller can replace old results only when there are new ones. Stop
+// ends the whole search and keeps the hits found so far.
+
+#include "core/SearchHit.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class DocumentList;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class SearchJob;
+struct SearchSummary;
+
+class TfrmFindEx : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmFindEx(DocumentList *documents, QWidget *parent = nullptr);
+    ~TfrmFindEx() override;
+
+    QLabel *Label1 = nullptr;
+    QPlainTextEdit *txtFindText = nullptr;
+    QCheckBox *chkMatchCase = nullptr;
+    QGroupBox *grpFindWhere = nullptr;
+    QRadioButton *optCurrentDoc = nullptr;
+    QRadioButton *optAllOpen = nullptr;
+    QRadioButton *optInFolder = nullptr;
+    QLineEdit *txtFolder = nullptr;
+    QToolButton *btnBrowse = nullptr;
+    QLabel *lblFileTypes = nullptr;
+    QComboBox *cboFileTypes = nullptr;
+    QCheckBox *chkSubfolders = nullptr;
+    QPushButton *btnFind = nullptr;
+    QPushButton *btnStop = nullptr;
+    QPushButton *btnCancel = nullptr;
+    // A busy indicator with the counts, while a search runs.
+    QProgressBar *Animate = nullptr;
+    QLabel *lblProgress = nullptr;
+
+    // The hits of the last search, in order.
+    SearchHits Results;
+    QString FindText;
+    bool MatchCase = false;
+    qint64 MatchCount = 0;
+
+    bool isSearching() const;
+    // Called before a document search so that the documents' texts are at hand.
+    std::function<void()> showCodeView;
+
+public slots:
+    void btnFindClick();
+    void btnStopClick();
+    void reject() override;
+
+signals:
+    void firstHitFound(const QString &findText);
+    void hitsFound(const SearchHits &hits);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void optionClick();
+    void btnBrowseClick();
+    void setBusy(bool busy);
+    void searchFinished(const SearchSummary &summary);
+
+    DocumentList *m_documents = nullptr;
+    SearchJob *m_job = nullptr;
+};

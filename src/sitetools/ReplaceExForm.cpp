@@ -1,0 +1,537 @@
+#include "sitetools/ReplaceExForm.h"
+
+#include "core/TextCodec.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+#include "sitetools/FindEngine.h"
+#include "sitetools/FindInFiles.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+template <typename W> W *named(W *widget, const char *name, const QString &accessible)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleName(accessible);
+    return widget;
+}
+
+QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessible)
+{
+    auto *m = named(new QPlainTextEdit(parent), name, accessible);
+    m->setTabChangesFocus(true);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setFixedHeight(50);
+    return m;
+}
+
+// The replacement as the editor's text has it: every line break CR LF.
+QString withEditorBreaks(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks).join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget *parent)
+    : QDialog(parent), m_documents(documents), m_editor(editor), m_job(new SearchJob(this))
+{
+    setObjectName(QStringLiteral("frmReplaceEx"));
+    setWindowTitle(QStringLiteral("Extended Find and Replace"));
+    setAccessibleName(QStringLiteral("Extended Find and Replace"));
+
+    Label1 = named(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
+    txtFindText = memo(this, "txtFindText", QStringLiteral("Find"));
+    Label1->setBuddy(txtFindText);
+    Label2 = named(new QLabel(QStringLiteral("Replace with:"), this), "Label2", QStringLiteral("Replace with"));
+    Label2->setWordWrap(true);
+    txtReplace = memo(this, "txtReplace", QStringLiteral("Replace with"));
+    chkMatchCase =
+        named(new QCheckBox(QStringLiteral("&Match case"), this), "chkMatchCase", QStringLiteral("Match case"));
+
+    grpFindWhere = named(new QGroupBox(QStringLiteral("Find &in:"), this), "grpFindWhere", QStringLiteral("Find in"));
+    optCurrentDoc = named(new QRadioButton(QStringLiteral("Current Document"), grpFindWhere), "optCurrentDoc",
+                          QStringLiteral("Current Document"));
+    optAllOpen = named(new QRadioButton(QStringLiteral("All Open Documents"), grpFindWhere), "optAllOpen",
+                       QStringLiteral("All Open Documents"));
+    optInFolder = named(new QRadioButton(QStringLiteral("Look In Folder"), grpFindWhere), "optInFolder",
+                        QStringLiteral("Look In Folder"));
+    txtFolder = named(new QLineEdit(grpFindWhere), "txtFolder", QStringLiteral("Folder"));
+    btnBrowse = named(new QToolButton(grpFindWhere), "btnBrowse", QStringLiteral("Browse for folder"));
+    btnBrowse->setText(QStringLiteral("..."));
+    lblFileTypes =
+        named(new QLabel(QStringLiteral("&File Types (separate file types with semi-colons):"), grpFindWhere),
+              "lblFileTypes", QStringLiteral("File Types"));
+    cboFileTypes = named(new QComboBox(grpFindWhere), "cboFileTypes", QStringLiteral("File Types"));
+    cboFileTypes->setEditable(true);
+    cboFileTypes->addItems({QStringLiteral("*.*"), QStringLiteral("*.htm;*.html"),
+                            QStringLiteral("*.asp;*.css;*.shtml;*.phtml"), QStringLiteral("*.txt;*.pl;*.cgi;*.snp")});
+    lblFileTypes->setBuddy(cboFileTypes);
+    chkSubfolders = named(new QCheckBox(QStringLiteral("&Include subfolders"), grpFindWhere), "chkSubfolders",
+                          QStringLiteral("Include subfolders"));
+    txtWarning = named(new QPlainTextEdit(grpFindWhere), "txtWarning", QStringLiteral("Warning"));
+    txtWarning->setReadOnly(true);
+    txtWarning->setPlainText(QStringLiteral("NOTE: When searching and replacing in folders, the file is \n"
+                                            "modified without asking you each time.\n"
+                                            "\n"
+                                            "Make sure you backup these files first!"));
+    QPalette warningColours = txtWarning->palette();
+    warningColours.setColor(QPalette::Text, Qt::red);
+    txtWarning->setPalette(warningColours);
+    txtWarning->setFixedHeight(100);
+
+    auto *where = new QGridLayout(grpFindWhere);
+    where->addWidget(optCurrentDoc, 0, 0, 1, 2);
+    where->addWidget(optAllOpen, 1, 0, 1, 2);
+    where->addWidget(optInFolder, 2, 0, 1, 2);
+    where->addWidget(txtFolder, 3, 0);
+    where->addWidget(btnBrowse, 3, 1);
+    where->addWidget(lblFileTypes, 4, 0, 1, 2);
+    where->addWidget(cboFileTypes, 5, 0, 1, 2);
+    where->addWidget(chkSubfolders, 6, 0, 1, 2);
+    where->addWidget(txtWarning, 7, 0, 1, 2);
+
+    btnFind = named(new QPushButton(QStringLiteral("&Find Next"), this), "btnFind", QStringLiteral("Find Next"));
+    btnFind->setDefault(true);
+    btnReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "btnReplace", QStringLiteral("Replace"));
+    btnReplaceAll =
+        named(new QPushButton(QStringLiteral("Replace &All"), this), "btnReplaceAll", QStringLiteral("Replace All"));
+    btnStop = named(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
+    btnCancel = named(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
+    Animate = named(new QProgressBar(this), "Animate", QStringLiteral("Replacing"));
+    Animate->setRange(0, 0);
+    Animate->setTextVisible(false);
+    Animate->setVisible(false);
+    lblProgress = named(new QLabel(this), "lblProgress", QStringLiteral("Replace progress"));
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {btnFind, btnReplace, btnReplaceAll, btnStop, btnCancel})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *left = new QVBoxLayout;
+    left->addWidget(Label1);
+    left->addWidget(txtFindText);
+    left->addWidget(Label2);
+    left->addWidget(txtReplace);
+    left->addWidget(chkMatchCase);
+    left->addWidget(grpFindWhere);
+    left->addWidget(Animate);
+    left->addWidget(lblProgress);
+    auto *top = new QHBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // FormCreate
+    cboFileTypes->setCurrentIndex(1);
+    if (m_documents && m_documents->DocumentsOpen()) {
+        optCurrentDoc->setChecked(true);
+    } else {
+        optInFolder->setChecked(true);
+        optCurrentDoc->setEnabled(false);
+        optAllOpen->setEnabled(false);
+    }
+    scopeChanged();
+    btnFind->setEnabled(false);
+    btnReplaceAll->setEnabled(false);
+    btnStop->setEnabled(false);
+
+    connect(txtFindText, &QPlainTextEdit::textChanged, this, &TfrmReplaceEx::findTextChanged);
+    connect(txtReplace, &QPlainTextEdit::textChanged, this, &TfrmReplaceEx::findTextChanged);
+    for (QRadioButton *option : {optCurrentDoc, optAllOpen, optInFolder})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                scopeChanged();
+        });
+    connect(btnBrowse, &QToolButton::clicked, this, &TfrmReplaceEx::btnBrowseClick);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmReplaceEx::btnFindClick);
+    connect(btnReplace, &QPushButton::clicked, this, &TfrmReplaceEx::btnReplaceClick);
+    connect(btnReplaceAll, &QPushButton::clicked, this, &TfrmReplaceEx::btnReplaceAllClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmReplaceEx::btnStopClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmReplaceEx::reject);
+    connect(m_job, &SearchJob::progress, this, [this](int files, qint64 replacements) {
+        lblProgress->setText(QStringLiteral("%1 searched, %2 replaced").arg(files).arg(replacements));
+    });
+    connect(m_job, &SearchJob::finished, this, &TfrmReplaceEx::folderFinished);
+}
+
+TfrmReplaceEx::~TfrmReplaceEx() = default;
+
+bool TfrmReplaceEx::isRunning() const
+{
+    return m_job->isRunning() || btnStop->isEnabled();
+}
+
+bool TfrmReplaceEx::inFolder() const
+{
+    return optInFolder->isChecked();
+}
+
+void TfrmReplaceEx::scopeChanged()
+{
+    DocumentListLoaded = false;
+    ReplacingAll = false;
+    const bool folder = inFolder();
+    for (QWidget *w : {static_cast<QWidget *>(txtFolder), static_cast<QWidget *>(btnBrowse),
+                       static_cast<QWidget *>(lblFileTypes), static_cast<QWidget *>(cboFileTypes),
+                       static_cast<QWidget *>(chkSubfolders), static_cast<QWidget *>(txtWarning)})
+        w->setEnabled(folder);
+    const bool hasText = !txtFindText->toPlainText().isEmpty();
+    btnReplaceAll->setEnabled(hasText);
+    btnFind->setEnabled(!folder);
+    btnReplace->setEnabled(false);
+}
+
+void TfrmReplaceEx::findTextChanged()
+{
+    HasMatch = false;
+    DocumentIndex = -1;
+    const bool hasText = !txtFindText->toPlainText().isEmpty();
+    btnFind->setEnabled(hasText && !inFolder());
+    btnReplaceAll->setEnabled(hasText);
+    btnReplace->setEnabled(false);
+}
+
+void TfrmReplaceEx::btnBrowseClick()
+{
+    const QString start = QFileInfo(txtFolder->text()).isDir() ? txtFolder->text() : QString();
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder to Search In"), start);
+    if (!folder.isEmpty())
+        txtFolder->setText(folder);
+}
+
+void TfrmReplaceEx::showCodeView()
+{
+    if (selectViewPage && !(m_documents && m_documents->DocumentInCodeView()))
+        selectViewPage(0);
+}
+
+void TfrmReplaceEx::LoadDocumentList()
+{
+    DocumentNames.clear();
+    if (!m_documents)
+        return;
+    for (int i = 0; i < m_documents->DocumentCount(); ++i)
+        DocumentNames.append(m_documents->DocumentGet(i)->FileName);
+}
+
+void TfrmReplaceEx::PrepareSearchStart()
+{
+    if (!HasMatch) {
+        m_editor->setSelStart(1);
+        m_editor->setSelLength(0);
+    } else if (m_editor->SelLength() > 0) {
+        m_editor->setSelStart(m_editor->SelStart() + m_editor->SelLength());
+        m_editor->setSelLength(0);
+    }
+    SearchStart = m_editor->SelStart();
+}
+
+bool TfrmReplaceEx::FindNextInDocument()
+{
+    if (!m_documents || !m_documents->DocumentsOpen())
+        return false;
+    showCodeView();
+    PrepareSearchStart();
+    const QString text = m_editor->Text();
+    const TextMatcher matcher(txtFindText->toPlainText(), chkMatchCase->isChecked());
+    // Text() joins lines with CR LF, so index + 1 is the selection position.
+    const TextMatcher::Match m = matcher.find(text, SearchStart - 1);
+    if (m.found()) {
+        m_editor->setSelStart(int(m.index + 1));
+        m_editor->setSelLength(int(m.length));
+        HasMatch = true;
+    } else {
+        if (optCurrentDoc->isChecked() && !ReplacingAll)
+            prompts().message(QString(), QStringLiteral("Search String not found."), PromptIcon::None,
+                              PromptButtons::Ok, this);
+        HasMatch = false;
+    }
+    btnReplace->setEnabled(m.found());
+    btnReplaceAll->setEnabled(m.found());
+    if (!m.found() && !ReplacingAll && optAllOpen->isChecked())
+        NextDocument();
+    return m.found();
+}
+
+bool TfrmReplaceEx::NextDocument()
+{
+    ++DocumentIndex;
+    if (DocumentIndex >= DocumentNames.size()) {
+        DocumentIndex = -1;
+        if (ReplacingAll)
+            return false;
+        prompts().message(QString(), QStringLiteral("No more search occurrences found."), PromptIcon::None,
+                          PromptButtons::Ok, this);
+        btnReplaceAll->setEnabled(true);
+        return false;
+    }
+    const int tab = m_documents->DocumentIndexOf(DocumentNames.at(DocumentIndex));
+    m_documents->DocumentSetActive(tab >= 0 ? tab : DocumentIndex);
+    if (selectViewPage)
+        selectViewPage(0);
+    m_editor->setSelStart(1);
+    m_editor->setSelLength(0);
+    HasMatch = false;
+    if (!ReplacingAll)
+        FindNextInDocument();
+    return true;
+}
+
+void TfrmReplaceEx::btnFindClick()
+{
+    if (inFolder() || txtFindText->toPlainText().isEmpty())
+        return;
+    if (optCurrentDoc->isChecked()) {
+        FindNextInDocument();
+    } else if (DocumentListLoaded) {
+        FindNextInDocument();
+    } else {
+        DocumentListLoaded = true;
+        LoadDocumentList();
+        NextDocument();
+    }
+}
+
+void TfrmReplaceEx::btnReplaceClick()
+{
+    if (inFolder() || !HasMatch)
+        return;
+    const int s = m_editor->SelStart();
+    const QString replacement = withEditorBreaks(txtReplace->toPlainText());
+    m_editor->setSelText(replacement);
+    m_editor->setSelStart(s + int(replacement.size()));
+    m_editor->setSelLength(0);
+    // HasMatch stays on with nothing selected: the next search starts at the caret.
+    if (!ReplacingAll)
+        FindNextInDocument();
+}
+
+void TfrmReplaceEx::replaceRestOfActiveDocument()
+{
+    showCodeView();
+    PrepareSearchStart();
+    const QString text = m_editor->Text();
+    const TextMatcher matcher(txtFindText->toPlainText(), chkMatchCase->isChecked());
+    const QString replacement = withEditorBreaks(txtReplace->toPlainText());
+    const qsizetype start = SearchStart - 1;
+    // One edit for the whole stretch from the first to the last match: no copy
+    // of the text per occurrence, and one undo step.
+    QString out;
+    qsizetype copied = -1;
+    qsizetype from = start;
+    qsizetype first = -1;
+    for (;;) {
+        const TextMatcher::Match m = matcher.find(text, from);
+        if (!m.found())
+            break;
+        if (first < 0) {
+            first = m.index;
+            copied = m.index;
+        }
+        out.append(QStringView(text).mid(copied, m.index - copied));
+        out.append(replacement);
+        copied = m.index + m.length;
+        from = copied + (m.length == 0 ? 1 : 0);
+    }
+    HasMatch = false;
+    if (first < 0)
+        return;
+    m_editor->BeginUndoGroup();
+    m_editor->setSelStart(int(first + 1));
+    m_editor->setSelLength(int(copied - first));
+    m_editor->setSelText(out);
+    m_editor->setSelStart(int(first + 1 + out.size()));
+    m_editor->setSelLength(0);
+    m_editor->EndUndoGroup();
+    SearchStart = m_editor->SelStart();
+}
+
+void TfrmReplaceEx::btnReplaceAllClick()
+{
+    if (txtFindText->toPlainText().isEmpty())
+        return;
+    if (inFolder()) {
+        ReplaceInFolder();
+        return;
+    }
+    if (!m_documents || !m_documents->DocumentsOpen())
+        return;
+    ReplacingAll = true;
+    if (optAllOpen->isChecked() && !DocumentListLoaded) {
+        DocumentListLoaded = true;
+        LoadDocumentList();
+        NextDocument();
+    }
+    replaceRestOfActiveDocument();
+    if (optAllOpen->isChecked()) {
+        ++DocumentIndex;
+        if (DocumentIndex >= DocumentNames.size()) {
+            DocumentIndex = -1;
+            btnReplaceAll->setEnabled(false);
+        } else {
+            const TextMatcher matcher(txtFindText->toPlainText(), chkMatchCase->isChecked());
+            const QString replacement = withEditorBreaks(txtReplace->toPlainText());
+            for (int k = DocumentIndex; k < DocumentNames.size(); ++k) {
+                TDocumentRec *rec = m_documents->DocumentFindByName(DocumentNames.at(k));
+                if (!rec)
+                    continue;
+                qsizetype count = 0;
+                const QString replaced = matcher.replaceAll(rec->StoredText, replacement, &count);
+                if (count > 0 && replaced != rec->StoredText) {
+                    rec->StoredText = replaced;
+                    rec->Modified = true;
+                    rec->ReloadPending = true;
+                    m_documents->DocumentUpdateTabCaption(m_documents->DocumentIndexOfRecord(rec));
+                }
+            }
+        }
+    }
+    ReplacingAll = false;
+    prompts().message(QString(), QStringLiteral("No more occurrences found."), PromptIcon::None, PromptButtons::Ok,
+                      this);
+}
+
+void TfrmReplaceEx::ReplaceInFolder()
+{
+    if (isRunning())
+        return;
+    ChangedFiles = 0;
+    btnFind->setEnabled(false);
+    btnCancel->setEnabled(false);
+    btnStop->setEnabled(true);
+    Animate->setVisible(true);
+    lblProgress->clear();
+    const QString folder = txtFolder->text();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        prompts().message(QString(), QStringLiteral("Unable to locate the specified folder:\n\n") + folder,
+                          PromptIcon::None, PromptButtons::Ok, this);
+        folderFinished(SearchSummary());
+        return;
+    }
+    SearchRequest request;
+    request.findText = txtFindText->toPlainText();
+    request.matchCase = chkMatchCase->isChecked();
+    request.replace = true;
+    request.replacement = txtReplace->toPlainText();
+    request.inFolder = true;
+    request.folder = QDir(folder).absolutePath();
+    request.masks = cboFileTypes->currentText();
+    request.subfolders = chkSubfolders->isChecked();
+    // A file open with unsaved edits is not rewritten under the editor.
+    if (m_documents) {
+        for (int i = 0; i < m_documents->DocumentCount(); ++i) {
+            const TDocumentRec *rec = m_documents->DocumentGet(i);
+            if (rec && !rec->Untitled && m_documents->DocumentIsModified(i))
+                request.keepFiles.insert(QFileInfo(rec->FileName).canonicalFilePath());
+        }
+    }
+    m_job->start(request);
+}
+
+void TfrmReplaceEx::btnStopClick()
+{
+    m_job->stop();
+}
+
+void TfrmReplaceEx::folderFinished(const SearchSummary &summary)
+{
+    ChangedFiles = int(summary.changedFiles.size());
+    // Unedited tabs of rewritten files take the new text, so that saving them
+    // cannot bring the old text back.
+    if (m_documents) {
+        for (const QString &path : summary.changedFiles) {
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            for (int i = 0; i < m_documents->DocumentCount(); ++i) {
+                TDocumentRec *rec = m_documents->DocumentGet(i);
+                if (!rec || rec->Untitled || QFileInfo(rec->FileName).canonicalFilePath() != canonical ||
+                    m_documents->DocumentIsModified(i))
+                    continue;
+                if (rec == m_documents->DocumentGet(-1)) {
+                    m_documents->DocumentReload(i);
+                } else {
+                    const TextCodec::ReadResult read = TextCodec::readFile(rec->FileName);
+                    if (!read.ok)
+                        continue;
+                    rec->StoredText = read.text;
+                    rec->LastSavedText = read.text;
+                    rec->File = read.file;
+                    rec->OnDisk = read.snapshot;
+                    rec->Modified = false;
+                    rec->ReloadPending = true;
+                }
+            }
+        }
+    }
+    btnFind->setEnabled(!inFolder() && !txtFindText->toPlainText().isEmpty());
+    btnCancel->setEnabled(true);
+    btnStop->setEnabled(false);
+    Animate->setVisible(false);
+    if (!summary.error.isEmpty())
+        prompts().message(QString(), summary.error, PromptIcon::Error, PromptButtons::Ok, this);
+    QString text = QStringLiteral("Search and Replace Complete.\n\nReplacements made in %1 File(s).").arg(ChangedFiles);
+    if (!summary.problems.isEmpty())
+        text += QStringLiteral("\n\nThese files were left as they were:\n") + summary.problems.join(QLatin1Char('\n'));
+    prompts().message(QString(), text, PromptIcon::Information, PromptButtons::Ok, this);
+    emit folderRunFinished(summary);
+}
+
+void TfrmReplaceEx::reject()
+{
+    if (isRunning())
+        return;
+    QDialog::reject();
+}
+
+void TfrmReplaceEx::closeEvent(QCloseEvent *event)
+{
+    if (isRunning()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ExecuteReplaceInFiles(const QString &findText, DocumentList *documents, TSynMemo *editor, QWidget *owner,
+                           const std::function<void(int)> &selectViewPage)
+{
+    const bool open = documents && documents->DocumentsOpen();
+    const bool wrapWasOn = open && editor && editor->WordWrap();
+    if (wrapWasOn)
+        editor->setWordWrap(false);
+    {
+        TfrmReplaceEx form(documents, editor, owner);
+        form.selectViewPage = selectViewPage;
+        form.txtFolder->setText(WorkingFolder);
+        if (open)
+            form.txtFindText->setPlainText(findText);
+        form.exec();
+    }
+    if (wrapWasOn)
+        editor->setWordWrap(true);
+}

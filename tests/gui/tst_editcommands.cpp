@@ -1,0 +1,502 @@
+// The Edit commands on a document list and on an offscreen main window:
+// clipboard, case and table commands in both views, Extended Find filling the
+// results pane, and Extended Find and Replace over the open documents.
+
+#include "MainWindowFixture.h"
+#include "ModalWatcher.h"
+#include "TestSupport.h"
+
+#include "app/CommandHost.h"
+#include "app/EditCommands.h"
+#include "app/SearchCommands.h"
+#include "app/SearchResults.h"
+#include "app/tsEditorForm.h"
+#include "platform/FakeVisualEditor.h"
+#include "platform/Prompts.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+#include "shell/tsMenus.h"
+#include "sitetools/FindExForm.h"
+#include "sitetools/FindInFiles.h"
+#include "sitetools/ReplaceExForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace
+{
+
+QWidget *makeFakeDesign(QWidget *page)
+{
+    auto *view = new QWidget(page);
+    view->setObjectName(QStringLiteral("desEdit"));
+    new FakeVisualEditor(view);
+    return view;
+}
+
+} // namespace
+
+class TestEditCommands : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void codeViewCommands_data();
+    void codeViewCommands();
+    void visualViewCommands_data();
+    void visualViewCommands();
+    void everyEditItemWorksOrIsDisabled();
+    void dateTimeItemsInsertTheirText();
+    void linesToTable_data();
+    void linesToTable();
+
+    void findNextWalksTheDocument();
+    void replaceAllDoesNotOverlap();
+    void replaceAllAfterFindNextResumesAfterTheMatch();
+    void replaceOneThenFindsTheNext();
+    void allOpenDocumentsWalksTheTabs();
+
+    void findFillsTheResultsPane();
+    void fruitlessFindKeepsOldResults();
+    void findNextResultWalksTheRows();
+
+private:
+    QString writeFile(const QString &name, const QString &text);
+    void openWindow();
+
+    std::unique_ptr<TfrmTSEditor> m_window;
+};
+
+void TestEditCommands::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    findProgramFolder();
+}
+
+void TestEditCommands::init()
+{
+    startCase();
+}
+
+void TestEditCommands::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+    m_window.reset();
+    endCase();
+}
+
+QString TestEditCommands::writeFile(const QString &name, const QString &text)
+{
+    return writeTestFile(name, text.toUtf8());
+}
+
+void TestEditCommands::openWindow()
+{
+    EditorViewFactories factories;
+    factories.design = makeFakeDesign;
+    m_window = makeWindow({}, factories);
+    QVERIFY(m_window);
+}
+
+// ---- Commands on the code view and the visual view ----------------------------------------
+
+void TestEditCommands::codeViewCommands_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("upper, ASCII only") << 20221 << QString::fromUtf8("x straße é y") << QString::fromUtf8("straße é")
+                                       << QString() << QString::fromUtf8("x STRAßE é y");
+    QTest::newRow("lower, ASCII only") << 20222 << QString::fromUtf8("ÉCOLE AB") << QString::fromUtf8("ÉCOLE AB")
+                                       << QString() << QString::fromUtf8("École ab");
+    QTest::newRow("proper") << 20232 << "hello WORLD. next_one"
+                            << "hello WORLD. next_one" << QString() << "Hello World. Next_One";
+    QTest::newRow("strip HTML") << 20224 << "<p><b>bold</b> text</p>"
+                                << "<p><b>bold</b> text</p>" << QString() << "bold text";
+    QTest::newRow("case without selection") << 20221 << "abc" << QString() << QString() << "abc";
+    QTest::newRow("delete") << 20213 << "one two"
+                            << " two" << QString() << "one";
+    QTest::newRow("date item before the selection") << 20238 << "<p>x</p>"
+                                                    << "x"
+                                                    << "12/05/2026"
+                                                    << "<p>12/05/2026x</p>";
+}
+
+void TestEditCommands::codeViewCommands()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, caption);
+    QFETCH(QString, expected);
+
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    DocumentList documents(memo, nullptr, &window);
+    QVERIFY(documents.DocumentOpen(writeFile(QStringLiteral("c.html"), text)));
+    memo->setText(text);
+    if (!selected.isEmpty()) {
+        const qsizetype at = text.indexOf(selected);
+        memo->setSelStart(int(at) + 1);
+        memo->setSelLength(int(selected.size()));
+    }
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Code; };
+    CommandDispatcher dispatcher;
+    QTreeWidget results;
+    QString searchText;
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    QVERIFY(dispatcher.MenuCommand(code, caption, caption));
+    QCOMPARE(memo->Text(), expected);
+}
+
+void TestEditCommands::visualViewCommands_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("undo") << 20201 << "undo";
+    QTest::newRow("redo") << 20202 << "redo";
+    QTest::newRow("cut") << 20210 << "cut";
+    QTest::newRow("copy") << 20211 << "copy";
+    QTest::newRow("paste") << 20212 << "paste";
+    QTest::newRow("delete") << 20213 << "delete";
+    QTest::newRow("select all") << 20214 << "selectAll";
+    QTest::newRow("indent") << 20235 << "indent";
+    QTest::newRow("outdent") << 20236 << "outdent";
+}
+
+void TestEditCommands::visualViewCommands()
+{
+    QFETCH(int, code);
+    QFETCH(QString, recorded);
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    auto *visual = new FakeVisualEditor(&window);
+    DocumentList documents(memo, visual, &window);
+    StartDesignMode = true;
+    QVERIFY(documents.DocumentOpen(writeFile(QStringLiteral("v.html"), "<html><body><p>hi</p></body></html>")));
+    StartDesignMode = false;
+    QCOMPARE(documents.ActiveView(), int(DocumentList::VisualView));
+    QVERIFY(visual->select(QStringLiteral("p")));
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Visual; };
+    CommandDispatcher dispatcher;
+    QTreeWidget results;
+    QString searchText;
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    const QString source = memo->Text();
+    QVERIFY(dispatcher.MenuCommand(code, QString(), QString()));
+    QVERIFY(!visual->commands().isEmpty());
+    QCOMPARE(visual->commands().last(), recorded);
+    QCOMPARE(memo->Text(), source);
+}
+
+void TestEditCommands::everyEditItemWorksOrIsDisabled()
+{
+    openWindow();
+    newBlank(m_window.get());
+    m_window->UpdateCommandStates();
+    for (const CommandDef &def : commandTable()) {
+        if (commandGroup(def.code) != CommandGroup::Edit || !def.hasAction())
+            continue;
+        QAction *action = m_window->bars().action(QString::fromLatin1(def.name));
+        if (!action)
+            continue;
+        if (!m_window->dispatcher().hasHandler(def.code))
+            QVERIFY2(!action->isEnabled(), def.name);
+    }
+    // Every Edit item of this program has its handler.
+    for (int code : {20201, 20202, 20210, 20211, 20212, 20213, 20214, 20221, 20222, 20224, 20232, 20233, 20234, 20235,
+                     20236, 20238, 20239, 20240})
+        QVERIFY2(m_window->dispatcher().hasHandler(code), qPrintable(QString::number(code)));
+}
+
+void TestEditCommands::dateTimeItemsInsertTheirText()
+{
+    const QDateTime moment(QDate(2026, 5, 12), QTime(14, 5));
+    const QStringList captions = DateTimeCaptions(moment);
+    QCOMPARE(captions.size(), 6);
+    QCOMPARE(captions.at(1), QStringLiteral("12/05/2026"));
+    QCOMPARE(captions.at(2), QStringLiteral("05/12/2026"));
+    QVERIFY(captions.at(0).startsWith(QStringLiteral("02:05 ")));
+
+    openWindow();
+    newBlank(m_window.get());
+    m_window->SynEditor->setText(QStringLiteral("<p></p>"));
+    m_window->SynEditor->setSelStart(4);
+    QMenu *menu = m_window->bars().menu(QStringLiteral("miInsertDateTime"));
+    QVERIFY(menu);
+    emit menu->aboutToShow();
+    const QList<QAction *> items = menu->actions();
+    QCOMPARE(items.size(), 6);
+    const QString text = items.at(1)->toolTip();
+    items.at(1)->trigger();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+}
+
+void TestEditCommands::linesToTable_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+    const QString rows = QStringLiteral("<tr><td>a</td></tr><tr><td>b</td></tr>");
+    QTest::newRow("LF") << "a\nb"
+                        << "<table>" + rows + "</table>";
+    QTest::newRow("CR LF") << "a\r\nb\r\n"
+                           << "<table>" + rows + "</table>";
+    QTest::newRow("CR") << "a\rb"
+                        << "<table>" + rows + "</table>";
+    QTest::newRow("empty line") << "a\n\nb"
+                                << "<table>" + rows + "</table>";
+    QTest::newRow("empty clipboard") << ""
+                                     << "<table></table>";
+}
+
+void TestEditCommands::linesToTable()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QWidget window;
+    auto *memo = new TSynMemo(&window);
+    DocumentList documents(memo, nullptr, &window);
+    QVERIFY(documents.DocumentOpen(writeFile(QStringLiteral("t.html"), QString())));
+    memo->setText(QString());
+    CommandHost host;
+    host.documents = &documents;
+    host.editor = memo;
+    host.window = &window;
+    host.page = [] { return ViewPage::Code; };
+    CommandDispatcher dispatcher;
+    QTreeWidget results;
+    QString searchText;
+    RegisterEditCommands(dispatcher, host);
+    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    QApplication::clipboard()->setText(clipboard);
+    QVERIFY(dispatcher.MenuCommand(20240, QString(), QString()));
+    QCOMPARE(memo->Text(), expected);
+}
+
+// ---- Extended Find and Replace in documents -----------------------------------------------
+
+void TestEditCommands::findNextWalksTheDocument()
+{
+    openWindow();
+    QVERIFY(m_window->documents()->DocumentOpen(writeFile(QStringLiteral("cat.html"), "cat cat")));
+    TSynMemo *editor = m_window->SynEditor;
+    TfrmReplaceEx form(m_window->documents(), editor, m_window.get());
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    QVERIFY(form.btnFind->isEnabled());
+    form.btnFind->click();
+    QCOMPARE(editor->SelStart(), 1);
+    QCOMPARE(editor->SelLength(), 3);
+    form.btnFind->click();
+    QCOMPARE(editor->SelStart(), 5);
+    QVERIFY(m_prompts.messages().isEmpty());
+    form.btnFind->click();
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Search String not found."));
+}
+
+void TestEditCommands::replaceAllDoesNotOverlap()
+{
+    openWindow();
+    QVERIFY(m_window->documents()->DocumentOpen(writeFile(QStringLiteral("a.html"), "aaaa")));
+    TfrmReplaceEx form(m_window->documents(), m_window->SynEditor, m_window.get());
+    form.txtFindText->setPlainText(QStringLiteral("aa"));
+    form.txtReplace->setPlainText(QStringLiteral("X"));
+    form.btnReplaceAll->click();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("XX"));
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("No more occurrences found."));
+    // One undo step brings the text back.
+    m_window->SynEditor->Undo();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("aaaa"));
+}
+
+void TestEditCommands::replaceAllAfterFindNextResumesAfterTheMatch()
+{
+    openWindow();
+    QVERIFY(m_window->documents()->DocumentOpen(writeFile(QStringLiteral("c.html"), "cat\nCAT cat")));
+    TfrmReplaceEx form(m_window->documents(), m_window->SynEditor, m_window.get());
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.txtReplace->setPlainText(QStringLiteral("dog"));
+    form.btnFind->click();
+    form.btnReplaceAll->click();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("cat\r\ndog dog"));
+}
+
+void TestEditCommands::replaceOneThenFindsTheNext()
+{
+    openWindow();
+    QVERIFY(m_window->documents()->DocumentOpen(writeFile(QStringLiteral("c.html"), "cat cat")));
+    TSynMemo *editor = m_window->SynEditor;
+    TfrmReplaceEx form(m_window->documents(), editor, m_window.get());
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.txtReplace->setPlainText(QStringLiteral("tiger"));
+    form.btnFind->click();
+    QVERIFY(form.btnReplace->isEnabled());
+    form.btnReplace->click();
+    QCOMPARE(editor->Text(), QStringLiteral("tiger cat"));
+    QCOMPARE(editor->SelStart(), 7);
+    QCOMPARE(editor->SelText(), QStringLiteral("cat"));
+}
+
+void TestEditCommands::allOpenDocumentsWalksTheTabs()
+{
+    openWindow();
+    DocumentList *documents = m_window->documents();
+    QVERIFY(documents->DocumentOpen(writeFile(QStringLiteral("one.html"), "<p>cat</p>")));
+    QVERIFY(documents->DocumentOpen(writeFile(QStringLiteral("two.html"), "<html><body><p>cat</p></body></html>")));
+    AppSettings->setSwitchAlertDontShow(true);
+    m_window->pcEditor->setCurrentWidget(m_window->tsEditDesign);
+    QTRY_COMPARE(documents->ActiveView(), int(DocumentList::VisualView));
+    QVERIFY(documents->DocumentOpen(writeFile(QStringLiteral("three.html"), "<p>a cat</p>")));
+    documents->DocumentSetActive(0);
+
+    TfrmReplaceEx form(documents, m_window->SynEditor, m_window.get());
+    form.selectViewPage = [this](int) { m_window->pcEditor->setCurrentWidget(m_window->tsEditHTML); };
+    form.optAllOpen->setChecked(true);
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.btnFind->click();
+    QCOMPARE(documents->TabBar()->currentIndex(), 0);
+    QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
+    form.btnFind->click(); // none left in one: on to the visual tab, shown in code
+    QCOMPARE(documents->TabBar()->currentIndex(), 1);
+    QCOMPARE(m_window->pcEditor->currentWidget(), m_window->tsEditHTML);
+    QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
+    form.btnFind->click();
+    QCOMPARE(documents->TabBar()->currentIndex(), 2);
+    QCOMPARE(m_window->SynEditor->SelStart(), 6);
+    form.btnFind->click();
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("No more search occurrences found."));
+
+    // Replace All from the first tab: later tabs change in memory and count as modified.
+    documents->DocumentSetActive(0);
+    form.optCurrentDoc->setChecked(true);
+    form.optAllOpen->setChecked(true);
+    form.txtReplace->setPlainText(QStringLiteral("dog"));
+    form.btnReplaceAll->click();
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>dog</p>"));
+    QVERIFY(documents->DocumentIsModified(1));
+    QVERIFY(documents->DocumentIsModified(2));
+    documents->DocumentSetActive(2);
+    QTRY_COMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>a dog</p>"));
+}
+
+// ---- Extended Find into the results pane ---------------------------------------------------
+
+void TestEditCommands::findFillsTheResultsPane()
+{
+    openWindow();
+    writeFile(QStringLiteral("a?b&c.html"), "one cat\ntwo cat");
+    writeFile(QStringLiteral("b.htm"), "no match");
+    QDir(m_files->path()).mkpath(QStringLiteral("sub"));
+    writeFile(QStringLiteral("sub/c.html"), "CAT");
+    QTreeWidget *list = m_window->lvSearchResults;
+    int rowsWhileRunning = -1;
+    whenModalShown<TfrmFindEx>([&](TfrmFindEx *form) {
+        QVERIFY(form->optInFolder->isChecked());
+        QVERIFY(!form->optCurrentDoc->isEnabled());
+        QCOMPARE(form->txtFolder->text(), WorkingFolder);
+        form->chkSubfolders->setChecked(true);
+        form->txtFindText->setPlainText(QStringLiteral("cat"));
+        QObject::connect(form, &TfrmFindEx::hitsFound, form, [&] { rowsWhileRunning = list->topLevelItemCount(); });
+        form->btnFind->click();
+        QTRY_VERIFY(!form->isVisible());
+    });
+    m_window->bars().action(QStringLiteral("miFind"))->trigger();
+    QVERIFY(rowsWhileRunning > 0);
+    QCOMPARE(list->topLevelItemCount(), 4);
+    const QString a = m_files->filePath(QStringLiteral("a?b&c.html"));
+    QCOMPARE(list->topLevelItem(0)->text(0), a);
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("5"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("14"));
+    QCOMPARE(list->topLevelItem(2)->text(0), m_files->filePath(QStringLiteral("sub/c.html")));
+    QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("Total Found: 3"));
+    QCOMPARE(m_window->SearchText, QStringLiteral("cat"));
+    QVERIFY(m_window->pnlExtras->isVisible());
+    // The first hit is selected in its opened document.
+    QVERIFY(list->topLevelItem(0)->isSelected());
+    QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, a);
+    QCOMPARE(m_window->SynEditor->SelStart(), 5);
+    QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
+}
+
+void TestEditCommands::fruitlessFindKeepsOldResults()
+{
+    openWindow();
+    writeFile(QStringLiteral("a.html"), "cat");
+    QTreeWidget *list = m_window->lvSearchResults;
+    AddSearchResults(list, {{QStringLiteral("/old.html"), 1}});
+    SetSearchResultsTotal(list, 1);
+    m_window->SearchText = QStringLiteral("old");
+    whenModalShown<TfrmFindEx>([&](TfrmFindEx *form) {
+        form->txtFindText->setPlainText(QStringLiteral("dog"));
+        form->btnFind->click();
+        QTRY_VERIFY(!form->isSearching());
+        QVERIFY(form->isVisible());
+        form->btnCancel->click();
+    });
+    m_window->bars().action(QStringLiteral("miFind"))->trigger();
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("Search Complete. No results found."));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(m_window->SearchText, QStringLiteral("old"));
+}
+
+void TestEditCommands::findNextResultWalksTheRows()
+{
+    openWindow();
+    const QString a = writeFile(QStringLiteral("a.html"), "cat\r\nx cat");
+    QTreeWidget *list = m_window->lvSearchResults;
+    AddSearchResults(list, {{a, 1}, {a, 8}});
+    SetSearchResultsTotal(list, 2);
+    m_window->SearchText = QStringLiteral("cat");
+    QAction *next = m_window->bars().action(QStringLiteral("miFindNext"));
+    m_window->dispatcher().MenuCommand(20239, QString(), QString());
+    QCOMPARE(m_window->SynEditor->SelStart(), 1);
+    QVERIFY(next);
+    m_window->dispatcher().MenuCommand(20239, QString(), QString());
+    QCOMPARE(m_window->SynEditor->SelStart(), 8);
+    QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
+    // Past the last hit the walk wraps, skipping the total row.
+    m_window->dispatcher().MenuCommand(20239, QString(), QString());
+    QCOMPARE(m_window->SynEditor->SelStart(), 1);
+    // A moved text is reported, not selected.
+    m_window->SynEditor->setText(QStringLiteral("changed"));
+    m_window->dispatcher().MenuCommand(20239, QString(), QString());
+    QVERIFY(m_prompts.messages().last().text.startsWith(QStringLiteral("Can't go to search result.")));
+}
+
+TESSALINE_TEST_MAIN(TestEditCommands, QApplication)
+#include "tst_editcommands.moc"

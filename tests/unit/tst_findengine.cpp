@@ -1,0 +1,477 @@
+// The search engine behind Extended Find and Replace, on texts and on real
+// files in a temporary folder: positions, case folding, line breaks,
+// encodings, binary files, masks and names, and the worker-thread run.
+
+#include "TestSupport.h"
+
+#include "core/TextCodec.h"
+#include "sitetools/FindEngine.h"
+#include "sitetools/FindInFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray utf16le(const QString &text, bool bom)
+{
+    QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+SearchSummary runJob(const SearchRequest &request, SearchHits *hits)
+{
+    SearchJob job;
+    QSignalSpy done(&job, &SearchJob::finished);
+    QObject::connect(&job, &SearchJob::hitsFound, [hits](const SearchHits &found) { hits->append(found); });
+    if (!job.start(request))
+        return {};
+    if (done.isEmpty() && !done.wait(20000))
+        return {};
+    return done.first().first().value<SearchSummary>();
+}
+
+} // namespace
+
+using Positions = QList<qint64>;
+
+class TestFindEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void positions_data();
+    void positions();
+    void replaceAll_data();
+    void replaceAll();
+    void binaryBlock_data();
+    void binaryBlock();
+    void masks_data();
+    void masks();
+    void searchFile_data();
+    void searchFile();
+    void folderRun();
+    void folderRunSkipsUnreadableAndLinkedFolders();
+    void documentsRunLabelsHitsWithTheirNames();
+    void replaceInFile_data();
+    void replaceInFile();
+    void folderReplaceKeepsWhatItMust();
+    void stopEndsTheWholeRun();
+};
+
+void TestFindEngine::positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<Positions>("expected");
+
+    QTest::newRow("abab/ab") << "abab"
+                             << "ab" << true << Positions{1, 3};
+    QTest::newRow("aaaa/aa no overlap") << "aaaa"
+                                        << "aa" << true << Positions{1, 3};
+    QTest::newRow("case off finds html") << "<HTML><html>"
+                                         << "html" << false << Positions{2, 8};
+    QTest::newRow("case on") << "<HTML><html>"
+                             << "html" << true << Positions{8};
+    QTest::newRow("sharp s folds one for one")
+        << QString::fromUtf8("Straße x") << QString::fromUtf8("SSE x") << false << Positions{};
+    QTest::newRow("after sharp s keeps position") << QString::fromUtf8("ßß cat") << "CAT" << false << Positions{4};
+    QTest::newRow("ligature fi keeps position") << QString::fromUtf8("\uFB01le cat") << "cat" << false << Positions{5};
+    QTest::newRow("ligature fi itself") << QString::fromUtf8("a\uFB01") << QString::fromUtf8("\uFB01") << false
+                                        << Positions{2};
+    QTest::newRow("line 3 LF") << "a\nb\nxcat"
+                               << "cat" << true << Positions{8};
+    QTest::newRow("line 3 CRLF") << "a\r\nb\r\nxcat"
+                                 << "cat" << true << Positions{8};
+    QTest::newRow("line 3 CR") << "a\rb\rxcat"
+                               << "cat" << true << Positions{8};
+    QTest::newRow("line 3 mixed") << "a\r\nb\nxcat"
+                                  << "cat" << true << Positions{8};
+    QTest::newRow("two lines over LF") << "x\nab\ncd"
+                                       << "ab\r\ncd" << true << Positions{4};
+    QTest::newRow("two lines over CR") << "x\rab\rcd"
+                                       << "ab\ncd" << true << Positions{4};
+    QTest::newRow("two lines over CRLF") << "x\r\nab\r\ncd"
+                                         << "ab\ncd" << true << Positions{4};
+    QTest::newRow("two lines need the break") << "ab cd"
+                                              << "ab\ncd" << true << Positions{};
+    QTest::newRow("find text starting with a break") << "a\r\nb\nb"
+                                                     << "\nb" << true << Positions{2, 5};
+    QTest::newRow("astral character") << QString::fromUtf8("😀x") << "x" << true << Positions{3};
+    QTest::newRow("empty find text") << "abc"
+                                     << "" << true << Positions{};
+}
+
+void TestFindEngine::positions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+    QFETCH(Positions, expected);
+    QCOMPARE(TextMatcher(find, matchCase).positions(text), expected);
+}
+
+void TestFindEngine::replaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("lineBreak");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("aaaa/aa") << "aaaa"
+                             << "aa"
+                             << "X" << true << "\n"
+                             << "XX" << 2;
+    QTest::newRow("case off") << "cat CAT"
+                              << "cat"
+                              << "dog" << false << "\n"
+                              << "dog dog" << 2;
+    QTest::newRow("case on") << "cat CAT"
+                             << "cat"
+                             << "dog" << true << "\n"
+                             << "dog CAT" << 1;
+    QTest::newRow("mixed breaks kept") << "a\r\nb\nc\rd"
+                                       << "b"
+                                       << "B" << true << "\n"
+                                       << "a\r\nB\nc\rd" << 1;
+    QTest::newRow("two lines over CR") << "x\rab\rcd"
+                                       << "ab\ncd"
+                                       << "Z" << true << "\r"
+                                       << "x\rZ" << 1;
+    QTest::newRow("replacement break in file style") << "a-b"
+                                                     << "-"
+                                                     << "\n"
+                                                     << true << "\r\n"
+                                                     << "a\r\nb" << 1;
+    QTest::newRow("nothing found") << "abc"
+                                   << "x"
+                                   << "y" << true << "\n"
+                                   << "abc" << 0;
+    QTest::newRow("sharp s text") << QString::fromUtf8("ß-ß") << "-"
+                                  << "+" << true << "\n"
+                                  << QString::fromUtf8("ß+ß") << 1;
+}
+
+void TestFindEngine::replaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, lineBreak);
+    QFETCH(QString, expected);
+    QFETCH(int, count);
+    qsizetype made = -1;
+    QCOMPARE(TextMatcher(find, matchCase).replaceAll(text, with, &made, lineBreak), expected);
+    QCOMPARE(made, qsizetype(count));
+}
+
+void TestFindEngine::binaryBlock_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("text") << QByteArray("<p>hello</p>\n") << false;
+    QTest::newRow("NUL in text") << QByteArray("GIF89a\0\0\x01hello", 15) << true;
+    QTest::newRow("UTF-16LE BOM") << utf16le("<p>x</p>", true) << false;
+    QTest::newRow("UTF-16LE without BOM") << utf16le("<p>hello there</p>\r\n<p>more</p>", false) << false;
+}
+
+void TestFindEngine::binaryBlock()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, binary);
+    QCOMPARE(looksBinaryBlock(bytes), binary);
+}
+
+void TestFindEngine::masks_data()
+{
+    QTest::addColumn<QString>("masks");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("htm") << "*.htm;*.html"
+                         << "a.HTM" << true;
+    QTest::newRow("html") << "*.htm;*.html"
+                          << "a.html" << true;
+    QTest::newRow("not txt") << "*.htm;*.html"
+                             << "a.txt" << false;
+    QTest::newRow("star dot star takes no extension") << "*.*"
+                                                      << "README" << true;
+    QTest::newRow("blanks and empties") << " *.css ; ;"
+                                        << "x.css" << true;
+    QTest::newRow("question mark") << "?.js"
+                                   << "ab.js" << false;
+    QTest::newRow("no substring matching") << "*.t"
+                                           << "a.txt" << false;
+}
+
+void TestFindEngine::masks()
+{
+    QFETCH(QString, masks);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(FileMaskList(masks).matches(name), matches);
+}
+
+void TestFindEngine::searchFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<Positions>("expected");
+    const QString text = QString::fromUtf8("Ä line\r\nsecond Öcat\r\n");
+    QTest::newRow("UTF-8") << text.toUtf8() << "cat" << Positions{17};
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << "cat" << Positions{17};
+    QTest::newRow("UTF-16LE") << utf16le(text, true) << "cat" << Positions{17};
+    QTest::newRow("Windows-1252") << TextCodec::encodeWindows1252(text) << QString::fromUtf8("öcat") << Positions{16};
+    QTest::newRow("binary") << QByteArray("cat\0cat", 7) << "cat" << Positions{};
+}
+
+void TestFindEngine::searchFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, find);
+    QFETCH(Positions, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(SearchFile(path, TextMatcher(find, false)).positions, expected);
+}
+
+void TestFindEngine::folderRun()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QVERIFY(writeBytes(root + "/a?b&c.html", "cat cat"));
+    QVERIFY(writeBytes(root + "/b.htm", "x\ncat"));
+    QVERIFY(writeBytes(root + "/c.txt", "cat"));
+    QVERIFY(writeBytes(root + "/pic.html", QByteArray("cat\0", 4)));
+    QVERIFY(writeBytes(root + "/sub/d.html", "CAT"));
+
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = QStringLiteral("*.htm;*.html;*.*");
+    request.subfolders = true;
+    SearchHits hits;
+    const SearchSummary summary = runJob(request, &hits);
+    const SearchHits expected{{root + "/a?b&c.html", 1},
+                              {root + "/a?b&c.html", 5},
+                              {root + "/b.htm", 4},
+                              {root + "/c.txt", 1},
+                              {root + "/sub/d.html", 1}};
+    QCOMPARE(hits, expected);
+    QCOMPARE(summary.hits, qint64(5));
+    QVERIFY(!summary.stopped);
+
+    request.subfolders = false;
+    request.masks = QStringLiteral("*.htm;*.html");
+    request.matchCase = true;
+    hits.clear();
+    runJob(request, &hits);
+    QCOMPARE(hits.size(), 3);
+
+    request.masks = QStringLiteral("sub/*.html");
+    hits.clear();
+    QVERIFY(!runJob(request, &hits).error.isEmpty());
+    QVERIFY(hits.isEmpty());
+}
+
+void TestFindEngine::folderRunSkipsUnreadableAndLinkedFolders()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString root = dir.path();
+    QVERIFY(writeBytes(root + "/open.html", "cat"));
+    QVERIFY(writeBytes(root + "/locked.html", "cat"));
+    QVERIFY(writeBytes(elsewhere.path() + "/far.html", "cat"));
+    QVERIFY(QFile::link(elsewhere.path(), root + "/linked"));
+    QVERIFY(QFile::setPermissions(root + "/locked.html", QFileDevice::Permissions()));
+    const bool rootUser = ::geteuid() == 0;
+
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = QStringLiteral("*.html");
+    request.subfolders = true;
+    SearchHits hits;
+    runJob(request, &hits);
+    SearchHits expected{{root + "/open.html", 1}};
+    if (rootUser) // root reads every file
+        expected.prepend({root + "/locked.html", 1});
+    QCOMPARE(hits, expected);
+}
+
+void TestFindEngine::documentsRunLabelsHitsWithTheirNames()
+{
+    SearchRequest request;
+    request.findText = QStringLiteral("b");
+    request.documents = {{QStringLiteral("Untitled1.html"), QStringLiteral("ab\r\nb")},
+                         {QStringLiteral("/w/x?.html"), QStringLiteral("b")}};
+    SearchHits hits;
+    const SearchSummary summary = runJob(request, &hits);
+    const SearchHits expected{{"Untitled1.html", 2}, {"Untitled1.html", 5}, {"/w/x?.html", 1}};
+    QCOMPARE(hits, expected);
+    QCOMPARE(summary.filesSearched, 2);
+}
+
+void TestFindEngine::replaceInFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("UTF-8 LF, no final break") << QByteArray("a cat\nb cat") << "cat"
+                                              << "dog" << int(FileOutcome::Searched) << QByteArray("a dog\nb dog");
+    QTest::newRow("UTF-8 BOM CRLF") << QByteArray("\xEF\xBB\xBFx\r\ncat\r\n") << "cat" << QString::fromUtf8("Käse")
+                                    << int(FileOutcome::Searched) << QByteArray("\xEF\xBB\xBFx\r\nK\xC3\xA4se\r\n");
+    QTest::newRow("UTF-16LE BOM") << utf16le("<p>cat</p>\r\n", true) << "cat"
+                                  << "dog" << int(FileOutcome::Searched) << utf16le("<p>dog</p>\r\n", true);
+    QTest::newRow("Windows-1252 keeps its bytes") << QByteArray("caf\xE9 cat\r") << "cat" << QString::fromUtf8("chât")
+                                                  << int(FileOutcome::Searched) << QByteArray("caf\xE9 ch\xE2t\r");
+    QTest::newRow("Windows-1252 cannot hold it") << QByteArray("caf\xE9 cat") << "cat" << QString::fromUtf8("猫")
+                                                 << int(FileOutcome::Unencodable) << QByteArray("caf\xE9 cat");
+    QTest::newRow("binary left alone") << QByteArray("cat\0", 4) << "cat"
+                                       << "dog" << int(FileOutcome::Binary) << QByteArray("cat\0", 4);
+    QTest::newRow("two-line find in CR file") << QByteArray("ab\rcd\r") << "b\ncd"
+                                              << "X" << int(FileOutcome::Searched) << QByteArray("aX\r");
+}
+
+void TestFindEngine::replaceInFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(int, status);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.html"));
+    QVERIFY(writeBytes(path, before));
+    const FileOutcome outcome = ReplaceInFile(path, TextMatcher(find, true), with);
+    QCOMPARE(int(outcome.status), status);
+    QCOMPARE(readBytes(path), after);
+}
+
+void TestFindEngine::folderReplaceKeepsWhatItMust()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString root = dir.path();
+    QVERIFY(writeBytes(root + "/plain.html", "nothing here\n"));
+    QVERIFY(writeBytes(root + "/script.html", "#!cat\n"));
+    QVERIFY(QFile::setPermissions(root + "/script.html",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(writeBytes(elsewhere.path() + "/target.html", "cat\r\n"));
+    QVERIFY(QFile::link(elsewhere.path() + "/target.html", root + "/link.html"));
+    QVERIFY(writeBytes(root + "/latin.html", "caf\xE9 cat"));
+    QVERIFY(writeBytes(root + "/open.html", "cat"));
+    QVERIFY(writeBytes(root + "/locked.html", "cat"));
+    QVERIFY(QFile::setPermissions(root + "/locked.html", QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    // An untouched file keeps its modification time too.
+    const QDateTime oldTime = QDateTime::currentDateTimeUtc().addDays(-3);
+    {
+        QFile f(root + "/plain.html");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(oldTime, QFileDevice::FileModificationTime));
+    }
+
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.replace = true;
+    request.replacement = QString::fromUtf8("猫");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = QStringLiteral("*.html;*.htm;*.*");
+    request.keepFiles = {QFileInfo(root + "/open.html").canonicalFilePath()};
+    SearchHits hits;
+    const SearchSummary summary = runJob(request, &hits);
+
+    QCOMPARE(summary.changedFiles, (QStringList{root + "/link.html", root + "/script.html"}));
+    QCOMPARE(summary.problems.size(), 3);
+    QVERIFY(summary.problems.at(0).startsWith(root + "/latin.html"));
+    QVERIFY(summary.problems.at(1).startsWith(root + "/locked.html"));
+    QVERIFY(summary.problems.at(2).startsWith(root + "/open.html"));
+    QCOMPARE(readBytes(root + "/locked.html"), QByteArray("cat"));
+    QCOMPARE(readBytes(root + "/plain.html"), QByteArray("nothing here\n"));
+    QCOMPARE(QFileInfo(root + "/plain.html").lastModified().toUTC().toSecsSinceEpoch(), oldTime.toSecsSinceEpoch());
+    QCOMPARE(readBytes(root + "/latin.html"), QByteArray("caf\xE9 cat"));
+    QCOMPARE(readBytes(root + "/open.html"), QByteArray("cat"));
+    QCOMPARE(readBytes(root + "/script.html"), QString::fromUtf8("#!猫\n").toUtf8());
+    QVERIFY(QFileInfo(root + "/script.html").permissions() & QFileDevice::ExeOwner);
+    QVERIFY(QFileInfo(root + "/link.html").isSymLink());
+    QCOMPARE(readBytes(elsewhere.path() + "/target.html"), QString::fromUtf8("猫\r\n").toUtf8());
+}
+
+void TestFindEngine::stopEndsTheWholeRun()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QByteArray page = QByteArray("<p>cat</p>\n").repeated(200);
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(writeBytes(root + QStringLiteral("/d%1/p%2.html").arg(i % 20).arg(i), page));
+
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.replace = true;
+    request.replacement = QStringLiteral("dog");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = QStringLiteral("*.html;*.htm");
+    request.subfolders = true;
+    SearchJob job;
+    QSignalSpy done(&job, &SearchJob::finished);
+    QSignalSpy progress(&job, &SearchJob::progress);
+    QVERIFY(job.start(request));
+    QVERIFY(progress.wait(20000));
+    job.stop();
+    QVERIFY(done.wait(20000) || !done.isEmpty());
+    QCOMPARE(done.size(), 1);
+    const SearchSummary summary = done.first().first().value<SearchSummary>();
+    // Every file is wholly old or wholly new.
+    int changed = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray bytes = readBytes(root + QStringLiteral("/d%1/p%2.html").arg(i % 20).arg(i));
+        if (bytes != page) {
+            QCOMPARE(bytes, QByteArray("<p>dog</p>\n").repeated(200));
+            ++changed;
+        }
+    }
+    QCOMPARE(changed, summary.changedFiles.size());
+    QVERIFY(summary.stopped || changed == 400);
+    // No temporary file is left beside the pages.
+    const QStringList leftovers = QDir(root + "/d0").entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : leftovers)
+        QVERIFY2(name.endsWith(QLatin1String(".html")), qPrintable(name));
+}
+
+TESSALINE_TEST_MAIN(TestFindEngine, QCoreApplication)
+#include "tst_findengine.moc"
