@@ -6,33 +6,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace
-{
-
-template <typename W> W *named(W *widget, const char *name, const QString &accessible)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleName(accessible);
-    return widget;
-}
-
-} // namespace
 
 TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     : QDialog(parent), m_documents(documents), m_job(new SearchJob(this))
@@ -41,55 +23,23 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     setWindowTitle(QStringLiteral("Extended Find"));
     setAccessibleName(QStringLiteral("Extended Find"));
 
-    Label1 = named(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
-    txtFindText = named(new QPlainTextEdit(this), "txtFindText", QStringLiteral("Find"));
+    Label1 = namedFindWidget(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
+    txtFindText = namedFindWidget(new QPlainTextEdit(this), "txtFindText", QStringLiteral("Find"));
     txtFindText->setTabChangesFocus(true);
     txtFindText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFindText->setFixedHeight(60);
     Label1->setBuddy(txtFindText);
-    chkMatchCase =
-        named(new QCheckBox(QStringLiteral("&Match case"), this), "chkMatchCase", QStringLiteral("Match case"));
+    createFindWhere(this);
 
-    grpFindWhere = named(new QGroupBox(QStringLiteral("Find &in:"), this), "grpFindWhere", QStringLiteral("Find in"));
-    optCurrentDoc = named(new QRadioButton(QStringLiteral("Current Document"), grpFindWhere), "optCurrentDoc",
-                          QStringLiteral("Current Document"));
-    optAllOpen = named(new QRadioButton(QStringLiteral("All Open Documents"), grpFindWhere), "optAllOpen",
-                       QStringLiteral("All Open Documents"));
-    optInFolder = named(new QRadioButton(QStringLiteral("Look In Folder"), grpFindWhere), "optInFolder",
-                        QStringLiteral("Look In Folder"));
-    txtFolder = named(new QLineEdit(grpFindWhere), "txtFolder", QStringLiteral("Folder"));
-    btnBrowse = named(new QToolButton(grpFindWhere), "btnBrowse", QStringLiteral("Browse for folder"));
-    btnBrowse->setText(QStringLiteral("..."));
-    lblFileTypes =
-        named(new QLabel(QStringLiteral("&File Types (separate file types with semi-colons):"), grpFindWhere),
-              "lblFileTypes", QStringLiteral("File Types"));
-    cboFileTypes = named(new QComboBox(grpFindWhere), "cboFileTypes", QStringLiteral("File Types"));
-    cboFileTypes->setEditable(true);
-    cboFileTypes->addItems({QStringLiteral("*.*"), QStringLiteral("*.htm;*.html"),
-                            QStringLiteral("*.asp;*.css;*.shtml;*.phtml"), QStringLiteral("*.txt;*.pl;*.cgi;*.snp")});
-    lblFileTypes->setBuddy(cboFileTypes);
-    chkSubfolders = named(new QCheckBox(QStringLiteral("&Include subfolders"), grpFindWhere), "chkSubfolders",
-                          QStringLiteral("Include subfolders"));
-
-    auto *where = new QGridLayout(grpFindWhere);
-    where->addWidget(optCurrentDoc, 0, 0, 1, 2);
-    where->addWidget(optAllOpen, 1, 0, 1, 2);
-    where->addWidget(optInFolder, 2, 0, 1, 2);
-    where->addWidget(txtFolder, 3, 0);
-    where->addWidget(btnBrowse, 3, 1);
-    where->addWidget(lblFileTypes, 4, 0, 1, 2);
-    where->addWidget(cboFileTypes, 5, 0, 1, 2);
-    where->addWidget(chkSubfolders, 6, 0, 1, 2);
-
-    btnFind = named(new QPushButton(QStringLiteral("&Find"), this), "btnFind", QStringLiteral("Find"));
+    btnFind = namedFindWidget(new QPushButton(QStringLiteral("&Find"), this), "btnFind", QStringLiteral("Find"));
     btnFind->setDefault(true);
-    btnStop = named(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
-    btnCancel = named(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
-    Animate = named(new QProgressBar(this), "Animate", QStringLiteral("Searching"));
+    btnStop = namedFindWidget(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
+    btnCancel = namedFindWidget(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
+    Animate = namedFindWidget(new QProgressBar(this), "Animate", QStringLiteral("Searching"));
     Animate->setRange(0, 0);
     Animate->setTextVisible(false);
     Animate->setVisible(false);
-    lblProgress = named(new QLabel(this), "lblProgress", QStringLiteral("Search progress"));
+    lblProgress = namedFindWidget(new QLabel(this), "lblProgress", QStringLiteral("Search progress"));
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(btnFind);
@@ -110,14 +60,7 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate
-    cboFileTypes->setCurrentIndex(1);
-    if (m_documents && m_documents->DocumentsOpen()) {
-        optCurrentDoc->setChecked(true);
-    } else {
-        optInFolder->setChecked(true);
-        optCurrentDoc->setEnabled(false);
-        optAllOpen->setEnabled(false);
-    }
+    setInitialScope(m_documents && m_documents->DocumentsOpen());
     btnFind->setEnabled(false);
     btnStop->setEnabled(false);
     optionClick();
@@ -126,7 +69,8 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
             [this] { btnFind->setEnabled(!txtFindText->toPlainText().isEmpty() && !isSearching()); });
     for (QRadioButton *option : {optCurrentDoc, optAllOpen, optInFolder})
         connect(option, &QRadioButton::toggled, this, [this] { optionClick(); });
-    connect(btnBrowse, &QToolButton::clicked, this, &TfrmFindEx::btnBrowseClick);
+    connect(btnBrowse, &QToolButton::clicked, this,
+            [this] { browseForFolder(this, QStringLiteral("Find In Folder")); });
     connect(btnFind, &QPushButton::clicked, this, &TfrmFindEx::btnFindClick);
     connect(btnStop, &QPushButton::clicked, this, &TfrmFindEx::btnStopClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFindEx::reject);
@@ -154,18 +98,8 @@ bool TfrmFindEx::isSearching() const
 void TfrmFindEx::optionClick()
 {
     const bool inFolder = optInFolder->isChecked();
-    for (QWidget *w :
-         {static_cast<QWidget *>(txtFolder), static_cast<QWidget *>(cboFileTypes), static_cast<QWidget *>(lblFileTypes),
-          static_cast<QWidget *>(chkSubfolders), static_cast<QWidget *>(btnBrowse)})
+    for (QWidget *w : folderControls())
         w->setEnabled(inFolder);
-}
-
-void TfrmFindEx::btnBrowseClick()
-{
-    const QString start = QFileInfo(txtFolder->text()).isDir() ? txtFolder->text() : QString();
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Find In Folder"), start);
-    if (!folder.isEmpty())
-        txtFolder->setText(folder);
 }
 
 void TfrmFindEx::setBusy(bool busy)
@@ -188,16 +122,9 @@ void TfrmFindEx::btnFindClick()
     request.findText = FindText;
     request.matchCase = MatchCase;
     if (optInFolder->isChecked()) {
-        const QString folder = txtFolder->text();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            prompts().message(QString(), QStringLiteral("Unable to locate the specified folder:\n\n") + folder,
-                              PromptIcon::None, PromptButtons::Ok, this);
+        if (!checkFolder(this))
             return;
-        }
-        request.inFolder = true;
-        request.folder = QDir(folder).absolutePath();
-        request.masks = cboFileTypes->currentText();
-        request.subfolders = chkSubfolders->isChecked();
+        fillFolderRequest(request);
     } else if (m_documents && m_documents->DocumentsOpen()) {
         if (showCodeView)
             showCodeView();

@@ -6,26 +6,21 @@
 // ends the whole search and keeps the hits found so far.
 
 #include "core/SearchHit.h"
+#include "sitetools/FindWhereBox.h"
 
 #include <QDialog>
 
 #include <functional>
 
 class DocumentList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 class SearchJob;
 struct SearchSummary;
 
-class TfrmFindEx : public QDialog
+class TfrmFindEx : public QDialog, public FindWhereBox
 {
     Q_OBJECT
 public:
@@ -34,16 +29,6 @@ public:
 
     QLabel *Label1 = nullptr;
     QPlainTextEdit *txtFindText = nullptr;
-    QCheckBox *chkMatchCase = nullptr;
-    QGroupBox *grpFindWhere = nullptr;
-    QRadioButton *optCurrentDoc = nullptr;
-    QRadioButton *optAllOpen = nullptr;
-    QRadioButton *optInFolder = nullptr;
-    QLineEdit *txtFolder = nullptr;
-    QToolButton *btnBrowse = nullptr;
-    QLabel *lblFileTypes = nullptr;
-    QComboBox *cboFileTypes = nullptr;
-    QCheckBox *chkSubfolders = nullptr;
     QPushButton *btnFind = nullptr;
     QPushButton *btnStop = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -75,7 +60,6 @@ protected:
 
 private:
     void optionClick();
-    void btnBrowseClick();
     void setBusy(bool busy);
     void searchFinished(const SearchSummary &summary);
 

@@ -31,26 +31,36 @@ struct ReadFile {
     TextCodec::TextFile file;
 };
 
+// The whole file's bytes; false, with r saying why, when it cannot be read.
+bool readAllBytes(const QString &path, QByteArray &bytes, ReadFile &r)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return true;
+    }
+    r.status = FileOutcome::Unreadable;
+    r.reason = f.errorString();
+    return false;
+}
+
+// Decodes the bytes with what a later save needs, unless they look binary.
+void decodeText(const QByteArray &bytes, ReadFile &r)
+{
+    if (looksBinaryBlock(bytes.left(firstBlockSize))) {
+        r.status = FileOutcome::Binary;
+        return;
+    }
+    r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
+}
+
 ReadFile readTextFile(const QString &path)
 {
     ReadFile r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.status = FileOutcome::Unreadable;
-        r.reason = f.errorString();
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.status = FileOutcome::Unreadable;
-        r.reason = f.errorString();
-        return r;
-    }
-    if (looksBinaryBlock(bytes.left(firstBlockSize))) {
-        r.status = FileOutcome::Binary;
-        return r;
-    }
-    r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
+    QByteArray bytes;
+    if (readAllBytes(path, bytes, r))
+        decodeText(bytes, r);
     return r;
 }
 
@@ -60,29 +70,16 @@ ReadFile readTextFile(const QString &path)
 ReadFile readTextForSearch(const QString &path)
 {
     ReadFile r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.status = FileOutcome::Unreadable;
-        r.reason = f.errorString();
+    QByteArray bytes;
+    if (!readAllBytes(path, bytes, r))
         return r;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.status = FileOutcome::Unreadable;
-        r.reason = f.errorString();
-        return r;
-    }
     const bool hasBom =
         bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!hasBom && !bytes.contains('\0') && QByteArrayView(bytes).isValidUtf8()) {
         r.text = QString::fromUtf8(bytes);
         return r;
     }
-    if (looksBinaryBlock(bytes.left(firstBlockSize))) {
-        r.status = FileOutcome::Binary;
-        return r;
-    }
-    r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
+    decodeText(bytes, r);
     return r;
 }
 

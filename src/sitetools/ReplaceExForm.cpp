@@ -10,10 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,16 +29,9 @@
 namespace
 {
 
-template <typename W> W *named(W *widget, const char *name, const QString &accessible)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleName(accessible);
-    return widget;
-}
-
 QPlainTextEdit *memo(QWidget *parent, const char *name, const QString &accessible)
 {
-    auto *m = named(new QPlainTextEdit(parent), name, accessible);
+    auto *m = namedFindWidget(new QPlainTextEdit(parent), name, accessible);
     m->setTabChangesFocus(true);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setFixedHeight(50);
@@ -64,36 +54,15 @@ TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget 
     setWindowTitle(QStringLiteral("Extended Find and Replace"));
     setAccessibleName(QStringLiteral("Extended Find and Replace"));
 
-    Label1 = named(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
+    Label1 = namedFindWidget(new QLabel(QStringLiteral("Fi&nd:"), this), "Label1", QStringLiteral("Find"));
     txtFindText = memo(this, "txtFindText", QStringLiteral("Find"));
     Label1->setBuddy(txtFindText);
-    Label2 = named(new QLabel(QStringLiteral("Replace with:"), this), "Label2", QStringLiteral("Replace with"));
+    Label2 =
+        namedFindWidget(new QLabel(QStringLiteral("Replace with:"), this), "Label2", QStringLiteral("Replace with"));
     Label2->setWordWrap(true);
     txtReplace = memo(this, "txtReplace", QStringLiteral("Replace with"));
-    chkMatchCase =
-        named(new QCheckBox(QStringLiteral("&Match case"), this), "chkMatchCase", QStringLiteral("Match case"));
-
-    grpFindWhere = named(new QGroupBox(QStringLiteral("Find &in:"), this), "grpFindWhere", QStringLiteral("Find in"));
-    optCurrentDoc = named(new QRadioButton(QStringLiteral("Current Document"), grpFindWhere), "optCurrentDoc",
-                          QStringLiteral("Current Document"));
-    optAllOpen = named(new QRadioButton(QStringLiteral("All Open Documents"), grpFindWhere), "optAllOpen",
-                       QStringLiteral("All Open Documents"));
-    optInFolder = named(new QRadioButton(QStringLiteral("Look In Folder"), grpFindWhere), "optInFolder",
-                        QStringLiteral("Look In Folder"));
-    txtFolder = named(new QLineEdit(grpFindWhere), "txtFolder", QStringLiteral("Folder"));
-    btnBrowse = named(new QToolButton(grpFindWhere), "btnBrowse", QStringLiteral("Browse for folder"));
-    btnBrowse->setText(QStringLiteral("..."));
-    lblFileTypes =
-        named(new QLabel(QStringLiteral("&File Types (separate file types with semi-colons):"), grpFindWhere),
-              "lblFileTypes", QStringLiteral("File Types"));
-    cboFileTypes = named(new QComboBox(grpFindWhere), "cboFileTypes", QStringLiteral("File Types"));
-    cboFileTypes->setEditable(true);
-    cboFileTypes->addItems({QStringLiteral("*.*"), QStringLiteral("*.htm;*.html"),
-                            QStringLiteral("*.asp;*.css;*.shtml;*.phtml"), QStringLiteral("*.txt;*.pl;*.cgi;*.snp")});
-    lblFileTypes->setBuddy(cboFileTypes);
-    chkSubfolders = named(new QCheckBox(QStringLiteral("&Include subfolders"), grpFindWhere), "chkSubfolders",
-                          QStringLiteral("Include subfolders"));
-    txtWarning = named(new QPlainTextEdit(grpFindWhere), "txtWarning", QStringLiteral("Warning"));
+    createFindWhere(this);
+    txtWarning = namedFindWidget(new QPlainTextEdit(grpFindWhere), "txtWarning", QStringLiteral("Warning"));
     txtWarning->setReadOnly(true);
     txtWarning->setPlainText(QStringLiteral("NOTE: When searching and replacing in folders, the file is \n"
                                             "modified without asking you each time.\n"
@@ -104,29 +73,22 @@ TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget 
     txtWarning->setPalette(warningColours);
     txtWarning->setFixedHeight(100);
 
-    auto *where = new QGridLayout(grpFindWhere);
-    where->addWidget(optCurrentDoc, 0, 0, 1, 2);
-    where->addWidget(optAllOpen, 1, 0, 1, 2);
-    where->addWidget(optInFolder, 2, 0, 1, 2);
-    where->addWidget(txtFolder, 3, 0);
-    where->addWidget(btnBrowse, 3, 1);
-    where->addWidget(lblFileTypes, 4, 0, 1, 2);
-    where->addWidget(cboFileTypes, 5, 0, 1, 2);
-    where->addWidget(chkSubfolders, 6, 0, 1, 2);
-    where->addWidget(txtWarning, 7, 0, 1, 2);
+    findWhereLayout->addWidget(txtWarning, 7, 0, 1, 2);
 
-    btnFind = named(new QPushButton(QStringLiteral("&Find Next"), this), "btnFind", QStringLiteral("Find Next"));
+    btnFind =
+        namedFindWidget(new QPushButton(QStringLiteral("&Find Next"), this), "btnFind", QStringLiteral("Find Next"));
     btnFind->setDefault(true);
-    btnReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "btnReplace", QStringLiteral("Replace"));
-    btnReplaceAll =
-        named(new QPushButton(QStringLiteral("Replace &All"), this), "btnReplaceAll", QStringLiteral("Replace All"));
-    btnStop = named(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
-    btnCancel = named(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
-    Animate = named(new QProgressBar(this), "Animate", QStringLiteral("Replacing"));
+    btnReplace =
+        namedFindWidget(new QPushButton(QStringLiteral("&Replace"), this), "btnReplace", QStringLiteral("Replace"));
+    btnReplaceAll = namedFindWidget(new QPushButton(QStringLiteral("Replace &All"), this), "btnReplaceAll",
+                                    QStringLiteral("Replace All"));
+    btnStop = namedFindWidget(new QPushButton(QStringLiteral("Sto&p"), this), "btnStop", QStringLiteral("Stop"));
+    btnCancel = namedFindWidget(new QPushButton(QStringLiteral("Close"), this), "btnCancel", QStringLiteral("Close"));
+    Animate = namedFindWidget(new QProgressBar(this), "Animate", QStringLiteral("Replacing"));
     Animate->setRange(0, 0);
     Animate->setTextVisible(false);
     Animate->setVisible(false);
-    lblProgress = named(new QLabel(this), "lblProgress", QStringLiteral("Replace progress"));
+    lblProgress = namedFindWidget(new QLabel(this), "lblProgress", QStringLiteral("Replace progress"));
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {btnFind, btnReplace, btnReplaceAll, btnStop, btnCancel})
@@ -148,14 +110,7 @@ TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate
-    cboFileTypes->setCurrentIndex(1);
-    if (m_documents && m_documents->DocumentsOpen()) {
-        optCurrentDoc->setChecked(true);
-    } else {
-        optInFolder->setChecked(true);
-        optCurrentDoc->setEnabled(false);
-        optAllOpen->setEnabled(false);
-    }
+    setInitialScope(m_documents && m_documents->DocumentsOpen());
     scopeChanged();
     btnFind->setEnabled(false);
     btnReplaceAll->setEnabled(false);
@@ -168,7 +123,8 @@ TfrmReplaceEx::TfrmReplaceEx(DocumentList *documents, TSynMemo *editor, QWidget 
             if (on)
                 scopeChanged();
         });
-    connect(btnBrowse, &QToolButton::clicked, this, &TfrmReplaceEx::btnBrowseClick);
+    connect(btnBrowse, &QToolButton::clicked, this,
+            [this] { browseForFolder(this, QStringLiteral("Select Folder to Search In")); });
     connect(btnFind, &QPushButton::clicked, this, &TfrmReplaceEx::btnFindClick);
     connect(btnReplace, &QPushButton::clicked, this, &TfrmReplaceEx::btnReplaceClick);
     connect(btnReplaceAll, &QPushButton::clicked, this, &TfrmReplaceEx::btnReplaceAllClick);
@@ -197,10 +153,9 @@ void TfrmReplaceEx::scopeChanged()
     DocumentListLoaded = false;
     ReplacingAll = false;
     const bool folder = inFolder();
-    for (QWidget *w : {static_cast<QWidget *>(txtFolder), static_cast<QWidget *>(btnBrowse),
-                       static_cast<QWidget *>(lblFileTypes), static_cast<QWidget *>(cboFileTypes),
-                       static_cast<QWidget *>(chkSubfolders), static_cast<QWidget *>(txtWarning)})
+    for (QWidget *w : folderControls())
         w->setEnabled(folder);
+    txtWarning->setEnabled(folder);
     const bool hasText = !txtFindText->toPlainText().isEmpty();
     btnReplaceAll->setEnabled(hasText);
     btnFind->setEnabled(!folder);
@@ -215,14 +170,6 @@ void TfrmReplaceEx::findTextChanged()
     btnFind->setEnabled(hasText && !inFolder());
     btnReplaceAll->setEnabled(hasText);
     btnReplace->setEnabled(false);
-}
-
-void TfrmReplaceEx::btnBrowseClick()
-{
-    const QString start = QFileInfo(txtFolder->text()).isDir() ? txtFolder->text() : QString();
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder to Search In"), start);
-    if (!folder.isEmpty())
-        txtFolder->setText(folder);
 }
 
 void TfrmReplaceEx::showCodeView()
@@ -427,10 +374,7 @@ void TfrmReplaceEx::ReplaceInFolder()
     btnStop->setEnabled(true);
     Animate->setVisible(true);
     lblProgress->clear();
-    const QString folder = txtFolder->text();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        prompts().message(QString(), QStringLiteral("Unable to locate the specified folder:\n\n") + folder,
-                          PromptIcon::None, PromptButtons::Ok, this);
+    if (!checkFolder(this)) {
         folderFinished(SearchSummary());
         return;
     }
@@ -439,10 +383,7 @@ void TfrmReplaceEx::ReplaceInFolder()
     request.matchCase = chkMatchCase->isChecked();
     request.replace = true;
     request.replacement = txtReplace->toPlainText();
-    request.inFolder = true;
-    request.folder = QDir(folder).absolutePath();
-    request.masks = cboFileTypes->currentText();
-    request.subfolders = chkSubfolders->isChecked();
+    fillFolderRequest(request);
     // A file open with unsaved edits is not rewritten under the editor.
     if (m_documents) {
         for (int i = 0; i < m_documents->DocumentCount(); ++i) {

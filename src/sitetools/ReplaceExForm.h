@@ -3,27 +3,23 @@
 // document or in all open documents (through the code editor), and all at
 // once in a folder's files (on a worker thread, with Stop).
 
+#include "sitetools/FindWhereBox.h"
+
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
 
 class DocumentList;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 class SearchJob;
 class TSynMemo;
 struct SearchSummary;
 
-class TfrmReplaceEx : public QDialog
+class TfrmReplaceEx : public QDialog, public FindWhereBox
 {
     Q_OBJECT
 public:
@@ -34,16 +30,6 @@ public:
     QPlainTextEdit *txtFindText = nullptr;
     QLabel *Label2 = nullptr;
     QPlainTextEdit *txtReplace = nullptr;
-    QCheckBox *chkMatchCase = nullptr;
-    QGroupBox *grpFindWhere = nullptr;
-    QRadioButton *optCurrentDoc = nullptr;
-    QRadioButton *optAllOpen = nullptr;
-    QRadioButton *optInFolder = nullptr;
-    QLineEdit *txtFolder = nullptr;
-    QToolButton *btnBrowse = nullptr;
-    QLabel *lblFileTypes = nullptr;
-    QComboBox *cboFileTypes = nullptr;
-    QCheckBox *chkSubfolders = nullptr;
     QPlainTextEdit *txtWarning = nullptr;
     QPushButton *btnFind = nullptr;
     QPushButton *btnReplace = nullptr;
@@ -84,7 +70,6 @@ private:
     bool inFolder() const;
     void scopeChanged();
     void findTextChanged();
-    void btnBrowseClick();
     void LoadDocumentList();
     void PrepareSearchStart();
     bool FindNextInDocument();
