@@ -6,6 +6,8 @@
 // Without a folder a tree is generated in a temporary folder and removed
 // afterwards; a folder given is walked as it is.
 
+#include "BenchSupport.h"
+
 #include "core/FileFinder.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int TopFolders = 50;
 constexpr int SubFoldersEach = 99; // 50 + 50 * 99 = 5,000 folders
@@ -31,8 +34,7 @@ bool makeFiles(const QByteArray &folder, int &counter)
 {
     static const char *const extensions[] = {".html", ".htm", ".css", ".js", ".png"};
     for (int i = 0; i < FilesPerFolder; ++i) {
-        const QByteArray path =
-            folder + "/file" + QByteArray::number(counter++) + extensions[i % 5];
+        const QByteArray path = folder + "/file" + QByteArray::number(counter++) + extensions[i % 5];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
@@ -55,13 +57,6 @@ bool generateTree(const QString &root)
         }
     }
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 qint64 runFinder(const QString &root, double &ms)
@@ -126,8 +121,8 @@ int main(int argc, char **argv)
         }
         root = temp.path();
         std::printf("generating %d files in %d folders under %s ...\n",
-                    TopFolders * (1 + SubFoldersEach) * FilesPerFolder,
-                    TopFolders * (1 + SubFoldersEach), qPrintable(root));
+                    TopFolders * (1 + SubFoldersEach) * FilesPerFolder, TopFolders * (1 + SubFoldersEach),
+                    qPrintable(root));
         std::fflush(stdout);
         QElapsedTimer gen;
         gen.start();
@@ -160,8 +155,8 @@ int main(int argc, char **argv)
         }
         findTimes.push_back(ms);
     }
-    const double finderMedian = median(finderTimes);
-    const double findMedian = median(findTimes);
+    const double finderMedian = BenchSupport::median(finderTimes);
+    const double findMedian = BenchSupport::median(findTimes);
     std::printf("runs: %d each, interleaved, warm cache\n", runs);
     std::printf("finder       median %8.1f ms\n", finderMedian);
     std::printf("find -type f median %8.1f ms\n", findMedian);

@@ -15,6 +15,8 @@
 // the stop took to end the run, and the longest pause of the main thread's
 // event loop meanwhile (the window's responsiveness).
 
+#include "BenchSupport.h"
+
 #include "sitetools/FindInFiles.h"
 
 #include <QCoreApplication>
@@ -32,12 +34,6 @@
 
 namespace
 {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Timed {
     double ms = 0;
@@ -218,7 +214,7 @@ int main(int argc, char **argv)
                 grepProcess.waitForFinished(600000);
                 grep.push_back(double(timer.nsecsElapsed()) / 1e6);
             }
-            const double o = median(ours), g = median(grep), t = median(rg);
+            const double o = BenchSupport::median(ours), g = BenchSupport::median(grep), t = BenchSupport::median(rg);
             std::printf("%-12s %-6s %10.1f %10.1f %10.1f %8.2f %8.2f %10lld %10lld\n", qPrintable(word),
                         matchCase ? "match" : "ignore", o, t, g, t > 0 ? o / t : 0.0, g > 0 ? o / g : 0.0,
                         static_cast<long long>(ourCount), static_cast<long long>(rgCount));

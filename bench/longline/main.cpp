@@ -15,6 +15,9 @@
 //
 // Usage: bench_longline [--runs N] [--mb SIZE] [--program PATH] [--peer PATH]
 
+#include "BenchSupport.h"
+#include "XWindows.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,40 +68,21 @@ QByteArray generatePage(qint64 targetBytes)
     return page;
 }
 
-class XSession
+class XSession : public XWindows
 {
 public:
     bool open()
     {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            return false;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         // Map notices come with the substructure mask. Ping replies go to the root window
         // with the structure mask (Qt) or the substructure mask (GTK).
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        m_pidAtom = atom("_NET_WM_PID");
-        m_typeAtom = atom("_NET_WM_WINDOW_TYPE");
-        m_splashAtom = atom("_NET_WM_WINDOW_TYPE_SPLASH");
+        if (!openWith(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY))
+            return false;
         m_nameAtom = atom("_NET_WM_NAME");
         m_utf8Atom = atom("UTF8_STRING");
         m_protocolsAtom = atom("WM_PROTOCOLS");
         m_pingAtom = atom("_NET_WM_PING");
         xcb_flush(m_connection);
         return true;
-    }
-
-    ~XSession()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-    }
-
-    void drain()
-    {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
-            free(event);
     }
 
     // The process's main window once its title holds `titlePart`; 0 on time-out.
@@ -178,12 +162,6 @@ public:
     }
 
 private:
-    void waitForEvent(int ms)
-    {
-        pollfd wait{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        ::poll(&wait, 1, ms);
-    }
-
     void sendPing(xcb_window_t window, quint32 serial)
     {
         xcb_client_message_event_t message{};
@@ -219,41 +197,6 @@ private:
         return false;
     }
 
-    xcb_atom_t atom(const char *name)
-    {
-        auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name);
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-            xcb_intern_atom_reply(m_connection, cookie, nullptr), &free);
-        return reply ? reply->atom : XCB_ATOM_NONE;
-    }
-
-    QByteArray property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint8_t &format)
-    {
-        auto cookie = xcb_get_property(m_connection, 0, window, property, type, 0, 1024);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-            xcb_get_property_reply(m_connection, cookie, nullptr), &free);
-        if (!reply)
-            return {};
-        format = reply->format;
-        const int length = xcb_get_property_value_length(reply.get());
-        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
-    }
-
-    QList<quint32> cardinals(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
-    {
-        uint8_t format = 0;
-        const QByteArray value = property(window, name, type, format);
-        QList<quint32> result;
-        if (format != 32)
-            return result;
-        for (qsizetype i = 0; i + 4 <= value.size(); i += 4) {
-            quint32 v;
-            std::memcpy(&v, value.constData() + i, 4);
-            result.append(v);
-        }
-        return result;
-    }
-
     QByteArray title(xcb_window_t window)
     {
         uint8_t format = 0;
@@ -263,32 +206,11 @@ private:
         return name;
     }
 
-    bool ownedBy(xcb_window_t window, qint64 pid)
-    {
-        const auto values = cardinals(window, m_pidAtom, XCB_ATOM_CARDINAL);
-        return !values.empty() && qint64(values.front()) == pid;
-    }
-
-    bool isSplash(xcb_window_t window) { return cardinals(window, m_typeAtom, XCB_ATOM_ATOM).contains(m_splashAtom); }
-
     bool speaksPing(xcb_window_t window)
     {
         return cardinals(window, m_protocolsAtom, XCB_ATOM_ATOM).contains(m_pingAtom);
     }
 
-    bool bigEnough(xcb_window_t window)
-    {
-        auto cookie = xcb_get_geometry(m_connection, window);
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> reply(
-            xcb_get_geometry_reply(m_connection, cookie, nullptr), &free);
-        return reply && reply->width >= 50 && reply->height >= 50;
-    }
-
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = 0;
-    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_typeAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_splashAtom = XCB_ATOM_NONE;
     xcb_atom_t m_nameAtom = XCB_ATOM_NONE;
     xcb_atom_t m_utf8Atom = XCB_ATOM_NONE;
     xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
@@ -379,13 +301,6 @@ std::optional<Times> runOnce(XSession &x, const Program &program, const QString 
     if (times.openMs < 0 || times.endMs < 0)
         return std::nullopt;
     return times;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Series {
@@ -502,14 +417,15 @@ int runInsideXServer(int argc, char **argv)
     std::printf("\nmedians, ms:\n");
     for (const Series &s : series) {
         if (!s.failed)
-            std::printf("  %-10s open %9.1f  End %9.1f\n", qPrintable(s.program->label), median(s.open), median(s.end));
+            std::printf("  %-10s open %9.1f  End %9.1f\n", qPrintable(s.program->label), BenchSupport::median(s.open),
+                        BenchSupport::median(s.end));
     }
     if (series.front().failed)
         return 1;
     if (series.size() > 1 && !series.back().failed)
         std::printf("ratio tessaline/geany: open %.2f, End %.2f (target <= 1.00 for both)\n",
-                    median(series.front().open) / median(series.back().open),
-                    median(series.front().end) / median(series.back().end));
+                    BenchSupport::median(series.front().open) / BenchSupport::median(series.back().open),
+                    BenchSupport::median(series.front().end) / BenchSupport::median(series.back().end));
     return 0;
 }
 
@@ -517,18 +433,5 @@ int runInsideXServer(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // Measure on a private X server: no window manager, nothing else drawing.
-    if (!qEnvironmentVariableIsSet(InnerVariable)) {
-        setenv(InnerVariable, "1", 1);
-        std::vector<char *> command{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                                    const_cast<char *>("-screen 0 1280x1024x24")};
-        const QByteArray self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toLocal8Bit();
-        command.push_back(const_cast<char *>(self.constData()));
-        for (int i = 1; i < argc; ++i)
-            command.push_back(argv[i]);
-        command.push_back(nullptr);
-        execvp("xvfb-run", command.data());
-        std::fprintf(stderr, "xvfb-run not available; measuring on DISPLAY=%s\n", getenv("DISPLAY"));
-    }
-    return runInsideXServer(argc, argv);
+    return BenchSupport::runOnPrivateXServer(argc, argv, InnerVariable, runInsideXServer);
 }

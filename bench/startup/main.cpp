@@ -9,6 +9,9 @@
 //
 // Usage: bench_startup [--runs N] [--program PATH] [--peer PATH]
 
+#include "BenchSupport.h"
+#include "XWindows.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,35 +46,10 @@ struct Shown {
     double mainMs = -1;  // first mapped window that is not a splash
 };
 
-class XWatcher
+class XWatcher : public XWindows
 {
 public:
-    bool open()
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            return false;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        m_pidAtom = atom("_NET_WM_PID");
-        m_typeAtom = atom("_NET_WM_WINDOW_TYPE");
-        m_splashAtom = atom("_NET_WM_WINDOW_TYPE_SPLASH");
-        xcb_flush(m_connection);
-        return true;
-    }
-
-    ~XWatcher()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-    }
-
-    void drain()
-    {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
-            free(event);
-    }
+    bool open() { return openWith(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY); }
 
     // Waits until the process maps its first window and its first non-splash
     // window; times are measured from clock's start.
@@ -100,57 +78,6 @@ public:
         }
         return shown;
     }
-
-private:
-    xcb_atom_t atom(const char *name)
-    {
-        auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name);
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-            xcb_intern_atom_reply(m_connection, cookie, nullptr), &free);
-        return reply ? reply->atom : XCB_ATOM_NONE;
-    }
-
-    QList<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
-    {
-        auto cookie = xcb_get_property(m_connection, 0, window, property, type, 0, 32);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-            xcb_get_property_reply(m_connection, cookie, nullptr), &free);
-        if (!reply || reply->format != 32)
-            return {};
-        const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        QList<quint32> result;
-        for (int i = 0; i < count; ++i)
-            result.append(values[i]);
-        return result;
-    }
-
-    bool ownedBy(xcb_window_t window, qint64 pid)
-    {
-        const auto values = cardinals(window, m_pidAtom, XCB_ATOM_CARDINAL);
-        return !values.empty() && qint64(values.front()) == pid;
-    }
-
-    bool isSplash(xcb_window_t window)
-    {
-        const auto types = cardinals(window, m_typeAtom, XCB_ATOM_ATOM);
-        return types.contains(m_splashAtom);
-    }
-
-    // Helper windows of one pixel or so are not what the user sees.
-    bool bigEnough(xcb_window_t window)
-    {
-        auto cookie = xcb_get_geometry(m_connection, window);
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> reply(
-            xcb_get_geometry_reply(m_connection, cookie, nullptr), &free);
-        return reply && reply->width >= 50 && reply->height >= 50;
-    }
-
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = 0;
-    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_typeAtom = XCB_ATOM_NONE;
-    xcb_atom_t m_splashAtom = XCB_ATOM_NONE;
 };
 
 struct Program {
@@ -193,13 +120,6 @@ std::optional<Shown> runOnce(XWatcher &watcher, const Program &program)
     return shown;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Result {
     double firstMs = 0;
     double mainMs = 0;
@@ -225,7 +145,7 @@ std::optional<Result> measure(XWatcher &watcher, const Program &program, int run
                     shown->firstMs, shown->mainMs);
         std::fflush(stdout);
     }
-    return Result{median(first), median(main)};
+    return Result{BenchSupport::median(first), BenchSupport::median(main)};
 }
 
 int runInsideXServer(int argc, char **argv)
@@ -301,18 +221,5 @@ int runInsideXServer(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // Measure on a private X server: no window manager, nothing else drawing.
-    if (!qEnvironmentVariableIsSet(InnerVariable)) {
-        setenv(InnerVariable, "1", 1);
-        std::vector<char *> command{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                                    const_cast<char *>("-screen 0 1280x1024x24")};
-        const QByteArray self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toLocal8Bit();
-        command.push_back(const_cast<char *>(self.constData()));
-        for (int i = 1; i < argc; ++i)
-            command.push_back(argv[i]);
-        command.push_back(nullptr);
-        execvp("xvfb-run", command.data());
-        std::fprintf(stderr, "xvfb-run not available; measuring on DISPLAY=%s\n", getenv("DISPLAY"));
-    }
-    return runInsideXServer(argc, argv);
+    return BenchSupport::runOnPrivateXServer(argc, argv, InnerVariable, runInsideXServer);
 }
