@@ -2,6 +2,7 @@
 // failed saves, switching and closing several documents, the already-open prompt,
 // Save As rules, and the text routines in the code and the visual view.
 
+#include "TestBytes.h"
 #include "core/TextCodec.h"
 #include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
@@ -29,6 +30,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+using namespace TestBytes;
+
 namespace
 {
 
@@ -54,34 +57,6 @@ QByteArray utf16le(const QString &text)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
-}
-
-// Text as UTF-16 code units without a byte-order mark.
-QByteArray utf16NoBom(const QString &text, bool littleEndian)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF);
-        const char hi = char(c.unicode() >> 8);
-        bytes.append(littleEndian ? lo : hi);
-        bytes.append(littleEndian ? hi : lo);
-    }
-    return bytes;
-}
-
-// The bytes of a real PNG picture.
-QByteArray pngBytes()
-{
-    QImage image(20, 12, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba(x * 12, y * 20, (x * y) % 256, 180));
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        qFatal("cannot make a PNG");
-    return buffer.data();
 }
 
 // Answers the dialogs from queues and records what the controller asked of the window.

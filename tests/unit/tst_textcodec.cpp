@@ -1,3 +1,4 @@
+#include "TestBytes.h"
 #include "core/TextCodec.h"
 
 #include "TestSupport.h"
@@ -20,40 +21,14 @@ using namespace TextCodec;
 
 Q_DECLARE_METATYPE(TextCodec::LineBreakStyle)
 
+using namespace TestBytes;
+
 namespace
 {
 
 QByteArray hex(const char *h)
 {
     return QByteArray::fromHex(QByteArray(h).replace(' ', ""));
-}
-
-// Text as UTF-16 code units without a byte-order mark.
-QByteArray utf16(const QString &text, bool littleEndian)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        const char lo = char(c.unicode() & 0xFF);
-        const char hi = char(c.unicode() >> 8);
-        bytes.append(littleEndian ? lo : hi);
-        bytes.append(littleEndian ? hi : lo);
-    }
-    return bytes;
-}
-
-// The bytes of a real PNG picture (a small gradient).
-QByteArray pngBytes()
-{
-    QImage image(24, 16, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba(x * 10, y * 15, (x * y) % 256, 200));
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        qFatal("cannot make a PNG");
-    return buffer.data();
 }
 
 // A byte position near the middle that is neither next to a line break nor
@@ -562,12 +537,13 @@ void TestTextCodec::detection_data()
     QTest::addColumn<QString>("text");
 
     const QString page = QStringLiteral("<html><body><p>caf\u00e9 \u20ac</p></body></html>\r\n");
-    QTest::newRow("utf-16le without bom") << utf16(page, true) << "UTF-16LE" << false << false << page;
-    QTest::newRow("utf-16be without bom") << utf16(page, false) << "UTF-16BE" << false << false << page;
+    QTest::newRow("utf-16le without bom") << utf16NoBom(page, true) << "UTF-16LE" << false << false << page;
+    QTest::newRow("utf-16be without bom") << utf16NoBom(page, false) << "UTF-16BE" << false << false << page;
     const QString japanese = QStringLiteral("<p>\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8</p>\n");
-    QTest::newRow("utf-16le, mostly japanese") << utf16(japanese, true) << "UTF-16LE" << false << false << japanese;
-    QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE", 2) + utf16(page, true) << "UTF-16LE" << true << false
-                                       << page;
+    QTest::newRow("utf-16le, mostly japanese")
+        << utf16NoBom(japanese, true) << "UTF-16LE" << false << false << japanese;
+    QTest::newRow("utf-16le with bom") << QByteArray("\xFF\xFE", 2) + utf16NoBom(page, true) << "UTF-16LE" << true
+                                       << false << page;
     QTest::newRow("ascii stays utf-8") << QByteArray("<p>x</p>\n") << "UTF-8" << false << false << "<p>x</p>\n";
     QTest::newRow("nul in utf-8") << QByteArray("before\0after", 12) << "UTF-8" << false << true
                                   << QString::fromUtf8("before\0after", 12);
@@ -611,8 +587,10 @@ void TestTextCodec::editKeepsOtherBytes_data()
 
     QTest::newRow("nul in the middle") << QByteArray("before\0after\r\nline\n", 19) << 7 << 7 << QByteArray("X");
     QTest::newRow("nul and mixed breaks") << QByteArray("a\rb\0\r\nc\nd", 9) << 3 << 3 << QByteArray("X");
-    QTest::newRow("utf-16le without bom") << utf16("<p>a</p>\r\n<p>b</p>\n", true) << 3 << 6 << QByteArray("X\0", 2);
-    QTest::newRow("utf-16be without bom") << utf16("<p>a</p>\r<p>b</p>\r\n", false) << 12 << 24 << QByteArray("\0X", 2);
+    QTest::newRow("utf-16le without bom")
+        << utf16NoBom("<p>a</p>\r\n<p>b</p>\n", true) << 3 << 6 << QByteArray("X\0", 2);
+    QTest::newRow("utf-16be without bom")
+        << utf16NoBom("<p>a</p>\r<p>b</p>\r\n", false) << 12 << 24 << QByteArray("\0X", 2);
     QTest::newRow("utf-8, multi-byte and mixed breaks")
         << QByteArray("\xC3\xA9\r\n\xC3\xBC\nz\r") << 4 << 6 << QByteArray("X");
     const QByteArray png = pngBytes();
