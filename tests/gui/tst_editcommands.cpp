@@ -52,6 +52,24 @@ QWidget *makeFakeDesign(QWidget *page)
     return view;
 }
 
+// The Edit and search commands on a dispatcher of their own over a document list, registered
+// as the main window registers them.
+struct EditCommandRig {
+    EditCommandRig(DocumentList *documents, TSynMemo *editor, QWidget *window, ViewPage page)
+    {
+        host.documents = documents;
+        host.editor = editor;
+        host.window = window;
+        host.page = [page] { return page; };
+        RegisterEditCommands(dispatcher, host);
+        RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    }
+    CommandHost host;
+    CommandDispatcher dispatcher;
+    QTreeWidget results;
+    QString searchText;
+};
+
 } // namespace
 
 class TestEditCommands : public QObject, public MainWindowFixture
@@ -165,17 +183,8 @@ void TestEditCommands::codeViewCommands()
         memo->setSelStart(int(at) + 1);
         memo->setSelLength(int(selected.size()));
     }
-    CommandHost host;
-    host.documents = &documents;
-    host.editor = memo;
-    host.window = &window;
-    host.page = [] { return ViewPage::Code; };
-    CommandDispatcher dispatcher;
-    QTreeWidget results;
-    QString searchText;
-    RegisterEditCommands(dispatcher, host);
-    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
-    QVERIFY(dispatcher.MenuCommand(code, caption, caption));
+    EditCommandRig rig(&documents, memo, &window, ViewPage::Code);
+    QVERIFY(rig.dispatcher.MenuCommand(code, caption, caption));
     QCOMPARE(memo->Text(), expected);
 }
 
@@ -207,18 +216,9 @@ void TestEditCommands::visualViewCommands()
     StartDesignMode = false;
     QCOMPARE(documents.ActiveView(), int(DocumentList::VisualView));
     QVERIFY(visual->select(QStringLiteral("p")));
-    CommandHost host;
-    host.documents = &documents;
-    host.editor = memo;
-    host.window = &window;
-    host.page = [] { return ViewPage::Visual; };
-    CommandDispatcher dispatcher;
-    QTreeWidget results;
-    QString searchText;
-    RegisterEditCommands(dispatcher, host);
-    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    EditCommandRig rig(&documents, memo, &window, ViewPage::Visual);
     const QString source = memo->Text();
-    QVERIFY(dispatcher.MenuCommand(code, QString(), QString()));
+    QVERIFY(rig.dispatcher.MenuCommand(code, QString(), QString()));
     QVERIFY(!visual->commands().isEmpty());
     QCOMPARE(visual->commands().last(), recorded);
     QCOMPARE(memo->Text(), source);
@@ -293,18 +293,9 @@ void TestEditCommands::linesToTable()
     DocumentList documents(memo, nullptr, &window);
     QVERIFY(documents.DocumentOpen(writeFile(QStringLiteral("t.html"), QString())));
     memo->setText(QString());
-    CommandHost host;
-    host.documents = &documents;
-    host.editor = memo;
-    host.window = &window;
-    host.page = [] { return ViewPage::Code; };
-    CommandDispatcher dispatcher;
-    QTreeWidget results;
-    QString searchText;
-    RegisterEditCommands(dispatcher, host);
-    RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
+    EditCommandRig rig(&documents, memo, &window, ViewPage::Code);
     QApplication::clipboard()->setText(clipboard);
-    QVERIFY(dispatcher.MenuCommand(20240, QString(), QString()));
+    QVERIFY(rig.dispatcher.MenuCommand(20240, QString(), QString()));
     QCOMPARE(memo->Text(), expected);
 }
 
