@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 
-#include "core/SpecialChars.h"
+#include "core/CharacterEntities.h"
 #include "shell/FileBrowser.h"
 #include "shell/SidePanel.h"
 #include "shell/Snippets.h"

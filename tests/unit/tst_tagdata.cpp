@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 
-#include "core/SpecialChars.h"
+#include "core/CharacterEntities.h"
 #include "shell/tsTabRoutines.h"
 
 #include <libxml/parser.h>

@@ -1,4 +1,4 @@
-#include "core/SpecialChars.h"
+#include "core/CharacterEntities.h"
 
 #include <QFile>
 

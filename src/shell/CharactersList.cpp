@@ -1,6 +1,6 @@
-#include "shell/SpecialCharsList.h"
+#include "shell/CharactersList.h"
 
-#include "core/SpecialChars.h"
+#include "core/CharacterEntities.h"
 
 #include <QTreeWidget>
 
