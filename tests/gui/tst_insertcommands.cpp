@@ -12,6 +12,8 @@
 #include "app/InsertFormatCommands.h"
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
+#include "authoring/FolderBrowser.h"
+#include "authoring/ImageForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
 #include "platform/FakeVisualEditor.h"
@@ -30,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,6 +71,15 @@ void confirmAnyLinkDialog(QWidget *dialog)
     } else if (auto *target = dynamic_cast<TfrmInsertTarget *>(dialog)) {
         target->txtTarget->setText(QStringLiteral("top"));
         target->btnOk->click();
+    } else if (auto *image = dynamic_cast<TfrmImage *>(dialog)) {
+        // A picture in the working folder, so no copy is offered.
+        const QString picture = QDir(WorkingFolder).filePath(QStringLiteral("dot.png"));
+        QImage dot(2, 2, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        QVERIFY(dot.save(picture));
+        image->browser->setFolder(WorkingFolder);
+        QVERIFY(QTest::qWaitFor([&] { return image->browser->selectFile(picture); }));
+        image->btnOK->click();
     }
 }
 
@@ -339,7 +352,7 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     }
 
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
-    if (code == 20401 || code == 20410 || code == 20445)
+    if (code == 20401 || code == 20402 || code == 20410 || code == 20445)
         whenModalShown(confirmAnyLinkDialog);
     if (name.isEmpty()) {
         // Items made at run time: a quick link carries the file in its description.
