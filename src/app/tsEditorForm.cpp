@@ -22,6 +22,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/GeneralUtils.h"
+#include "shell/PictureFiles.h"
 #include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SidePanel.h"
@@ -157,12 +158,7 @@ public:
     int askOutsideWorkingFolder(const QString &file) override
     {
         Q_UNUSED(file);
-        TfrmWorkingPrompt prompt(m_form);
-        prompt.SetPromptType(1);
-        const int answer = prompt.exec();
-        if (prompt.chkDontAsk->isChecked())
-            SettingsKeys::PromptsImage.write(IniFileName, false);
-        return answer;
+        return AskPictureOutsideWorkingFolder(m_form);
     }
 
 private:

@@ -29,6 +29,19 @@ bool isTransparent(QRgb pixel)
     return qAlpha(pixel) == 0;
 }
 
+// Every fully transparent pixel gets the transparent index.
+void markTransparent(const QImage &argb, IndexedPicture &out)
+{
+    const int w = argb.width();
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        GifByteType *target = out.pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            if (isTransparent(line[x]))
+                target[x] = GifByteType(out.transparent);
+    }
+}
+
 // The picture's exact palette, or false when it has more colours than fit.
 bool exactPalette(const QImage &argb, IndexedPicture &out)
 {
@@ -72,13 +85,7 @@ bool exactPalette(const QImage &argb, IndexedPicture &out)
     if (anyTransparent) {
         out.transparent = int(out.palette.size());
         out.palette.push_back(0);
-        for (int y = 0; y < h; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-            GifByteType *target = out.pixels.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x)
-                if (isTransparent(line[x]))
-                    target[x] = GifByteType(out.transparent);
-        }
+        markTransparent(argb, out);
     }
     return true;
 }
@@ -131,12 +138,7 @@ bool medianCut(const QImage &argb, IndexedPicture &out, QString *error)
     if (transparency) {
         out.transparent = int(out.palette.size());
         out.palette.push_back(0);
-        for (int y = 0; y < h; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                if (isTransparent(line[x]))
-                    out.pixels[size_t(y) * size_t(w) + size_t(x)] = GifByteType(out.transparent);
-        }
+        markTransparent(argb, out);
     }
     return true;
 }
@@ -162,12 +164,7 @@ void qtDiffusion(const QImage &argb, IndexedPicture &out)
             out.transparent = int(out.palette.size());
             out.palette.push_back(0);
         }
-        for (int y = 0; y < h; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                if (isTransparent(line[x]))
-                    out.pixels[size_t(y) * size_t(w) + size_t(x)] = GifByteType(out.transparent);
-        }
+        markTransparent(argb, out);
     }
 }
 

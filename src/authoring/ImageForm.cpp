@@ -59,16 +59,6 @@ QString freeGraphicsAddress()
     return DocumentText::MakerWebAddress() + QStringLiteral("graphics/");
 }
 
-int runWorkingFolderPrompt(QWidget *owner)
-{
-    TfrmWorkingPrompt prompt(owner);
-    prompt.SetPromptType(1);
-    const int answer = prompt.exec();
-    if (prompt.chkDontAsk->isChecked())
-        SettingsKeys::PromptsImage.write(IniFileName, false);
-    return answer;
-}
-
 } // namespace
 
 TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
@@ -101,6 +91,8 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
     tabs->setObjectName(QStringLiteral("tabs"));
     tabs->addTab(buildGeneralTab(), QStringLiteral("General"));
     tabs->addTab(buildThumbnailTab(), QStringLiteral("Thumbnail"));
+    // The browser and preview take the room the window gets; the tabs keep their own height.
+    tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
@@ -131,11 +123,12 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
     connect(optFormatJPEG, &QRadioButton::toggled, this, [this] { UpdateThumbnailControls(); });
     DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
 
-    askWorkingFolder = [this](const QString &) { return runWorkingFolderPrompt(this); };
+    askWorkingFolder = [this](const QString &) { return AskPictureOutsideWorkingFolder(this); };
     browser->setFolder(startFolder());
     UpdateThumbnailControls();
     setMinimumSize(QSize(530, 430).expandedTo(minimumSizeHint()));
-    resize(minimumSize().expandedTo(QSize(522, 400)));
+    // Room for a few rows of the list above the tabs.
+    resize(minimumSize().expandedTo(QSize(560, 540)));
 }
 
 TfrmImage::~TfrmImage() = default;
@@ -259,7 +252,6 @@ QWidget *TfrmImage::buildThumbnailTab()
     chkTNLinkToOrginal->setObjectName(QStringLiteral("chkTNLinkToOrginal"));
     chkTNLinkToOrginal->setChecked(true);
     layout->addWidget(chkTNLinkToOrginal);
-    layout->addStretch(1);
     return page;
 }
 

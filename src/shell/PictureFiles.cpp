@@ -2,7 +2,11 @@
 
 #include "core/DocumentFiles.h"
 #include "platform/Prompts.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SmallPrompts.h"
+#include "shell/tsEditorConst.h"
 
+#include <QCheckBox>
 #include <QImageReader>
 #include <QWidget>
 
@@ -47,4 +51,14 @@ bool CopyPictureIntoFolder(const QString &file, const QString &folder, QString *
     if (target)
         *target = to;
     return true;
+}
+
+int AskPictureOutsideWorkingFolder(QWidget *owner)
+{
+    TfrmWorkingPrompt prompt(owner);
+    prompt.SetPromptType(1);
+    const int answer = prompt.exec();
+    if (prompt.chkDontAsk->isChecked())
+        SettingsKeys::PromptsImage.write(IniFileName, false);
+    return answer;
 }

@@ -18,6 +18,10 @@ QSize NaturalImageSize(const QString &path);
 // the user kept the other file or the copy failed.
 bool CopyPictureIntoFolder(const QString &file, const QString &folder, QString *target, QWidget *owner = nullptr);
 
+// The working-folder prompt for a picture from outside it: 6 copy it there, 7 use it
+// where it is, anything else cancels. "Don't ask again" turns the prompt off.
+int AskPictureOutsideWorkingFolder(QWidget *owner);
+
 // The question asked before a different file of the picture's name is replaced.
 QString ReplaceOtherFileCaption();
 QString ReplaceOtherFileText(const QString &target);

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "authoring/EMailForm.h"
+#include "authoring/ImageForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
 #include "design/DHTMLPropPanel.h"
@@ -53,6 +54,8 @@ private slots:
                                             << "dialog-notallowed.png";
         QTest::newRow("Document Properties") << "docprops"
                                              << "dialog-docprops.png";
+        QTest::newRow("Insert Image") << "image"
+                                      << "dialog-image.png";
     }
     void dialogsShowTheirTextsWhole()
     {
@@ -65,6 +68,8 @@ private slots:
             window = std::make_unique<TfrmLink>();
         else if (dialog == QLatin1String("email"))
             window = std::make_unique<TfrmEmail>();
+        else if (dialog == QLatin1String("image"))
+            window = std::make_unique<TfrmImage>();
         else if (dialog == QLatin1String("notallowed"))
             window = std::make_unique<TfrmPreviewNotAllowed>();
         else

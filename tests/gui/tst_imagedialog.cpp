@@ -28,11 +28,16 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTreeView>
+
+#include <gif_lib.h>
+
+#include <vector>
 
 namespace
 {
@@ -50,6 +55,28 @@ bool savePicture(const QString &path, const QSize &size, QColor color = Qt::dark
     for (int x = 0; x < size.width(); ++x)
         image.setPixel(x, x * size.height() / size.width(), qRgb(x % 256, 20, 200));
     return image.save(path);
+}
+
+// A GIF of two frames (red, then blue), written with giflib since Qt cannot.
+bool writeAnimatedGif(const QString &path, int width, int height)
+{
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif)
+        return false;
+    GifColorType colors[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject *map = GifMakeMapObject(2, colors);
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, width, height, 1, 0, map) == GIF_OK;
+    std::vector<GifPixelType> line(size_t(width), 0);
+    for (GifPixelType frame = 0; ok && frame < 2; ++frame) {
+        std::fill(line.begin(), line.end(), frame);
+        ok = EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < height; ++y)
+            ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
 // Picks the file in the dialog's browser once the folder is listed.
@@ -388,6 +415,63 @@ private slots:
         QVERIFY(m_prompts.messages().first().text.contains(fake));
     }
 
+    void convertAnimatedGifSaysOnlyTheFirstFrameIsKept()
+    {
+        const QString gif = m_files->filePath(QStringLiteral("moving.gif"));
+        QVERIFY(writeAnimatedGif(gif, 6, 4));
+        QCOMPARE(QImageReader(gif).imageCount(), 2);
+        const QString png = m_files->filePath(QStringLiteral("moving.png"));
+        // Cancelled at the warning: nothing is written.
+        m_prompts.queueAnswer(PromptAnswer::Cancel);
+        chooseInSaveDialog(png, QString(), 75);
+        ExecuteImageEditor(gif, true);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().text.contains(QLatin1String("first frame")));
+        QVERIFY(!QFileInfo::exists(png));
+        m_prompts.queueAnswer(PromptAnswer::Ok);
+        chooseInSaveDialog(png, QString(), 75);
+        ExecuteImageEditor(gif, true);
+        QCOMPARE(QImage(png).pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    void convertOntoItsOwnName()
+    {
+        const QString png = m_files->filePath(QStringLiteral("same.png"));
+        QVERIFY(savePicture(png, QSize(30, 20)));
+        const QImage before(png);
+        // The save dialog asks before replacing; Yes there.
+        whenModalShown<TfrmImageSave>([png](TfrmImageSave *dialog) {
+            auto *nameBox = dialog->dlgSaveImage->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameBox);
+            nameBox->setText(png);
+            whenModalShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            QMetaObject::invokeMethod(dialog->dlgSaveImage, "accept");
+        });
+        ExecuteImageEditor(png, true);
+        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void imageSaveName_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        const QStringList filters = ImageSaveFilter().split(QStringLiteral(";;"));
+        QTest::newRow("known extension kept") << "/p/a.gif" << filters.at(0) << "/p/a.gif";
+        QTest::newRow("no extension: the filter's") << "/p/a" << filters.at(2) << "/p/a.png";
+        QTest::newRow("bare dot") << "/p/a." << filters.at(3) << "/p/a.bmp";
+        QTest::newRow("JPEG's first extension") << "/p/a" << filters.at(0) << "/p/a.jpg";
+        QTest::newRow("unknown extension") << "/p/a.tif" << filters.at(1) << "/p/a.tif.gif";
+    }
+    void imageSaveName()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QCOMPARE(ImageSaveName(chosen, filter), written);
+    }
+
     // ---- from the main window -----------------------------------------------------------------
 
     void insertImageFromTheMenu()
@@ -438,6 +522,28 @@ private slots:
                  QStringLiteral("<p><a href=\"big.png\"><img src=\"tn_big.jpg\" width=\"50\" height=\"38\" "
                                 "alt=\"\" border=\"0\"></a></p>"));
         QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("tn_big.jpg"))).size(), QSize(50, 38));
+    }
+
+    void convertFromTheFileBrowserMenu()
+    {
+        auto window = makeWindow();
+        QVERIFY(window);
+        const QString png = m_files->filePath(QStringLiteral("shot.png"));
+        QVERIFY(savePicture(png, QSize(12, 8)));
+        window->SelectedFilePath = png;
+        QAction *convert = window->bars().action(QStringLiteral("miConvertImageFormat"));
+        QVERIFY(convert);
+        QCOMPARE(convert->text(), QStringLiteral("Convert Image Format..."));
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("shot.bmp")), QString(), 75);
+        QVERIFY(window->dispatcher().MenuCommand(20910, convert->text(), QString()));
+        QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("shot.bmp"))).format(), QByteArray("bmp"));
+        // The item-less command converts too and inserts nothing.
+        const QString pageFile = writeTestFile(QStringLiteral("index.html"), "<p></p>");
+        QVERIFY(window->documents()->DocumentOpen(pageFile));
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("shot.gif")), QString(), 75);
+        QVERIFY(window->dispatcher().MenuCommand(20909, QString(), QString()));
+        QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("shot.gif"))).format(), QByteArray("gif"));
+        QCOMPARE(window->SynEditor->Text(), QStringLiteral("<p></p>"));
     }
 };
 
