@@ -7,7 +7,6 @@
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/CommandHost.h"
 #include "app/InsertFormatCommands.h"
 #include "app/tsEditorForm.h"
@@ -17,6 +16,7 @@
 #include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
