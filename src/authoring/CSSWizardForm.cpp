@@ -1,9 +1,9 @@
 #include "authoring/CSSWizardForm.h"
 
-#include "app/CommandDialogs.h"
 #include "authoring/ColorPickerButton.h"
 #include "authoring/DialogSupport.h"
-#include "platform/AppPaths.h"
+#include "shell/CommandDialogs.h"
+#include "shell/tsEditorConst.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,10 +127,23 @@ TColorPickerButton *colorButton(const char *name, const QString &accessible, QWi
     auto *button = new TColorPickerButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(accessible);
-    button->setDefaultCaption(QStringLiteral("None"));
-    button->setCustomCaption(QStringLiteral("More Colors"));
+    button->setDefaultText(QStringLiteral("None"));
+    button->setCustomText(QStringLiteral("More Colors"));
     button->setSystemColors(false);
+    // The caption says "None" until a colour is chosen.
+    button->setText(QStringLiteral("None"));
+    QObject::connect(button, &TColorPickerButton::colorPicked, button, [button] { button->setText(QString()); });
+    QObject::connect(button, &TColorPickerButton::defaultPicked, button,
+                     [button] { button->setText(QStringLiteral("None")); });
     return button;
+}
+
+// The colour a picker holds; none until one is chosen and after "None".
+std::optional<QColor> pickedColor(const TColorPickerButton *button)
+{
+    if (button->color() == ColorValues::None)
+        return std::nullopt;
+    return ColorValueToQColor(button->color());
 }
 
 } // namespace
@@ -296,8 +309,10 @@ QWidget *TfrmCSSWizard::buildColorPage()
     lblSample->setFont(sampleFont);
     lblSample->setMinimumSize(200, 48);
     colorsLayout->addWidget(lblSample, 0, 2, 2, 1);
-    connect(cpbColorFore, &TColorPickerButton::colorChanged, this, [this] { updateSample(); });
-    connect(cpbColorBack, &TColorPickerButton::colorChanged, this, [this] { updateSample(); });
+    for (TColorPickerButton *button : {cpbColorFore, cpbColorBack}) {
+        connect(button, &TColorPickerButton::colorPicked, this, [this] { updateSample(); });
+        connect(button, &TColorPickerButton::defaultPicked, this, [this] { updateSample(); });
+    }
     layout->addWidget(colors);
 
     auto *image = new QGroupBox(QStringLiteral("Background Image"), page);
@@ -700,8 +715,8 @@ void TfrmCSSWizard::updateSample()
 {
     QPalette palette = lblSample->palette();
     const QPalette standard = QApplication::palette(lblSample);
-    const std::optional<QColor> fore = cpbColorFore->color();
-    const std::optional<QColor> back = cpbColorBack->color();
+    const std::optional<QColor> fore = pickedColor(cpbColorFore);
+    const std::optional<QColor> back = pickedColor(cpbColorBack);
     palette.setColor(QPalette::WindowText, fore.value_or(standard.color(QPalette::WindowText)));
     palette.setColor(QPalette::Window, back.value_or(standard.color(QPalette::Window)));
     lblSample->setPalette(palette);
@@ -735,8 +750,8 @@ CssChoices TfrmCSSWizard::choices() const
     c.transform = listChoice(cboFontTransform);
     c.variant = listChoice(cboFontVariant);
 
-    c.foreColor = cpbColorFore->color();
-    c.backColor = cpbColorBack->color();
+    c.foreColor = pickedColor(cpbColorFore);
+    c.backColor = pickedColor(cpbColorBack);
     c.image = txtImage->text();
     c.repeat = listChoice(cboBKGRepeat);
     c.attachment = listChoice(cboBKGAttachment);
@@ -789,7 +804,7 @@ CssChoices TfrmCSSWizard::choices() const
         g.width = b.width->value();
         g.fixedWidth = b.fixedWidth->currentIndex() >= 0 ? b.fixedWidth->currentText() : QString();
         g.style = b.style->currentIndex() >= 0 ? b.style->currentText() : QString();
-        g.color = b.color->color();
+        g.color = pickedColor(b.color);
     }
     return c;
 }

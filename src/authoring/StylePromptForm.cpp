@@ -30,7 +30,7 @@ TfrmStylePrompt::TfrmStylePrompt(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmStylePrompt"));
     setWindowTitle(QStringLiteral("Style Sheet"));
     setAccessibleName(windowTitle());
-    m_tagFolder = QDir(dataFolder()).filePath(QStringLiteral("tagdata"));
+    m_tagFolder = QDir(AppPaths::dataFolder()).filePath(QStringLiteral("tagdata"));
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSizeConstraint(QLayout::SetFixedSize);
