@@ -135,7 +135,8 @@ void InsertStyleSelector(const CommandHost &host, bool isClass)
 void RegisterStyleCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
     for (int code : {kComment, kPageTransition, kStyleWizard, kNewClass, kNewId, kStyleAttributes})
-        dispatcher.registerHandler(code, [host](const CommandInvocation &command) { styleCommand(host, command.code); });
+        dispatcher.registerHandler(code,
+                                   [host](const CommandInvocation &command) { styleCommand(host, command.code); });
 }
 
 void RegisterStyleCommands(TfrmTSEditor &window)

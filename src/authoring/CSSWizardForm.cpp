@@ -219,8 +219,9 @@ QWidget *TfrmCSSWizard::buildFontPage()
                                    QStringLiteral("xx-large")},
                                   size);
     optRelative = radio(QStringLiteral("Relative"), QStringLiteral("optRelative"), size);
-    cboRelFontSize = editableList("cboRelFontSize", QStringLiteral("Relative font size"),
-                                  {QStringLiteral("smaller"), QStringLiteral("medium"), QStringLiteral("larger")}, size);
+    cboRelFontSize =
+        editableList("cboRelFontSize", QStringLiteral("Relative font size"),
+                     {QStringLiteral("smaller"), QStringLiteral("medium"), QStringLiteral("larger")}, size);
     optPixels = radio(QStringLiteral("Pixels"), QStringLiteral("optPixels"), size);
     cboFontLength = editableList("cboFontLength", QStringLiteral("Font size in pixels"),
                                  {QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
@@ -248,13 +249,12 @@ QWidget *TfrmCSSWizard::buildFontPage()
         connect(option, &QRadioButton::toggled, this, [this] { updateFontSizeStates(); });
     layout->addWidget(size, 1, 0, 5, 1);
 
-    cboFontWeight = editableList("cboFontWeight", QStringLiteral("Weight"),
-                                 {QStringLiteral("100 - Extra Light"), QStringLiteral("200 - Light"),
-                                  QStringLiteral("300 - Semi Light"), QStringLiteral("400 - Normal"),
-                                  QStringLiteral("500 - Medium"), QStringLiteral("600 - Semi Bold"),
-                                  QStringLiteral("700 - Bold"), QStringLiteral("800 - Extra Bold"),
-                                  QStringLiteral("900 - Heavy")},
-                                 page);
+    cboFontWeight = editableList(
+        "cboFontWeight", QStringLiteral("Weight"),
+        {QStringLiteral("100 - Extra Light"), QStringLiteral("200 - Light"), QStringLiteral("300 - Semi Light"),
+         QStringLiteral("400 - Normal"), QStringLiteral("500 - Medium"), QStringLiteral("600 - Semi Bold"),
+         QStringLiteral("700 - Bold"), QStringLiteral("800 - Extra Bold"), QStringLiteral("900 - Heavy")},
+        page);
     cboFontStyle = editableList("cboFontStyle", QStringLiteral("Style"),
                                 {QStringLiteral("normal"), QStringLiteral("italic"), QStringLiteral("oblique")}, page);
     cboFontDecoration = editableList("cboFontDecoration", QStringLiteral("Decoration"),
@@ -329,10 +329,10 @@ QWidget *TfrmCSSWizard::buildColorPage()
     imageLayout->addWidget(imageLabel, 0, 0);
     imageLayout->addWidget(txtImage, 0, 1, 1, 3);
     imageLayout->addWidget(btnImage, 0, 4);
-    cboBKGRepeat = editableList("cboBKGRepeat", QStringLiteral("Repeat"),
-                                {QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"),
-                                 QStringLiteral("no-repeat")},
-                                image);
+    cboBKGRepeat = editableList(
+        "cboBKGRepeat", QStringLiteral("Repeat"),
+        {QStringLiteral("repeat"), QStringLiteral("repeat-x"), QStringLiteral("repeat-y"), QStringLiteral("no-repeat")},
+        image);
     cboBKGAttachment = editableList("cboBKGAttachment", QStringLiteral("Attachment"),
                                     {QStringLiteral("scroll"), QStringLiteral("fixed")}, image);
     imageLayout->addWidget(new QLabel(QStringLiteral("Repeat"), image), 1, 0);
@@ -438,10 +438,9 @@ QWidget *TfrmCSSWizard::buildAlignmentPage()
     percentLayout->addWidget(new QLabel(QStringLiteral("%"), percentBox));
     stkAlign->addWidget(cboAlign);
     stkAlign->addWidget(percentBox);
-    cboHorizontal = editableList("cboHorizontal", QStringLiteral("Horizontal"),
-                                 {QStringLiteral("center"), QStringLiteral("justify"), QStringLiteral("left"),
-                                  QStringLiteral("right")},
-                                 align);
+    cboHorizontal = editableList(
+        "cboHorizontal", QStringLiteral("Horizontal"),
+        {QStringLiteral("center"), QStringLiteral("justify"), QStringLiteral("left"), QStringLiteral("right")}, align);
     alignLayout->addWidget(chkVertical, 0, 0);
     alignLayout->addWidget(optAlignKeyword, 0, 1);
     alignLayout->addWidget(optAlignPercent, 0, 2);
@@ -478,10 +477,9 @@ QWidget *TfrmCSSWizard::buildAlignmentPage()
     auto *floats = new QGridLayout;
     cboFloat = editableList("cboFloat", QStringLiteral("Float"),
                             {QStringLiteral("none"), QStringLiteral("left"), QStringLiteral("right")}, page);
-    cboClear = editableList("cboClear", QStringLiteral("Clear"),
-                            {QStringLiteral("none"), QStringLiteral("left"), QStringLiteral("right"),
-                             QStringLiteral("both")},
-                            page);
+    cboClear = editableList(
+        "cboClear", QStringLiteral("Clear"),
+        {QStringLiteral("none"), QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("both")}, page);
     floats->addWidget(new QLabel(QStringLiteral("Float"), page), 0, 0);
     floats->addWidget(cboFloat, 0, 1);
     floats->addWidget(new QLabel(QStringLiteral("Clear"), page), 1, 0);
@@ -549,8 +547,8 @@ CssChoices::LengthGroup lengthChoice(const TfrmCSSWizard::LengthControls &c)
     CssChoices::LengthGroup g;
     g.on = c.group->isChecked();
     g.mode = c.autoValue && c.autoValue->isChecked() ? CssChoices::LengthMode::Auto
-             : c.percentage->isChecked()            ? CssChoices::LengthMode::Percentage
-                                                    : CssChoices::LengthMode::Absolute;
+             : c.percentage->isChecked()             ? CssChoices::LengthMode::Percentage
+                                                     : CssChoices::LengthMode::Absolute;
     g.value = c.value->value();
     return g;
 }
@@ -569,9 +567,12 @@ QWidget *TfrmCSSWizard::buildMarginsPage()
         bool nonNegative;
     };
     // Widths and heights have no negative values; margins may be negative.
-    const Def defs[] = {{"Left Margin", "LeftMargin", true, false},   {"Right Margin", "RightMargin", true, false},
-                        {"Top Margin", "TopMargin", false, false},   {"Bottom Margin", "BottomMargin", false, false},
-                        {"Width", "Width", true, true},              {"Height", "Height", false, true}};
+    const Def defs[] = {{"Left Margin", "LeftMargin", true, false},
+                        {"Right Margin", "RightMargin", true, false},
+                        {"Top Margin", "TopMargin", false, false},
+                        {"Bottom Margin", "BottomMargin", false, false},
+                        {"Width", "Width", true, true},
+                        {"Height", "Height", false, true}};
     for (int i = 0; i < 6; ++i) {
         const Def &d = defs[i];
         margins[size_t(i)] = lengthGroup(QString::fromLatin1(d.caption), QString::fromLatin1(d.name), d.withAuto,
@@ -612,7 +613,8 @@ QWidget *TfrmCSSWizard::buildBorderPage()
         b.group->setCheckable(true);
         b.group->setChecked(false);
         auto *g = new QGridLayout(b.group);
-        b.absolute = radio(QStringLiteral("Absolute"), QStringLiteral("opt") + name + QStringLiteral("Absolute"), b.group);
+        b.absolute =
+            radio(QStringLiteral("Absolute"), QStringLiteral("opt") + name + QStringLiteral("Absolute"), b.group);
         b.percentage =
             radio(QStringLiteral("Percentage"), QStringLiteral("opt") + name + QStringLiteral("Percentage"), b.group);
         b.fixed = radio(QStringLiteral("Fixed"), QStringLiteral("opt") + name + QStringLiteral("Fixed"), b.group);
@@ -628,11 +630,11 @@ QWidget *TfrmCSSWizard::buildBorderPage()
         b.unit = new QLabel(QStringLiteral("px"), widthBox);
         widthLayout->addWidget(b.width);
         widthLayout->addWidget(b.unit);
-        b.fixedWidth = fixedList(qPrintable(QStringLiteral("cbo") + name + QStringLiteral("Fixed")),
-                                 caption + QStringLiteral(" fixed width"),
-                                 {QStringLiteral("none"), QStringLiteral("thin"), QStringLiteral("medium"),
-                                  QStringLiteral("thick")},
-                                 b.widthStack);
+        b.fixedWidth = fixedList(
+            qPrintable(QStringLiteral("cbo") + name + QStringLiteral("Fixed")),
+            caption + QStringLiteral(" fixed width"),
+            {QStringLiteral("none"), QStringLiteral("thin"), QStringLiteral("medium"), QStringLiteral("thick")},
+            b.widthStack);
         b.fixedWidth->setCurrentIndex(-1);
         b.widthStack->addWidget(widthBox);
         b.widthStack->addWidget(b.fixedWidth);
@@ -724,8 +726,7 @@ void TfrmCSSWizard::updateSample()
 
 void TfrmCSSWizard::btnImageClick()
 {
-    const QStringList files =
-        commandDialogs().openFileNames(this, QString(), WorkingFolder, kImageFilter, false);
+    const QStringList files = commandDialogs().openFileNames(this, QString(), WorkingFolder, kImageFilter, false);
     if (!files.isEmpty())
         txtImage->setText(QFileInfo(files.first()).fileName());
 }

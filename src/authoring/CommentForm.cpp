@@ -27,9 +27,10 @@ TfrmComment::TfrmComment(QWidget *owner) : QDialog(owner)
     synEdit->setAccessibleName(QStringLiteral("Comment Text"));
     DialogSupport::prepareMarkupEdit(synEdit);
     layout->addWidget(synEdit, 1);
-    lblComments = new QLabel(QStringLiteral("Comments are just for readability of your HTML code, they are not rendered "
-                                            "by web browsers. You can use them to leave notes for yourself."),
-                             this);
+    lblComments =
+        new QLabel(QStringLiteral("Comments are just for readability of your HTML code, they are not rendered "
+                                  "by web browsers. You can use them to leave notes for yourself."),
+                   this);
     lblComments->setObjectName(QStringLiteral("lblComments"));
     lblComments->setWordWrap(true);
     layout->addWidget(lblComments);

@@ -232,5 +232,6 @@ QString TfrmPageTrans::transitionTag() const
 
 bool ExecutePageTransition(QString &tag)
 {
-    return DialogSupport::runDialog<TfrmPageTrans>([](TfrmPageTrans &) {}, [&](TfrmPageTrans &form) { tag = form.Tag; });
+    return DialogSupport::runDialog<TfrmPageTrans>([](TfrmPageTrans &) {},
+                                                   [&](TfrmPageTrans &form) { tag = form.Tag; });
 }

@@ -90,7 +90,7 @@ void addColorPage(Declarations &out, const CssChoices &c)
         out.add(QStringLiteral("background"), colorText(*c.backColor));
     if (isBlank(c.image))
         return;
-    out.add(QStringLiteral("background-image"), QStringLiteral("url(") + c.image + QLatin1Char(')'));
+    out.add(QStringLiteral("background-image"), QStringLiteral("url(") + CssUrlText(c.image) + QLatin1Char(')'));
     out.add(QStringLiteral("background-repeat"), ListValue(c.repeat));
     out.add(QStringLiteral("background-attachment"), ListValue(c.attachment));
     // One background has one position: X and Y are separated by a blank.
@@ -102,8 +102,8 @@ void addColorPage(Declarations &out, const CssChoices &c)
                 QString::number(c.positionX) + QStringLiteral("% ") + QString::number(c.positionY) + QLatin1Char('%'));
         break;
     case CssChoices::PositionMode::Absolute:
-        out.add(QStringLiteral("background-position"),
-                QString::number(c.positionX) + QStringLiteral("px ") + QString::number(c.positionY) + QStringLiteral("px"));
+        out.add(QStringLiteral("background-position"), QString::number(c.positionX) + QStringLiteral("px ") +
+                                                           QString::number(c.positionY) + QStringLiteral("px"));
         break;
     case CssChoices::PositionMode::Keyword:
         out.add(QStringLiteral("background-position"), c.keywordX + QLatin1Char(' ') + c.keywordY);
@@ -229,6 +229,27 @@ constexpr Transition kTransitions[] = {
 
 } // namespace
 
+QString CssUrlText(const QString &location)
+{
+    // Blanks, quotes, parentheses and backslashes are not allowed in an unquoted url():
+    // such a name (a picture file "my photo.jpg") is written quoted. A name the user
+    // quoted already stays as typed.
+    const bool quoted =
+        location.size() >= 2 && ((location.startsWith(QLatin1Char('"')) && location.endsWith(QLatin1Char('"'))) ||
+                                 (location.startsWith(QLatin1Char('\'')) && location.endsWith(QLatin1Char('\''))));
+    bool plain = true;
+    for (const QChar ch : location)
+        if (ch.isSpace() || ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('(') ||
+            ch == QLatin1Char(')') || ch == QLatin1Char('\\'))
+            plain = false;
+    if (plain || quoted)
+        return location;
+    QString text = location;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 std::optional<QString> ListValue(const ListChoice &choice)
 {
     if (choice.entrySelected)
@@ -245,8 +266,8 @@ QString CssFontFamilyName(const QString &name)
     for (const QString &word : words) {
         // An identifier may not start with a digit, nor with a hyphen and a digit.
         const QChar first = word.at(0);
-        if (first.isDigit() || (first == QLatin1Char('-') && (word.size() == 1 || word.at(1).isDigit() ||
-                                                             word.at(1) == QLatin1Char('-'))))
+        if (first.isDigit() ||
+            (first == QLatin1Char('-') && (word.size() == 1 || word.at(1).isDigit() || word.at(1) == QLatin1Char('-'))))
             plain = false;
         for (const QChar ch : word)
             if (!ch.isLetterOrNumber() && ch != QLatin1Char('-'))
@@ -268,8 +289,8 @@ QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix)
     addFontPage(out, choices);
     addColorPage(out, choices);
     addAlignmentPage(out, choices);
-    static const char *const marginNames[] = {"margin-left", "margin-right", "margin-top",
-                                              "margin-bottom", "width", "height"};
+    static const char *const marginNames[] = {"margin-left",   "margin-right", "margin-top",
+                                              "margin-bottom", "width",        "height"};
     addLengthGroups(out, choices.margins.data(), marginNames, 6);
     static const char *const paddingNames[] = {"padding-left", "padding-right", "padding-top", "padding-bottom"};
     addLengthGroups(out, choices.paddings.data(), paddingNames, 4);
@@ -284,10 +305,12 @@ QString StyleRuleSelector(bool isClass, const QString &classOrTag)
 
 QStringList TransitionEffects()
 {
-    return {QStringLiteral("Blend"),        QStringLiteral("Blinds"), QStringLiteral("Box"),
-            QStringLiteral("Circle"),       QStringLiteral("Checkerboard"), QStringLiteral("Split"),
-            QStringLiteral("Strips"),       QStringLiteral("Random Disolve"), QStringLiteral("Random bars"),
-            QStringLiteral("Random"),       QStringLiteral("Wipe")};
+    return {QStringLiteral("Blend"),        QStringLiteral("Blinds"),
+            QStringLiteral("Box"),          QStringLiteral("Circle"),
+            QStringLiteral("Checkerboard"), QStringLiteral("Split"),
+            QStringLiteral("Strips"),       QStringLiteral("Random Disolve"),
+            QStringLiteral("Random bars"),  QStringLiteral("Random"),
+            QStringLiteral("Wipe")};
 }
 
 QStringList TransitionDirections(const QString &effect)

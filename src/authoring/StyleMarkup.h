@@ -26,6 +26,10 @@ std::optional<QString> ListValue(const ListChoice &choice);
 // digits and hyphens, none starting with a digit) stay as they are, others are quoted.
 QString CssFontFamilyName(const QString &name);
 
+// A location for url(): as typed, unless it holds characters an unquoted url() cannot
+// (blanks, quotes, parentheses, backslashes); then double-quoted.
+QString CssUrlText(const QString &location);
+
 struct CssChoices {
     // Font
     QString font1; // empty: the list's empty entry

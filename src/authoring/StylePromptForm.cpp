@@ -18,8 +18,8 @@
 QStringList StyleTagNames(const QString &folder)
 {
     QStringList names;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ttg")}, QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name | QDir::IgnoreCase);
+    const QStringList files = QDir(folder).entryList(
+        {QStringLiteral("*.ttg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files)
         names << file.left(file.size() - 4);
     return names;

@@ -51,8 +51,9 @@ public:
     }
 };
 
-const QString StyledPage = QStringLiteral("<html>\r\n<head>\r\n<style type=\"text/css\">\r\n<!--\r\n  p{color: red;}\r\n"
-                                          "-->\r\n</style>\r\n</head>\r\n<body>\r\nsome text\r\n</body>\r\n</html>");
+const QString StyledPage =
+    QStringLiteral("<html>\r\n<head>\r\n<style type=\"text/css\">\r\n<!--\r\n  p{color: red;}\r\n"
+                   "-->\r\n</style>\r\n</head>\r\n<body>\r\nsome text\r\n</body>\r\n</html>");
 
 // Chooses a swatch of a colour picker as a user does, through its menu.
 void pickSwatch(TColorPickerButton *button, ColorValue color)
@@ -197,8 +198,7 @@ void TestStyleCommands::styleWizardWithoutHeadGoesToCaret()
         prompt->btnOk->click();
     });
     trigger("miStyleWizard");
-    QCOMPARE(m_window->SynEditor->Text(),
-             QStringLiteral("<p>one</p>\r\n  .note{font-style: italic;}<p>two</p>"));
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>one</p>\r\n  .note{font-style: italic;}<p>two</p>"));
 }
 
 void TestStyleCommands::styleWizardCancelledChangesNothing_data()
@@ -273,9 +273,15 @@ void TestStyleCommands::newClassAndIdSelectors_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("class") << 20447 << "note" << "New Style Sheet Class" << ".note {some}";
-    QTest::newRow("id") << 20448 << "myID1" << "New Style Sheet ID" << "#myID1 {some}";
-    QTest::newRow("empty name") << 20447 << "  " << "New Style Sheet Class" << "some";
+    QTest::newRow("class") << 20447 << "note"
+                           << "New Style Sheet Class"
+                           << ".note {some}";
+    QTest::newRow("id") << 20448 << "myID1"
+                        << "New Style Sheet ID"
+                        << "#myID1 {some}";
+    QTest::newRow("empty name") << 20447 << "  "
+                                << "New Style Sheet Class"
+                                << "some";
 }
 
 void TestStyleCommands::newClassAndIdSelectors()
@@ -414,8 +420,7 @@ void TestStyleCommands::commentReplacesSelection()
     });
     trigger("miComment");
     QCOMPARE(shown, lines);
-    QCOMPARE(m_window->SynEditor->Text(),
-             QStringLiteral("<p>\r\n<!-- first line\r\nsecond line --></p>"));
+    QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>\r\n<!-- first line\r\nsecond line --></p>"));
     m_window->SynEditor->Undo();
     QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>\r\n") + lines + QStringLiteral("</p>"));
 }

@@ -19,6 +19,8 @@ private slots:
     void prefixGoesBeforeEveryDeclaration();
     void fontFamilyNames_data();
     void fontFamilyNames();
+    void urlTexts_data();
+    void urlTexts();
     void selectors_data();
     void selectors();
     void transitionTags_data();
@@ -99,8 +101,9 @@ void TestStyleMarkup::declarations_data()
         c.transform = ListChoice::typed("uppercase");
         c.variant = ListChoice::entry("small-caps");
         QTest::newRow("font lists in order")
-            << c << "font-weight: bolder;font-style: italic;text-decoration: underline;text-transform: uppercase;"
-                    "font-variant: small-caps;";
+            << c
+            << "font-weight: bolder;font-style: italic;text-decoration: underline;text-transform: uppercase;"
+               "font-variant: small-caps;";
     }
     {
         CssChoices c;
@@ -127,8 +130,7 @@ void TestStyleMarkup::declarations_data()
         c.positionMode = CssChoices::PositionMode::Keyword;
         c.keywordX = "left";
         c.keywordY = "top";
-        QTest::newRow("keyword position")
-            << c << "background-image: url(back.png);background-position: left top;";
+        QTest::newRow("keyword position") << c << "background-image: url(back.png);background-position: left top;";
     }
     {
         CssChoices c;
@@ -150,8 +152,9 @@ void TestStyleMarkup::declarations_data()
         c.floatSide = ListChoice::entry("left");
         c.clear = ListChoice::entry("both");
         QTest::newRow("alignment page")
-            << c << "text-indent: 20px;line-height: 2;vertical-align: middle;text-align: justify;"
-                    "word-spacing: 3px;letter-spacing: 1px;float: left;clear: both;";
+            << c
+            << "text-indent: 20px;line-height: 2;vertical-align: middle;text-align: justify;"
+               "word-spacing: 3px;letter-spacing: 1px;float: left;clear: both;";
         c = CssChoices{};
         c.indentMode = CssChoices::IndentMode::Percentage;
         c.indent = 5;
@@ -197,8 +200,9 @@ void TestStyleMarkup::declarations_data()
         c.paddings[0] = {true, CssChoices::LengthMode::Absolute, 1};
         c.borders[3] = {true, CssChoices::BorderWidthMode::Fixed, 0, "thick", "dotted", std::nullopt};
         QTest::newRow("pages in order")
-            << c << "font-family: Arial;color: #0000FF;text-align: center;margin-right: 3px;padding-left: 1px;"
-                    "border-bottom: thick dotted;";
+            << c
+            << "font-family: Arial;color: #0000FF;text-align: center;margin-right: 3px;padding-left: 1px;"
+               "border-bottom: thick dotted;";
     }
 }
 
@@ -214,21 +218,30 @@ void TestStyleMarkup::prefixGoesBeforeEveryDeclaration()
     CssChoices c;
     c.foreColor = QColor(255, 0, 0);
     c.clear = ListChoice::entry("left");
-    QCOMPARE(BuildCssDeclarations(c, QStringLiteral("\r\n  ")), QStringLiteral("\r\n  color: #FF0000;\r\n  clear: left;"));
+    QCOMPARE(BuildCssDeclarations(c, QStringLiteral("\r\n  ")),
+             QStringLiteral("\r\n  color: #FF0000;\r\n  clear: left;"));
 }
 
 void TestStyleMarkup::fontFamilyNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "Arial" << "Arial";
-    QTest::newRow("blanks") << "DejaVu Sans Mono" << "DejaVu Sans Mono";
-    QTest::newRow("hyphen") << "Noto-Serif" << "Noto-Serif";
-    QTest::newRow("digit word") << "Source Code 2" << "\"Source Code 2\"";
-    QTest::newRow("hyphen digit") << "-1font" << "\"-1font\"";
-    QTest::newRow("dot") << "Font.Name" << "\"Font.Name\"";
-    QTest::newRow("quote and backslash") << "A\"b\\c" << "\"A\\\"b\\\\c\"";
-    QTest::newRow("two blanks") << "Odd  Name" << "\"Odd  Name\"";
+    QTest::newRow("plain") << "Arial"
+                           << "Arial";
+    QTest::newRow("blanks") << "DejaVu Sans Mono"
+                            << "DejaVu Sans Mono";
+    QTest::newRow("hyphen") << "Noto-Serif"
+                            << "Noto-Serif";
+    QTest::newRow("digit word") << "Source Code 2"
+                                << "\"Source Code 2\"";
+    QTest::newRow("hyphen digit") << "-1font"
+                                  << "\"-1font\"";
+    QTest::newRow("dot") << "Font.Name"
+                         << "\"Font.Name\"";
+    QTest::newRow("quote and backslash") << "A\"b\\c"
+                                         << "\"A\\\"b\\\\c\"";
+    QTest::newRow("two blanks") << "Odd  Name"
+                                << "\"Odd  Name\"";
     QTest::newRow("letters beyond ASCII") << QStringLiteral("Ünïcode") << QStringLiteral("Ünïcode");
 }
 
@@ -239,14 +252,40 @@ void TestStyleMarkup::fontFamilyNames()
     QCOMPARE(CssFontFamilyName(name), written);
 }
 
+void TestStyleMarkup::urlTexts_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "back.png"
+                           << "back.png";
+    QTest::newRow("path") << "img/back.png"
+                          << "img/back.png";
+    QTest::newRow("blank") << "my photo.jpg"
+                           << "\"my photo.jpg\"";
+    QTest::newRow("quote and parenthesis") << "a\"(1).png"
+                                           << "\"a\\\"(1).png\"";
+    QTest::newRow("quoted by the user") << "'x y.png'"
+                                        << "'x y.png'";
+}
+
+void TestStyleMarkup::urlTexts()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, written);
+    QCOMPARE(CssUrlText(location), written);
+}
+
 void TestStyleMarkup::selectors_data()
 {
     QTest::addColumn<bool>("isClass");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("selector");
-    QTest::newRow("class") << true << "note" << ".note";
-    QTest::newRow("class keeps case") << true << "Note" << ".Note";
-    QTest::newRow("tag lower-cased") << false << "TD" << "td";
+    QTest::newRow("class") << true << "note"
+                           << ".note";
+    QTest::newRow("class keeps case") << true << "Note"
+                                      << ".Note";
+    QTest::newRow("tag lower-cased") << false << "TD"
+                                     << "td";
 }
 
 void TestStyleMarkup::selectors()
@@ -264,19 +303,35 @@ void TestStyleMarkup::transitionTags_data()
     QTest::addColumn<QString>("effect");
     QTest::addColumn<QString>("direction");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("defaults") << "Page-Enter" << "2" << "Blend" << ""
+    QTest::newRow("defaults") << "Page-Enter"
+                              << "2"
+                              << "Blend"
+                              << ""
                               << "<meta http-equiv=\"Page-Enter\" content=\"blendTrans(Duration=2)\">";
     QTest::newRow("site exit wipe left")
-        << "Site-Exit" << "2" << "Wipe" << "Left"
+        << "Site-Exit"
+        << "2"
+        << "Wipe"
+        << "Left"
         << "<meta http-equiv=\"Site-Exit\" content=\"revealTrans(Duration=2,Transition=7)\">";
     QTest::newRow("random bars horizontal")
-        << "Page-Exit" << "30" << "Random bars" << "Horizontal"
+        << "Page-Exit"
+        << "30"
+        << "Random bars"
+        << "Horizontal"
         << "<meta http-equiv=\"Page-Exit\" content=\"revealTrans(Duration=30,Transition=21)\">";
     QTest::newRow("random bars vertical")
-        << "Site-Enter" << "0" << "Random bars" << "Vertical"
+        << "Site-Enter"
+        << "0"
+        << "Random bars"
+        << "Vertical"
         << "<meta http-equiv=\"Site-Enter\" content=\"revealTrans(Duration=0,Transition=22)\">";
-    QTest::newRow("random disolve") << "Page-Enter" << "3" << "Random Disolve" << ""
-                                    << "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3,Transition=12)\">";
+    QTest::newRow("random disolve")
+        << "Page-Enter"
+        << "3"
+        << "Random Disolve"
+        << ""
+        << "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3,Transition=12)\">";
 }
 
 void TestStyleMarkup::transitionTags()
@@ -330,10 +385,14 @@ void TestStyleMarkup::comments_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<bool>("endsEarly");
-    QTest::newRow("empty") << "" << "<!--  -->" << false;
-    QTest::newRow("two lines and a break") << "one\r\ntwo\r\n" << "<!-- one\r\ntwo -->" << false;
-    QTest::newRow("trailing empty lines") << "x\r\n\r\n\r\n" << "<!-- x -->" << false;
-    QTest::newRow("closing marker") << "a --> b" << "<!-- a --> b -->" << true;
+    QTest::newRow("empty") << ""
+                           << "<!--  -->" << false;
+    QTest::newRow("two lines and a break") << "one\r\ntwo\r\n"
+                                           << "<!-- one\r\ntwo -->" << false;
+    QTest::newRow("trailing empty lines") << "x\r\n\r\n\r\n"
+                                          << "<!-- x -->" << false;
+    QTest::newRow("closing marker") << "a --> b"
+                                    << "<!-- a --> b -->" << true;
 }
 
 void TestStyleMarkup::comments()
