@@ -6,6 +6,7 @@
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterInsertDialogCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
