@@ -8,6 +8,7 @@
 #include "authoring/ListForm.h"
 #include "authoring/QuickTableForm.h"
 #include "authoring/RuleForm.h"
+#include "authoring/SoundForm.h"
 #include "shell/DocumentList.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ void insertDialogCommand(const CommandHost &host, const CommandInvocation &comma
     const QString selection = documents->DocumentGetSelText();
     QString start, end;
     switch (command.code) {
+    case 20403:
+        // Relative to the saved document's folder; an untitled one gets a file:// URL.
+        if (InsertSoundDialog(start, documents->DocumentURLBase(-1)))
+            documents->DocumentInsertText(start, false);
+        break;
     case 20404:
         // The list holds the selected lines, so a blank takes the selection's place.
         if (InsertListDialog(selection, start, end))
@@ -75,7 +81,7 @@ void fontDialogCommand(const CommandHost &host)
         documents->DocumentInsertTags(start, end, QString());
 }
 
-const int kInsertCodes[] = {20404, 20406, 20420, 20421, 20422, 20423, 20437, 20452};
+const int kInsertCodes[] = {20403, 20404, 20406, 20420, 20421, 20422, 20423, 20437, 20452};
 
 } // namespace
 
