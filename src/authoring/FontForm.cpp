@@ -38,6 +38,7 @@ TfrmFont::TfrmFont(QWidget *owner) : QDialog(owner)
     auto *fontLabel = new QLabel(QStringLiteral("&Font:"), this);
     lstFontList = new QListWidget(this);
     lstFontList->setObjectName(QStringLiteral("lstFontList"));
+    lstFontList->setAccessibleName(QStringLiteral("Font"));
     fontLabel->setBuddy(lstFontList);
     // Each family drawn in its own face.
     for (const QString &family : QFontDatabase::families()) {
@@ -84,6 +85,7 @@ TfrmFont::TfrmFont(QWidget *owner) : QDialog(owner)
     auto *sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
     lstSize = new QListWidget(this);
     lstSize->setObjectName(QStringLiteral("lstSize"));
+    lstSize->setAccessibleName(QStringLiteral("Size"));
     lstSize->addItems(FontSizeItems());
     lstSize->setCurrentRow(0);
     sizeLabel->setBuddy(lstSize);

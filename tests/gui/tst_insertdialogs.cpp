@@ -22,6 +22,8 @@
 #include "shell/CommandDialogs.h"
 #include "shell/tsEditorConst.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,6 +111,59 @@ private slots:
         qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
         m_scope.reset();
         setCommandDialogs(nullptr);
+    }
+
+    // Every control a user reaches can be told apart by assistive tools.
+    void everyControlHasAnAccessibleName_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char *name :
+             {"font", "list", "rule", "quicktable", "newtable", "form", "formlist", "flash", "sound"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyControlHasAnAccessibleName()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<QDialog> window;
+        if (dialog == QLatin1String("font"))
+            window = std::make_unique<TfrmFont>();
+        else if (dialog == QLatin1String("list"))
+            window = std::make_unique<TfrmList>();
+        else if (dialog == QLatin1String("rule"))
+            window = std::make_unique<TfrmRule>();
+        else if (dialog == QLatin1String("quicktable"))
+            window = std::make_unique<TfrmQuickTable>();
+        else if (dialog == QLatin1String("newtable"))
+            window = std::make_unique<TfrmNewTable>();
+        else if (dialog == QLatin1String("form"))
+            window = std::make_unique<TfrmFormInsert>();
+        else if (dialog == QLatin1String("formlist"))
+            window = std::make_unique<TfrmFormList>(FormListKind::ListBox);
+        else if (dialog == QLatin1String("flash"))
+            window = std::make_unique<TfrmInsertFlash>();
+        else
+            window = std::make_unique<TfrmSound>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto nameOf = [](QWidget *widget) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+            return face ? face->text(QAccessible::Name).trimmed() : QString();
+        };
+        QVERIFY(!nameOf(window.get()).isEmpty());
+        QStringList unnamed;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const bool reachable = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control) ||
+                                   qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control) ||
+                                   qobject_cast<QAbstractItemView *>(control) ||
+                                   qobject_cast<QPlainTextEdit *>(control);
+            if (reachable && control->isVisibleTo(window.get()) && nameOf(control).isEmpty() &&
+                // The inner parts of a composite control speak through it.
+                !qobject_cast<QComboBox *>(control->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox *>(control->parentWidget()) && !qobject_cast<QHeaderView *>(control))
+                unnamed << QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
+                               control->objectName();
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }
 
     // ---- Font ---------------------------------------------------------------------------
