@@ -20,11 +20,9 @@ constexpr int kFontDialog = 20522;
 
 void insertDialogCommand(const CommandHost &host, const CommandInvocation &command)
 {
-    DocumentList *documents = host.documents;
-    if (!documents || !documents->DocumentsOpen())
+    if (!beginDocumentCommand(host))
         return;
-    if (host.focusEditor)
-        host.focusEditor();
+    DocumentList *documents = host.documents;
     const QString selection = documents->DocumentGetSelText();
     QString start, end;
     switch (command.code) {
@@ -68,17 +66,11 @@ void insertDialogCommand(const CommandHost &host, const CommandInvocation &comma
 // The font dialog wraps the selection in both the code and the visual view.
 void fontDialogCommand(const CommandHost &host)
 {
-    DocumentList *documents = host.documents;
-    if (!documents || !documents->DocumentsOpen())
-        return;
-    if (host.focusEditor)
-        host.focusEditor();
-    const ViewPage page = host.page ? host.page() : ViewPage::Code;
-    if (page != ViewPage::Code && page != ViewPage::Visual)
+    if (!beginDocumentCommand(host, true))
         return;
     QString start, end;
     if (InsertFontDialog(start, end))
-        documents->DocumentInsertTags(start, end, QString());
+        host.documents->DocumentInsertTags(start, end, QString());
 }
 
 const int kInsertCodes[] = {20403, 20404, 20406, 20420, 20421, 20422, 20423, 20437, 20452};

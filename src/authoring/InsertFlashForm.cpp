@@ -52,24 +52,18 @@ TfrmInsertFlash::TfrmInsertFlash(QWidget *owner) : QDialog(owner), m_startFolder
     grid->addWidget(txtWidth, 1, 3);
     grid->addWidget(chkLoop, 1, 4);
 
-    btnOk = new QPushButton(this);
+    // The shared button row; this dialog has no help.
+    const auto buttons = DialogSupport::addDialogButtons(this, layout);
+    delete buttons.btnHelp;
+    btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    DialogSupport::setCoolCaptions(btnOk, btnCancel);
-    btnOk->setDefault(true);
     btnOk->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    btnCancel = buttons.btnCancel;
 
     connect(txtFileName, &QLineEdit::textChanged, this,
             [this](const QString &text) { btnOk->setEnabled(!text.trimmed().isEmpty()); });
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(414, 104);
     setMinimumSize(minimumSizeHint());
 }

@@ -1,6 +1,7 @@
 #include "authoring/NewTableForm.h"
 
 #include "authoring/ColorPickerButton.h"
+#include "authoring/DialogSupport.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -97,18 +99,15 @@ TfrmNewTable::TfrmNewTable(QWidget *owner) : QDialog(owner)
         connect(picker, &TColorPickerButton::defaultPicked, this, [&noColor] { noColor = true; });
     }
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    // The shared button row, captioned as a plain properties dialog and without help.
+    const auto buttons = DialogSupport::addDialogButtons(this, layout);
+    delete buttons.btnHelp;
+    btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    btnOk->setText(QStringLiteral("OK"));
+    btnCancel = buttons.btnCancel;
+    btnCancel->setText(QStringLiteral("Cancel"));
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

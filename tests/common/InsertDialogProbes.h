@@ -9,6 +9,7 @@
 #include "authoring/ListForm.h"
 #include "authoring/QuickTableForm.h"
 #include "authoring/RuleForm.h"
+#include "authoring/SoundForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,8 @@ inline void confirmAnyInsertDialog(QWidget *dialog)
     } else if (auto *flash = dynamic_cast<TfrmInsertFlash *>(dialog)) {
         flash->txtFileName->setText(QStringLiteral("movie.swf"));
         flash->btnOk->click();
+    } else if (auto *sound = dynamic_cast<TfrmSound *>(dialog)) {
+        sound->btnOk->click(); // no sound chosen: empty addresses
     } else if (auto *table = dynamic_cast<TfrmQuickTable *>(dialog)) {
         clickQuickTableCell(table, 1, 1);
     } else {

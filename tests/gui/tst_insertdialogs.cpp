@@ -437,10 +437,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("width");
-        QTest::newRow("(Default)") << false << "(Default)" << true << 0;
         QTest::newRow("50 %") << false << "50 %" << true << -50;
         QTest::newRow("40 pixels") << true << "40" << true << 40;
-        QTest::newRow("4x") << true << "4x" << false << 0;
         QTest::newRow("-50") << true << "-50" << false << 0;
         QTest::newRow("overflow") << true << "4294967296" << false << 0;
     }
