@@ -105,11 +105,8 @@ TfrmFont::TfrmFont(QWidget *owner) : QDialog(owner)
     effectsColumn->addWidget(cpbFontColor);
     auto *effects = new QGroupBox(QStringLiteral("Effects"), this);
     auto *effectsLayout = new QVBoxLayout(effects);
-    const auto check = [effects, effectsLayout](const QString &caption, const char *name) {
-        auto *box = new QCheckBox(caption, effects);
-        box->setObjectName(QString::fromLatin1(name));
-        effectsLayout->addWidget(box);
-        return box;
+    const auto check = [effectsLayout](const QString &caption, const char *name) {
+        return DialogSupport::addNamedButton<QCheckBox>(effectsLayout, caption, name);
     };
     chkBold = check(QStringLiteral("&Bold"), "chkBold");
     chkItalic = check(QStringLiteral("&Italic"), "chkItalic");
@@ -118,11 +115,8 @@ TfrmFont::TfrmFont(QWidget *owner) : QDialog(owner)
     effectsColumn->addWidget(effects);
     auto *position = new QGroupBox(QStringLiteral("Text Position"), this);
     auto *positionLayout = new QVBoxLayout(position);
-    const auto option = [position, positionLayout](const QString &caption, const char *name) {
-        auto *button = new QRadioButton(caption, position);
-        button->setObjectName(QString::fromLatin1(name));
-        positionLayout->addWidget(button);
-        return button;
+    const auto option = [positionLayout](const QString &caption, const char *name) {
+        return DialogSupport::addNamedButton<QRadioButton>(positionLayout, caption, name);
     };
     optNormal = option(QStringLiteral("Normal"), "optNormal");
     optSubScript = option(QStringLiteral("Subscript"), "optSubScript");

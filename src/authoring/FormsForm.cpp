@@ -23,13 +23,9 @@ TfrmFormInsert::TfrmFormInsert(QWidget *owner) : QDialog(owner)
     layout->addLayout(top);
     auto *methodGroup = new QGroupBox(QStringLiteral("Form METHOD"), this);
     auto *methodLayout = new QVBoxLayout(methodGroup);
-    optPost = new QRadioButton(QStringLiteral("POST"), methodGroup);
-    optPost->setObjectName(QStringLiteral("optPost"));
-    optGet = new QRadioButton(QStringLiteral("GET"), methodGroup);
-    optGet->setObjectName(QStringLiteral("optGet"));
+    optPost = DialogSupport::addNamedButton<QRadioButton>(methodLayout, QStringLiteral("POST"), "optPost");
+    optGet = DialogSupport::addNamedButton<QRadioButton>(methodLayout, QStringLiteral("GET"), "optGet");
     optPost->setChecked(true);
-    methodLayout->addWidget(optPost);
-    methodLayout->addWidget(optGet);
     top->addWidget(methodGroup);
 
     auto *encoding = new QVBoxLayout;

@@ -52,26 +52,23 @@ TfrmList::TfrmList(QWidget *owner) : QDialog(owner)
     layout->addLayout(right);
     auto *typeGroup = new QGroupBox(QStringLiteral("List Type"), this);
     auto *typeLayout = new QVBoxLayout(typeGroup);
-    const auto option = [](QGroupBox *group, QVBoxLayout *groupLayout, const QString &caption, const char *name) {
-        auto *button = new QRadioButton(caption, group);
-        button->setObjectName(QString::fromLatin1(name));
-        groupLayout->addWidget(button);
-        return button;
+    const auto option = [](QVBoxLayout *groupLayout, const QString &caption, const char *name) {
+        return DialogSupport::addNamedButton<QRadioButton>(groupLayout, caption, name);
     };
-    optTypeBullet = option(typeGroup, typeLayout, QStringLiteral("Bulleted"), "optTypeBullet");
-    optTypeNum = option(typeGroup, typeLayout, QStringLiteral("Numbered"), "optTypeNum");
-    optTypeDef = option(typeGroup, typeLayout, QStringLiteral("Definition"), "optTypeDef");
-    optTypeNone = option(typeGroup, typeLayout, QStringLiteral("None, Just add list items"), "optTypeNone");
+    optTypeBullet = option(typeLayout, QStringLiteral("Bulleted"), "optTypeBullet");
+    optTypeNum = option(typeLayout, QStringLiteral("Numbered"), "optTypeNum");
+    optTypeDef = option(typeLayout, QStringLiteral("Definition"), "optTypeDef");
+    optTypeNone = option(typeLayout, QStringLiteral("None, Just add list items"), "optTypeNone");
     optTypeBullet->setChecked(true);
     right->addWidget(typeGroup);
     grpStyle = new QGroupBox(QStringLiteral("Bullet Style"), this);
     grpStyle->setObjectName(QStringLiteral("grpStyle"));
     auto *styleLayout = new QVBoxLayout(grpStyle);
-    optStyle1 = option(grpStyle, styleLayout, QString(), "optStyle1");
-    optStyle2 = option(grpStyle, styleLayout, QString(), "optStyle2");
-    optStyle3 = option(grpStyle, styleLayout, QString(), "optStyle3");
-    optStyle4 = option(grpStyle, styleLayout, QString(), "optStyle4");
-    optStyle5 = option(grpStyle, styleLayout, QString(), "optStyle5");
+    optStyle1 = option(styleLayout, QString(), "optStyle1");
+    optStyle2 = option(styleLayout, QString(), "optStyle2");
+    optStyle3 = option(styleLayout, QString(), "optStyle3");
+    optStyle4 = option(styleLayout, QString(), "optStyle4");
+    optStyle5 = option(styleLayout, QString(), "optStyle5");
     m_styles = {optStyle1, optStyle2, optStyle3, optStyle4, optStyle5};
     right->addWidget(grpStyle);
     right->addStretch(1);

@@ -70,13 +70,9 @@ TfrmRule::TfrmRule(QWidget *owner) : QDialog(owner)
     attributesLayout->addLayout(lower);
     auto *shading = new QGroupBox(QStringLiteral("Shading:"), attributes);
     auto *shadingLayout = new QVBoxLayout(shading);
-    opt3D = new QRadioButton(QStringLiteral("3D"), shading);
-    opt3D->setObjectName(QStringLiteral("opt3D"));
-    optNone = new QRadioButton(QStringLiteral("None"), shading);
-    optNone->setObjectName(QStringLiteral("optNone"));
+    opt3D = DialogSupport::addNamedButton<QRadioButton>(shadingLayout, QStringLiteral("3D"), "opt3D");
+    optNone = DialogSupport::addNamedButton<QRadioButton>(shadingLayout, QStringLiteral("None"), "optNone");
     opt3D->setChecked(true);
-    shadingLayout->addWidget(opt3D);
-    shadingLayout->addWidget(optNone);
     lower->addWidget(shading);
     auto *colorGroup = new QGroupBox(QStringLiteral("Color (Internet Explorer Only)"), attributes);
     auto *colorLayout = new QFormLayout(colorGroup);

@@ -71,11 +71,6 @@ public:
     }
 };
 
-template <class Form> void whenShown(std::function<void(Form &)> act)
-{
-    whenModalShown<Form>([act](Form *form) { act(*form); });
-}
-
 } // namespace
 
 class UrlCatcher : public QObject
