@@ -210,6 +210,11 @@ void viewCommand(const CommandHost &host, const CommandInvocation &command)
 
 } // namespace
 
+void InsertHeadItem(const CommandHost &host, const HeadItemMarkup &head)
+{
+    insertInHead(host, head);
+}
+
 QString PickHtmlColor(const CommandHost &host, const QString &initialColorText)
 {
     const std::optional<QColor> chosen = commandDialogs().pickColor(host.window, colorFromText(initialColorText));
