@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/ImageCommands.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     RegisterImageCommands(*this);
+    RegisterInsertDialogCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
