@@ -12,6 +12,8 @@
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
+#include "app/WizardCommands.h"
+#include "sitetools/QuickStart.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -152,6 +154,7 @@ public:
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
+    bool runQuickStart(QString &pageText, bool &splitPreview) override { return RunQuickStart(pageText, splitPreview); }
 
     QString chooseSnippetFile(const QString &text) override { return SaveSnippetDialog(text, m_form); }
     void reloadSnippets() override { m_form->reloadSnippets(); }
@@ -343,6 +346,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     RegisterStyleCommands(*this);
+    RegisterWizardCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
