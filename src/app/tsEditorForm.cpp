@@ -10,6 +10,7 @@
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
+#include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterXhtmlCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
