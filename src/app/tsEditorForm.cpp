@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/ItemCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
@@ -348,6 +349,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     RegisterXhtmlCommands(*this);
+    RegisterItemCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
