@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
@@ -350,6 +351,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSiteToolCommands(*this);
     RegisterXhtmlCommands(*this);
     RegisterItemCommands(*this);
+    RegisterDesignCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
