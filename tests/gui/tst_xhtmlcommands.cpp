@@ -19,13 +19,14 @@ namespace
 {
 // é (0xE9) and — (0x97) in Windows-1252; libtidy warns about the missing </b> at line 4,
 // column 11, the "<" of "<B>" (counting é and — as one character each).
+// Written with CR LF line breaks, which the saved page keeps.
 const QByteArray Page1252 =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
     "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\"><TITLE>t</TITLE>"
-    "</HEAD>\n"
-    "<BODY>\n"
-    "<P>caf\xe9 \x97 <B>bold</P>\n"
-    "</BODY></HTML>\n";
+    "</HEAD>\r\n"
+    "<BODY>\r\n"
+    "<P>caf\xe9 \x97 <B>bold</P>\r\n"
+    "</BODY></HTML>\r\n";
 
 QStringList filesBelow(const QString &folder)
 {
@@ -150,6 +151,7 @@ void TestXhtmlCommands::convertWindows1252Page()
     QVERIFY2(bytes.contains("<p>caf\xe9 \x97 <b>bold</b></p>"), bytes.constData());
     QVERIFY(bytes.contains("charset=windows-1252"));
     QVERIFY(!bytes.contains("\xc3\xa9"));
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
 }
 
 void TestXhtmlCommands::closingTheConvertedDocumentEmptiesTheMessages()
