@@ -57,6 +57,7 @@ private slots:
 
     void convertWindows1252Page();
     void closingTheConvertedDocumentEmptiesTheMessages();
+    void refusedPageIsReported();
 
 private:
     int indexOfFile(const QString &file) const { return m_window->documents()->DocumentIndexOf(file); }
@@ -181,6 +182,25 @@ void TestXhtmlCommands::closingTheConvertedDocumentEmptiesTheMessages()
     QVERIFY(m_window->memoTidy->toPlainText().isEmpty());
     m_window->UpdateCommandStates();
     QVERIFY(!m_window->btnTidyCopy->isEnabled());
+}
+
+void TestXhtmlCommands::refusedPageIsReported()
+{
+    const QByteArray refused = "<html><body><p>a</p><foo:bar>b</foo:bar></body></html>";
+    const QString file = writeTestFile(QStringLiteral("refused.html"), refused);
+    m_window = makeWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_window->documents()->DocumentOpen(file));
+    m_window->MenuClick(m_window->bars().action(QStringLiteral("miConvertToXHTML")));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Conversion Failed"));
+    QCOMPARE(m_prompts.messages().first().icon, PromptIcon::Error);
+    QVERIFY(m_window->lvTidy->topLevelItemCount() > 0);
+    QCOMPARE(m_window->pcExtras->currentWidget(), m_window->tsMessages);
+    QVERIFY(m_window->memoTidy->toPlainText().isEmpty());
+    m_window->UpdateCommandStates();
+    QVERIFY(!m_window->btnTidyCopy->isEnabled());
+    QCOMPARE(m_window->SynEditor->Text(), QString::fromLatin1(refused));
 }
 
 TESSALINE_TEST_MAIN(TestXhtmlCommands, QApplication)

@@ -132,6 +132,19 @@ private slots:
         QVERIFY(unknown);
     }
 
+    void errorsGiveNoOutput()
+    {
+        // libtidy holds back a page with errors; the messages say why.
+        const Result result =
+            Convert(QStringLiteral("<html><body><p>a</p><foo:bar>b</foo:bar></body></html>"), OptionsFile());
+        QVERIFY(!result.converted);
+        QVERIFY(result.text.isEmpty());
+        bool error = false;
+        for (const Message &m : result.messages)
+            error = error || m.level == TidyError;
+        QVERIFY(error);
+    }
+
     void unknownOptionIsListed()
     {
         QTemporaryDir dir;
