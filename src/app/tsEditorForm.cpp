@@ -11,6 +11,7 @@
 #include "app/ItemCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/StyleCommands.h"
 #include "app/ViewController.h"
 #include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterStyleCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
