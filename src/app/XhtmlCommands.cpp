@@ -1,6 +1,7 @@
 #include "app/XhtmlCommands.h"
 
 #include "app/tsEditorForm.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
@@ -107,8 +108,13 @@ void XhtmlConversion::ConvertToXHTML()
     m_convertedId = rec->Id;
     m_window.ConvertedFileName = rec->FileName;
 
-    const XhtmlConvert::Result result =
-        XhtmlConvert::Convert(documents->DocumentGetText(), XhtmlConvert::OptionsFile());
+    const QString options = XhtmlConvert::OptionsFile();
+    if (options.isEmpty())
+        prompts().message(QString(),
+                          QStringLiteral("Cannot find configuration file: \n\n") + AppPaths::programFolder() +
+                              QStringLiteral("/XHTML.tdy"),
+                          PromptIcon::None, PromptButtons::Ok, &m_window);
+    const XhtmlConvert::Result result = XhtmlConvert::Convert(documents->DocumentGetText(), options);
     for (const XhtmlConvert::Message &message : result.messages) {
         auto *row = new QTreeWidgetItem(m_window.lvTidy);
         row->setText(0, message.line > 0 ? QString::number(message.line) : QString());

@@ -58,6 +58,7 @@ private slots:
     void convertWindows1252Page();
     void closingTheConvertedDocumentEmptiesTheMessages();
     void refusedPageIsReported();
+    void missingOptionsFileIsToldAndTheConversionGoesOn();
 
 private:
     int indexOfFile(const QString &file) const { return m_window->documents()->DocumentIndexOf(file); }
@@ -201,6 +202,25 @@ void TestXhtmlCommands::refusedPageIsReported()
     m_window->UpdateCommandStates();
     QVERIFY(!m_window->btnTidyCopy->isEnabled());
     QCOMPARE(m_window->SynEditor->Text(), QString::fromLatin1(refused));
+}
+
+void TestXhtmlCommands::missingOptionsFileIsToldAndTheConversionGoesOn()
+{
+    const QString file = writeTestFile(QStringLiteral("page.html"), Page1252);
+    m_window = makeWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_window->documents()->DocumentOpen(file));
+    // Neither the user's options nor the shipped ones.
+    const QByteArray data = qgetenv("TESSALINE_DATA_DIR");
+    QTemporaryDir empty;
+    qputenv("TESSALINE_DATA_DIR", empty.path().toLocal8Bit());
+    convert(PromptAnswer::No);
+    qputenv("TESSALINE_DATA_DIR", data);
+    QVERIFY(m_prompts.messages().size() >= 2);
+    QCOMPARE(m_prompts.messages().first().text,
+             QStringLiteral("Cannot find configuration file: \n\n") + m_home + QStringLiteral("/XHTML.tdy"));
+    QCOMPARE(m_prompts.messages().at(1).caption, QStringLiteral("Copy Code?"));
+    QVERIFY(m_window->memoTidy->toPlainText().contains(QStringLiteral("caf\u00e9")));
 }
 
 TESSALINE_TEST_MAIN(TestXhtmlCommands, QApplication)
