@@ -3,18 +3,21 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/ImageCommands.h"
 #include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
+#include "app/ItemCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
 #include "app/WizardCommands.h"
 #include "sitetools/QuickStart.h"
 #include "app/ViewController.h"
+#include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -352,6 +355,9 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSiteToolCommands(*this);
     RegisterImageCommands(*this);
     RegisterInsertDialogCommands(*this);
+    RegisterXhtmlCommands(*this);
+    RegisterItemCommands(*this);
+    RegisterDesignCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

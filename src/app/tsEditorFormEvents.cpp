@@ -4,8 +4,8 @@
 #include "app/EditorKeys.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
-
 #include "core/MaskUtils.h"
+#include "design/ProfDHTMLEditUtils.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/DocumentList.h"
@@ -479,6 +479,14 @@ CommandStateInput TfrmTSEditor::commandStateInput() const
         v.justifyFull = enabled("justifyFull");
         v.paragraph = enabled("formatBlock");
         v.lineBreak = enabled("insertLineBreak");
+        v.insertColumn = enabled("insertColumn");
+        v.insertRow = enabled("insertRow");
+        v.deleteColumns = enabled("deleteColumns");
+        v.deleteRows = enabled("deleteRows");
+        v.mergeCells = enabled("mergeCells");
+        v.splitCell = enabled("splitCell");
+        v.moveText = enabled("moveText");
+        in.selectedElementPositioned = IsPositionedElement(m_documents->DesignEditor());
         in.visualSelectedHtml = visual->selection().selectedHtml;
         in.visualSelectedTag = visual->selectedTagName();
     }
