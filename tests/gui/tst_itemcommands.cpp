@@ -153,9 +153,9 @@ void TestItemCommands::everyItemRunsOrIsOff()
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
     }
     QVERIFY(handled > 20);
-    // Upload and image conversion come with their own dialogs.
-    for (int code : {20906, 20909, 20910})
-        QVERIFY(!m_window->dispatcher().hasHandler(code));
+    // Image conversion comes with its own dialog.
+    for (int code : {20909, 20910})
+        QVERIFY(m_window->dispatcher().hasHandler(code));
 }
 
 TESSALINE_TEST_MAIN(TestItemCommands, QApplication)
