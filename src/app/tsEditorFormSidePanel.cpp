@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/SidePanelLists.h"
 #include "platform/AppPaths.h"
 #include "shell/CharactersList.h"
 #include "shell/DocumentList.h"
@@ -118,6 +119,9 @@ void TfrmTSEditor::wireSidePanel()
         if (auto *preview = pnlSnippets->findChild<QPlainTextEdit *>(QStringLiteral("txtPreviewSnippet")))
             preview->setPlainText(ReadSnippet(item));
     });
+
+    // What the lists do, and the Projects page.
+    m_lists = new SidePanelLists(*this);
 }
 
 void TfrmTSEditor::registerSidePanelCommands()
@@ -151,8 +155,9 @@ void TfrmTSEditor::LoadSidePanelPage(int page)
         LoadSpecialCharacters(lvSpecChars, dataFile(QStringLiteral("specchar.dat")));
         break;
     default:
-        // Files needs nothing; the Projects and script-library pages fill themselves
-        // when they come.
+        // Files needs nothing; the script libraries and Projects load through the lists.
+        if (m_lists)
+            m_lists->loadPage(page);
         break;
     }
 }
