@@ -1,6 +1,6 @@
 // Every shipped script item, inserted into the blank page of an offscreen main window
 // through the page's own insert routine, loads in a web page without a console error,
-// and its body-attribute action runs.
+// its body-attribute action included.
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
