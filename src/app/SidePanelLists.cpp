@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -289,9 +290,10 @@ void SidePanelLists::pumGeneralPopup()
 {
     const QString sheet = activeSheet();
     const bool snippets = sheet == QLatin1String("tsSnippet");
+    // An item whose command has no handler yet stays off whatever the page.
     const auto enable = [this](const char *name, bool on) {
         if (QAction *action = m_window.bars().action(QString::fromLatin1(name)))
-            action->setEnabled(on);
+            action->setEnabled(on && m_window.dispatcher().hasHandler(action->data().toInt()));
     };
     enable("miSnippetNew", snippets);
     enable("miSnippetDelete", snippets && m_window.tvSnippets->currentItem());
@@ -402,8 +404,8 @@ void SidePanelLists::wireProjects()
     };
     m_projects->focusEditor = [this] { m_window.FocusEditor(); };
     m_projects->filePopup = [this](const QString &path, const QPoint &globalPos) {
-        m_window.SelectedFilePath = path;
-        if (QMenu *menu = m_window.bars().menu(QStringLiteral("pumFiles")))
-            menu->popup(globalPos);
+        m_window.popupFileMenu(path, int(m_projects->selectedFiles().size()), globalPos);
     };
+    // The hidden character grid only hands the focus back.
+    connect(m_window.sgSpecChar, &QTableWidget::cellClicked, this, [this] { m_window.FocusEditor(); });
 }

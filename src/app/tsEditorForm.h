@@ -105,6 +105,8 @@ public:
     // Fills the page just selected on the side strip (tsEditorFormSidePanel.cpp).
     void LoadSidePanelPage(int page);
     TagsTab *tagsTab() const { return m_tagsTab; }
+    // The Files pop-up for a file of a side-panel list (empty path: none under the mouse).
+    void popupFileMenu(const QString &path, int selectedCount, const QPoint &globalPos);
     // The side panel lists' handlers and the Projects page (SidePanelLists.cpp).
     SidePanelLists *sidePanelLists() const { return m_lists; }
     // Fills the search results pane with the hits and goes to the first one (SearchCommands.cpp).

@@ -80,20 +80,7 @@ void TfrmTSEditor::wireSidePanel()
         ImagePreviewFile = m_fileBrowser->ImagePreviewFile;
     });
     connect(m_fileBrowser, &FileBrowser::popupWanted, this, [this](const QString &path, const QPoint &globalPos) {
-        SelectedFilePath = path;
-        const FileMenuStates states =
-            UpdateFileMenuStates(path, m_fileBrowser->selectedCount(), m_documents && m_documents->DocumentsOpen());
-        for (const auto &[name, enabled] :
-             {std::pair{"miInsertAsLink", states.insertAsLink},
-              std::pair{"miFileBrowserInsertImage", states.insertImage},
-              std::pair{"miFileBrowserInsertSound", states.insertSound},
-              std::pair{"miFileBrowserOpenInEditor", states.openInEditor},
-              std::pair{"miConvertImageFormat", states.convertImage}, std::pair{"miOpenInAss", states.openInAssociated},
-              std::pair{"miImageWorkbench", states.imageWorkbench}})
-            if (QAction *item = m_bars.action(QString::fromLatin1(name)))
-                item->setEnabled(enabled);
-        if (QMenu *menu = m_bars.menu(QStringLiteral("pumFiles")))
-            menu->popup(globalPos);
+        popupFileMenu(path, m_fileBrowser->selectedCount(), globalPos);
     });
     m_fileBrowser->SetupFileBrowser(WorkingFolder);
     if (auto *refresh = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnRefresh")))
@@ -122,6 +109,23 @@ void TfrmTSEditor::wireSidePanel()
 
     // What the lists do, and the Projects page.
     m_lists = new SidePanelLists(*this);
+}
+
+void TfrmTSEditor::popupFileMenu(const QString &path, int selectedCount, const QPoint &globalPos)
+{
+    SelectedFilePath = path;
+    const FileMenuStates states =
+        UpdateFileMenuStates(path, selectedCount, m_documents && m_documents->DocumentsOpen());
+    for (const auto &[name, enabled] :
+         {std::pair{"miInsertAsLink", states.insertAsLink}, std::pair{"miFileBrowserInsertImage", states.insertImage},
+          std::pair{"miFileBrowserInsertSound", states.insertSound},
+          std::pair{"miFileBrowserOpenInEditor", states.openInEditor},
+          std::pair{"miConvertImageFormat", states.convertImage}, std::pair{"miOpenInAss", states.openInAssociated},
+          std::pair{"miImageWorkbench", states.imageWorkbench}})
+        if (QAction *item = m_bars.action(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+    if (QMenu *menu = m_bars.menu(QStringLiteral("pumFiles")))
+        menu->popup(globalPos);
 }
 
 void TfrmTSEditor::registerSidePanelCommands()
