@@ -89,21 +89,11 @@ QString SidePanelLists::activeSheet() const
 
 void SidePanelLists::loadPage(int page)
 {
-    QString error;
     switch (page) {
     case 2:
-    case 3: {
-        const int kind = page == 2 ? JavascriptKind : DhtmlKind;
-        if (!LoadScriptTree(
-                library(kind), kind, false,
-                [this](TWebItem *sender, TItem *item, QTreeWidgetItem *node) { WebItemSelect(sender, item, node); },
-                &error) &&
-            !error.isEmpty())
-            prompts().message(QStringLiteral("Error"), error, PromptIcon::Error, PromptButtons::Ok, &m_window);
-        for (const QString &skipped : library(kind).reader->Skipped())
-            m_window.DebugLog(QStringLiteral("Script item skipped: ") + skipped);
+    case 3:
+        loadLibrary(page == 2 ? JavascriptKind : DhtmlKind, false);
         break;
-    }
     case 5:
         if (!m_projectsListed) {
             m_projectsListed = true;
@@ -156,13 +146,20 @@ void SidePanelLists::WebItemSelect(TWebItem *sender, TItem *item, QTreeWidgetIte
 
 void SidePanelLists::WebItemRefresh(int kind)
 {
+    loadLibrary(kind, true);
+}
+
+void SidePanelLists::loadLibrary(int kind, bool force)
+{
     QString error;
-    if (!LoadScriptTree(
-            library(kind), kind, true,
-            [this](TWebItem *sender, TItem *item, QTreeWidgetItem *node) { WebItemSelect(sender, item, node); },
-            &error) &&
-        !error.isEmpty())
+    const auto select = [this](TWebItem *sender, TItem *item, QTreeWidgetItem *node) {
+        WebItemSelect(sender, item, node);
+    };
+    if (!LoadScriptTree(library(kind), kind, force, select, &error) && !error.isEmpty())
         prompts().message(QStringLiteral("Error"), error, PromptIcon::Error, PromptButtons::Ok, &m_window);
+    // Item files that could not be read are left out; the debug page says which.
+    for (const QString &skipped : library(kind).reader->Skipped())
+        m_window.DebugLog(QStringLiteral("Script item skipped: ") + skipped);
 }
 
 void SidePanelLists::WebItemEdit(int kind)

@@ -57,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void loadLibrary(int kind, bool force);
     void wireScriptPage(int kind, QWidget *panel, const char *refresh, const char *insert, const char *edit);
     void wireDrags();
     void wireProjects();

@@ -1,9 +1,9 @@
 #include "shell/ProjectsPage.h"
 
 #include "core/GeneralHelpers.h"
-#include "core/MaskUtils.h"
 #include "platform/Prompts.h"
 #include "platform/RegistryStore.h"
+#include "shell/FileBrowser.h"
 #include "shell/tsEditorConst.h"
 
 #include <QAction>
@@ -481,15 +481,11 @@ void ProjectsPage::lvProjectsDblClick(const QModelIndex &index)
     if (!source.isValid() || m_files->isDir(source))
         return;
     const QString path = m_files->filePath(source);
-    const QString name = m_files->fileName(source);
-    if (MatchesMaskList(name, ImageFileMasks)) {
-        if (insertImage)
-            insertImage(path);
-    } else if (MatchesMaskList(name, HTMLFileMasks) || MatchesMaskList(name, ServerFileMasks) ||
-               MatchesMaskList(name, TextFileMasks)) {
-        if (openDocument)
-            openDocument(path);
-    }
+    const ListedFileAction action = ListedFileActionFor(path);
+    if (action == ListedFileAction::InsertImage && insertImage)
+        insertImage(path);
+    else if (action == ListedFileAction::OpenDocument && openDocument)
+        openDocument(path);
     if (focusEditor)
         focusEditor();
 }

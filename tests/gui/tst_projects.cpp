@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "TreeProbes.h"
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
@@ -45,21 +46,9 @@ bool touch(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
-QStringList childTexts(const QTreeWidgetItem *node)
-{
-    QStringList texts;
-    for (int i = 0; i < node->childCount(); ++i)
-        texts.append(node->child(i)->text(0));
-    return texts;
-}
+using TreeProbes::childTexts;
 
-QTreeWidgetItem *child(QTreeWidgetItem *node, const QString &text)
-{
-    for (int i = 0; node && i < node->childCount(); ++i)
-        if (node->child(i)->text(0) == text)
-            return node->child(i);
-    return nullptr;
-}
+using TreeProbes::childNamed;
 
 // The names the list shows in its folder once the file model has read it.
 QStringList listed(QTreeView *list)
@@ -133,13 +122,13 @@ void TestProjects::treeShowsMemberFoldersInsideTheRoot()
     QCOMPARE(root->text(0), QStringLiteral("site"));
     // The file in the root adds nothing; outside members add nothing; letter case counts.
     QCOMPARE(childTexts(root), (QStringList{"img", "Img", "gone"}));
-    QCOMPARE(childTexts(child(root, QStringLiteral("img"))), QStringList{"icons"});
+    QCOMPARE(childTexts(childNamed(root, QStringLiteral("img"))), QStringList{"icons"});
     QCOMPARE(tree.currentItem(), root);
 
     QCOMPARE(manager.SelectedFolder(), s + QLatin1Char('/'));
     tree.setCurrentItem(top);
     QVERIFY(manager.SelectedFolder().isEmpty());
-    tree.setCurrentItem(child(child(root, QStringLiteral("img")), QStringLiteral("icons")));
+    tree.setCurrentItem(childNamed(childNamed(root, QStringLiteral("img")), QStringLiteral("icons")));
     QCOMPARE(manager.SelectedFolder(), s + QStringLiteral("/img/icons/"));
     QVERIFY(manager.ShowsPath(s + QStringLiteral("/Img/c.gif")));
     QVERIFY(!manager.ShowsPath(m_files->filePath(QStringLiteral("site2/a.html"))));
@@ -443,7 +432,7 @@ void TestProjects::projectsPageEndToEnd()
     QVERIFY(!readAll(file).contains("ndex.HTML"));
 
     // Hide a folder from the tree.
-    QTreeWidgetItem *docs = child(window->tvProject->topLevelItem(0)->child(0), QStringLiteral("docs"));
+    QTreeWidgetItem *docs = childNamed(window->tvProject->topLevelItem(0)->child(0), QStringLiteral("docs"));
     QVERIFY(docs);
     window->tvProject->setCurrentItem(docs);
     QVERIFY(page->item(QStringLiteral("miHideFolder"))->isEnabled());

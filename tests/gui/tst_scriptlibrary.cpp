@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "TreeProbes.h"
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
@@ -35,13 +36,7 @@ QByteArray itemFile(const QString &title, const QString &category, const QString
     return QStringLiteral("<tsTitle>%1</tsTitle>\n<tsCategory>%2</tsCategory>\n%3").arg(title, category, more).toUtf8();
 }
 
-QStringList rootTexts(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts.append(tree->topLevelItem(i)->text(0));
-    return texts;
-}
+using TreeProbes::rootTexts;
 
 QTreeWidgetItem *itemTitled(const QTreeWidget *tree, const QString &title)
 {
