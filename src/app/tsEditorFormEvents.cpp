@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -502,6 +503,9 @@ void TfrmTSEditor::UpdateCommandStates()
         if (button && button->property(InertButtonProperty).toBool())
             button->setEnabled(false);
     }
+    // Inserting a snippet also needs one chosen in its list.
+    if (btnSnipInsert && !tvSnippets->currentItem())
+        btnSnipInsert->setEnabled(false);
 }
 
 // ---- Status bar ------------------------------------------------------------------------
