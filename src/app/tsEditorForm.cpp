@@ -10,6 +10,7 @@
 #include "app/SearchCommands.h"
 #include "app/SidePanelLists.h"
 #include "app/SiteToolCommands.h"
+#include "app/StyleCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -354,6 +355,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterStyleCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
