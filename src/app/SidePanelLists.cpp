@@ -1,10 +1,10 @@
 #include "app/SidePanelLists.h"
 
-#include "app/CommandDialogs.h"
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
 #include "core/TagInsertion.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
 #include "shell/NewProjectForm.h"
 #include "shell/ProjectsPage.h"
