@@ -4,6 +4,7 @@
 // New Project dialog, and the Projects page of an offscreen main window end to end.
 
 #include "FileSystemLimits.h"
+#include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -295,6 +296,11 @@ void TestProjects::newProjectDialogRules()
     QVERIFY(touch(site() + QStringLiteral("/a.html")));
     TfrmNewProject form;
     QVERIFY(!form.btnOk->isEnabled());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Create New Project"));
+    const QStringList clipped = LayoutProbes::clippedControls(&form);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     form.txtProjectName->setText(QStringLiteral("   "));
     form.txtProjectLocation->setText(site());
     QVERIFY(!form.btnOk->isEnabled());
