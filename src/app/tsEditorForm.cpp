@@ -12,6 +12,7 @@
 #include "app/InsertFormatCommands.h"
 #include "app/ItemCommands.h"
 #include "app/SearchCommands.h"
+#include "app/SidePanelLists.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
 #include "app/WizardCommands.h"
@@ -162,6 +163,16 @@ public:
     QString chooseSnippetFile(const QString &text) override { return SaveSnippetDialog(text, m_form); }
     void reloadSnippets() override { m_form->reloadSnippets(); }
     QString selectedSnippetName() override { return m_form->selectedSnippetName(); }
+    QString sidePanelPage() override { return m_form->m_lists ? m_form->m_lists->activePage() : QString(); }
+    void insertSidePanelItem(const QString &page) override
+    {
+        if (m_form->m_lists)
+            m_form->m_lists->insertItem(page);
+    }
+    QString selectedScriptItemFile() override
+    {
+        return m_form->m_lists ? m_form->m_lists->selectedScriptItemFile() : QString();
+    }
 
     int askOutsideWorkingFolder(const QString &file) override
     {

@@ -335,6 +335,16 @@ void FileBrowser::PreviewImageFile(const QString &path)
     emit previewShown();
 }
 
+ListedFileAction ListedFileActionFor(const QString &path)
+{
+    if (MatchesMaskList(path, ImageFileMasks))
+        return ListedFileAction::InsertImage;
+    if (MatchesMaskList(path, HTMLFileMasks) || MatchesMaskList(path, ServerFileMasks) ||
+        MatchesMaskList(path, TextFileMasks))
+        return ListedFileAction::OpenDocument;
+    return ListedFileAction::None;
+}
+
 void FileBrowser::activate(const QString &path)
 {
     if (path.isEmpty())
@@ -344,13 +354,12 @@ void FileBrowser::activate(const QString &path)
         setFolder(path);
         return;
     }
-    if (MatchesMaskList(path, ImageFileMasks)) {
+    const ListedFileAction action = ListedFileActionFor(path);
+    if (action == ListedFileAction::InsertImage) {
         if (documentOpen() && insertImage)
             insertImage(path);
-    } else if (MatchesMaskList(path, HTMLFileMasks) || MatchesMaskList(path, ServerFileMasks) ||
-               MatchesMaskList(path, TextFileMasks)) {
-        if (openDocument)
-            openDocument(path);
+    } else if (action == ListedFileAction::OpenDocument && openDocument) {
+        openDocument(path);
     }
     if (focusEditor)
         focusEditor();

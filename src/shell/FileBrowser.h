@@ -38,6 +38,11 @@ struct FileMenuStates {
 };
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen);
 
+// What a double click on a listed file does: a picture goes into the page, a page, server
+// or text file opens, anything else is left alone.
+enum class ListedFileAction { InsertImage, OpenDocument, None };
+ListedFileAction ListedFileActionFor(const QString &path);
+
 class FileBrowser : public QObject
 {
     Q_OBJECT
