@@ -8,6 +8,7 @@
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
 #include "app/SearchCommands.h"
+#include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterSiteReportCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

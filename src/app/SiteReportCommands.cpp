@@ -1,0 +1,81 @@
+#include "app/SiteReportCommands.h"
+
+#include "app/tsEditorForm.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "sitetools/DocDepForm.h"
+#include "sitetools/DocWeightForm.h"
+
+#include <functional>
+
+namespace
+{
+constexpr int DocumentWeightCode = 21001;
+constexpr int DocumentDependenciesCode = 21002;
+
+struct SavePromptTexts {
+    const char *untitled;
+    const char *modified;
+};
+
+// Reports read the file on disk, so the document is saved first where it has to be.
+bool runOnSavedFile(const CommandHost &host, const SavePromptTexts &texts,
+                    const std::function<void(const QString &)> &report)
+{
+    DocumentList *documents = host.documents;
+    if (!documents || !documents->DocumentsOpen())
+        return false;
+    if (documents->DocumentIsUntitled(-1)) {
+        const PromptAnswer answer = prompts().message(QStringLiteral("Save Document"), QLatin1String(texts.untitled),
+                                                      PromptIcon::Question, PromptButtons::YesNoCancel, host.window);
+        if (answer != PromptAnswer::Yes || !documents->DocumentSaveByType(-1) || documents->DocumentIsUntitled(-1))
+            return false;
+    } else if (documents->DocumentIsModified(-1)) {
+        const PromptAnswer answer =
+            prompts().message(QStringLiteral("Document Modified"), QLatin1String(texts.modified), PromptIcon::Question,
+                              PromptButtons::YesNoCancel, host.window);
+        if (answer == PromptAnswer::Cancel || answer == PromptAnswer::None)
+            return false;
+        if (answer == PromptAnswer::Yes && !documents->DocumentSaveByType(-1))
+            return false;
+    }
+    const TDocumentRec *rec = documents->DocumentGet(-1);
+    if (!rec)
+        return false;
+    report(rec->FileName);
+    return true;
+}
+
+} // namespace
+
+bool ShowDocumentWeight(const CommandHost &host)
+{
+    return runOnSavedFile(host,
+                          {"The document must be saved before calculating the download times.\n\n"
+                           "Would you like to save the document now?",
+                           "For the most accurate document weight calculation, the document must be saved first. \n\n"
+                           "Would you like to save the document first?"},
+                          ExecuteDocWeight);
+}
+
+bool ShowDocumentDependencies(const CommandHost &host)
+{
+    return runOnSavedFile(host,
+                          {"The document must be saved before calculating the document dependencies.\n\n"
+                           "Would you like to save the document now?",
+                           "For the most accurate document dependencies calculation, the document must be saved "
+                           "first. \n\nWould you like to save the document first?"},
+                          ExecuteDocDep);
+}
+
+void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost &host)
+{
+    dispatcher.registerHandler(DocumentWeightCode, [host](const CommandInvocation &) { ShowDocumentWeight(host); });
+    dispatcher.registerHandler(DocumentDependenciesCode,
+                               [host](const CommandInvocation &) { ShowDocumentDependencies(host); });
+}
+
+void RegisterSiteReportCommands(TfrmTSEditor &window)
+{
+    RegisterSiteReportCommands(window.dispatcher(), commandHostFor(window));
+}
