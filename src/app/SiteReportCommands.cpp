@@ -5,6 +5,7 @@
 #include "shell/DocumentList.h"
 #include "sitetools/DocDepForm.h"
 #include "sitetools/DocWeightForm.h"
+#include "sitetools/SpecCharCheckForm.h"
 
 #include <functional>
 
@@ -12,6 +13,7 @@ namespace
 {
 constexpr int DocumentWeightCode = 21001;
 constexpr int DocumentDependenciesCode = 21002;
+constexpr int SpecialCharCheckCode = 20617;
 
 struct SavePromptTexts {
     const char *untitled;
@@ -73,6 +75,10 @@ void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost
     dispatcher.registerHandler(DocumentWeightCode, [host](const CommandInvocation &) { ShowDocumentWeight(host); });
     dispatcher.registerHandler(DocumentDependenciesCode,
                                [host](const CommandInvocation &) { ShowDocumentDependencies(host); });
+    dispatcher.registerHandler(SpecialCharCheckCode, [host](const CommandInvocation &) {
+        if (host.documents && host.documents->DocumentsOpen() && host.editor)
+            ExecuteSpecialCharCheck(host.editor);
+    });
 }
 
 void RegisterSiteReportCommands(TfrmTSEditor &window)
