@@ -5,7 +5,11 @@
 #include "shell/DocumentList.h"
 #include "sitetools/DocDepForm.h"
 #include "sitetools/DocWeightForm.h"
+#include "sitetools/SiteMapMainForm.h"
 #include "sitetools/SpecCharCheckForm.h"
+
+#include <QFileInfo>
+#include <Qsci/qsciscintilla.h>
 
 #include <functional>
 
@@ -14,6 +18,7 @@ namespace
 constexpr int DocumentWeightCode = 21001;
 constexpr int DocumentDependenciesCode = 21002;
 constexpr int SpecialCharCheckCode = 20617;
+constexpr int CreateSiteMapCode = 20127;
 
 struct SavePromptTexts {
     const char *untitled;
@@ -70,8 +75,30 @@ bool ShowDocumentDependencies(const CommandHost &host)
                           ExecuteDocDep);
 }
 
+bool CreateSiteMap(const CommandHost &host, const QString &profileFile)
+{
+    DocumentList *documents = host.documents;
+    QString page;
+    QString fileName;
+    if (!documents || !ExecuteSiteMap(profileFile, page, fileName))
+        return false;
+    // The map opens as a new page named after where it belongs; it is not saved yet.
+    documents->DocumentNew(false, false, page, QFileInfo(fileName).absolutePath(), QString(), 0);
+    TDocumentRec *rec = documents->DocumentGet(-1);
+    if (!rec)
+        return false;
+    rec->FileName = fileName;
+    rec->Untitled = false;
+    rec->Modified = true;
+    if (host.editor)
+        host.editor->Editor()->setModified(true);
+    documents->DocumentUpdateTabCaption(-1);
+    return true;
+}
+
 void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
+    dispatcher.registerHandler(CreateSiteMapCode, [host](const CommandInvocation &) { CreateSiteMap(host, QString()); });
     dispatcher.registerHandler(DocumentWeightCode, [host](const CommandInvocation &) { ShowDocumentWeight(host); });
     dispatcher.registerHandler(DocumentDependenciesCode,
                                [host](const CommandInvocation &) { ShowDocumentDependencies(host); });

@@ -1,6 +1,7 @@
 #pragma once
-// The page reports of the Document menu (Document Weight, Document Dependencies) and
-// the special character check of the Tools menu.
+// The site tools the menus start: the site map of the File menu, the page reports of the
+// Document menu (Document Weight, Document Dependencies) and the special character check
+// of the Tools menu.
 
 #include "app/CommandHost.h"
 
@@ -12,5 +13,9 @@ void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost
 
 // The report on the active document's saved file. An untitled document is saved first
 // (after asking), a modified one may be; false when no report was shown.
+// Runs the site map wizard (with a profile file, or none); a map made for the editor opens
+// as a new, modified document named with the index folder and "sitemap.html".
+bool CreateSiteMap(const CommandHost &host, const QString &profileFile);
+
 bool ShowDocumentWeight(const CommandHost &host);
 bool ShowDocumentDependencies(const CommandHost &host);

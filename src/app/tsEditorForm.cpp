@@ -121,6 +121,7 @@ public:
         }
     }
 
+    void createSiteMap(const QString &fileName) override { CreateSiteMap(commandHostFor(*m_form), fileName); }
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
