@@ -3,13 +3,13 @@
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
+#include "shell/SynMemo.h"
 #include "sitetools/DocDepForm.h"
 #include "sitetools/DocWeightForm.h"
 #include "sitetools/SiteMapMainForm.h"
 #include "sitetools/SpecCharCheckForm.h"
 
 #include <QFileInfo>
-#include <Qsci/qsciscintilla.h>
 
 #include <functional>
 
@@ -82,23 +82,28 @@ bool CreateSiteMap(const CommandHost &host, const QString &profileFile)
     QString fileName;
     if (!documents || !ExecuteSiteMap(profileFile, page, fileName))
         return false;
-    // The map opens as a new page named after where it belongs; it is not saved yet.
-    documents->DocumentNew(false, false, page, QFileInfo(fileName).absolutePath(), QString(), 0);
+    // The map opens as a new page named after where it belongs. It is not on disk yet, so
+    // the text goes in as an edit: the editor then knows the page is unsaved.
+    documents->DocumentNew(false, false, QString(), QFileInfo(fileName).absolutePath(), QString(), 0);
     TDocumentRec *rec = documents->DocumentGet(-1);
     if (!rec)
         return false;
     rec->FileName = fileName;
     rec->Untitled = false;
+    if (host.editor) {
+        host.editor->setSelStart(1);
+        host.editor->setSelText(page);
+        host.editor->setSelStart(1);
+    }
     rec->Modified = true;
-    if (host.editor)
-        host.editor->Editor()->setModified(true);
     documents->DocumentUpdateTabCaption(-1);
     return true;
 }
 
 void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
-    dispatcher.registerHandler(CreateSiteMapCode, [host](const CommandInvocation &) { CreateSiteMap(host, QString()); });
+    dispatcher.registerHandler(CreateSiteMapCode,
+                               [host](const CommandInvocation &) { CreateSiteMap(host, QString()); });
     dispatcher.registerHandler(DocumentWeightCode, [host](const CommandInvocation &) { ShowDocumentWeight(host); });
     dispatcher.registerHandler(DocumentDependenciesCode,
                                [host](const CommandInvocation &) { ShowDocumentDependencies(host); });

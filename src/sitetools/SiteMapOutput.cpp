@@ -241,7 +241,7 @@ SiteMapInsertResult InsertSiteMapIntoFile(const QString &path, const QString &ge
     QString text = read.text;
     const QString lineBreak = format.lineBreak == TextCodec::LineBreak::LF   ? QStringLiteral("\n")
                               : format.lineBreak == TextCodec::LineBreak::CR ? QStringLiteral("\r")
-                                                                  : kCrLf;
+                                                                             : kCrLf;
     if (!insertBlock(text, block, lineBreak))
         return SiteMapInsertResult::MarkersMissing;
     if (!TextCodec::saveFileAtomic(path, read.file.encode(text), error))

@@ -23,8 +23,8 @@ QString SiteMapURL(const QString &path, const QString &root)
 QString DecodeHtmlText(const QString &text)
 {
     static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
-    static const QHash<QString, QString> named{{"amp", "&"},   {"lt", "<"},         {"gt", ">"},
-                                               {"quot", "\""}, {"apos", "'"},       {"nbsp", QString(QChar(0xA0))},
+    static const QHash<QString, QString> named{{"amp", "&"},       {"lt", "<"},      {"gt", ">"},
+                                               {"quot", "\""},     {"apos", "'"},    {"nbsp", QString(QChar(0xA0))},
                                                {"copy", "\u00A9"}, {"reg", "\u00AE"}};
     QString out;
     qsizetype last = 0;
@@ -35,8 +35,8 @@ QString DecodeHtmlText(const QString &text)
         const QString body = m.captured(1);
         if (body.startsWith(QLatin1Char('#'))) {
             bool ok = false;
-            const uint code = body.at(1).toLower() == QLatin1Char('x') ? body.mid(2).toUInt(&ok, 16)
-                                                                        : body.mid(1).toUInt(&ok, 10);
+            const uint code =
+                body.at(1).toLower() == QLatin1Char('x') ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
                 const char32_t c = code;
                 replacement = QString::fromUcs4(&c, 1);
@@ -60,8 +60,8 @@ QString PageLinkText(const QString &path, bool usePageTitles)
     const TextCodec::ReadResult read = TextCodec::readFile(path);
     if (!read.ok)
         return name;
-    const QString title = DecodeHtmlText(
-        ExtractBetween(read.text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
+    const QString title =
+        DecodeHtmlText(ExtractBetween(read.text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
     return title.isEmpty() ? name : title;
 }
 

@@ -78,14 +78,22 @@ void TestMapProfile::exactBytes()
     TMapProfile p;
     p.FileName.clear();
     p.FileTypes = "*.html;";
-    const QByteArray expected = stream(
-        "TMapProfile", entry("AddImages", "\x09") + entry("NoFolderImages", "\x08") + entry("NoFolderLinks", "\x08") +
-                           entry("ClassAttribs", "\x09") + entry("clrBackground", "\x07\x07" "clWhite") +
-                           entry("clrText", "\x07\x07" "clBlack") + entry("clrLink", "\x07\x06" "clBlue") +
-                           entry("clrVisited", "\x07\x08" "clPurple") + entry("clrActive", "\x07\x05" "clRed") +
-                           entry("ConfirmDelete", "\x09") + entry("FileTypes", "\x06\x07*.html;") +
-                           entry("Modified", "\x08") + entry("OutputType", "\x07\x08moutFile") +
-                           entry("OutputFormat", "\x07\x0dmfmtParagraph") + entry("UsePageTitles", "\x09"));
+    const QByteArray expected =
+        stream("TMapProfile", entry("AddImages", "\x09") + entry("NoFolderImages", "\x08") +
+                                  entry("NoFolderLinks", "\x08") + entry("ClassAttribs", "\x09") +
+                                  entry("clrBackground", "\x07\x07"
+                                                         "clWhite") +
+                                  entry("clrText", "\x07\x07"
+                                                   "clBlack") +
+                                  entry("clrLink", "\x07\x06"
+                                                   "clBlue") +
+                                  entry("clrVisited", "\x07\x08"
+                                                      "clPurple") +
+                                  entry("clrActive", "\x07\x05"
+                                                     "clRed") +
+                                  entry("ConfirmDelete", "\x09") + entry("FileTypes", "\x06\x07*.html;") +
+                                  entry("Modified", "\x08") + entry("OutputType", "\x07\x08moutFile") +
+                                  entry("OutputFormat", "\x07\x0dmfmtParagraph") + entry("UsePageTitles", "\x09"));
     QCOMPARE(WriteMapProfileStream(p), expected);
 }
 
@@ -167,7 +175,8 @@ void TestMapProfile::missingEntriesKeepValues()
     TMapProfile p;
     p.OutputInsert = "/kept/before.html";
     p.clrText = 0x010203;
-    const QByteArray bytes = stream("TMapProfile", entry("IndexPage", "\x06\x09/x/a.html") + entry("AddImages", "\x08"));
+    const QByteArray bytes =
+        stream("TMapProfile", entry("IndexPage", "\x06\x09/x/a.html") + entry("AddImages", "\x08"));
     QVERIFY(ReadMapProfileStream(bytes, p));
     QCOMPARE(p.IndexPage, QString("/x/a.html"));
     QCOMPARE(p.AddImages, false);
@@ -201,7 +210,8 @@ void TestMapProfile::badStreams_data()
     QTest::newRow("unknown property") << stream("TMapProfile", entry("AddImages", "\x08") + entry("Bogus", "\x09"))
                                       << "unknown property \"Bogus\"";
     QTest::newRow("wrong kind") << stream("TMapProfile", entry("AddImages", "\x06\x01x")) << "wrong kind";
-    QTest::newRow("unknown colour") << stream("TMapProfile", entry("clrText", "\x07\x06" "clPink"))
+    QTest::newRow("unknown colour") << stream("TMapProfile", entry("clrText", "\x07\x06"
+                                                                              "clPink"))
                                     << "unknown colour \"clPink\"";
     QTest::newRow("unknown output type") << stream("TMapProfile", entry("OutputType", "\x07\x07moutFax"))
                                          << "unknown value \"moutFax\"";

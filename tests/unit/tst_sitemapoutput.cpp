@@ -106,15 +106,14 @@ void TestSiteMapOutput::paragraphExact()
     o.format = mfmtParagraph;
     o.addImages = false;
     o.classAttribs = false;
-    const QList<SiteMapNode> nodes{folder(0, "Home", "index.html"), page(1, "A", "a.html"),
-                                   folder(1, "docs"), page(2, "B", "docs/b.html")};
-    QCOMPARE(GenerateSiteMapHtml(nodes, o, false),
-             QString("\r\n<p><b><a href=\"index.html\">Home</a></b><br>"
-                     "\r\n  <a href=\"a.html\">A</a>"
-                     "\r\n</p>"
-                     "\r\n<p><b>docs</b><br>"
-                     "\r\n  <a href=\"docs/b.html\">B</a><br>"
-                     "\r\n</p>"));
+    const QList<SiteMapNode> nodes{folder(0, "Home", "index.html"), page(1, "A", "a.html"), folder(1, "docs"),
+                                   page(2, "B", "docs/b.html")};
+    QCOMPARE(GenerateSiteMapHtml(nodes, o, false), QString("\r\n<p><b><a href=\"index.html\">Home</a></b><br>"
+                                                           "\r\n  <a href=\"a.html\">A</a>"
+                                                           "\r\n</p>"
+                                                           "\r\n<p><b>docs</b><br>"
+                                                           "\r\n  <a href=\"docs/b.html\">B</a><br>"
+                                                           "\r\n</p>"));
 }
 
 void TestSiteMapOutput::structure_data()
@@ -125,10 +124,14 @@ void TestSiteMapOutput::structure_data()
     QTest::newRow("root and pages") << QList<SiteMapNode>{folder(0, "Home"), page(1, "a", "a.html"),
                                                           page(1, "b", "b.html")}
                                     << 2;
-    QTest::newRow("nested and back up")
-        << QList<SiteMapNode>{folder(0, "Home"), page(1, "a", "a.html"), folder(1, "x"), folder(2, "y"),
-                              page(3, "deep", "x/y/deep.html"), folder(1, "z"), page(2, "zz", "z/zz.html")}
-        << 5;
+    QTest::newRow("nested and back up") << QList<SiteMapNode>{folder(0, "Home"),
+                                                              page(1, "a", "a.html"),
+                                                              folder(1, "x"),
+                                                              folder(2, "y"),
+                                                              page(3, "deep", "x/y/deep.html"),
+                                                              folder(1, "z"),
+                                                              page(2, "zz", "z/zz.html")}
+                                        << 5;
     QTest::newRow("emptied folder beside another")
         << QList<SiteMapNode>{folder(0, "Home"), folder(1, "empty"), folder(1, "full"), page(2, "f", "full/f.html")}
         << 3;
@@ -137,8 +140,8 @@ void TestSiteMapOutput::structure_data()
                                          << 2;
     QTest::newRow("only the root") << QList<SiteMapNode>{folder(0, "Home")} << 1;
     QTest::newRow("nothing") << QList<SiteMapNode>{} << 1;
-    QTest::newRow("root deleted, pages left") << QList<SiteMapNode>{page(0, "a", "a.html"), page(0, "b", "b.html")}
-                                              << 1;
+    QTest::newRow("root deleted, pages left")
+        << QList<SiteMapNode>{page(0, "a", "a.html"), page(0, "b", "b.html")} << 1;
 }
 
 void TestSiteMapOutput::structure()

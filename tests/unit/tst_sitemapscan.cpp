@@ -62,9 +62,12 @@ void TestSiteMapScan::urls_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("url");
-    QTest::newRow("root page") << "index.html" << "index.html";
-    QTest::newRow("sub folder") << "docs/deep/page.html" << "docs/deep/page.html";
-    QTest::newRow("blank and quote") << "a b's.html" << "a b's.html";
+    QTest::newRow("root page") << "index.html"
+                               << "index.html";
+    QTest::newRow("sub folder") << "docs/deep/page.html"
+                                << "docs/deep/page.html";
+    QTest::newRow("blank and quote") << "a b's.html"
+                                     << "a b's.html";
 }
 
 void TestSiteMapScan::urls()
@@ -143,8 +146,8 @@ void TestSiteMapScan::scan_data()
     ignored.removeAll("P Secret private/secret.html");
     ignored.removeAll("P Lower mixed/page.html");
     QTest::newRow("ignored folder and file, exact paths")
-        << types << QStringList{"private/", "Mixed/"} << QStringList{"mixed/page.html", "Index.html"}
-        << "sitemap.html" << ignored;
+        << types << QStringList{"private/", "Mixed/"} << QStringList{"mixed/page.html", "Index.html"} << "sitemap.html"
+        << ignored;
 }
 
 void TestSiteMapScan::scan()
