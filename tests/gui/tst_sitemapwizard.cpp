@@ -6,6 +6,7 @@
 #include "core/HtmlTokenizer.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
+#include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapMainForm.h"
 
 #include <QAction>
@@ -63,6 +64,8 @@ private slots:
     void fileOutputAndFailedWrite();
     void backFromResultsAndEmptyMap();
     void cancelDuringScan();
+    void resultsEditing();
+    void everyLoadSetsEveryPicker();
 
 private:
     void write(const QString &relative, const QByteArray &bytes);
@@ -300,6 +303,85 @@ void TestSiteMapWizard::cancelDuringScan()
     QVERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Rejected));
     form.reset(); // no worker may outlive the window
+}
+
+void TestSiteMapWizard::resultsEditing()
+{
+    TfrmSiteMapMain form(m_window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    scanTo(&form, m_root + "index.html");
+    QTreeWidgetItem *home = form.tvMap->topLevelItem(0);
+    QTreeWidgetItem *docs = home->child(3);
+    QCOMPARE(docs->text(0), QString("docs"));
+
+    // Properties: the item dialog edits the text and the target.
+    whenModalShown<TfrmSiteMapItemProp>([&](TfrmSiteMapItemProp *dialog) {
+        QCOMPARE(dialog->lblFile->text(), m_root + "docs/");
+        QCOMPARE(dialog->editText->text(), QString("docs"));
+        QCOMPARE(dialog->editURL->text(), QString("docs/index.html"));
+        dialog->editText->setText("Documents & more");
+        dialog->editURL->setText("docs/start.html");
+        QTest::keyClick(dialog->editURL, Qt::Key_Return); // Enter in the URL box is OK
+    });
+    form.tvMap->setCurrentItem(docs);
+    QTest::keyClick(form.tvMap, Qt::Key_Return, Qt::AltModifier);
+    QCOMPARE(docs->text(0), QString("Documents & more"));
+    const QList<SiteMapNode> nodes = form.mapNodes();
+    const auto edited = std::find_if(nodes.begin(), nodes.end(),
+                                     [](const SiteMapNode &n) { return n.data.LinkText == "Documents & more"; });
+    QVERIFY(edited != nodes.end());
+    QCOMPARE(edited->data.LinkURL, QString("docs/start.html"));
+    QCOMPARE(edited->level, 1);
+
+    // Delete asks first; No keeps the node, Yes removes it with everything below.
+    form.tvMap->clearSelection();
+    docs->setSelected(true);
+    m_prompts.queueAnswer(PromptAnswer::No);
+    QTest::keyClick(form.tvMap, Qt::Key_Delete);
+    QCOMPARE(m_prompts.messages().last().caption, QString("Confirm Removal"));
+    QCOMPARE(home->childCount(), 4);
+    m_prompts.queueAnswer(PromptAnswer::Yes);
+    QTest::keyClick(form.tvMap, Qt::Key_Delete);
+    QCOMPARE(home->childCount(), 3);
+    QVERIFY(!form.mapNodes().isEmpty());
+    for (const SiteMapNode &n : form.mapNodes())
+        QVERIFY(!n.data.NodePath.contains("/docs/"));
+    m_prompts.queueAnswer(PromptAnswer::No);
+    form.reject();
+}
+
+void TestSiteMapWizard::everyLoadSetsEveryPicker()
+{
+    TMapProfile none;
+    none.IndexPage = m_root + "index.html";
+    none.clrLink = NoMapColor;
+    none.OutputType = moutInsert;
+    none.OutputInsert = m_root + "index.html";
+    TMapProfile colored = none;
+    colored.clrLink = ColorValues::Red;
+    colored.OutputType = moutClipboard;
+    const QString first = m_files->path() + "/none.tlp";
+    const QString second = m_files->path() + "/colored.tlp";
+    QVERIFY(SaveMapProfileFile(first, none));
+    QVERIFY(SaveMapProfileFile(second, colored));
+
+    TfrmSiteMapMain form(m_window.get());
+    form.LoadMapProfile(first);
+    QCOMPARE(form.clrLink->color(), NoMapColor);
+    QCOMPARE(form.clrLink->text(), QString("None"));
+    // An inserting profile shows where it will write.
+    QVERIFY(!form.rbOutputInsert->isHidden());
+    QVERIFY(form.rbOutputInsert->isChecked());
+    QCOMPARE(form.editOutputInsert->text(), m_root + "index.html");
+    form.LoadMapProfile(second);
+    QCOMPARE(form.clrLink->color(), ColorValues::Red);
+    QVERIFY(form.clrLink->text().isEmpty());
+    // A clipboard profile writes a file instead.
+    QCOMPARE(int(form.profile().OutputType), int(moutFile));
+    QVERIFY(form.rbOutputFile->isChecked());
+    QVERIFY(form.rbOutputInsert->isHidden());
+    QVERIFY(!form.profile().Modified);
 }
 
 TESSALINE_TEST_MAIN(TestSiteMapWizard, QApplication)
