@@ -1,8 +1,8 @@
 #include "sitetools/DocDepForm.h"
 
 #include "authoring/DialogSupport.h"
-#include "platform/Prompts.h"
 #include "sitetools/DocReports.h"
+#include "sitetools/ReportDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,12 +51,7 @@ TfrmDocDep::TfrmDocDep(QWidget *owner) : QDialog(owner)
     connect(btnCopy, &QPushButton::clicked, this, &TfrmDocDep::copyList);
     row->addWidget(btnCopy);
     row->addStretch();
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAccessibleName(QStringLiteral("Close"));
-    btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(btnClose);
+    btnClose = addReportCloseButton(this, row);
     layout->addLayout(row);
 }
 
@@ -82,8 +77,6 @@ void TfrmDocDep::copyList()
 void ExecuteDocDep(const QString &pagePath)
 {
     auto form = std::make_unique<TfrmDocDep>(DialogSupport::dialogOwner());
-    if (!form->load(pagePath))
-        prompts().message(form->windowTitle(), QLatin1String(DependencyErrorText), PromptIcon::Error, PromptButtons::Ok,
-                          form->parent());
-    form->exec();
+    const bool loaded = form->load(pagePath);
+    runReport(*form, loaded);
 }

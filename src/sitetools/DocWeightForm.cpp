@@ -1,8 +1,8 @@
 #include "sitetools/DocWeightForm.h"
 
 #include "authoring/DialogSupport.h"
-#include "platform/Prompts.h"
 #include "sitetools/DocReports.h"
+#include "sitetools/ReportDialogs.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,12 +90,7 @@ TfrmDocWeight::TfrmDocWeight(QWidget *owner) : QDialog(owner)
 
     auto *row = new QHBoxLayout;
     row->addStretch();
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAccessibleName(QStringLiteral("Close"));
-    btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(btnClose);
+    btnClose = addReportCloseButton(this, row);
     layout->addLayout(row);
 }
 
@@ -119,8 +114,6 @@ bool TfrmDocWeight::load(const QString &pagePath)
 void ExecuteDocWeight(const QString &pagePath)
 {
     auto form = std::make_unique<TfrmDocWeight>(DialogSupport::dialogOwner());
-    if (!form->load(pagePath))
-        prompts().message(form->windowTitle(), QLatin1String(DependencyErrorText), PromptIcon::Error, PromptButtons::Ok,
-                          form->parent());
-    form->exec();
+    const bool loaded = form->load(pagePath);
+    runReport(*form, loaded);
 }
