@@ -1,9 +1,10 @@
+#include "HtmlListChecks.h"
+#include "Shots.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
-#include "core/HtmlTokenizer.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
 #include "sitetools/SiteMapItemForm.h"
@@ -21,34 +22,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-
-namespace
-{
-
-// Problems of the list structure: anything but <li> directly in a <ul>, or lists and
-// items left open or closed out of order.
-QString listProblems(const QString &html)
-{
-    QStringList open;
-    for (const HtmlToken &t : HtmlTokenizer::tokenize(html)) {
-        const bool inList = !open.isEmpty() && open.last() == "ul";
-        if (t.type == HtmlToken::Text) {
-            if (inList && !html.mid(t.start, t.length()).trimmed().isEmpty())
-                return "text directly in a list";
-        } else if (t.type == HtmlToken::StartTag) {
-            if (inList && t.name != "li")
-                return "<" + t.name + "> directly in a list";
-            if (t.name == "ul" || t.name == "li")
-                open.append(t.name);
-        } else if (t.type == HtmlToken::EndTag && (t.name == "ul" || t.name == "li")) {
-            if (open.isEmpty() || open.takeLast() != t.name)
-                return "</" + t.name + "> out of order";
-        }
-    }
-    return open.isEmpty() ? QString() : "left open";
-}
-
-} // namespace
 
 class TestSiteMapWizard : public QObject, public MainWindowFixture
 {
@@ -226,12 +199,15 @@ void TestSiteMapWizard::fileOutputAndFailedWrite()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     scanTo(&form, m_root + "index.html");
+    QVERIFY(Shots::saveShot(&form, "sitemap-results.png"));
     form.btnNext->click();
+    QVERIFY(Shots::saveShot(&form, "sitemap-output-settings.png"));
     QVERIFY(form.rbOutputFile->isChecked());
     QCOMPARE(form.editOutputFile->text(), m_root + "sitemap.html");
     form.btnNext->click();
     QCOMPARE(form.currentPage(), 4);
     QCOMPARE(form.lblGenStatus->text(), QString("Generation Complete!"));
+    QVERIFY(Shots::saveShot(&form, "sitemap-written.png"));
     QVERIFY(form.lblResult->text().contains("saved to the following file"));
     QFile out(m_root + "sitemap.html");
     QVERIFY(out.open(QIODevice::ReadOnly));

@@ -1,7 +1,6 @@
 #include "sitetools/SiteMapOutput.h"
 
-#include "core/HtmlTokenizer.h"
-
+#include "HtmlListChecks.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -29,32 +28,6 @@ SiteMapNode page(int level, const QString &text, const QString &url, bool image 
     n.data.LinkText = text;
     n.data.LinkURL = url;
     return n;
-}
-
-// Whether every <ul> holds only <li> directly and every list and item is closed.
-QString listProblems(const QString &html)
-{
-    QStringList open;
-    for (const HtmlToken &t : HtmlTokenizer::tokenize(html)) {
-        const QString source = html.mid(t.start, t.length());
-        const bool inList = !open.isEmpty() && open.last() == "ul";
-        if (t.type == HtmlToken::Text) {
-            if (inList && !source.trimmed().isEmpty())
-                return "text directly in a list: " + source.trimmed();
-            continue;
-        }
-        if (t.type == HtmlToken::StartTag) {
-            if (inList && t.name != "li")
-                return "<" + t.name + "> directly in a list";
-            if (t.name == "ul" || t.name == "li")
-                open.append(t.name);
-        } else if (t.type == HtmlToken::EndTag && (t.name == "ul" || t.name == "li")) {
-            if (open.isEmpty() || open.last() != t.name)
-                return "</" + t.name + "> closes nothing open";
-            open.removeLast();
-        }
-    }
-    return open.isEmpty() ? QString() : "left open: " + open.join(",");
 }
 
 } // namespace
