@@ -10,6 +10,7 @@
 #include "app/SearchCommands.h"
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/StyleCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -345,6 +346,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterStyleCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
