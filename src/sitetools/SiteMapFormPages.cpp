@@ -1,3 +1,4 @@
+#include "authoring/ColorPickerButton.h"
 #include "sitetools/SiteMapFormParts.h"
 
 #include "authoring/DialogSupport.h"
@@ -79,70 +80,9 @@ const SiteMapFileChooser &SiteMapFormParts::chooser()
     return s_chooser ? *s_chooser : desktop;
 }
 
-namespace
-{
-
-QPixmap swatch(ColorValue color)
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(ColorValueToQColor(color));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 15, 11);
-    return pixmap;
-}
-
-} // namespace
-
 void setSiteMapFileChooser(const SiteMapFileChooser *c)
 {
     s_chooser = c;
-}
-// ---- MapColorButton -----------------------------------------------------------------------
-
-MapColorButton::MapColorButton(QWidget *parent) : QToolButton(parent)
-{
-    setPopupMode(QToolButton::InstantPopup);
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setMinimumWidth(80);
-    auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("None"), this, [this] { choose(NoMapColor); });
-    menu->addSeparator();
-    const std::pair<const char *, ColorValue> basics[] = {
-        {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000}, {"Olive", 0x008080},
-        {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},  {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
-        {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},  {"White", 0xFFFFFF}};
-    for (const auto &[name, value] : basics) {
-        const ColorValue v = value;
-        menu->addAction(QIcon(swatch(v)), QLatin1String(name), this, [this, v] { choose(v); });
-    }
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("More Colors..."), this, [this] {
-        const QColor picked = QColorDialog::getColor(ColorValueToQColor(m_color), this);
-        if (picked.isValid())
-            choose(QColorToColorValue(picked));
-    });
-    setMenu(menu);
-    setColor(NoMapColor);
-}
-
-void MapColorButton::setColor(ColorValue color)
-{
-    m_color = color;
-    if (color == NoMapColor) {
-        setIcon(QIcon());
-        setText(QStringLiteral("None"));
-    } else {
-        setIcon(QIcon(swatch(color)));
-        setText(QString());
-    }
-}
-
-void MapColorButton::choose(ColorValue color)
-{
-    setColor(color);
-    emit colorChosen(color);
 }
 
 QWidget *TfrmSiteMapMain::buildInformationPage()
@@ -374,11 +314,22 @@ QWidget *TfrmSiteMapMain::buildOutputSettingsPage()
     grpColors->setAccessibleName(QStringLiteral("Output Page Colors"));
     auto *colorForm = new QFormLayout(grpColors);
     auto picker = [this](const char *name, const QString &caption, ColorValue TMapProfile::*field) {
-        auto *button = new MapColorButton(grpColors);
+        TColorPickerButton::Options options;
+        options.defaultText = QStringLiteral("None");
+        options.customText = QStringLiteral("More Colors");
+        auto *button = new TColorPickerButton(options, grpColors);
         button->setObjectName(QLatin1String(name));
         button->setAccessibleName(caption);
-        connect(button, &MapColorButton::colorChosen, this, [this, field](ColorValue color) {
+        button->setMinimumWidth(80);
+        connect(button, &TColorPickerButton::colorPicked, this, [this, button, field](ColorValue color) {
+            setPickerColor(button, color);
             m_profile.*field = color;
+            setModified();
+            refreshPreview();
+        });
+        connect(button, &TColorPickerButton::defaultPicked, this, [this, button, field] {
+            setPickerColor(button, NoMapColor);
+            m_profile.*field = NoMapColor;
             setModified();
             refreshPreview();
         });

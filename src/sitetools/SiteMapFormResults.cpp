@@ -1,3 +1,4 @@
+#include "authoring/ColorPickerButton.h"
 #include "sitetools/SiteMapFormParts.h"
 
 #include "authoring/DialogSupport.h"
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
 
 using namespace SiteMapFormParts;
 
@@ -330,13 +332,26 @@ void TfrmSiteMapMain::insertInstructions()
         QApplication::clipboard()->setText(start + kCrLf + end);
 }
 
+void TfrmSiteMapMain::setPickerColor(TColorPickerButton *button, ColorValue color)
+{
+    button->setColor(color == NoMapColor ? ColorValues::None : color);
+    button->setText(color == NoMapColor ? QStringLiteral("None") : QString());
+}
+
 void TfrmSiteMapMain::resetColors()
 {
-    clrBackground->choose(ColorValues::White);
-    clrText->choose(ColorValues::Black);
-    clrLink->choose(ColorValues::Blue);
-    clrVisited->choose(ColorValues::Purple);
-    clrActive->choose(ColorValues::Red);
+    const std::tuple<TColorPickerButton *, ColorValue TMapProfile::*, ColorValue> defaults[] = {
+        {clrBackground, &TMapProfile::clrBackground, ColorValues::White},
+        {clrText, &TMapProfile::clrText, ColorValues::Black},
+        {clrLink, &TMapProfile::clrLink, ColorValues::Blue},
+        {clrVisited, &TMapProfile::clrVisited, ColorValues::Purple},
+        {clrActive, &TMapProfile::clrActive, ColorValues::Red}};
+    for (const auto &[button, field, color] : defaults) {
+        setPickerColor(button, color);
+        m_profile.*field = color;
+    }
+    setModified();
+    refreshPreview();
 }
 
 void TfrmSiteMapMain::refreshPreview()

@@ -1,3 +1,4 @@
+#include "authoring/ColorPickerButton.h"
 #include "sitetools/SiteMapFormParts.h"
 
 #include "authoring/DialogSupport.h"
@@ -406,11 +407,11 @@ void TfrmSiteMapMain::profileToControls()
         m_profile.OutputType = moutFile;
     // Every picker is set from its value, "None" included, so no earlier profile's
     // choice lingers.
-    clrBackground->setColor(p.clrBackground);
-    clrText->setColor(p.clrText);
-    clrLink->setColor(p.clrLink);
-    clrVisited->setColor(p.clrVisited);
-    clrActive->setColor(p.clrActive);
+    setPickerColor(clrBackground, p.clrBackground);
+    setPickerColor(clrText, p.clrText);
+    setPickerColor(clrLink, p.clrLink);
+    setPickerColor(clrVisited, p.clrVisited);
+    setPickerColor(clrActive, p.clrActive);
     (p.OutputFormat == mfmtList ? rbFormatList : rbFormatParagraph)->setChecked(true);
     updateOutputControls();
     m_loading = wasLoading;

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QToolButton>
 
 #include <functional>
 
@@ -28,25 +27,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SiteMapScanner;
-
-// A colour button with the entries "None" and "More Colors...".
-class MapColorButton : public QToolButton
-{
-    Q_OBJECT
-public:
-    explicit MapColorButton(QWidget *parent = nullptr);
-    ColorValue color() const { return m_color; }
-    // Shows the value without telling anyone (a profile being loaded).
-    void setColor(ColorValue color);
-    // The user's choice: shown and announced.
-    void choose(ColorValue color);
-
-signals:
-    void colorChosen(ColorValue color);
-
-private:
-    ColorValue m_color = NoMapColor;
-};
+class TColorPickerButton;
 
 // The file and folder questions the wizard asks; tests answer them without dialogs.
 struct SiteMapFileChooser {
@@ -136,11 +117,11 @@ public:
     QPushButton *btnOutputInsertBrowse = nullptr;
     QLabel *lblInsertHelp = nullptr;
     QGroupBox *grpColors = nullptr;
-    MapColorButton *clrBackground = nullptr;
-    MapColorButton *clrText = nullptr;
-    MapColorButton *clrLink = nullptr;
-    MapColorButton *clrVisited = nullptr;
-    MapColorButton *clrActive = nullptr;
+    TColorPickerButton *clrBackground = nullptr;
+    TColorPickerButton *clrText = nullptr;
+    TColorPickerButton *clrLink = nullptr;
+    TColorPickerButton *clrVisited = nullptr;
+    TColorPickerButton *clrActive = nullptr;
     QPushButton *btnResetColors = nullptr;
     QTextBrowser *htmlPreview = nullptr;
     QRadioButton *rbFormatList = nullptr;
@@ -219,6 +200,8 @@ private:
     void browseOutputFile(bool insert);
     void insertInstructions();
     void resetColors();
+    // Shows a profile colour on its picker: NoMapColor as the picker's "None".
+    static void setPickerColor(TColorPickerButton *button, ColorValue color);
     void refreshPreview();
 
     // Page 4.

@@ -1,10 +1,11 @@
 #include "HtmlListChecks.h"
-#include "Shots.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
+#include "authoring/ColorPickerButton.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
 #include "sitetools/SiteMapItemForm.h"
@@ -344,7 +345,7 @@ void TestSiteMapWizard::everyLoadSetsEveryPicker()
 
     TfrmSiteMapMain form(m_window.get());
     form.LoadMapProfile(first);
-    QCOMPARE(form.clrLink->color(), NoMapColor);
+    QCOMPARE(form.clrLink->color(), ColorValues::None);
     QCOMPARE(form.clrLink->text(), QString("None"));
     // An inserting profile shows where it will write.
     QVERIFY(!form.rbOutputInsert->isHidden());
