@@ -13,6 +13,7 @@
 #include "app/ItemCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SidePanelLists.h"
+#include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
 #include "app/WizardCommands.h"
@@ -130,6 +131,7 @@ public:
         }
     }
 
+    void createSiteMap(const QString &fileName) override { CreateSiteMap(commandHostFor(*m_form), fileName); }
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
@@ -369,6 +371,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterXhtmlCommands(*this);
     RegisterItemCommands(*this);
     RegisterDesignCommands(*this);
+    RegisterSiteReportCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
