@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/ProgramDialogCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/ViewController.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterProgramDialogCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -417,6 +419,13 @@ void TfrmTSEditor::selectWindowListDocument(const QString &fileName)
 bool TfrmTSEditor::visualPageAvailable() const
 {
     return pcEditor->isTabVisible(pcEditor->indexOf(tsEditDesign));
+}
+
+void TfrmTSEditor::applyViewTabVisibility()
+{
+    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
 }
 
 void TfrmTSEditor::showDocumentPanels(bool documentsOpen)
@@ -587,9 +596,7 @@ void TfrmTSEditor::FormActivate()
         m_documents->setActiveView(DocumentList::CodeView);
     }
 
-    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
+    applyViewTabVisibility();
 
     OpenStartupFiles();
     ShowTipOfTheDay(false, this);
