@@ -1,5 +1,6 @@
 #include "app/ProgramDialogCommands.h"
 
+#include "app/OpenWebForm.h"
 #include "app/PreferencesForm.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
@@ -17,6 +18,7 @@ namespace
 {
 constexpr int PreferencesCode = 20601;
 constexpr int DisplayPropertiesCode = 20699;
+constexpr int OpenFromWebCode = 20116;
 
 // The open document's highlighter read again (the script may have changed); the editor's
 // word wrap stays as it is.
@@ -67,6 +69,25 @@ void RunPreferencesCommand(TfrmTSEditor &window, const QString &pageName)
         editor->setWordWrap(wrap);
 }
 
+void OpenFromWeb(TfrmTSEditor &window)
+{
+    QString text;
+    QString address = QStringLiteral("http://");
+    DocumentList *documents = window.documents();
+    switch (OpenWebDialog(text, address, &window)) {
+    case OpenWebResult::Opened:
+        if (documents)
+            documents->DocumentNew(false, false, text, address, QString(), 0);
+        break;
+    case OpenWebResult::Saved:
+        if (documents)
+            documents->DocumentOpen(text, 0);
+        break;
+    case OpenWebResult::Cancelled:
+        break;
+    }
+}
+
 void RegisterProgramDialogCommands(TfrmTSEditor &window)
 {
     CommandDispatcher &dispatcher = window.dispatcher();
@@ -75,4 +96,5 @@ void RegisterProgramDialogCommands(TfrmTSEditor &window)
     dispatcher.registerHandler(DisplayPropertiesCode, [&window](const CommandInvocation &) {
         RunPreferencesCommand(window, QStringLiteral("tsHighlighting2"));
     });
+    dispatcher.registerHandler(OpenFromWebCode, [&window](const CommandInvocation &) { OpenFromWeb(window); });
 }

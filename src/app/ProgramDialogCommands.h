@@ -17,3 +17,6 @@ bool ShowPreferencesPage(TfrmTSEditor &window, const QString &pageName);
 // visual and preview tabs, the highlighter of the open document; the editor's word wrap is
 // left as it was.
 void RunPreferencesCommand(TfrmTSEditor &window, const QString &pageName);
+
+// File > Open From Web: a fetched page opens as a new document, a saved one from its file.
+void OpenFromWeb(TfrmTSEditor &window);
