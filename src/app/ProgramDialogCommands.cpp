@@ -4,6 +4,8 @@
 #include "app/PreferencesForm.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
+#include "core/DocumentText.h"
+#include "shell/AboutForm.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
@@ -19,6 +21,8 @@ namespace
 constexpr int PreferencesCode = 20601;
 constexpr int DisplayPropertiesCode = 20699;
 constexpr int OpenFromWebCode = 20116;
+constexpr int ContactCode = 20710;
+constexpr int AboutCode = 20712;
 
 // The open document's highlighter read again (the script may have changed); the editor's
 // word wrap stays as it is.
@@ -97,4 +101,8 @@ void RegisterProgramDialogCommands(TfrmTSEditor &window)
         RunPreferencesCommand(window, QStringLiteral("tsHighlighting2"));
     });
     dispatcher.registerHandler(OpenFromWebCode, [&window](const CommandInvocation &) { OpenFromWeb(window); });
+    dispatcher.registerHandler(ContactCode, [&window](const CommandInvocation &) { ShowContact(&window); });
+    dispatcher.registerHandler(AboutCode, [&window](const CommandInvocation &) {
+        ShowAbout(ProgramVersionText(), DocumentText::MakerWebAddress(), &window);
+    });
 }
