@@ -1,6 +1,7 @@
 #include "app/HighlightStyleForm.h"
 
 #include "app/CommandDialogs.h"
+#include "authoring/DialogSupport.h"
 #include "shell/ParserScript.h"
 
 #include <Qsci/qscilexer.h>
@@ -21,6 +22,8 @@
 
 namespace
 {
+
+using DialogSupport::named;
 
 // Scintilla numbers styles 0..127 for a lexer's own use (32..39 are its fixed ones).
 constexpr int LexerStyleCount = 128;
@@ -61,17 +64,11 @@ TfrmHighlightStyle::TfrmHighlightStyle(const ParserScriptEdit &script, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     auto *fontRow = new QHBoxLayout;
-    cboFont = new QFontComboBox;
-    cboFont->setObjectName(QStringLiteral("cboFont"));
-    cboFont->setAccessibleName(QStringLiteral("Font"));
+    cboFont = named(new QFontComboBox, "cboFont", QStringLiteral("Font"));
     cboFont->setFontFilters(QFontComboBox::MonospacedFonts);
-    spnFontSize = new QSpinBox;
-    spnFontSize->setObjectName(QStringLiteral("spnFontSize"));
-    spnFontSize->setAccessibleName(QStringLiteral("Font size"));
+    spnFontSize = named(new QSpinBox, "spnFontSize", QStringLiteral("Font size"));
     spnFontSize->setRange(6, 48);
-    btnPaper = new QPushButton;
-    btnPaper->setObjectName(QStringLiteral("btnPaper"));
-    btnPaper->setAccessibleName(QStringLiteral("Paper colour"));
+    btnPaper = named(new QPushButton, "btnPaper", QStringLiteral("Paper colour"));
     auto *fontLabel = new QLabel(QStringLiteral("&Font:"));
     fontLabel->setBuddy(cboFont);
     auto *sizeLabel = new QLabel(QStringLiteral("&Size:"));
@@ -91,18 +88,10 @@ TfrmHighlightStyle::TfrmHighlightStyle(const ParserScriptEdit &script, QWidget *
     stylesBox->setObjectName(QStringLiteral("grpStyles"));
     stylesBox->setAccessibleName(QStringLiteral("Styles"));
     auto *stylesLayout = new QGridLayout(stylesBox);
-    lstStyles = new QListWidget;
-    lstStyles->setObjectName(QStringLiteral("lstStyles"));
-    lstStyles->setAccessibleName(QStringLiteral("Styles"));
-    btnStyleColour = new QPushButton;
-    btnStyleColour->setObjectName(QStringLiteral("btnStyleColour"));
-    btnStyleColour->setAccessibleName(QStringLiteral("Style colour"));
-    chkBold = new QCheckBox(QStringLiteral("&Bold"));
-    chkBold->setObjectName(QStringLiteral("chkBold"));
-    chkBold->setAccessibleName(QStringLiteral("Bold"));
-    chkItalic = new QCheckBox(QStringLiteral("&Italic"));
-    chkItalic->setObjectName(QStringLiteral("chkItalic"));
-    chkItalic->setAccessibleName(QStringLiteral("Italic"));
+    lstStyles = named(new QListWidget, "lstStyles", QStringLiteral("Styles"));
+    btnStyleColour = named(new QPushButton, "btnStyleColour", QStringLiteral("Style colour"));
+    chkBold = named(new QCheckBox(QStringLiteral("&Bold")), "chkBold", QStringLiteral("Bold"));
+    chkItalic = named(new QCheckBox(QStringLiteral("&Italic")), "chkItalic", QStringLiteral("Italic"));
     stylesLayout->addWidget(lstStyles, 0, 0, 4, 1);
     stylesLayout->addWidget(new QLabel(QStringLiteral("Colour:")), 0, 1);
     stylesLayout->addWidget(btnStyleColour, 1, 1);
@@ -114,20 +103,14 @@ TfrmHighlightStyle::TfrmHighlightStyle(const ParserScriptEdit &script, QWidget *
     cssBox->setObjectName(QStringLiteral("grpEmbeddedCss"));
     cssBox->setAccessibleName(QStringLiteral("Style Sheets in Pages"));
     auto *cssLayout = new QVBoxLayout(cssBox);
-    lstEmbeddedCss = new QListWidget;
-    lstEmbeddedCss->setObjectName(QStringLiteral("lstEmbeddedCss"));
-    lstEmbeddedCss->setAccessibleName(QStringLiteral("Style sheet parts"));
-    btnCssColour = new QPushButton;
-    btnCssColour->setObjectName(QStringLiteral("btnCssColour"));
-    btnCssColour->setAccessibleName(QStringLiteral("Style sheet part colour"));
+    lstEmbeddedCss = named(new QListWidget, "lstEmbeddedCss", QStringLiteral("Style sheet parts"));
+    btnCssColour = named(new QPushButton, "btnCssColour", QStringLiteral("Style sheet part colour"));
     cssLayout->addWidget(lstEmbeddedCss);
     cssLayout->addWidget(btnCssColour);
     middle->addWidget(cssBox, 1);
     layout->addLayout(middle);
 
-    memoSample = new QsciScintilla;
-    memoSample->setObjectName(QStringLiteral("memoSample"));
-    memoSample->setAccessibleName(QStringLiteral("Sample"));
+    memoSample = named(new QsciScintilla, "memoSample", QStringLiteral("Sample"));
     memoSample->setText(sampleFor(m_script.lexerName()));
     memoSample->setReadOnly(true);
     memoSample->setMinimumHeight(160);

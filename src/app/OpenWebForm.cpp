@@ -34,6 +34,8 @@
 namespace
 {
 
+using DialogSupport::named;
+
 const QString UnableText = QStringLiteral("Unable to get document!");
 
 QString sizeText(qint64 bytes)
@@ -78,9 +80,7 @@ TfrmOpenWeb::TfrmOpenWeb(QWidget *owner) : QDialog(owner), m_network(new QNetwor
     auto *layout = new QVBoxLayout(this);
     auto *urlLabel =
         new QLabel(QStringLiteral("&URL to Open from the Web: (for example https://www.example.org/index.html)"));
-    txtUrl = new QLineEdit(QStringLiteral("http://"));
-    txtUrl->setObjectName(QStringLiteral("txtUrl"));
-    txtUrl->setAccessibleName(QStringLiteral("URL to Open from the Web"));
+    txtUrl = named(new QLineEdit(QStringLiteral("http://")), "txtUrl", QStringLiteral("URL to Open from the Web"));
     urlLabel->setBuddy(txtUrl);
     txtUrl->installEventFilter(this);
     layout->addWidget(urlLabel);
@@ -90,21 +90,13 @@ TfrmOpenWeb::TfrmOpenWeb(QWidget *owner) : QDialog(owner), m_network(new QNetwor
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    optOpen = new QRadioButton(QStringLiteral("&Open in Editor"));
-    optOpen->setObjectName(QStringLiteral("optOpen"));
-    optOpen->setAccessibleName(QStringLiteral("Open in Editor"));
+    optOpen = named(new QRadioButton(QStringLiteral("&Open in Editor")), "optOpen", QStringLiteral("Open in Editor"));
     optOpen->setChecked(true);
-    optSave = new QRadioButton(QStringLiteral("&Save to Disk"));
-    optSave->setObjectName(QStringLiteral("optSave"));
-    optSave->setAccessibleName(QStringLiteral("Save to Disk"));
+    optSave = named(new QRadioButton(QStringLiteral("&Save to Disk")), "optSave", QStringLiteral("Save to Disk"));
     lblLocalFile = new QLabel(QStringLiteral("&File:"));
-    txtLocalFile = new QLineEdit;
-    txtLocalFile->setObjectName(QStringLiteral("txtLocalFile"));
-    txtLocalFile->setAccessibleName(QStringLiteral("File"));
+    txtLocalFile = named(new QLineEdit, "txtLocalFile", QStringLiteral("File"));
     lblLocalFile->setBuddy(txtLocalFile);
-    btnBrowse = new QToolButton;
-    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-    btnBrowse->setAccessibleName(QStringLiteral("Browse for the file"));
+    btnBrowse = named(new QToolButton, "btnBrowse", QStringLiteral("Browse for the file"));
     btnBrowse->setText(QStringLiteral("..."));
     auto *modeGrid = new QGridLayout;
     modeGrid->addWidget(optOpen, 0, 0, 1, 3);
@@ -114,9 +106,8 @@ TfrmOpenWeb::TfrmOpenWeb(QWidget *owner) : QDialog(owner), m_network(new QNetwor
     modeGrid->addWidget(btnBrowse, 2, 2);
     layout->addLayout(modeGrid);
 
-    chkUseProxy = new QCheckBox(QStringLiteral("Use Proxy Server"));
-    chkUseProxy->setObjectName(QStringLiteral("chkUseProxy"));
-    chkUseProxy->setAccessibleName(QStringLiteral("Use Proxy Server"));
+    chkUseProxy =
+        named(new QCheckBox(QStringLiteral("Use Proxy Server")), "chkUseProxy", QStringLiteral("Use Proxy Server"));
     layout->addWidget(chkUseProxy);
     auto *proxyGrid = new QGridLayout;
     const struct {
@@ -145,12 +136,8 @@ TfrmOpenWeb::TfrmOpenWeb(QWidget *owner) : QDialog(owner), m_network(new QNetwor
     txtProxyPort->setText(QStringLiteral("80"));
     layout->addLayout(proxyGrid);
 
-    lblStatus = new QLabel;
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAccessibleName(QStringLiteral("Status"));
-    pbStatus = new QProgressBar;
-    pbStatus->setObjectName(QStringLiteral("pbStatus"));
-    pbStatus->setAccessibleName(QStringLiteral("Progress"));
+    lblStatus = named(new QLabel, "lblStatus", QStringLiteral("Status"));
+    pbStatus = named(new QProgressBar, "pbStatus", QStringLiteral("Progress"));
     pbStatus->hide();
     layout->addWidget(lblStatus);
     layout->addWidget(pbStatus);

@@ -41,18 +41,7 @@ const QString BrowserFilter = QStringLiteral("Applications (*.exe)|*");
 const QString ApplicationFilter = QStringLiteral("Applications (*.exe)|*|All Files (*.*)|*.*");
 const QString AreamarkFilter = QStringLiteral("Applications (*.exe)|*");
 
-QString plainCaption(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    return text.trimmed();
-}
-
-template <class W> W *named(W *widget, const char *name, const QString &accessibleName)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(plainCaption(accessibleName));
-    return widget;
-}
+using DialogSupport::named;
 
 QToolButton *browseButton(QWidget *parent, const char *name, const QString &accessibleName)
 {
@@ -129,7 +118,7 @@ TfrmPreferences::TfrmPreferences(QWidget *owner, const PreferencesHooks &hooks) 
                  {tsHighlighting2, "tsHighlighting2"}};
     for (const auto &p : pages) {
         p.page->setObjectName(QString::fromLatin1(p.name));
-        p.page->setAccessibleName(plainCaption(pcPreferences->tabText(pcPreferences->indexOf(p.page))));
+        p.page->setAccessibleName(pcPreferences->tabText(pcPreferences->indexOf(p.page)).remove(QLatin1Char('&')));
     }
 
     const DialogSupport::DialogButtons buttons = DialogSupport::addDialogButtons(this, layout);
@@ -161,61 +150,46 @@ QWidget *TfrmPreferences::buildGeneral()
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
 
-    auto *startup = group(QStringLiteral("&Application Startup"), "grpStartup");
-    auto *startupLayout = new QVBoxLayout(startup);
-    optOpenNone =
-        named(new QRadioButton(QStringLiteral("No Open Document")), "optOpenNone", QStringLiteral("No Open Document"));
-    optOpenNew =
-        named(new QRadioButton(QStringLiteral("Open New Document")), "optOpenNew", QStringLiteral("Open New Document"));
-    optOpenLast = named(new QRadioButton(QStringLiteral("Open Last Open Document")), "optOpenLast",
-                        QStringLiteral("Open Last Open Document"));
-    for (QRadioButton *option : {optOpenNone, optOpenNew, optOpenLast})
-        startupLayout->addWidget(option);
-    grid->addWidget(startup, 0, 0);
-
-    auto *resources = group(QStringLiteral("Resources Panel "), "grpResources");
-    auto *resourcesLayout = new QVBoxLayout(resources);
-    optResAuto = named(new QRadioButton(QStringLiteral("Auto Show and Hide (Slide out on mouseover)")), "optResAuto",
-                       QStringLiteral("Auto Show and Hide"));
-    optResDock = named(new QRadioButton(QStringLiteral("Pinned to left side")), "optResDock",
-                       QStringLiteral("Pinned to left side"));
-    optResMode = named(new QRadioButton(QStringLiteral("Remember the last state")), "optResMode",
-                       QStringLiteral("Remember the last state"));
-    optResPin1 = named(new QRadioButton(QStringLiteral("Pin to left on first slide out")), "optResPin1",
-                       QStringLiteral("Pin to left on first slide out"));
-    for (QRadioButton *option : {optResAuto, optResDock, optResMode, optResPin1})
-        resourcesLayout->addWidget(option);
-    grid->addWidget(resources, 1, 0);
-
-    auto *mouse = group(QStringLiteral("Mouse Action Slide In and Out "), "grpMouse");
-    auto *mouseLayout = new QVBoxLayout(mouse);
-    optResMouseOver =
-        named(new QRadioButton(QStringLiteral("On Mouse Over")), "optResMouseOver", QStringLiteral("On Mouse Over"));
-    optResMouseClick =
-        named(new QRadioButton(QStringLiteral("On Tab Click")), "optResMouseClick", QStringLiteral("On Tab Click"));
-    mouseLayout->addWidget(optResMouseOver);
-    mouseLayout->addWidget(optResMouseClick);
-    grid->addWidget(mouse, 2, 0);
-
-    auto *mode = group(QStringLiteral("Initial Document Mode"), "grpMode");
-    auto *modeLayout = new QVBoxLayout(mode);
-    optModeDesign = named(new QRadioButton(QStringLiteral("Visual Editor (WYSIWYG)")), "optModeDesign",
-                          QStringLiteral("Visual Editor (WYSIWYG)"));
-    optModeCoder = named(new QRadioButton(QStringLiteral("Code Editor (HTML)")), "optModeCoder",
-                         QStringLiteral("Code Editor (HTML)"));
-    modeLayout->addWidget(optModeDesign);
-    modeLayout->addWidget(optModeCoder);
-    grid->addWidget(mode, 0, 1);
-
-    auto *type = group(QStringLiteral("Initial Document Type"), "grpType");
-    auto *typeLayout = new QVBoxLayout(type);
-    optTypeHTML = named(new QRadioButton(QStringLiteral("HTML 4.01 Transitional")), "optTypeHTML",
-                        QStringLiteral("HTML 4.01 Transitional"));
-    optTypeXHTML =
-        named(new QRadioButton(QStringLiteral("XHTML 1.0 Strict")), "optTypeXHTML", QStringLiteral("XHTML 1.0 Strict"));
-    typeLayout->addWidget(optTypeHTML);
-    typeLayout->addWidget(optTypeXHTML);
-    grid->addWidget(type, 1, 1);
+    struct Option {
+        QRadioButton **button;
+        const char *name;
+        const char *caption;
+    };
+    // A titled group of choices, one under the other, placed in the page's grid.
+    const auto choices = [&](const char *title, const char *name, std::initializer_list<Option> options, int row,
+                             int column) {
+        auto *box = group(QString::fromLatin1(title), name);
+        auto *boxLayout = new QVBoxLayout(box);
+        for (const Option &option : options) {
+            const QString caption = QString::fromLatin1(option.caption);
+            *option.button = named(new QRadioButton(caption), option.name, caption);
+            boxLayout->addWidget(*option.button);
+        }
+        grid->addWidget(box, row, column);
+    };
+    choices("&Application Startup", "grpStartup",
+            {{&optOpenNone, "optOpenNone", "No Open Document"},
+             {&optOpenNew, "optOpenNew", "Open New Document"},
+             {&optOpenLast, "optOpenLast", "Open Last Open Document"}},
+            0, 0);
+    choices("Resources Panel ", "grpResources",
+            {{&optResAuto, "optResAuto", "Auto Show and Hide (Slide out on mouseover)"},
+             {&optResDock, "optResDock", "Pinned to left side"},
+             {&optResMode, "optResMode", "Remember the last state"},
+             {&optResPin1, "optResPin1", "Pin to left on first slide out"}},
+            1, 0);
+    choices("Mouse Action Slide In and Out ", "grpMouse",
+            {{&optResMouseOver, "optResMouseOver", "On Mouse Over"},
+             {&optResMouseClick, "optResMouseClick", "On Tab Click"}},
+            2, 0);
+    choices("Initial Document Mode", "grpMode",
+            {{&optModeDesign, "optModeDesign", "Visual Editor (WYSIWYG)"},
+             {&optModeCoder, "optModeCoder", "Code Editor (HTML)"}},
+            0, 1);
+    choices(
+        "Initial Document Type", "grpType",
+        {{&optTypeHTML, "optTypeHTML", "HTML 4.01 Transitional"}, {&optTypeXHTML, "optTypeXHTML", "XHTML 1.0 Strict"}},
+        1, 1);
 
     auto *proper = group(QStringLiteral("Proper Case Conversion"), "grpProperCase");
     auto *properLayout = new QGridLayout(proper);

@@ -55,7 +55,23 @@ bool isEscape(const QKeyEvent *event)
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+void EscapeReleaseDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (isEscape(event))
+        return; // closed when the key comes up
+    QDialog::keyPressEvent(event);
+}
+
+void EscapeReleaseDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (isEscape(event)) {
+        reject();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+TfrmAbout::TfrmAbout(QWidget *owner) : EscapeReleaseDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -147,23 +163,7 @@ bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmAbout::keyPressEvent(QKeyEvent *event)
-{
-    if (isEscape(event))
-        return; // closed when the key comes up
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmAbout::keyReleaseEvent(QKeyEvent *event)
-{
-    if (isEscape(event)) {
-        reject();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
-}
-
-TfrmContact::TfrmContact(QWidget *owner) : QDialog(owner)
+TfrmContact::TfrmContact(QWidget *owner) : EscapeReleaseDialog(owner)
 {
     setObjectName(QStringLiteral("frmContact"));
     setWindowTitle(QStringLiteral("E-Mail Addresses for Tessaline Software"));
@@ -218,22 +218,6 @@ bool TfrmContact::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TfrmContact::keyPressEvent(QKeyEvent *event)
-{
-    if (isEscape(event))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmContact::keyReleaseEvent(QKeyEvent *event)
-{
-    if (isEscape(event)) {
-        reject();
-        return;
-    }
-    QDialog::keyReleaseEvent(event);
 }
 
 void ShowAbout(const QString &version, const QString &webAddress, QWidget *owner)

@@ -15,7 +15,20 @@ QString ProgramVersionText();
 // the last line is the version, then an empty line.
 QStringList AboutCredits(const QString &version);
 
-class TfrmAbout : public QDialog
+// The two boxes close when Escape is released, not when it goes down.
+class EscapeReleaseDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+class TfrmAbout : public EscapeReleaseDialog
 {
     Q_OBJECT
 
@@ -35,15 +48,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     QString m_version;
     QString m_address;
 };
 
-class TfrmContact : public QDialog
+class TfrmContact : public EscapeReleaseDialog
 {
     Q_OBJECT
 
@@ -56,8 +67,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 // Plays the program's sound, then shows the About box modally.
