@@ -1,6 +1,6 @@
 #include "app/HighlightStyleForm.h"
 
-#include "app/CommandDialogs.h"
+#include "shell/CommandDialogs.h"
 #include "authoring/DialogSupport.h"
 #include "shell/ParserScript.h"
 

@@ -1,6 +1,6 @@
 #include "app/OpenWebForm.h"
 
-#include "app/CommandDialogs.h"
+#include "shell/CommandDialogs.h"
 #include "authoring/DialogSupport.h"
 #include "core/TextCodec.h"
 #include "core/WebPage.h"

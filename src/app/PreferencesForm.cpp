@@ -1,11 +1,11 @@
 #include "app/PreferencesForm.h"
 
-#include "app/CommandDialogs.h"
 #include "app/HighlightStyleForm.h"
 #include "authoring/DialogSupport.h"
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
 #include "shell/ParserScriptEdit.h"
@@ -98,6 +98,8 @@ TfrmPreferences::TfrmPreferences(QWidget *owner, const PreferencesHooks &hooks) 
 
     auto *layout = new QVBoxLayout(this);
     pcPreferences = named(new QTabWidget(this), "pcPreferences", QStringLiteral("Preference pages"));
+    // Every page's tab stays in sight: the dialog is made wide enough for all seven.
+    pcPreferences->setUsesScrollButtons(false);
     layout->addWidget(pcPreferences);
     pcPreferences->addTab(tsGeneral = buildGeneral(), QStringLiteral("&General"));
     pcPreferences->addTab(tsFiles = buildFiles(), QStringLiteral("&Files"));
@@ -227,7 +229,9 @@ QWidget *TfrmPreferences::buildGeneral()
         *b.box = named(new QCheckBox(caption), b.name, caption);
         checks->addWidget(*b.box);
     }
-    grid->addLayout(checks, 3, 0, 1, 2);
+    checks->addStretch();
+    grid->addLayout(checks, 0, 2, 3, 1);
+    grid->setRowStretch(3, 1);
 
     connect(optModeDesign, &QRadioButton::toggled, this, [this] { updateModeControls(); });
     connect(optModeCoder, &QRadioButton::toggled, this, [this] { updateModeControls(); });

@@ -2,29 +2,38 @@
 // Properties of the main window, its saving and cancelling, the locked controls without the
 // visual editor, the saved bar layouts and the highlighting styles.
 
+#include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/HighlightStyleForm.h"
+#include "app/OpenWebForm.h"
 #include "app/PreferencesForm.h"
 #include "app/tsEditorForm.h"
+#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
+#include "shell/AboutForm.h"
+#include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
+#include "shell/ParserScriptEdit.h"
 #include "shell/SynEditUtil.h"
 #include "shell/SynMemo.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace
@@ -54,6 +63,30 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Controls a screen reader announces by name: those without a text of their own and
+// without an accessible name.
+QStringList unnamedControls(const QWidget *window)
+{
+    QStringList unnamed;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        const auto *button = qobject_cast<const QAbstractButton *>(w);
+        const bool control = button || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+                             qobject_cast<const QListWidget *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+                             qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTabWidget *>(w) ||
+                             qobject_cast<const QsciScintilla *>(w);
+        if (!control || (button && !button->text().isEmpty()) || !w->accessibleName().isEmpty())
+            continue;
+        if (qobject_cast<const QComboBox *>(w->parentWidget()) ||
+            qobject_cast<const QAbstractSpinBox *>(w->parentWidget()) ||
+            qobject_cast<const QTabBar *>(w->parentWidget()))
+            continue; // the inner parts of a drop-down, a spin box or a tab bar
+        unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    }
+    return unnamed;
 }
 
 QString iniValue(const char *section, const char *key)
@@ -151,6 +184,39 @@ private slots:
         QVERIFY(!DefaultWordWrap);
         QCOMPARE(iniValue("Browsers", "BrowserDes0"), QStringLiteral("Firefox"));
         QCOMPARE(AppSettings->BrowserDes().at(0), QStringLiteral("Firefox"));
+    }
+
+    void hidingTheVisualTabLeavesTheVisualView()
+    {
+        EditorViewFactories factories;
+        factories.design = [](QWidget *page) {
+            auto *view = new QWidget(page);
+            new FakeVisualEditor(view);
+            return view;
+        };
+        AppSettings->setSwitchAlertDontShow(true);
+        AppSettings->setSwitchSave(false);
+        auto window = makeWindow({}, factories);
+        QVERIFY(window);
+        newBlank(window.get());
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        QTRY_COMPARE(window->ActiveView(), int(DocumentList::VisualView));
+        const int visualTab = window->pcEditor->indexOf(window->tsEditDesign);
+        QVERIFY(window->pcEditor->isTabVisible(visualTab));
+
+        throughItem(window.get(), "miPreferences", [](TfrmPreferences *form) {
+            form->optModeCoder->setChecked(true);
+            QVERIFY(form->chkHideVisualTab->isEnabled());
+            form->chkHideVisualTab->setChecked(true);
+            form->chkHidePreview->setChecked(true);
+            form->btnOK->click();
+        });
+        QTRY_COMPARE(window->ActiveView(), int(DocumentList::CodeView));
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QVERIFY(!window->pcEditor->isTabVisible(visualTab));
+        QVERIFY(!window->pcEditor->isTabVisible(window->pcEditor->indexOf(window->tsEditPreview)));
+        QCOMPARE(iniValue("General", "RememberDocMode"), QStringLiteral("1"));
+        QCOMPARE(iniValue("General", "NoVisualTab"), QStringLiteral("1"));
     }
 
     void switchAlertBoxShowsTheInvertedKey()
@@ -253,6 +319,61 @@ private slots:
         QVERIFY(!QFile::exists(m_home + QStringLiteral("/Plain.tb")));
         QCOMPARE(form.lstToolbars->count(), 1);
         form.reject();
+    }
+
+    void dialogsShowTextsAndNames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("page");
+        for (const char *page :
+             {"tsGeneral", "tsFiles", "tsTesting", "tsApps", "tsDirs", "tsToolbars", "tsHighlighting2"})
+            QTest::newRow(page) << "preferences" << page;
+        QTest::newRow("highlighting styles") << "styles"
+                                             << "";
+        QTest::newRow("open from web") << "openweb"
+                                       << "";
+        QTest::newRow("about") << "about"
+                               << "";
+        QTest::newRow("contact") << "contact"
+                                 << "";
+    }
+    void dialogsShowTextsAndNames()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, page);
+        AppSettings->setPlayAppSounds(false);
+        std::unique_ptr<QDialog> window;
+        ParserScriptEdit script;
+        QVERIFY(script.load(ParserScriptFile(QStringLiteral("html.tsm"))));
+        if (dialog == QLatin1String("preferences")) {
+            auto form = std::make_unique<TfrmPreferences>();
+            form->setStartPage(page);
+            window = std::move(form);
+        } else if (dialog == QLatin1String("styles")) {
+            window = std::make_unique<TfrmHighlightStyle>(script);
+        } else if (dialog == QLatin1String("openweb")) {
+            auto form = std::make_unique<TfrmOpenWeb>();
+            form->optSave->setChecked(true);
+            form->chkUseProxy->setChecked(true);
+            window = std::move(form);
+        } else if (dialog == QLatin1String("about")) {
+            auto about = std::make_unique<TfrmAbout>();
+            about->setVersion(ProgramVersionText());
+            window = std::move(about);
+        } else {
+            window = std::make_unique<TfrmContact>();
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(!window->accessibleName().isEmpty());
+        const QStringList unnamed = unnamedControls(window.get());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        // The About box places its controls on its picture; the others lay theirs out.
+        const QStringList clipped = LayoutProbes::clippedControls(window.get(), dialog == QLatin1String("about")
+                                                                                    ? LayoutProbes::Heights::Text
+                                                                                    : LayoutProbes::Heights::SizeHint);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        QVERIFY(Shots::saveShot(window.get(), QStringLiteral("dialog-") + dialog + page + QStringLiteral(".png")));
     }
 
     void highlightingColourAppliesAtOnceAndLasts()
