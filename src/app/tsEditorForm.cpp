@@ -9,6 +9,7 @@
 #include "app/InsertFormatCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/UploadCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterUploadCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
