@@ -148,6 +148,9 @@ private:
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
         if (!line.isEmpty())
             self->m_lastLine = line;
+        // "234": the server accepted AUTH; curl goes on only once the TLS handshake succeeded.
+        if (line.startsWith(QLatin1String("234 ")))
+            self->m_encrypted = true;
         return 0;
     }
 
@@ -220,10 +223,8 @@ private:
         long code = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
         reply.code = int(code);
-        const curl_tlssessioninfo *tls = nullptr;
-        if (curl_easy_getinfo(m_curl, CURLINFO_TLS_SSL_PTR, &tls) == CURLE_OK && tls)
-            reply.encrypted = tls->backend != CURLSSLBACKEND_NONE && tls->internals != nullptr;
         reply.ok = result == CURLE_OK;
+        reply.encrypted = reply.ok && m_encrypted;
         if (reply.ok)
             return reply;
         if (result == CURLE_ABORTED_BY_CALLBACK && m_cancelled->load()) {
@@ -247,6 +248,7 @@ private:
 
     void close()
     {
+        m_encrypted = false;
         if (m_curl) {
             curl_easy_cleanup(m_curl);
             m_curl = nullptr;
@@ -257,6 +259,7 @@ private:
     CURL *m_curl = nullptr;
     QString m_lastLine;
     bool m_uploading = false;
+    bool m_encrypted = false; // the control connection of the open connection
     curl_off_t m_lastSent = -1;
 };
 

@@ -91,6 +91,15 @@ def main():
     LoggingHandler.authorizer = authorizer
     LoggingHandler.passive_ports = None
     if args.tls:
+        from pyftpdlib.handlers import TLS_DTPHandler
+
+        class AcceptingDTPHandler(TLS_DTPHandler):
+            # pyftpdlib 1.5.7 drops a data connection whose TLS handshake starts before
+            # the transfer command, as curl's does (fixed upstream in pyftpdlib #612).
+            def readable(self):
+                return self._ssl_accepting or super().readable()
+
+        LoggingHandler.dtp_handler = AcceptingDTPHandler
         cert, key = make_certificates(args.tls)
         LoggingHandler.certfile = cert
         LoggingHandler.keyfile = key
