@@ -8,7 +8,9 @@
 
 #include <array>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace HtmlCompression
 {
@@ -27,7 +29,7 @@ struct Segment {
     Kind kind = Kind::Text;
     qsizetype begin = 0;
     qsizetype end = 0; // one past the last byte
-    QByteArray name;   // lower-case tag name ("!doctype" for declarations)
+    std::string name;  // lower-case tag name ("!doctype" for declarations); short ones stay off the heap
     bool closing = false;
 };
 
@@ -67,7 +69,7 @@ bool startsWithLower(const QByteArray &text, qsizetype pos, std::string_view pat
     return true;
 }
 
-bool isProtectedName(const QByteArray &name)
+bool isProtectedName(const std::string &name)
 {
     return name == "pre" || name == "textarea" || name == "script" || name == "style";
 }
@@ -97,9 +99,9 @@ qsizetype tagEnd(const QByteArray &text, qsizetype pos)
 
 // The end of a protected element whose start tag ends at from: one past the ">" of its
 // end tag, or the end of the text when it is never closed.
-qsizetype protectedEnd(const QByteArray &text, qsizetype from, const QByteArray &name)
+qsizetype protectedEnd(const QByteArray &text, qsizetype from, const std::string &name)
 {
-    const std::string closing = "</" + name.toStdString();
+    const std::string closing = "</" + name;
     for (qsizetype i = from; i < text.size(); ++i) {
         if (text.at(i) != '<' || !startsWithLower(text, i, closing))
             continue;
@@ -153,7 +155,7 @@ QList<Segment> lex(const QByteArray &text)
         qsizetype nameEnd = nameStart + (declaration ? 1 : 0);
         while (nameEnd < size && isNameChar(text.at(nameEnd)))
             ++nameEnd;
-        QByteArray name = text.mid(nameStart, nameEnd - nameStart);
+        std::string name(text.constData() + nameStart, size_t(nameEnd - nameStart));
         for (char &c : name)
             c = lower(c);
         const qsizetype end = tagEnd(text, pos);
@@ -181,7 +183,8 @@ Side sideOf(const QList<Segment> &segments, qsizetype index)
     if (index < 0 || index >= segments.size())
         return Side::Block; // the start or the end of the page
     const Segment &segment = segments.at(index);
-    if ((segment.kind == Kind::Tag || segment.kind == Kind::Protected) && isBlockTag(segment.name))
+    if ((segment.kind == Kind::Tag || segment.kind == Kind::Protected) &&
+        isBlockTag(QByteArray::fromRawData(segment.name.data(), qsizetype(segment.name.size()))))
         return Side::Block;
     return Side::Inline;
 }
@@ -210,7 +213,7 @@ QByteArray rewriteRuns(const QByteArray &text, const QList<Segment> &segments, I
                 ++j;
             const Side before = i == segment.begin ? sideOf(segments, s - 1) : Side::Text;
             const Side after = j == segment.end ? sideOf(segments, s + 1) : Side::Text;
-            out.append(decide(text.mid(i, j - i), before, after));
+            out.append(decide(QByteArrayView(text.constData() + i, j - i), before, after));
             i = j;
         }
     }
@@ -231,15 +234,15 @@ QByteArray replaceWholeTags(const QByteArray &text,
         const char *replacement = nullptr;
         if (segment.kind == Kind::Tag) {
             for (const auto &[name, shortName] : map) {
-                if (segment.name != QByteArray(name.data(), qsizetype(name.size())))
+                if (segment.name != name)
                     continue;
                 if (!segment.closing) {
                     const bool bare = segment.end - segment.begin == qsizetype(name.size()) + 2;
-                    open[segment.name].append(bare);
+                    open[QByteArray::fromStdString(segment.name)].append(bare);
                     if (bare)
                         replacement = shortName;
                 } else {
-                    QList<bool> &stack = open[segment.name];
+                    QList<bool> &stack = open[QByteArray::fromStdString(segment.name)];
                     const bool replaced = !stack.isEmpty() && stack.takeLast();
                     const bool bare = segment.end - segment.begin == qsizetype(name.size()) + 3;
                     if (replaced && bare)
@@ -300,6 +303,14 @@ QByteArray unquoteTag(const QByteArray &tag)
     return out;
 }
 
+bool containsWebbot(const QByteArray &text)
+{
+    for (qsizetype at = text.indexOf("<!--"); at >= 0; at = text.indexOf("<!--", at + 4))
+        if (startsWithLower(text, at, "<!--webbot"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool isBlockTag(const QByteArray &lowerName)
@@ -313,11 +324,8 @@ bool isBlockTag(const QByteArray &lowerName)
         "center",   "frameset", "frame",    "noframes",   "article",    "aside",   "header", "footer",   "nav",
         "section",  "main",     "figure",   "figcaption", "details",    "summary", "option", "optgroup", "param",
     };
-    const std::string_view name(lowerName.constData(), size_t(lowerName.size()));
-    for (std::string_view candidate : names)
-        if (candidate == name)
-            return true;
-    return false;
+    static const std::unordered_set<std::string_view> set(names.begin(), names.end());
+    return set.count(std::string_view(lowerName.constData(), size_t(lowerName.size()))) > 0;
 }
 
 QByteArray removeRedundantQuotes(const QByteArray &html)
@@ -327,8 +335,8 @@ QByteArray removeRedundantQuotes(const QByteArray &html)
     out.reserve(html.size());
     for (const Segment &segment : segments) {
         const QByteArray piece = html.mid(segment.begin, segment.end - segment.begin);
-        const bool startTag = segment.kind == Kind::Tag && !segment.closing && !segment.name.startsWith('!') &&
-                              !segment.name.startsWith('?');
+        const bool startTag = segment.kind == Kind::Tag && !segment.closing && !segment.name.empty() &&
+                              segment.name.front() != '!' && segment.name.front() != '?';
         out.append(startTag ? unquoteTag(piece) : piece);
     }
     return out;
@@ -337,7 +345,7 @@ QByteArray removeRedundantQuotes(const QByteArray &html)
 QByteArray removeLineBreaks(const QByteArray &html, bool removeWebbots)
 {
     QByteArray text = html;
-    if (removeWebbots) {
+    if (removeWebbots && containsWebbot(text)) {
         const QList<Segment> segments = lex(text);
         QByteArray out;
         out.reserve(text.size());
@@ -349,12 +357,12 @@ QByteArray removeLineBreaks(const QByteArray &html, bool removeWebbots)
         text = out;
     }
     const QList<Segment> segments = lex(text);
-    return rewriteRuns(text, segments, isSpace, [](const QByteArray &run, Side before, Side after) -> QByteArray {
+    return rewriteRuns(text, segments, isSpace, [](QByteArrayView run, Side before, Side after) -> QByteArrayView {
         if (!run.contains('\r') && !run.contains('\n'))
             return run;
         if (before == Side::Block || after == Side::Block)
             return {};
-        return QByteArrayLiteral(" ");
+        return " ";
     });
 }
 
@@ -416,10 +424,10 @@ QByteArray collapseSpaces(const QByteArray &html)
         moved.end = tagged.size();
         shifted.append(moved);
     }
-    return rewriteRuns(tagged, shifted, isBlank, [](const QByteArray &run, Side before, Side after) -> QByteArray {
+    return rewriteRuns(tagged, shifted, isBlank, [](QByteArrayView run, Side before, Side after) -> QByteArrayView {
         if (before == Side::Block || after == Side::Block)
             return {};
-        return run.size() > 1 ? QByteArrayLiteral(" ") : run;
+        return run.size() > 1 ? QByteArrayView(" ") : run;
     });
 }
 
