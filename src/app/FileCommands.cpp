@@ -1,11 +1,11 @@
 #include "app/FileCommands.h"
 
-#include "app/CommandDialogs.h"
 #include "app/tsEditorForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/GeneralHelpers.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/RecentFiles.h"

@@ -1,6 +1,5 @@
 #include "app/InsertFormatCommands.h"
 
-#include "app/CommandDialogs.h"
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
 #include "authoring/HTMLUtils.h"
@@ -11,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/ColorValue.h"
+#include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/SynMemo.h"
@@ -209,6 +209,11 @@ void viewCommand(const CommandHost &host, const CommandInvocation &command)
 }
 
 } // namespace
+
+void InsertHeadItem(const CommandHost &host, const HeadItemMarkup &head)
+{
+    insertInHead(host, head);
+}
 
 QString PickHtmlColor(const CommandHost &host, const QString &initialColorText)
 {

@@ -9,6 +9,7 @@
 #include "app/InsertFormatCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/StyleCommands.h"
 #include "app/UploadCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
@@ -344,6 +345,7 @@ void TfrmTSEditor::wireDispatcher()
     registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterStyleCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);

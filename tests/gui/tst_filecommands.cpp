@@ -8,10 +8,10 @@
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
