@@ -215,8 +215,17 @@ bool SaveProfile(const ServerProfile &profile, const QString &oldName, QString *
     }
     if (!writeAll(profile, error))
         return false;
-    if (renamed)
+    if (renamed) {
+        // An old scrambled password not yet moved to a keyring goes along with its profile.
+        const QString legacy = ReadProfileValue(oldName, QString::fromLatin1(PasswordValue));
+        if (!legacy.isEmpty() && !WriteProfileValue(profile.name, QString::fromLatin1(PasswordValue), legacy)) {
+            if (error)
+                *error = QStringLiteral("The server profile \"%1\" could not be renamed.").arg(oldName);
+            store().deleteKey(profileKey(profile.name));
+            return false;
+        }
         store().deleteKey(profileKey(oldName));
+    }
     return true;
 }
 

@@ -5,7 +5,6 @@ Prints "PORT <n>" once it listens, logs every command it receives (the password 
 PASS left out) to --log, and stops when its standard input closes.
 """
 import argparse
-import datetime
 import os
 import sys
 import threading
@@ -19,38 +18,27 @@ def make_certificates(folder):
     """A CA and a server certificate for 127.0.0.1 signed by it; returns (cert, key)."""
     from OpenSSL import crypto
 
-    def key_pair():
+    def certificate(serial, name, issuer, issuer_key, extensions):
         key = crypto.PKey()
         key.generate_key(crypto.TYPE_RSA, 2048)
-        return key
+        cert = crypto.X509()
+        cert.set_version(2)
+        cert.set_serial_number(serial)
+        cert.get_subject().CN = name
+        cert.gmtime_adj_notBefore(-3600)
+        cert.gmtime_adj_notAfter(86400)
+        cert.set_issuer(issuer.get_subject() if issuer else cert.get_subject())
+        cert.set_pubkey(key)
+        cert.add_extensions([crypto.X509Extension(*e) for e in extensions])
+        cert.sign(issuer_key or key, "sha256")
+        return cert, key
 
-    now = 0
-    ca_key = key_pair()
-    ca = crypto.X509()
-    ca.set_version(2)
-    ca.set_serial_number(1)
-    ca.get_subject().CN = "Upload Test CA"
-    ca.gmtime_adj_notBefore(now - 3600)
-    ca.gmtime_adj_notAfter(86400)
-    ca.set_issuer(ca.get_subject())
-    ca.set_pubkey(ca_key)
-    ca.add_extensions([crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-                       crypto.X509Extension(b"keyUsage", True, b"keyCertSign, cRLSign")])
-    ca.sign(ca_key, "sha256")
-
-    server_key = key_pair()
-    server = crypto.X509()
-    server.set_version(2)
-    server.set_serial_number(2)
-    server.get_subject().CN = "127.0.0.1"
-    server.gmtime_adj_notBefore(now - 3600)
-    server.gmtime_adj_notAfter(86400)
-    server.set_issuer(ca.get_subject())
-    server.set_pubkey(server_key)
-    server.add_extensions([crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
-                           crypto.X509Extension(b"extendedKeyUsage", False, b"serverAuth")])
-    server.sign(ca_key, "sha256")
-
+    ca, ca_key = certificate(1, "Upload Test CA", None, None,
+                             [(b"basicConstraints", True, b"CA:TRUE"),
+                              (b"keyUsage", True, b"keyCertSign, cRLSign")])
+    server, server_key = certificate(2, "127.0.0.1", ca, ca_key,
+                                     [(b"subjectAltName", False, b"IP:127.0.0.1"),
+                                      (b"extendedKeyUsage", False, b"serverAuth")])
     with open(os.path.join(folder, "ca.pem"), "wb") as f:
         f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, ca))
     cert = os.path.join(folder, "server.pem")

@@ -184,6 +184,16 @@ private slots:
         QCOMPARE(ReadProfileValue("Old", "Password"), stored);
     }
 
+    void renameKeepsAnOldPassword()
+    {
+        QVERIFY(SaveProfile(profile("Old")));
+        const QString stored = EncodeBase64(ScramblePassword("pass"));
+        QVERIFY(WriteProfileValue("Old", "Password", stored));
+        QVERIFY(SaveProfile(profile("Renamed"), "Old"));
+        QCOMPARE(profileNames(), QStringList{"Renamed"});
+        QCOMPARE(ReadProfileValue("Renamed", "Password"), stored);
+    }
+
     void nothingWrittenWithoutKeyring()
     {
         QVERIFY(SaveProfile(profile("New")));
