@@ -500,8 +500,8 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight",
-                             "miDocumentDepend", "miServerConfig"})
+    for (const char *name :
+         {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight", "miDocumentDepend"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

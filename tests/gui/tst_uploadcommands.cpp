@@ -12,12 +12,14 @@
 #include "shell/DocumentList.h"
 #include "sitetools/ServerConfigForm.h"
 #include "sitetools/ServerProfiles.h"
+#include "sitetools/UploadFileForm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTcpServer>
 
 using namespace ServerProfiles;
 
@@ -255,6 +257,7 @@ private slots:
             QCOMPARE(commandDescription(profiles.at(0)), QStringLiteral("Home"));
             QCOMPARE(commandDescription(profiles.at(1)), QStringLiteral("Office"));
             QCOMPARE(menu->actions().last()->objectName(), QStringLiteral("miServerConfig"));
+            QVERIFY(menu->actions().last()->isEnabled());
             QVERIFY(menu->actions().at(menu->actions().size() - 2)->isSeparator());
         }
         QMenu *homeMenu = profileMenus(menu).at(0)->menu();
@@ -286,6 +289,51 @@ private slots:
         QCOMPARE(m_prompts.messages().size(), 2);
         QCOMPARE(m_prompts.messages().at(1).text, QStringLiteral("Please save the file before trying to upload."));
         window->documents()->DocumentCloseAll();
+    }
+
+    void uploadAsksForThePasswordWithoutKeyring_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("declined") << false;
+        QTest::newRow("given") << true;
+    }
+    void uploadAsksForThePasswordWithoutKeyring()
+    {
+        QFETCH(bool, given);
+        // A port nothing listens on: a given password leads to a refused connection.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        ServerProfile profile;
+        profile.name = "Home";
+        profile.userName = "webmaster";
+        profile.host = "127.0.0.1";
+        profile.port = QString::number(port);
+        QVERIFY(SaveProfile(profile));
+        m_prompts.queueInput(given, "typed");
+        TfrmUploadFile form;
+        form.setFiles({writeTestFile("page.html", "x")});
+        form.setProfile("Home");
+        form.setRemoteFolder("web");
+        form.show();
+        QCOMPARE(m_prompts.inputs().size(), 0);
+        QTRY_COMPARE(m_prompts.inputs().size(), 1);
+        const InputRequest &request = m_prompts.inputs().at(0);
+        QVERIFY(request.secret);
+        QVERIFY(request.prompt.startsWith("The desktop keyring is not available, so the password of the server "
+                                          "profile \"Home\" is not stored"));
+        QVERIFY(request.prompt.endsWith("Password for webmaster on 127.0.0.1:"));
+        if (!given) {
+            QTRY_VERIFY(!form.isVisible());
+            QVERIFY(m_prompts.messages().isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(form.session()->finished(), 20000);
+        QCOMPARE(form.session()->state(), UploadSession::State::Failed);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().at(0).text.startsWith("Error "));
+        QVERIFY(form.isVisible()); // stays until the user closes it
     }
 
     void uploadTakesTheActiveDocument()
