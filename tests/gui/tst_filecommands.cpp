@@ -500,8 +500,7 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name :
-         {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight", "miDocumentDepend"})
+    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miQuickStart"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -3,17 +3,21 @@
 // either changing the page or disabled, the head items, colours, and the visual view's
 // own editing commands through a stand-in visual editor.
 
+#include "InsertDialogProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/CommandHost.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/tsEditorForm.h"
 #include "authoring/CSSNewItemForm.h"
 #include "authoring/CSSWizardForm.h"
 #include "authoring/CommentForm.h"
 #include "authoring/EMailForm.h"
+#include "authoring/FolderBrowser.h"
+#include "authoring/ImageForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
 #include "authoring/PageTransForm.h"
@@ -35,6 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,6 +78,15 @@ void confirmAnyLinkDialog(QWidget *dialog)
     } else if (auto *target = dynamic_cast<TfrmInsertTarget *>(dialog)) {
         target->txtTarget->setText(QStringLiteral("top"));
         target->btnOk->click();
+    } else if (auto *image = dynamic_cast<TfrmImage *>(dialog)) {
+        // A picture in the working folder, so no copy is offered.
+        const QString picture = QDir(WorkingFolder).filePath(QStringLiteral("dot.png"));
+        QImage dot(2, 2, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        QVERIFY(dot.save(picture));
+        image->browser->setFolder(WorkingFolder);
+        QVERIFY(QTest::qWaitFor([&] { return image->browser->selectFile(picture); }));
+        image->btnOK->click();
     }
 }
 
@@ -367,8 +382,10 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     }
 
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
-    if (code == 20401 || code == 20410 || code == 20445)
+    if (code == 20401 || code == 20402 || code == 20410 || code == 20445)
         whenModalShown(confirmAnyLinkDialog);
+    else if (IsInsertDialogCode(code))
+        whenModalShown(confirmAnyInsertDialog);
     if (code == 20405 || code == 20444 || code == 20446 || code == 20447 || code == 20448 || code == 20451)
         whenModalShown(confirmAnyStyleDialog);
     if (name.isEmpty()) {
