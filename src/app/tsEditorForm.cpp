@@ -17,6 +17,7 @@
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
+#include "app/UploadCommands.h"
 #include "app/WizardCommands.h"
 #include "sitetools/QuickStart.h"
 #include "app/ViewController.h"
@@ -374,6 +375,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterDesignCommands(*this);
     RegisterSiteReportCommands(*this);
     RegisterProgramDialogCommands(*this);
+    RegisterUploadCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

@@ -32,6 +32,8 @@ struct InputRequest {
     QString prompt;
     QString initialText;
     QPointer<QObject> owner;
+    // The typed text is masked (a password).
+    bool secret = false;
 };
 
 struct InputAnswer {

@@ -113,8 +113,9 @@ PromptAnswer WidgetPrompts::messageBox(const MessageRequest &request)
 InputAnswer WidgetPrompts::inputBox(const InputRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(ownerWidget(request.owner), request.caption, request.prompt,
-                                               QLineEdit::Normal, request.initialText, &ok);
+    const QString text =
+        QInputDialog::getText(ownerWidget(request.owner), request.caption, request.prompt,
+                              request.secret ? QLineEdit::Password : QLineEdit::Normal, request.initialText, &ok);
     return ok ? InputAnswer{true, text} : InputAnswer{false, request.initialText};
 }
 

@@ -500,7 +500,7 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"miPrintPreview", "miServerConfig"})
+    for (const char *name : {"miPrintPreview"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -1,0 +1,299 @@
+#include "sitetools/ServerProfiles.h"
+
+#include "platform/Keyring.h"
+#include "platform/RegistryStore.h"
+
+#include <QRegularExpression>
+
+namespace ServerProfiles
+{
+namespace
+{
+
+constexpr quint16 StartKey = 0x5A3E;
+constexpr quint16 Multiplier = 0x6D2F;
+constexpr quint16 Addend = 0x3E71;
+// More folders than anyone types into a menu; a larger count is a damaged value.
+constexpr int MaxFolders = 1000;
+
+const char PasswordValue[] = "Password";
+
+RegistryStore store()
+{
+    return RegistryStore(RegistryStore::CurrentUser);
+}
+
+quint16 nextKey(quint16 key, quint8 scrambled)
+{
+    return quint16((quint32(scrambled) + key) * Multiplier + Addend);
+}
+
+bool writeValue(const QString &profile, const char *name, const QString &text, QString *error)
+{
+    if (WriteProfileValue(profile, QString::fromLatin1(name), text))
+        return true;
+    if (error)
+        *error = QStringLiteral("The value %1 of the server profile \"%2\" could not be written to %3.")
+                     .arg(QString::fromLatin1(name), profile, RegistryStore::hiveFileName(RegistryStore::CurrentUser));
+    return false;
+}
+
+// Writes every value of the profile under its name and removes folder values past the count.
+bool writeAll(const ServerProfile &profile, QString *error)
+{
+    const QString &name = profile.name;
+    if (!writeValue(name, "Username", profile.userName, error) || !writeValue(name, "Host", profile.host, error) ||
+        !writeValue(name, "Port", profile.port, error) ||
+        !writeValue(name, "Passive", profile.passive ? QStringLiteral("yes") : QStringLiteral("no"), error) ||
+        !writeValue(name, "AllowPlain", profile.allowPlain ? QStringLiteral("yes") : QStringLiteral("no"), error) ||
+        !writeValue(name, "DirCount", QString::number(profile.folders.size()), error))
+        return false;
+    for (int i = 0; i < profile.folders.size(); ++i)
+        if (!writeValue(name, ("Dir" + QByteArray::number(i)).constData(), profile.folders.at(i), error))
+            return false;
+    RegistryStore registry = store();
+    static const QRegularExpression dirValue(QStringLiteral("^dir(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QString key = profileKey(name);
+    const QStringList names = registry.valueNames(key);
+    for (const QString &value : names) {
+        const QRegularExpressionMatch match = dirValue.match(value);
+        if (match.hasMatch() && match.captured(1).toLongLong() >= profile.folders.size())
+            registry.deleteValue(key, value);
+    }
+    return true;
+}
+
+} // namespace
+
+QString profilesKey()
+{
+    return QStringLiteral("Software\\Tessaline Software\\Tessaline HTML Editor\\Profiles");
+}
+
+QString profileKey(const QString &profile)
+{
+    return RegistryStore::childKey(profilesKey(), profile);
+}
+
+QString ReadProfileValue(const QString &profile, const QString &valueName, const QString &defaultValue)
+{
+    const RegistryStore registry = store();
+    const QString key = profileKey(profile);
+    if (!registry.valueExists(key, valueName))
+        return defaultValue;
+    const QString text = registry.readString(key, valueName, defaultValue);
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+bool WriteProfileValue(const QString &profile, const QString &valueName, const QString &text)
+{
+    RegistryStore registry = store();
+    return registry.writeString(profileKey(profile), valueName, text);
+}
+
+QStringList profileNames()
+{
+    return store().subKeyNames(profilesKey());
+}
+
+bool profileExists(const QString &profile)
+{
+    return store().keyExists(profileKey(profile));
+}
+
+int folderCount(const QString &profile)
+{
+    bool ok = false;
+    const int count = ReadProfileValue(profile, QStringLiteral("DirCount"), QStringLiteral("0")).trimmed().toInt(&ok);
+    if (!ok || count < 0)
+        return 0;
+    return qMin(count, MaxFolders);
+}
+
+QStringList folders(const QString &profile)
+{
+    QStringList result;
+    const int count = folderCount(profile);
+    for (int i = 0; i < count; ++i)
+        result.append(ReadProfileValue(profile, QStringLiteral("Dir") + QString::number(i)));
+    return result;
+}
+
+QByteArray ScramblePassword(const QByteArray &plain)
+{
+    QByteArray out(plain.size(), '\0');
+    quint16 key = StartKey;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const quint8 c = quint8(plain.at(i)) ^ quint8(key >> 8);
+        out[i] = char(c);
+        key = nextKey(key, c);
+    }
+    return out;
+}
+
+QByteArray UnscramblePassword(const QByteArray &scrambled)
+{
+    QByteArray out(scrambled.size(), '\0');
+    quint16 key = StartKey;
+    for (qsizetype i = 0; i < scrambled.size(); ++i) {
+        const quint8 c = quint8(scrambled.at(i));
+        out[i] = char(c ^ quint8(key >> 8));
+        key = nextKey(key, c);
+    }
+    return out;
+}
+
+QString EncodeBase64(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray DecodeBase64(const QString &text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+bool isForbiddenNicknameChar(QChar c)
+{
+    static const QString forbidden = QStringLiteral("\"*/:?\\|\u2039\u203A");
+    return forbidden.contains(c) || c.category() == QChar::Other_Control;
+}
+
+bool isValidNickname(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    for (QChar c : name)
+        if (isForbiddenNicknameChar(c))
+            return false;
+    return true;
+}
+
+ServerProfile LoadProfile(const QString &profile)
+{
+    ServerProfile result;
+    result.name = profile;
+    result.userName = ReadProfileValue(profile, QStringLiteral("Username"));
+    result.host = ReadProfileValue(profile, QStringLiteral("Host"));
+    result.port = ReadProfileValue(profile, QStringLiteral("Port"), QStringLiteral("21"));
+    result.passive = ReadProfileValue(profile, QStringLiteral("Passive"), QStringLiteral("no")) == QLatin1String("yes");
+    result.allowPlain =
+        ReadProfileValue(profile, QStringLiteral("AllowPlain"), QStringLiteral("yes")) != QLatin1String("no");
+    result.folders = folders(profile);
+    return result;
+}
+
+bool SaveProfile(const ServerProfile &profile, const QString &oldName, QString *error)
+{
+    if (!isValidNickname(profile.name)) {
+        if (error)
+            *error = QStringLiteral("A server profile name may not hold any of the characters \" * / : ? \\ |.");
+        return false;
+    }
+    const bool renamed = !oldName.isEmpty() && oldName != profile.name;
+    if (renamed && oldName.compare(profile.name, Qt::CaseInsensitive) == 0) {
+        // The registry compares key names without regard to case, so the key is written
+        // again under the new spelling; on failure the old profile is put back.
+        const ServerProfile before = LoadProfile(oldName);
+        RegistryStore registry = store();
+        const QString legacy = ReadProfileValue(oldName, QString::fromLatin1(PasswordValue));
+        if (!registry.deleteKey(profileKey(oldName))) {
+            if (error)
+                *error = QStringLiteral("The server profile \"%1\" could not be renamed.").arg(oldName);
+            return false;
+        }
+        if (writeAll(profile, error)) {
+            if (!legacy.isEmpty())
+                WriteProfileValue(profile.name, QString::fromLatin1(PasswordValue), legacy);
+            return true;
+        }
+        registry.deleteKey(profileKey(profile.name));
+        writeAll(before, nullptr);
+        return false;
+    }
+    if (!writeAll(profile, error))
+        return false;
+    if (renamed) {
+        // An old scrambled password not yet moved to a keyring goes along with its profile.
+        const QString legacy = ReadProfileValue(oldName, QString::fromLatin1(PasswordValue));
+        if (!legacy.isEmpty() && !WriteProfileValue(profile.name, QString::fromLatin1(PasswordValue), legacy)) {
+            if (error)
+                *error = QStringLiteral("The server profile \"%1\" could not be renamed.").arg(oldName);
+            store().deleteKey(profileKey(profile.name));
+            return false;
+        }
+        store().deleteKey(profileKey(oldName));
+    }
+    return true;
+}
+
+bool DeleteProfile(const QString &profile)
+{
+    RegistryStore registry = store();
+    return registry.deleteKey(profileKey(profile));
+}
+
+PasswordRead ReadPassword(const QString &profile)
+{
+    PasswordRead result;
+    const QString legacy = ReadProfileValue(profile, QString::fromLatin1(PasswordValue));
+    if (!legacy.isEmpty()) {
+        const QString plain = QString::fromUtf8(UnscramblePassword(DecodeBase64(legacy)));
+        const Keyring::Result moved = Keyring::write(profile, plain);
+        if (moved.status != Keyring::Status::Ok) {
+            result.reason = moved.message;
+            return result; // the old value stays for a later try
+        }
+        RegistryStore registry = store();
+        registry.deleteValue(profileKey(profile), QString::fromLatin1(PasswordValue));
+        result.status = PasswordStatus::Found;
+        result.password = plain;
+        return result;
+    }
+    const Keyring::Result read = Keyring::read(profile);
+    switch (read.status) {
+    case Keyring::Status::Ok:
+        result.status = PasswordStatus::Found;
+        result.password = read.secret;
+        break;
+    case Keyring::Status::NotFound:
+        result.status = PasswordStatus::Missing;
+        break;
+    case Keyring::Status::Unavailable:
+        result.reason = read.message;
+        break;
+    }
+    return result;
+}
+
+PasswordWrite WritePassword(const QString &profile, const QString &password, QString *reason)
+{
+    const Keyring::Result done = password.isEmpty() ? Keyring::remove(profile) : Keyring::write(profile, password);
+    if (done.status == Keyring::Status::Unavailable) {
+        if (reason)
+            *reason = done.message;
+        return PasswordWrite::NoKeyring;
+    }
+    // The keyring holds it now: an old scrambled copy has no use left.
+    RegistryStore registry = store();
+    if (registry.valueExists(profileKey(profile), QString::fromLatin1(PasswordValue)))
+        registry.deleteValue(profileKey(profile), QString::fromLatin1(PasswordValue));
+    return PasswordWrite::Stored;
+}
+
+PasswordWrite MovePassword(const QString &oldName, const QString &newName, const QString &password, QString *reason)
+{
+    const PasswordWrite written = WritePassword(newName, password, reason);
+    if (written == PasswordWrite::Stored && oldName != newName)
+        Keyring::remove(oldName);
+    return written;
+}
+
+void DeletePassword(const QString &profile)
+{
+    Keyring::remove(profile);
+}
+
+} // namespace ServerProfiles
