@@ -25,6 +25,9 @@ public:
     // cancelled.
     virtual QString saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
                                  const QString &filterList);
+    // A program to run: the dialog lists folders and executable files only. Empty when
+    // cancelled.
+    virtual QString programFileName(QWidget *owner, const QString &caption, const QString &folder);
     // None when cancelled.
     virtual std::optional<QColor> pickColor(QWidget *owner, const QColor &initial);
     // True when the user chose to print (the printer then holds the choices).

@@ -7,8 +7,10 @@
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/InsertFormatCommands.h"
+#include "app/RunTimeMenus.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/ToolsCommands.h"
 #include "app/ViewController.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -60,11 +62,6 @@ QPointer<TfrmTSEditor> s_instance;
 
 const char SetupFailureText[] = "MainForm.SetupUI - Fatal Error creating SynEditControl.";
 const char ParentingFailureText[] = "[MainFormActivate]: Error Parenting Files Panel.";
-
-QString barLayoutFile()
-{
-    return ProgramFolder + QStringLiteral("toolbar.dat");
-}
 
 } // namespace
 
@@ -256,11 +253,8 @@ void TfrmTSEditor::SetupUI()
     // Each item's keys come with it from the command table.
     if (QAction *autoSpell = m_bars.action(QStringLiteral("miAutoSpellCheck")))
         autoSpell->setChecked(AutoSpellCheck);
-    if (AppSettings && AppSettings->SaveToolbar()) {
-        QFile layout(barLayoutFile());
-        if (layout.open(QIODevice::ReadOnly))
-            restoreState(layout.readAll()); // a layout that does not fit is ignored
-    }
+    if (AppSettings && AppSettings->SaveToolbar())
+        LoadBarLayout(*this, QStringLiteral("toolbar.dat"), true); // a layout that does not fit is ignored
     FillFileFilterList();
     setAcceptDrops(true);
     SidePanelPage = 0;
@@ -270,12 +264,6 @@ void TfrmTSEditor::SetupUI()
     SynEditor->setWordWrap(DefaultWordWrap);
     SynEditor->setAutoGutter(true);
     SynEditor->setLineNumbers(AppSettings && AppSettings->LineNumbers());
-
-    // Entries made for one opening of these sub-menus go when they close (after the click
-    // on one of them has been handled).
-    for (const char *name : {"miQuickLinkOpen", "miQuickLinkRel"})
-        if (QMenu *menu = m_bars.menu(QString::fromLatin1(name)))
-            connect(menu, &QMenu::aboutToHide, this, [menu] { QTimer::singleShot(0, menu, &QMenu::clear); });
 
     wireDispatcher();
     m_views->updatePreviewItems();
@@ -346,6 +334,8 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterToolsCommands(*this);
+    RegisterRunTimeMenus(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -658,7 +648,7 @@ bool TfrmTSEditor::FormCloseQuery()
         // The window closes either way; a layout that could not be written only
         // means the next start shows the bars as they were last saved.
         QString error;
-        if (!TextCodec::saveFileAtomic(barLayoutFile(), saveState(), &error))
+        if (!SaveStartupBarLayout(*this, &error))
             qWarning("The bar layout could not be saved: %s", qPrintable(error));
     }
     return true;
