@@ -500,6 +500,11 @@ void TestToolsCommands::thesaurusLooksUpHappy()
     // Capitals are looked up in lower case when the word as written is unknown.
     QCOMPARE(thesaurus.lookUp(QStringLiteral("HAPPY")).size(), 4);
     QVERIFY(thesaurus.lookUp(QStringLiteral("qzxqzxnotaword")).isEmpty());
+    // Without data there is no thesaurus, and its item is hidden.
+    const Thesaurus missing(m_files->filePath(QStringLiteral("none.idx")),
+                            m_files->filePath(QStringLiteral("none.dat")));
+    QVERIFY(!missing.isValid());
+    QVERIFY(missing.lookUp(QStringLiteral("happy")).isEmpty());
 }
 
 void TestToolsCommands::thesaurusReplacementKeepsCapitals_data()
