@@ -1,6 +1,7 @@
 #include "shell/BarCustomizeForm.h"
 
 #include "shell/CommandTable.h"
+#include "shell/FormWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -30,15 +31,6 @@ QListWidgetItem *itemFor(const QString &name)
     auto *item = new QListWidgetItem(shownCaption(name));
     item->setData(Qt::UserRole, name);
     return item;
-}
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QListWidget *list(const char *name, const QString &accessibleName, QWidget *parent)
@@ -81,13 +73,13 @@ TfrmBarCustomize::TfrmBarCustomize(const QList<Bar> &bars, QWidget *parent) : QD
     for (const QString &name : availableCommands())
         lstCommands->addItem(itemFor(name));
 
-    btnAdd = button("btnAdd", QStringLiteral("<< &Add"), this);
-    btnRemove = button("btnRemove", QStringLiteral("&Remove"), this);
-    btnUp = button("btnUp", QStringLiteral("Move &Up"), this);
-    btnDown = button("btnDown", QStringLiteral("Move &Down"), this);
-    btnSeparator = button("btnSeparator", QStringLiteral("Add &Separator"), this);
-    btnOk = button("btnOk", QStringLiteral("OK"), this);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), this);
+    btnAdd = makeFormButton("btnAdd", QStringLiteral("<< &Add"), this);
+    btnRemove = makeFormButton("btnRemove", QStringLiteral("&Remove"), this);
+    btnUp = makeFormButton("btnUp", QStringLiteral("Move &Up"), this);
+    btnDown = makeFormButton("btnDown", QStringLiteral("Move &Down"), this);
+    btnSeparator = makeFormButton("btnSeparator", QStringLiteral("Add &Separator"), this);
+    btnOk = makeFormButton("btnOk", QStringLiteral("OK"), this);
+    btnCancel = makeFormButton("btnCancel", QStringLiteral("Cancel"), this);
     btnOk->setDefault(true);
 
     auto *grid = new QGridLayout;
@@ -102,13 +94,9 @@ TfrmBarCustomize::TfrmBarCustomize(const QList<Bar> &bars, QWidget *parent) : QD
     middle->addStretch();
     grid->addLayout(middle, 1, 2);
     grid->addWidget(lstCommands, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedButtons({btnOk, btnCancel}));
 
     connect(lstBars, &QListWidget::currentRowChanged, this, &TfrmBarCustomize::selectBar);
     connect(lstBars, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
@@ -161,19 +149,21 @@ void TfrmBarCustomize::addCommand(const QString &name)
     // Each command once per bar: the bar shares the one item of the window.
     if (bar->items.contains(name))
         return;
-    const int at = lstItems->currentRow() >= 0 ? lstItems->currentRow() + 1 : int(bar->items.size());
-    bar->items.insert(at, name);
-    showItems();
-    lstItems->setCurrentRow(at);
+    insertItem(name);
 }
 
 void TfrmBarCustomize::addSeparator()
 {
+    if (currentBar())
+        insertItem(BarSeparator);
+}
+
+void TfrmBarCustomize::insertItem(const QString &name)
+{
     Bar *bar = currentBar();
-    if (!bar)
-        return;
+    // After the selected item, or at the end.
     const int at = lstItems->currentRow() >= 0 ? lstItems->currentRow() + 1 : int(bar->items.size());
-    bar->items.insert(at, BarSeparator);
+    bar->items.insert(at, name);
     showItems();
     lstItems->setCurrentRow(at);
 }

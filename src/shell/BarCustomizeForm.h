@@ -45,6 +45,7 @@ public:
 
 private:
     void showItems();
+    void insertItem(const QString &name);
     Bar *currentBar();
 
     QList<Bar> m_bars;

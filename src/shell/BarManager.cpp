@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
 
 QStringList BarManager::barItems(const QToolBar *bar)
 {
@@ -30,19 +29,7 @@ void BarManager::setBarItems(QToolBar *bar, const QStringList &items) const
         if (action->parent() == bar) // separators belong to the bar
             action->deleteLater();
     }
-    for (const QString &item : items) {
-        if (item == BarSeparator) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction *action = m_bars.action(item);
-        if (!action)
-            continue;
-        bar->addAction(action);
-        if (action->menu())
-            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
-                button->setPopupMode(QToolButton::InstantPopup);
-    }
+    m_bars.fillToolBar(bar, items);
 }
 
 BarLayoutFile BarManager::currentLayout() const

@@ -1,5 +1,7 @@
 #include "shell/ThesaurusForm.h"
 
+#include "shell/FormWidgets.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,15 +12,6 @@
 
 namespace
 {
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // What a synonym line shows without its notes, for the replacement box.
 QString plainSynonym(const QString &synonym)
@@ -47,9 +40,9 @@ TfrmThesaurus::TfrmThesaurus(const Thesaurus &thesaurus, const QString &word, QW
     txtReplace = new QLineEdit(this);
     txtReplace->setObjectName(QStringLiteral("txtReplace"));
     txtReplace->setAccessibleName(QStringLiteral("Replace with"));
-    btnLookUp = button("btnLookUp", QStringLiteral("&Look Up"), this);
-    btnReplace = button("btnReplace", QStringLiteral("&Replace"), this);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), this);
+    btnLookUp = makeFormButton("btnLookUp", QStringLiteral("&Look Up"), this);
+    btnReplace = makeFormButton("btnReplace", QStringLiteral("&Replace"), this);
+    btnCancel = makeFormButton("btnCancel", QStringLiteral("Cancel"), this);
 
     auto *lookUpLabel = new QLabel(QStringLiteral("Look up:"), this);
     lookUpLabel->setBuddy(txtWord);
@@ -65,13 +58,9 @@ TfrmThesaurus::TfrmThesaurus(const Thesaurus &thesaurus, const QString &word, QW
     grid->addWidget(lstSynonyms, 2, 2);
     grid->addWidget(replaceLabel, 3, 0);
     grid->addWidget(txtReplace, 3, 1, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnReplace);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedButtons({btnReplace, btnCancel}));
 
     connect(btnLookUp, &QPushButton::clicked, this, &TfrmThesaurus::lookUp);
     connect(txtWord, &QLineEdit::returnPressed, this, &TfrmThesaurus::lookUp);
