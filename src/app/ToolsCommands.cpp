@@ -18,6 +18,7 @@
 #include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
+#include "shell/Thesaurus.h"
 #include "shell/ThesaurusForm.h"
 #include "shell/WebLinks.h"
 #include "shell/tsEditorConst.h"
@@ -371,7 +372,8 @@ bool SaveStartupBarLayout(TfrmTSEditor &window, QString *error)
 
 void UpdateThesaurusItem(const CommandBars &bars)
 {
-    const bool available = Thesaurus::shared().isValid();
+    // Whether the data is installed; it is read only when the thesaurus is first used.
+    const bool available = !Thesaurus::installedIndexFile().isEmpty();
     for (QAction *item : bars.actionsForCode(ThesaurusCode))
         item->setVisible(available);
 }
