@@ -1,12 +1,12 @@
 #include "app/FileCommands.h"
 
-#include "app/CommandDialogs.h"
 #include "app/RunTimeItems.h"
 #include "app/tsEditorForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/GeneralHelpers.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/RecentFiles.h"

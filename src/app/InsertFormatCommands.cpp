@@ -1,6 +1,5 @@
 #include "app/InsertFormatCommands.h"
 
-#include "app/CommandDialogs.h"
 #include "app/RunTimeMenus.h"
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
@@ -12,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/ColorValue.h"
+#include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/SynMemo.h"
@@ -211,6 +211,11 @@ void viewCommand(const CommandHost &host, const CommandInvocation &command)
 
 } // namespace
 
+void InsertHeadItem(const CommandHost &host, const HeadItemMarkup &head)
+{
+    insertInHead(host, head);
+}
+
 QString PickHtmlColor(const CommandHost &host, const QString &initialColorText)
 {
     const std::optional<QColor> chosen = commandDialogs().pickColor(host.window, colorFromText(initialColorText));
@@ -300,7 +305,7 @@ bool IsServedInsertCode(int code)
 
 bool IsServedFormatCode(int code)
 {
-    // The font dialog command waits for its dialog.
+    // The font dialog command is registered with the other dialog commands.
     return code == 20519 || (FormatTags(code).has_value() && code != 20522);
 }
 

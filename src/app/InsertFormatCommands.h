@@ -44,6 +44,11 @@ std::optional<VisualFormatCommand> VisualFormatCommandFor(int code);
 // The side-panel page a View command shows; -1 for the other codes.
 int SidePanelPageOf(int code);
 
+// An item for the page head, as one undo step in the code view (the head found by either
+// of its tags in any letter case), through the document routine in the visual view.
+struct HeadItemMarkup;
+void InsertHeadItem(const CommandHost &host, const HeadItemMarkup &head);
+
 // Which codes of each group are registered (the rest stay disabled).
 bool IsServedInsertCode(int code);
 bool IsServedFormatCode(int code);

@@ -1,6 +1,5 @@
 #include "app/ToolsCommands.h"
 
-#include "app/CommandDialogs.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
 #include "design/HelpView.h"
@@ -11,6 +10,7 @@
 #include "shell/BarCustomizeForm.h"
 #include "shell/BarManager.h"
 #include "shell/CommandCodes.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"

@@ -3,15 +3,24 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
+#include "app/ImageCommands.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
+#include "app/ItemCommands.h"
 #include "app/RunTimeMenus.h"
 #include "app/SearchCommands.h"
+#include "app/SidePanelLists.h"
+#include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
+#include "app/StyleCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/ViewController.h"
+#include "app/WizardCommands.h"
+#include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -23,6 +32,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/GeneralUtils.h"
+#include "shell/PictureFiles.h"
 #include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SidePanel.h"
@@ -30,6 +40,7 @@
 #include "shell/Snippets.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
+#include "sitetools/QuickStart.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -117,6 +128,7 @@ public:
         }
     }
 
+    void createSiteMap(const QString &fileName) override { CreateSiteMap(commandHostFor(*m_form), fileName); }
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
@@ -145,20 +157,26 @@ public:
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
+    bool runQuickStart(QString &pageText, bool &splitPreview) override { return RunQuickStart(pageText, splitPreview); }
 
     QString chooseSnippetFile(const QString &text) override { return SaveSnippetDialog(text, m_form); }
     void reloadSnippets() override { m_form->reloadSnippets(); }
     QString selectedSnippetName() override { return m_form->selectedSnippetName(); }
+    QString sidePanelPage() override { return m_form->m_lists ? m_form->m_lists->activePage() : QString(); }
+    void insertSidePanelItem(const QString &page) override
+    {
+        if (m_form->m_lists)
+            m_form->m_lists->insertItem(page);
+    }
+    QString selectedScriptItemFile() override
+    {
+        return m_form->m_lists ? m_form->m_lists->selectedScriptItemFile() : QString();
+    }
 
     int askOutsideWorkingFolder(const QString &file) override
     {
         Q_UNUSED(file);
-        TfrmWorkingPrompt prompt(m_form);
-        prompt.SetPromptType(1);
-        const int answer = prompt.exec();
-        if (prompt.chkDontAsk->isChecked())
-            SettingsKeys::PromptsImage.write(IniFileName, false);
-        return answer;
+        return AskPictureOutsideWorkingFolder(m_form);
     }
 
 private:
@@ -331,11 +349,19 @@ void TfrmTSEditor::wireDispatcher()
     registerSidePanelCommands();
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
+    RegisterStyleCommands(*this);
+    RegisterWizardCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     RegisterToolsCommands(*this);
     RegisterRunTimeMenus(*this);
+    RegisterImageCommands(*this);
+    RegisterInsertDialogCommands(*this);
+    RegisterXhtmlCommands(*this);
+    RegisterItemCommands(*this);
+    RegisterDesignCommands(*this);
+    RegisterSiteReportCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

@@ -1,6 +1,7 @@
 #include "core/DocumentFiles.h"
 
 #include "core/DocumentText.h"
+#include "core/FileWrite.h"
 #include "core/MaskUtils.h"
 #include "core/TextCodec.h"
 
@@ -107,27 +108,44 @@ bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
     return canonicalOrClean(file).startsWith(folder);
 }
 
-bool CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error)
+bool IsDirectlyInFolder(const QString &file, const QString &folder)
+{
+    if (file.isEmpty() || folder.isEmpty())
+        return false;
+    return canonicalOrClean(QFileInfo(file).absolutePath()) == canonicalOrClean(folder);
+}
+
+CopyOutcome CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error,
+                           bool replaceOther)
 {
     const QString to = QDir(folder).filePath(QFileInfo(file).fileName());
     if (target)
         *target = to;
     const QFileInfo from(file);
-    if (from.exists() && QFileInfo(to).exists() && from.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
-        return true;
+    const QFileInfo existing(to);
+    // The picture itself under another name: copying would read and rewrite one file.
+    if (from.exists() && existing.exists() && from.canonicalFilePath() == existing.canonicalFilePath())
+        return CopyOutcome::Copied;
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
         if (error)
             *error = source.errorString();
-        return false;
+        return CopyOutcome::Failed;
     }
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) {
         if (error)
             *error = source.errorString();
-        return false;
+        return CopyOutcome::Failed;
     }
-    return TextCodec::saveFileAtomic(to, bytes, error);
+    if (existing.isFile()) {
+        QFile old(to);
+        if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+            return CopyOutcome::Copied;
+        if (!replaceOther)
+            return CopyOutcome::OtherExists;
+    }
+    return FileWrite::replaceFile(to, bytes, error) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 QString CopyFailureText(const QString &target)

@@ -55,11 +55,23 @@ OpenByTypeAction OpenByTypeActionFor(const QString &file, bool documentsOpen, co
 // links and ".." do not fool the test).
 bool IsInWorkingFolder(const QString &file, const QString &workingFolder);
 
-// Copies a picture into the folder under its own name, replacing a file of
-// that name there; the replacement is atomic, so a failed copy leaves the
-// old file. A file already in that place counts as copied. *target gets the
-// path in the folder; false with the reason in *error on failure.
-bool CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error = nullptr);
+// The file's folder is the folder itself (canonical paths, compared case-sensitively,
+// so a link or ".." to the same place counts as the same folder).
+bool IsDirectlyInFolder(const QString &file, const QString &folder);
+
+// What copying a picture into a folder came to.
+enum class CopyOutcome {
+    Copied,      // the folder holds the picture's bytes under its name (or it was there already)
+    OtherExists, // a different file of that name is there and was left alone
+    Failed,      // the source could not be read or the copy not written
+};
+// Copies a picture into the folder under its own name. A different file of that name
+// is replaced only when replaceOther is set; the replacement is atomic, so a failed
+// copy leaves the old file. The picture itself in that place, or a file with the same
+// bytes, counts as copied and is not written. *target gets the path in the folder;
+// the reason for a failure goes to *error.
+CopyOutcome CopyIntoFolder(const QString &file, const QString &folder, QString *target, QString *error = nullptr,
+                           bool replaceOther = false);
 // The message and caption shown when that copy failed.
 QString CopyFailureText(const QString &target);
 QString CopyFailureCaption();

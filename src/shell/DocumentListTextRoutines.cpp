@@ -1,4 +1,5 @@
 #include "shell/DocumentList.h"
+#include "shell/PictureFiles.h"
 #include "shell/DocumentListText.h"
 #include "shell/Snippets.h"
 
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTabBar>
 #include <QTimer>
 
@@ -230,22 +230,17 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
 {
     if (!DocumentsOpen())
         return false;
-    const QSize size = QImageReader(file).size();
-    const int width = size.isValid() ? size.width() : 0;
-    const int height = size.isValid() ? size.height() : 0;
+    const QSize size = NaturalImageSize(file);
+    const int width = size.width();
+    const int height = size.height();
 
     QString used = file;
-    const QString folder = IncludeBackslash(QFileInfo(file).absolutePath());
-    if (folder.toUpper() != IncludeBackslash(WorkingFolder).toUpper() && SettingsKeys::PromptsImage.read(IniFileName)) {
+    if (!DocumentFiles::IsDirectlyInFolder(file, WorkingFolder) && SettingsKeys::PromptsImage.read(IniFileName)) {
         const int answer = m_host->askOutsideWorkingFolder(file);
         if (answer == 6) {
-            QString target;
-            if (!DocumentFiles::CopyIntoFolder(file, WorkingFolder, &target)) {
-                prompts().message(DocumentFiles::CopyFailureCaption(), DocumentFiles::CopyFailureText(target),
-                                  PromptIcon::Warning, PromptButtons::Ok, m_host->window());
+            // The prompt may have changed the working folder.
+            if (!CopyPictureIntoFolder(file, WorkingFolder, &used, m_host->window()))
                 return false;
-            }
-            used = target;
         } else if (answer != 7) {
             return false;
         }

@@ -184,7 +184,7 @@ private:
     int m_wrapPauses = 0;
     long m_reportedCaret = -1;
     QMetaObject::Connection m_caretReport;
-    bool m_undoGroupOpen = false;
+    int m_undoGroupDepth = 0;
     int m_lineNumberDigits = 0;
     QString m_parserFile;
     QString m_parserFolder;

@@ -8,10 +8,10 @@
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
@@ -500,8 +500,7 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight",
-                             "miDocumentDepend", "miServerConfig"})
+    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miQuickStart", "miServerConfig"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

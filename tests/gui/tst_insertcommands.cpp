@@ -3,20 +3,29 @@
 // either changing the page or disabled, the head items, colours, and the visual view's
 // own editing commands through a stand-in visual editor.
 
+#include "InsertDialogProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/CommandHost.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/tsEditorForm.h"
+#include "authoring/CSSNewItemForm.h"
+#include "authoring/CSSWizardForm.h"
+#include "authoring/CommentForm.h"
 #include "authoring/EMailForm.h"
+#include "authoring/FolderBrowser.h"
+#include "authoring/ImageForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
+#include "authoring/PageTransForm.h"
+#include "authoring/StylePromptForm.h"
 #include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
@@ -30,6 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,6 +78,38 @@ void confirmAnyLinkDialog(QWidget *dialog)
     } else if (auto *target = dynamic_cast<TfrmInsertTarget *>(dialog)) {
         target->txtTarget->setText(QStringLiteral("top"));
         target->btnOk->click();
+    } else if (auto *image = dynamic_cast<TfrmImage *>(dialog)) {
+        // A picture in the working folder, so no copy is offered.
+        const QString picture = QDir(WorkingFolder).filePath(QStringLiteral("dot.png"));
+        QImage dot(2, 2, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        QVERIFY(dot.save(picture));
+        image->browser->setFolder(WorkingFolder);
+        QVERIFY(QTest::qWaitFor([&] { return image->browser->selectFile(picture); }));
+        image->btnOK->click();
+    }
+}
+
+// Confirms the style sheet, page transition and comment dialogs with a value that changes
+// the page; the style prompt's wizard is confirmed as it opens.
+void confirmAnyStyleDialog(QWidget *dialog)
+{
+    if (auto *wizard = dynamic_cast<TfrmCSSWizard *>(dialog)) {
+        wizard->cboFontStyle->setEditText(QStringLiteral("italic"));
+        wizard->btnOK->click();
+    } else if (auto *prompt = dynamic_cast<TfrmStylePrompt *>(dialog)) {
+        prompt->txtClass->setText(QStringLiteral("note"));
+        whenModalShown(confirmAnyStyleDialog);
+        prompt->btnOk->click();
+    } else if (auto *item = dynamic_cast<TfrmCSSNewItem *>(dialog)) {
+        item->txtNew->setText(QStringLiteral("note"));
+        item->btnOk->click();
+    } else if (auto *comment = dynamic_cast<TfrmComment *>(dialog)) {
+        comment->btnOK->click();
+    } else if (auto *transition = dynamic_cast<TfrmPageTrans *>(dialog)) {
+        transition->btnNext->click();
+        transition->btnNext->click();
+        transition->btnFinish->click();
     }
 }
 
@@ -339,8 +382,12 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     }
 
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
-    if (code == 20401 || code == 20410 || code == 20445)
+    if (code == 20401 || code == 20402 || code == 20410 || code == 20445)
         whenModalShown(confirmAnyLinkDialog);
+    else if (IsInsertDialogCode(code))
+        whenModalShown(confirmAnyInsertDialog);
+    if (code == 20405 || code == 20444 || code == 20446 || code == 20447 || code == 20448 || code == 20451)
+        whenModalShown(confirmAnyStyleDialog);
     if (name.isEmpty()) {
         // Items made at run time: a quick link carries the file in its description.
         const QString target = m_files->filePath(QStringLiteral("other.html"));

@@ -7,7 +7,6 @@
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/ToolsCommands.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
@@ -16,6 +15,7 @@
 #include "shell/BarCustomizeForm.h"
 #include "shell/BarLayouts.h"
 #include "shell/BarManager.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"

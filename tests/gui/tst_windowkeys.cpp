@@ -7,12 +7,12 @@
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
-#include "app/CommandDialogs.h"
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
 #include "authoring/LinkForm.h"
 #include "platform/FakeVisualEditor.h"
+#include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"

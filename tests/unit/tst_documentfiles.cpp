@@ -201,20 +201,31 @@ void TestDocumentFiles::copyIntoFolder()
     write(work + "/logo.gif", "GIF89a old");
 
     QString target, error;
-    QVERIFY2(CopyIntoFolder(dir.filePath("logo.gif"), work, &target, &error), qPrintable(error));
+    // A different file of that name is left alone until replacing it is asked for.
+    QCOMPARE(CopyIntoFolder(dir.filePath("logo.gif"), work, &target, &error), CopyOutcome::OtherExists);
     QCOMPARE(target, work + "/logo.gif");
+    QCOMPARE(read(target), QByteArray("GIF89a old"));
+    QCOMPARE(CopyIntoFolder(dir.filePath("logo.gif"), work, &target, &error, true), CopyOutcome::Copied);
     QCOMPARE(read(target), QByteArray("GIF89a new"));
+    // The same bytes there already count as copied.
+    QCOMPARE(CopyIntoFolder(dir.filePath("logo.gif"), work, &target, &error), CopyOutcome::Copied);
 
-    // Already there: nothing to do, and the file is not emptied.
-    QVERIFY(CopyIntoFolder(target, work, &target, &error));
-    QCOMPARE(read(target), QByteArray("GIF89a new"));
+    // Already there, also through a link to the folder: nothing to do, and the file is not emptied.
+    QCOMPARE(CopyIntoFolder(target, work, &target, &error), CopyOutcome::Copied);
+    QVERIFY(QFile::link(work, dir.filePath("worklink")));
+    QCOMPARE(CopyIntoFolder(dir.filePath("worklink/logo.gif"), work, &target, &error, true), CopyOutcome::Copied);
+    QCOMPARE(read(work + "/logo.gif"), QByteArray("GIF89a new"));
+    QVERIFY(IsDirectlyInFolder(dir.filePath("worklink/logo.gif"), work));
+    QVERIFY(IsDirectlyInFolder(work + "/../work/logo.gif", work));
+    QVERIFY(!IsDirectlyInFolder(dir.filePath("logo.gif"), work));
+    QVERIFY(!IsDirectlyInFolder(work + "/sub/logo.gif", work));
 
     // A source that cannot be read, or a folder that is not one, fails and says why.
     error.clear();
-    QVERIFY(!CopyIntoFolder(dir.filePath("missing.gif"), work, &target, &error));
+    QCOMPARE(CopyIntoFolder(dir.filePath("missing.gif"), work, &target, &error), CopyOutcome::Failed);
     QVERIFY(!error.isEmpty());
     error.clear();
-    QVERIFY(!CopyIntoFolder(dir.filePath("logo.gif"), work + "/logo.gif", &target, &error));
+    QCOMPARE(CopyIntoFolder(dir.filePath("logo.gif"), work + "/logo.gif", &target, &error, true), CopyOutcome::Failed);
     QVERIFY(!error.isEmpty());
     QCOMPARE(read(work + "/logo.gif"), QByteArray("GIF89a new"));
 

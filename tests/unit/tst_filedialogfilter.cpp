@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "app/FileDialogFilter.h"
+#include "shell/FileDialogFilter.h"
 
 class TestFileDialogFilter : public QObject
 {

@@ -1,4 +1,4 @@
-#include "app/FileDialogFilter.h"
+#include "shell/FileDialogFilter.h"
 
 #include <QStringList>
 

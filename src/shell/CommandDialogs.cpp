@@ -1,6 +1,6 @@
-#include "app/CommandDialogs.h"
+#include "shell/CommandDialogs.h"
 
-#include "app/FileDialogFilter.h"
+#include "shell/FileDialogFilter.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -1,0 +1,227 @@
+#include "authoring/FolderBrowser.h"
+
+#include "core/MaskUtils.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// Folders always pass and sort first; files pass the mask list.
+class MaskProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setMasks(const QString &masks)
+    {
+        m_masks = masks;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        auto *model = static_cast<QFileSystemModel *>(sourceModel());
+        const QModelIndex index = model->index(row, 0, parent);
+        // Only the listed folder's entries are filtered; its ancestors must stay.
+        if (model->filePath(parent) != model->rootPath())
+            return true;
+        return model->isDir(index) || MatchesMaskList(model->fileName(index), m_masks);
+    }
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        auto *model = static_cast<QFileSystemModel *>(sourceModel());
+        const bool leftDir = model->isDir(left), rightDir = model->isDir(right);
+        if (leftDir != rightDir)
+            return leftDir;
+        if (left.column() == 0)
+            return model->fileName(left).compare(model->fileName(right), Qt::CaseInsensitive) < 0;
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+
+private:
+    QString m_masks;
+};
+
+constexpr int kComboRows = 20;
+constexpr int kDropDownWidth = 365;
+
+} // namespace
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath();
+}
+
+FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FolderBrowser"));
+    setAccessibleName(QStringLiteral("Folder browser"));
+
+    FilesCombo = new QComboBox(this);
+    FilesCombo->setObjectName(QStringLiteral("FilesCombo"));
+    FilesCombo->setAccessibleName(QStringLiteral("Folder"));
+    FilesCombo->setEditable(true);
+    FilesCombo->setInsertPolicy(QComboBox::NoInsert);
+    FilesCombo->setMaxVisibleItems(kComboRows);
+    FilesCombo->view()->setMinimumWidth(kDropDownWidth);
+    auto *folderModel = new QFileSystemModel(this);
+    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folderModel->setRootPath(QString());
+    auto *completer = new QCompleter(folderModel, this);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    FilesCombo->setCompleter(completer);
+
+    btnUpDir = new QToolButton(this);
+    btnUpDir->setObjectName(QStringLiteral("btnUpDir"));
+    btnUpDir->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    btnUpDir->setToolTip(QStringLiteral("Up One Folder"));
+    btnUpDir->setAccessibleName(QStringLiteral("Up One Folder"));
+    btnViewDesktop = new QToolButton(this);
+    btnViewDesktop->setObjectName(QStringLiteral("btnViewDesktop"));
+    btnViewDesktop->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    btnViewDesktop->setToolTip(QStringLiteral("Go To Desktop"));
+    btnViewDesktop->setAccessibleName(QStringLiteral("Go To Desktop"));
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_model->setReadOnly(true);
+    m_proxy = new MaskProxy(this);
+    m_proxy->setSourceModel(m_model);
+    FilesList = new QTreeView(this);
+    FilesList->setObjectName(QStringLiteral("FilesList"));
+    FilesList->setAccessibleName(QStringLiteral("Files"));
+    FilesList->setModel(m_proxy);
+    FilesList->setRootIsDecorated(false);
+    FilesList->setItemsExpandable(false);
+    FilesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilesList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FilesList->setSortingEnabled(true);
+    FilesList->sortByColumn(0, Qt::AscendingOrder);
+    FilesList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FilesList->header()->setStretchLastSection(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(FilesCombo, 1);
+    top->addWidget(btnUpDir);
+    top->addWidget(btnViewDesktop);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(FilesList, 1);
+
+    connect(btnUpDir, &QToolButton::clicked, this, &FolderBrowser::upOneFolder);
+    connect(btnViewDesktop, &QToolButton::clicked, this, &FolderBrowser::viewDesktop);
+    connect(FilesCombo, &QComboBox::activated, this, [this](int index) { setFolder(FilesCombo->itemText(index)); });
+    connect(FilesCombo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!setFolder(FilesCombo->currentText()))
+            FilesCombo->setEditText(folder());
+    });
+    connect(FilesList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit selectionChanged(selectedPath()); });
+    connect(FilesList, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        const QString path = pathAt(index);
+        if (QFileInfo(path).isDir())
+            setFolder(path);
+    });
+
+    setFolder(QDir::homePath());
+}
+
+bool FolderBrowser::setFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // Cleared first: a selection left in the folder before would still count as chosen.
+    FilesList->clearSelection();
+    FilesList->setRootIndex(m_proxy->mapFromSource(m_model->setRootPath(path)));
+    fillFolderCombo(path);
+    btnUpDir->setEnabled(path != QDir::rootPath());
+    emit folderChanged(path);
+    return true;
+}
+
+QString FolderBrowser::folder() const
+{
+    return m_model->rootPath();
+}
+
+void FolderBrowser::setFileMasks(const QString &masks)
+{
+    m_masks = masks;
+    static_cast<MaskProxy *>(m_proxy)->setMasks(masks);
+    FilesList->setRootIndex(m_proxy->mapFromSource(m_model->index(m_model->rootPath())));
+}
+
+QString FolderBrowser::pathAt(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid())
+        return {};
+    return m_model->filePath(m_proxy->mapToSource(proxyIndex.siblingAtColumn(0)));
+}
+
+QString FolderBrowser::selectedPath() const
+{
+    const QModelIndexList rows = FilesList->selectionModel()->selectedRows(0);
+    return rows.isEmpty() ? QString() : pathAt(rows.first());
+}
+
+QString FolderBrowser::selectedFile() const
+{
+    const QString path = selectedPath();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool FolderBrowser::selectFile(const QString &path)
+{
+    const QModelIndex index = m_proxy->mapFromSource(m_model->index(path));
+    if (!index.isValid() || index.parent() != FilesList->rootIndex())
+        return false;
+    FilesList->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FilesList->setCurrentIndex(index);
+    return true;
+}
+
+void FolderBrowser::upOneFolder()
+{
+    QDir dir(folder());
+    if (dir.cdUp())
+        setFolder(dir.path());
+}
+
+void FolderBrowser::viewDesktop()
+{
+    setFolder(DesktopFolder());
+}
+
+void FolderBrowser::fillFolderCombo(const QString &folder)
+{
+    // The folder and the folders above it, as a shell folder box lists them.
+    QStringList chain;
+    QDir dir(folder);
+    do {
+        chain.append(dir.path());
+    } while (dir.cdUp());
+    FilesCombo->clear();
+    FilesCombo->addItems(chain);
+    FilesCombo->setCurrentIndex(0);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Picture files as the document routines and the image dialog use them: the natural
+// size read from the header only, and the copy of a picture into the working folder
+// that asks before replacing a different file of the same name.
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// Width and height in pixels, read from the header without decoding the pixels (JPEG,
+// PNG, GIF, BMP, WebP, and SVG at its default size); 0 by 0 when Qt cannot read it.
+QSize NaturalImageSize(const QString &path);
+
+// Copies the picture into the folder under its own name. When a different file of that
+// name is there, the user is asked before it is replaced; a failed copy is reported.
+// True with the copy's path in *target when the folder holds the picture; false when
+// the user kept the other file or the copy failed.
+bool CopyPictureIntoFolder(const QString &file, const QString &folder, QString *target, QWidget *owner = nullptr);
+
+// The working-folder prompt for a picture from outside it: 6 copy it there, 7 use it
+// where it is, anything else cancels. "Don't ask again" turns the prompt off.
+int AskPictureOutsideWorkingFolder(QWidget *owner);
+
+// The question asked before a different file of the picture's name is replaced.
+QString ReplaceOtherFileCaption();
+QString ReplaceOtherFileText(const QString &target);

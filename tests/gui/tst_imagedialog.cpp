@@ -1,0 +1,551 @@
+// The image dialog on the offscreen display (picking, thumbnails, the working-folder
+// copy and its questions), the image format conversion through its save dialog, and
+// Insert > Image from the main window to the page.
+
+#include "MainWindowFixture.h"
+#include "ModalWatcher.h"
+#include "TestSupport.h"
+
+#include "app/tsEditorForm.h"
+#include "authoring/FolderBrowser.h"
+#include "authoring/GifWriter.h"
+#include "authoring/ImageForm.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SmallPrompts.h"
+#include "shell/SynMemo.h"
+#include "shell/tsEditorConst.h"
+#include "shell/tsLinks.h"
+#include "sitetools/ImageWorkForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTreeView>
+
+#include <gif_lib.h>
+
+#include <vector>
+
+namespace
+{
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool savePicture(const QString &path, const QSize &size, QColor color = Qt::darkGreen)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    for (int x = 0; x < size.width(); ++x)
+        image.setPixel(x, x * size.height() / size.width(), qRgb(x % 256, 20, 200));
+    return image.save(path);
+}
+
+// A GIF of two frames (red, then blue), written with giflib since Qt cannot.
+bool writeAnimatedGif(const QString &path, int width, int height)
+{
+    int error = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif)
+        return false;
+    GifColorType colors[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject *map = GifMakeMapObject(2, colors);
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, width, height, 1, 0, map) == GIF_OK;
+    std::vector<GifPixelType> line(size_t(width), 0);
+    for (GifPixelType frame = 0; ok && frame < 2; ++frame) {
+        std::fill(line.begin(), line.end(), frame);
+        ok = EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < height; ++y)
+            ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+// Picks the file in the dialog's browser once the folder is listed.
+bool pick(TfrmImage &form, const QString &file)
+{
+    form.browser->setFolder(QFileInfo(file).absolutePath());
+    return QTest::qWaitFor([&] { return form.browser->selectFile(file); });
+}
+
+// Chooses a name, filter and quality in the conversion's save dialog and confirms.
+void chooseInSaveDialog(const QString &name, const QString &filter, int quality)
+{
+    whenModalShown<TfrmImageSave>([=](TfrmImageSave *dialog) {
+        if (!filter.isEmpty())
+            dialog->dlgSaveImage->selectNameFilter(filter);
+        // Typed, as a user does: selectFile leaves a focused name box alone.
+        auto *nameBox = dialog->dlgSaveImage->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameBox);
+        nameBox->setText(name);
+        dialog->spinQuality->setValue(quality);
+        QMetaObject::invokeMethod(dialog->dlgSaveImage, "accept");
+    });
+}
+
+} // namespace
+
+class TestImageDialog : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TfrmImage> m_form;
+    QStringList m_asked;
+    int m_answer = 7;
+
+    // A dialog over a saved page in the files folder; the working-folder prompt answers
+    // m_answer and records the picture it was asked about.
+    TfrmImage &form(const QString &urlBase)
+    {
+        m_form = std::make_unique<TfrmImage>();
+        m_form->setDocument(urlBase, QString());
+        m_form->setLinks(AppSettings->Links());
+        m_form->askWorkingFolder = [this](const QString &picture) {
+            m_asked << picture;
+            return m_answer;
+        };
+        m_form->show();
+        return *m_form;
+    }
+    QString page() const { return m_files->filePath(QStringLiteral("index.html")); }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        findProgramFolder();
+    }
+    void init()
+    {
+        startCase();
+        if (QTest::currentTestFailed())
+            return;
+        AppSettings->setResPanelMode(0);
+        m_asked.clear();
+        m_answer = 7;
+        LastImageFolder.clear();
+    }
+    void cleanup()
+    {
+        qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+        m_form.reset();
+        endCase();
+    }
+
+    void coolOnlyOnceAPictureIsPicked()
+    {
+        QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("sub")));
+        const QString picture = m_files->filePath(QStringLiteral("logo.png"));
+        QVERIFY(savePicture(picture, QSize(40, 30)));
+        TfrmImage &f = form(page());
+        QCOMPARE(f.btnOK->text(), QStringLiteral("Cool"));
+        QCOMPARE(f.btnCancel->text(), QStringLiteral("No Way!"));
+        QVERIFY(!f.btnOK->isEnabled());
+        // A folder first leaves it off.
+        QVERIFY(pick(f, m_files->filePath(QStringLiteral("sub"))));
+        QVERIFY(!f.btnOK->isEnabled());
+        QVERIFY(pick(f, picture));
+        QVERIFY(f.btnOK->isEnabled());
+        QCOMPARE(f.txtImage->text(), picture);
+        QCOMPARE(f.txtWidth->text(), QStringLiteral("40"));
+        QCOMPARE(f.txtHeight->text(), QStringLiteral("30"));
+        QVERIFY(f.htmlPreview->toHtml().contains(QUrl::fromLocalFile(picture).toString()));
+        // A folder after the file keeps the file; no selection turns Cool off.
+        QVERIFY(f.browser->selectFile(m_files->filePath(QStringLiteral("sub"))));
+        QVERIFY(f.btnOK->isEnabled());
+        QCOMPARE(f.picturePath(), picture);
+        f.browser->FilesList->clearSelection();
+        QVERIFY(!f.btnOK->isEnabled());
+
+        // Reset puts the natural size back.
+        QVERIFY(pick(f, picture));
+        f.txtWidth->setText(QStringLiteral("80"));
+        f.btnReset->click();
+        QCOMPARE(f.txtWidth->text(), QStringLiteral("40"));
+    }
+
+    void pictureThatCannotBeMeasuredClearsTheSize()
+    {
+        const QString fake = m_files->filePath(QStringLiteral("fake.png"));
+        QVERIFY(!writeTestFile(QStringLiteral("fake.png"), "just text").isEmpty());
+        TfrmImage &f = form(page());
+        f.txtWidth->setText(QStringLiteral("12"));
+        QVERIFY(pick(f, fake));
+        QCOMPARE(f.txtWidth->text(), QString());
+        QCOMPARE(f.txtHeight->text(), QString());
+        QCOMPARE(f.naturalSize(), QSize(0, 0));
+        QVERIFY(f.btnOK->isEnabled());
+    }
+
+    void thumbnailIsMadeAndLinked_data()
+    {
+        QTest::addColumn<bool>("gif");
+        QTest::addColumn<QString>("thumbnail");
+        QTest::newRow("GIF, prefix emptied") << true << "tn_photo.gif";
+        QTest::newRow("JPG") << false << "tn_photo.jpg";
+    }
+    void thumbnailIsMadeAndLinked()
+    {
+        QFETCH(bool, gif);
+        QFETCH(QString, thumbnail);
+        const QString picture = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(savePicture(picture, QSize(400, 300)));
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        f.chkCreateThumbnail->setChecked(true);
+        QVERIFY(f.spinTNWidth->isEnabled());
+        if (gif) {
+            f.optFormatGIF->setChecked(true);
+            f.txtTNSuffix->clear();
+        }
+        QCOMPARE(f.cboJPGQuality->isEnabled(), !gif);
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const QString made = m_files->filePath(thumbnail);
+        QImageReader reader(made);
+        QCOMPARE(reader.size(), QSize(50, 38));
+        QCOMPARE(reader.format(), gif ? QByteArray("gif") : QByteArray("jpeg"));
+        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(BuildImageMarkup(f.values()), QStringLiteral("<a href=\"photo.png\"><img src=\"%1\" width=\"50\" "
+                                                              "height=\"38\" alt=\"\" border=\"0\"></a>")
+                                                   .arg(thumbnail));
+        QVERIFY(AppSettings->Links()->Links().contains(QStringLiteral("photo.png")));
+    }
+
+    void thumbnailOfAnUntitledPageLinksByFileUrl()
+    {
+        const QString picture = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(savePicture(picture, QSize(100, 100)));
+        TfrmImage &f = form(QString());
+        QVERIFY(pick(f, picture));
+        f.chkCreateThumbnail->setChecked(true);
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(f.cboLinkTo->currentText(), QUrl::fromLocalFile(picture).toString());
+        QVERIFY(BuildImageMarkup(f.values())
+                    .startsWith(
+                        QStringLiteral("<a href=\"%1\"><img src=\"%2\"")
+                            .arg(QUrl::fromLocalFile(picture).toString(),
+                                 QUrl::fromLocalFile(m_files->filePath(QStringLiteral("tn_photo.jpg"))).toString())));
+    }
+
+    void existingThumbnailIsAskedAbout()
+    {
+        const QString picture = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(savePicture(picture, QSize(200, 100)));
+        const QString old = writeTestFile(QStringLiteral("tn_photo.jpg"), "someone's own file");
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        f.chkCreateThumbnail->setChecked(true);
+        m_prompts.queueAnswer(PromptAnswer::No);
+        f.btnOK->click();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().text.contains(old));
+        QVERIFY(f.isVisible());
+        QCOMPARE(fileBytes(old), QByteArray("someone's own file"));
+        QCOMPARE(f.picturePath(), picture);
+
+        m_prompts.queueAnswer(PromptAnswer::Yes);
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(QImageReader(old).size(), QSize(50, 25));
+    }
+
+    void refusedPrefixKeepsTheDialogOpen()
+    {
+        const QString picture = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(savePicture(picture, QSize(200, 100)));
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        f.chkCreateThumbnail->setChecked(true);
+        f.txtTNSuffix->setText(QStringLiteral("../tn_"));
+        f.btnOK->click();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().text.contains(QLatin1String("\"/\"")));
+        QVERIFY(f.isVisible());
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{QStringLiteral("photo.png")});
+    }
+
+    void pictureOutsideTheWorkingFolder()
+    {
+        QTemporaryDir outside;
+        const QString picture = outside.filePath(QStringLiteral("pic.png"));
+        QVERIFY(savePicture(picture, QSize(8, 6)));
+        const QString other = writeTestFile(QStringLiteral("pic.png"), "a different picture");
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        f.txtAltText->setText(QStringLiteral("Pic"));
+        m_answer = TfrmWorkingPrompt::Yes;
+
+        // The different file of that name is asked about and kept on No; the dialog stays.
+        m_prompts.queueAnswer(PromptAnswer::No);
+        f.btnOK->click();
+        QCOMPARE(m_asked, QStringList{picture});
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Replace File?"));
+        QVERIFY(f.isVisible());
+        QCOMPARE(fileBytes(other), QByteArray("a different picture"));
+        QCOMPARE(f.picturePath(), picture);
+
+        m_prompts.queueAnswer(PromptAnswer::Yes);
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(fileBytes(other), fileBytes(picture));
+        QCOMPARE(f.picturePath(), other);
+        QCOMPARE(BuildImageMarkup(f.values()),
+                 QStringLiteral("<img src=\"pic.png\" width=\"8\" height=\"6\" alt=\"Pic\" border=\"0\">"));
+        QVERIFY(QFileInfo::exists(picture));
+    }
+
+    void pictureKeptWhereItIsOnNo()
+    {
+        QTemporaryDir outside;
+        const QString picture = outside.filePath(QStringLiteral("pic.png"));
+        QVERIFY(savePicture(picture, QSize(8, 6)));
+        TfrmImage &f = form(QString());
+        QVERIFY(pick(f, picture));
+        m_answer = TfrmWorkingPrompt::No;
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(f.picturePath(), picture);
+        QVERIFY(!QFileInfo::exists(m_files->filePath(QStringLiteral("pic.png"))));
+        // Cancel at the prompt keeps the dialog open.
+        TfrmImage &g = form(QString());
+        QVERIFY(pick(g, picture));
+        m_answer = TfrmWorkingPrompt::Cancelled;
+        g.btnOK->click();
+        QVERIFY(g.isVisible());
+    }
+
+    void workingFolderThroughALinkNeverPrompts()
+    {
+        const QString picture = m_files->filePath(QStringLiteral("pic.png"));
+        QVERIFY(savePicture(picture, QSize(8, 6)));
+        QTemporaryDir links;
+        const QString linked = links.filePath(QStringLiteral("site"));
+        QVERIFY(QFile::link(m_files->path(), linked));
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, linked + QStringLiteral("/pic.png")));
+        m_answer = TfrmWorkingPrompt::Yes;
+        f.btnOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(f.picturePath(), linked + QStringLiteral("/pic.png"));
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")});
+    }
+
+    // ---- conversion ---------------------------------------------------------------------------
+
+    void convertGifToPngBesideIt()
+    {
+        const QString gif = m_files->filePath(QStringLiteral("anim.gif"));
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(GifWriter::write(image, gif));
+        const QByteArray before = fileBytes(gif);
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("anim.png")), QString(), 75);
+        QVERIFY(!ExecuteImageEditor(gif, true));
+        const QString png = m_files->filePath(QStringLiteral("anim.png"));
+        QCOMPARE(QImageReader(png).format(), QByteArray("png"));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), image);
+        QCOMPARE(fileBytes(gif), before);
+    }
+
+    void convertToJpegAtTheChosenQuality()
+    {
+        const QString png = m_files->filePath(QStringLiteral("photo.png"));
+        QImage photo(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+        QVERIFY(photo.save(png));
+        const QString jpegFilter = QStringLiteral("JPEG (JPG) (*.jpg *.jpeg)");
+        // Without an extension the filter's is appended.
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("low")), jpegFilter, 30);
+        ExecuteImageEditor(png, true);
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("high.jpg")), jpegFilter, 95);
+        ExecuteImageEditor(png, true);
+        const QString low = m_files->filePath(QStringLiteral("low.jpg")),
+                      high = m_files->filePath(QStringLiteral("high.jpg"));
+        QCOMPARE(QImageReader(low).format(), QByteArray("jpeg"));
+        QCOMPARE(QImageReader(high).format(), QByteArray("jpeg"));
+        QVERIFY2(QFileInfo(low).size() < QFileInfo(high).size(),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(QFileInfo(low).size()).arg(QFileInfo(high).size())));
+    }
+
+    void convertCancelledWritesNothing()
+    {
+        const QString png = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(savePicture(png, QSize(20, 20)));
+        whenModalShown<TfrmImageSave>([](TfrmImageSave *dialog) {
+            QVERIFY(dialog->dlgSaveImage->selectedFiles().value(0).endsWith(QLatin1String("/photo.png")));
+            dialog->dlgSaveImage->reject();
+        });
+        QVERIFY(!ExecuteImageEditor(png, true));
+        QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{QStringLiteral("photo.png")});
+        // A missing file is ignored: no dialog comes.
+        QVERIFY(!ExecuteImageEditor(m_files->filePath(QStringLiteral("gone.png")), true));
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void convertUnreadablePictureSaysSo()
+    {
+        const QString fake = writeTestFile(QStringLiteral("fake.gif"), "not a picture");
+        QVERIFY(!ExecuteImageEditor(fake, true));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().text.contains(fake));
+    }
+
+    void convertAnimatedGifSaysOnlyTheFirstFrameIsKept()
+    {
+        const QString gif = m_files->filePath(QStringLiteral("moving.gif"));
+        QVERIFY(writeAnimatedGif(gif, 6, 4));
+        QCOMPARE(QImageReader(gif).imageCount(), 2);
+        const QString png = m_files->filePath(QStringLiteral("moving.png"));
+        // Cancelled at the warning: nothing is written.
+        m_prompts.queueAnswer(PromptAnswer::Cancel);
+        chooseInSaveDialog(png, QString(), 75);
+        ExecuteImageEditor(gif, true);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().text.contains(QLatin1String("first frame")));
+        QVERIFY(!QFileInfo::exists(png));
+        m_prompts.queueAnswer(PromptAnswer::Ok);
+        chooseInSaveDialog(png, QString(), 75);
+        ExecuteImageEditor(gif, true);
+        QCOMPARE(QImage(png).pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    void convertOntoItsOwnName()
+    {
+        const QString png = m_files->filePath(QStringLiteral("same.png"));
+        QVERIFY(savePicture(png, QSize(30, 20)));
+        const QImage before(png);
+        // The save dialog asks before replacing; Yes there.
+        whenModalShown<TfrmImageSave>([png](TfrmImageSave *dialog) {
+            auto *nameBox = dialog->dlgSaveImage->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameBox);
+            nameBox->setText(png);
+            whenModalShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            QMetaObject::invokeMethod(dialog->dlgSaveImage, "accept");
+        });
+        ExecuteImageEditor(png, true);
+        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void imageSaveName_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        const QStringList filters = ImageSaveFilter().split(QStringLiteral(";;"));
+        QTest::newRow("known extension kept") << "/p/a.gif" << filters.at(0) << "/p/a.gif";
+        QTest::newRow("no extension: the filter's") << "/p/a" << filters.at(2) << "/p/a.png";
+        QTest::newRow("bare dot") << "/p/a." << filters.at(3) << "/p/a.bmp";
+        QTest::newRow("JPEG's first extension") << "/p/a" << filters.at(0) << "/p/a.jpg";
+        QTest::newRow("unknown extension") << "/p/a.tif" << filters.at(1) << "/p/a.tif.gif";
+    }
+    void imageSaveName()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QCOMPARE(ImageSaveName(chosen, filter), written);
+    }
+
+    // ---- from the main window -----------------------------------------------------------------
+
+    void insertImageFromTheMenu()
+    {
+        auto window = makeWindow();
+        QVERIFY(window);
+        const QString pageFile = writeTestFile(QStringLiteral("index.html"), "<p></p>");
+        QVERIFY(window->documents()->DocumentOpen(pageFile));
+        window->SynEditor->setSelStart(4);
+        QTemporaryDir outside;
+        const QString picture = outside.filePath(QStringLiteral("big.png"));
+        QVERIFY(savePicture(picture, QSize(400, 300)));
+        const QString other = writeTestFile(QStringLiteral("big.png"), "not this one");
+
+        bool coolWasOff = false;
+        whenModalShown<TfrmImage>([&](TfrmImage *f) {
+            coolWasOff = !f->btnOK->isEnabled();
+            QVERIFY(pick(*f, picture));
+            f->txtAltText->setText(QStringLiteral("Big"));
+            // The working-folder prompt: Yes; then the question about the other file there: No.
+            m_prompts.queueAnswer(PromptAnswer::No);
+            whenModalShown<TfrmWorkingPrompt>([](TfrmWorkingPrompt *prompt) { prompt->btnYes->click(); });
+            f->btnOK->click();
+            QVERIFY(f->isVisible());
+            QCOMPARE(fileBytes(other), QByteArray("not this one"));
+            // Again, and Yes to replacing it.
+            m_prompts.queueAnswer(PromptAnswer::Yes);
+            whenModalShown<TfrmWorkingPrompt>([](TfrmWorkingPrompt *prompt) { prompt->btnYes->click(); });
+            f->btnOK->click();
+        });
+        window->MenuClick(window->bars().action(QStringLiteral("miInsertImage")));
+        QVERIFY(coolWasOff);
+        QCOMPARE(m_prompts.messages().size(), 2);
+        QCOMPARE(window->SynEditor->Text(),
+                 QStringLiteral("<p><img src=\"big.png\" width=\"400\" height=\"300\" alt=\"Big\" border=\"0\"></p>"));
+        QCOMPARE(fileBytes(other), fileBytes(picture));
+
+        // With a thumbnail of the copy, now in the working folder: no prompt.
+        window->SynEditor->setText(QStringLiteral("<p></p>"));
+        window->SynEditor->setSelStart(4);
+        whenModalShown<TfrmImage>([&](TfrmImage *f) {
+            QVERIFY(pick(*f, other));
+            f->chkCreateThumbnail->setChecked(true);
+            f->btnOK->click();
+        });
+        window->MenuClick(window->bars().action(QStringLiteral("miInsertImage")));
+        QCOMPARE(window->SynEditor->Text(),
+                 QStringLiteral("<p><a href=\"big.png\"><img src=\"tn_big.jpg\" width=\"50\" height=\"38\" "
+                                "alt=\"\" border=\"0\"></a></p>"));
+        QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("tn_big.jpg"))).size(), QSize(50, 38));
+    }
+
+    void convertFromTheFileBrowserMenu()
+    {
+        auto window = makeWindow();
+        QVERIFY(window);
+        const QString png = m_files->filePath(QStringLiteral("shot.png"));
+        QVERIFY(savePicture(png, QSize(12, 8)));
+        window->SelectedFilePath = png;
+        QAction *convert = window->bars().action(QStringLiteral("miConvertImageFormat"));
+        QVERIFY(convert);
+        QCOMPARE(convert->text(), QStringLiteral("Convert Image Format..."));
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("shot.bmp")), QString(), 75);
+        QVERIFY(window->dispatcher().MenuCommand(20910, convert->text(), QString()));
+        QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("shot.bmp"))).format(), QByteArray("bmp"));
+        // The item-less command converts too and inserts nothing.
+        const QString pageFile = writeTestFile(QStringLiteral("index.html"), "<p></p>");
+        QVERIFY(window->documents()->DocumentOpen(pageFile));
+        chooseInSaveDialog(m_files->filePath(QStringLiteral("shot.gif")), QString(), 75);
+        QVERIFY(window->dispatcher().MenuCommand(20909, QString(), QString()));
+        QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("shot.gif"))).format(), QByteArray("gif"));
+        QCOMPARE(window->SynEditor->Text(), QStringLiteral("<p></p>"));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestImageDialog, QApplication)
+#include "tst_imagedialog.moc"

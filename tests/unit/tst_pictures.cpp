@@ -1,0 +1,294 @@
+// Picture files: the natural size read from the header, the GIF writer, and writing
+// pictures through the checked write routine.
+
+#include "TestSupport.h"
+
+#include "authoring/GifWriter.h"
+#include "authoring/PictureIO.h"
+#include "shell/PictureFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace
+{
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 0xff));
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A PNG file that is only a header: it claims the size, and its one data chunk is empty.
+QByteArray headerOnlyPng(quint32 width, quint32 height)
+{
+    const QByteArray ihdr = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray()) +
+           pngChunk("IEND", QByteArray());
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Few colours, with fully transparent corners.
+QImage flatPicture()
+{
+    QImage image(64, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x / 8) * 30, (y / 5) * 30, ((x + y) % 2) * 120));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+            image.setPixel(image.width() - 1 - x, image.height() - 1 - y, qRgba(255, 255, 255, 0));
+        }
+    return image;
+}
+
+// Smooth gradients with noise: thousands of colours, as a photo has.
+QImage photoLikePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random.bounded(16)) - 8;
+            const auto channel = [noise](double v) { return qBound(0, int(v) + noise, 255); };
+            image.setPixel(x, y,
+                           qRgb(channel(255.0 * x / width), channel(255.0 * y / height),
+                                channel(128 + 100 * std::sin((x + y) / 20.0))));
+        }
+    return image;
+}
+
+double meanChannelError(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * left.width() * left.height());
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void naturalSizeOfEachFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        for (const char *format : {"png", "jpg", "bmp", "webp", "gif"})
+            QTest::newRow(format) << QStringLiteral("small.") + QLatin1String(format) << QByteArray(format);
+    }
+    void naturalSizeOfEachFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QImage image(37, 21, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        if (format == "gif")
+            QVERIFY(GifWriter::write(image, path(name)));
+        else
+            QVERIFY2(image.save(path(name), format.constData()), format.constData());
+        QCOMPARE(NaturalImageSize(path(name)), QSize(37, 21));
+    }
+
+    void naturalSizeOfSvgIsItsDefaultSize()
+    {
+        writeBytes(path(QStringLiteral("shape.svg")),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"45\">"
+                   "<rect width=\"120\" height=\"45\" fill=\"red\"/></svg>");
+        QCOMPARE(NaturalImageSize(path(QStringLiteral("shape.svg"))), QSize(120, 45));
+    }
+
+    void naturalSizeReadsOnlyTheHeader()
+    {
+        // 30000 by 30000 would be 3.6 GB decoded, past the reader's allocation limit: a size
+        // that comes back proves nothing was decoded.
+        const QString file = path(QStringLiteral("huge.png"));
+        writeBytes(file, headerOnlyPng(30000, 30000));
+        QVERIFY(QImageReader(file).read().isNull());
+        QCOMPARE(NaturalImageSize(file), QSize(30000, 30000));
+    }
+
+    void naturalSizeOfNoPicture()
+    {
+        writeBytes(path(QStringLiteral("notes.png")), "This is a text file, not a picture.\n");
+        QCOMPARE(NaturalImageSize(path(QStringLiteral("notes.png"))), QSize(0, 0));
+        QCOMPARE(NaturalImageSize(path(QStringLiteral("missing.png"))), QSize(0, 0));
+    }
+
+    void gifKeepsAFewColoursExactly_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("flat with transparent corners") << flatPicture();
+        QImage two(5, 3, QImage::Format_RGB32);
+        two.fill(Qt::black);
+        two.setPixel(2, 1, qRgb(255, 255, 255));
+        QTest::newRow("two colours") << two;
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(qRgb(12, 34, 56));
+        QTest::newRow("one pixel") << one;
+        // 256 colours exactly, all opaque.
+        QImage full(16, 16, QImage::Format_RGB32);
+        for (int n = 0; n < 256; ++n)
+            full.setPixel(n % 16, n / 16, qRgb(n, 255 - n, (n * 7) % 256));
+        QTest::newRow("256 colours") << full;
+    }
+    void gifKeepsAFewColoursExactly()
+    {
+        QFETCH(QImage, image);
+        QByteArray bytes;
+        QString error;
+        QVERIFY2(GifWriter::encode(image, &bytes, &error), qPrintable(error));
+        QVERIFY(bytes.startsWith("GIF89a"));
+        QImage back = QImage::fromData(bytes, "GIF");
+        QVERIFY(!back.isNull());
+        QCOMPARE(back.size(), image.size());
+        back = back.convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb want = expected.pixel(x, y), got = back.pixel(x, y);
+                if (qAlpha(want) == 0)
+                    QVERIFY2(qAlpha(got) == 0, qPrintable(QStringLiteral("opaque at %1,%2").arg(x).arg(y)));
+                else
+                    QVERIFY2(got == want, qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                                         .arg(x)
+                                                         .arg(y)
+                                                         .arg(got, 8, 16)
+                                                         .arg(want, 8, 16)));
+            }
+    }
+
+    void gifReducesAPhotoWithinBounds_data()
+    {
+        QTest::addColumn<int>("reduction");
+        QTest::addColumn<double>("bound");
+        // Diffusion trades a larger error per pixel for less banding.
+        QTest::newRow("median cut") << int(GifWriter::Reduction::MedianCut) << 12.0;
+        QTest::newRow("Qt diffusion") << int(GifWriter::Reduction::QtDiffusion) << 20.0;
+    }
+    void gifReducesAPhotoWithinBounds()
+    {
+        QFETCH(int, reduction);
+        QFETCH(double, bound);
+        const QImage photo = photoLikePicture(320, 240);
+        QByteArray bytes;
+        QVERIFY(GifWriter::encode(photo, &bytes, nullptr, GifWriter::Reduction(reduction)));
+        const QImage back = QImage::fromData(bytes, "GIF");
+        QCOMPARE(back.size(), photo.size());
+        const double error = meanChannelError(photo, back);
+        QVERIFY2(error < bound, qPrintable(QString::number(error)));
+        QVERIFY2(error > 0.0, "a picture of thousands of colours cannot come back exactly");
+    }
+
+    void gifWriteThatCannotBeMadeLeavesNoFile()
+    {
+        const QString target = path(QStringLiteral("no/such/folder/a.gif"));
+        QString error;
+        QVERIFY(!GifWriter::write(flatPicture(), target, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("no"))));
+        QVERIFY(!GifWriter::encode(QImage(), nullptr, &error));
+    }
+
+    void savePictureJpegQualityReachesTheFile()
+    {
+        const QImage photo = photoLikePicture(200, 150);
+        const QString low = path(QStringLiteral("q30.jpg")), high = path(QStringLiteral("q95.jpg"));
+        QVERIFY(SavePicture(photo, low, "jpeg", 30));
+        QVERIFY(SavePicture(photo, high, "jpeg", 95));
+        QVERIFY2(QFileInfo(low).size() < QFileInfo(high).size(),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(QFileInfo(low).size()).arg(QFileInfo(high).size())));
+        QCOMPARE(QImageReader(low).format(), QByteArray("jpeg"));
+    }
+
+    void savePictureFailureNamesTheFile()
+    {
+        const QString target = path(QStringLiteral("missing-folder/a.png"));
+        QString error;
+        QVERIFY(!SavePicture(flatPicture(), target, "png", -1, &error));
+        QVERIFY2(error.contains(target), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void readPictureCountsFramesAndNamesTheFile()
+    {
+        QImage image;
+        QString error;
+        writeBytes(path(QStringLiteral("text.gif")), "not a picture");
+        QVERIFY(!ReadPicture(path(QStringLiteral("text.gif")), &image, &error));
+        QVERIFY(error.contains(path(QStringLiteral("text.gif"))));
+        int frames = 0;
+        QVERIFY(GifWriter::write(flatPicture(), path(QStringLiteral("still.gif"))));
+        QVERIFY(ReadPicture(path(QStringLiteral("still.gif")), &image, &error, &frames));
+        QCOMPARE(frames, 1);
+        QCOMPARE(image.size(), flatPicture().size());
+    }
+
+    void pictureFormatFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("jpg") << "a.JPG" << QByteArray("jpeg");
+        QTest::newRow("jpeg") << "a.jpeg" << QByteArray("jpeg");
+        QTest::newRow("gif") << "a.gif" << QByteArray("gif");
+        QTest::newRow("png") << "a.Png" << QByteArray("png");
+        QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp");
+        QTest::newRow("none") << "a" << QByteArray();
+        QTest::newRow("other") << "a.tif" << QByteArray();
+    }
+    void pictureFormatFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QCOMPARE(PictureFormatFor(name), format);
+    }
+};
+
+TESSALINE_TEST_MAIN(TestPictures, QGuiApplication)
+#include "tst_pictures.moc"
