@@ -5,9 +5,9 @@
 // files, set and go to bookmark, highlighter).
 //
 // Commands whose dialog or tool is not part of the program yet (print preview, quick
-// start, snippets, open from web, server profiles, the site map, the page reports, XHTML
-// conversion) are not registered, so their items stay disabled. Validation is registered
-// with the site tools (SiteToolCommands).
+// start, snippets, server profiles, the site map, the page reports, XHTML conversion) are
+// not registered, so their items stay disabled. Validation is registered with the site
+// tools (SiteToolCommands), Open From Web with the program's dialogs (ProgramDialogCommands).
 
 #include "app/CommandHost.h"
 

@@ -1,6 +1,5 @@
 #include "app/ToolsCommands.h"
 
-#include "app/ViewController.h"
 #include "app/tsEditorForm.h"
 #include "design/HelpView.h"
 #include "platform/Ini_Unit.h"
@@ -15,7 +14,6 @@
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
-#include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
 #include "shell/Thesaurus.h"
@@ -29,7 +27,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
 
@@ -368,7 +365,7 @@ bool SaveStartupBarLayout(TfrmTSEditor &window, QString *error)
     return BarManager(&window, window.bars()).save(ProgramFolder + QStringLiteral("toolbar.dat"), error);
 }
 
-// ---- Thesaurus and preferences --------------------------------------------------------------
+// ---- Thesaurus --------------------------------------------------------------
 
 void UpdateThesaurusItem(const CommandBars &bars)
 {
@@ -429,38 +426,6 @@ bool ShowThesaurus(TfrmTSEditor &window)
     editor->setSelText(replacement);
     editor->EndUndoGroup();
     return true;
-}
-
-void PreferencesFollowUp(TfrmTSEditor &window, bool wordWrapBefore)
-{
-    if (!AppSettings)
-        return;
-    DocumentList *documents = window.documents();
-    QTabWidget *pages = window.pcEditor;
-    const bool noVisualTab = AppSettings->NoVisualTab();
-    const auto showCode = [&window] {
-        if (window.views())
-            window.views()->selectViewPage(0);
-        else
-            window.pcEditor->setCurrentWidget(window.tsEditHTML);
-    };
-    if (noVisualTab && documents && documents->ActiveView() == DocumentList::VisualView)
-        showCode();
-    if (noVisualTab)
-        SettingsKeys::RememberDocMode.write(IniFileName, true);
-    pages->setTabVisible(pages->indexOf(window.tsEditDesign), !noVisualTab);
-
-    const bool documentsOpen = documents && documents->DocumentsOpen();
-    const bool previewHidden = AppSettings->PreviewTabHidden();
-    if (documentsOpen && previewHidden && pages->currentWidget() == window.tsEditPreview)
-        showCode();
-    pages->setTabVisible(pages->indexOf(window.tsEditPreview), !previewHidden);
-
-    if (documentsOpen && window.SynEditor)
-        if (const TDocumentRec *rec = documents->DocumentGet(-1))
-            window.SynEditor->LoadParserForType(rec->FileType);
-    if (window.SynEditor)
-        window.SynEditor->setWordWrap(wordWrapBefore);
 }
 
 // ---- Registration ---------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // The Tools and Help menu commands this program carries out itself: testing the page in
 // browsers, the user's Applications list, the companion programs named in the settings,
 // the bar layouts and their customisation, the thesaurus, the tip of the day, the local
-// help pages and the web links, and the refresh after the Preferences dialog.
-// Preferences itself, the About and contact boxes, the special-character check, the
-// frame designer, spell checking and the Code Cleaner are registered by their owners.
+// help pages and the web links. Preferences, the About and contact boxes, the
+// special-character check, the frame designer, spell checking and the Code Cleaner are
+// registered by their owners.
 
 #include "app/CommandHost.h"
 
@@ -63,15 +63,10 @@ bool CustomizeBars(TfrmTSEditor &window);
 // Writes the start-up layout ("toolbar.dat"); false with the reason on failure.
 bool SaveStartupBarLayout(TfrmTSEditor &window, QString *error = nullptr);
 
-// ---- Thesaurus and preferences ----------------------------------------------------------
+// ---- Thesaurus ----------------------------------------------------------
 
 // The thesaurus on the word at the caret or the selected one; Replace puts the chosen
 // word in (one undo step in the code view; through the visual editor in the visual view).
 bool ShowThesaurus(TfrmTSEditor &window);
 // Hides the thesaurus item when no thesaurus data is installed.
 void UpdateThesaurusItem(const CommandBars &bars);
-// What the window does after the Preferences dialog was confirmed: the visual and preview
-// tabs follow their settings (the code view is shown when the hidden one was active),
-// RememberDocMode is written when the visual tab is off, the highlighter is reloaded and
-// the code editor's word wrap goes back to what it was before the dialog.
-void PreferencesFollowUp(TfrmTSEditor &window, bool wordWrapBefore);

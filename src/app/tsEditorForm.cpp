@@ -11,6 +11,7 @@
 #include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/ItemCommands.h"
+#include "app/ProgramDialogCommands.h"
 #include "app/RunTimeMenus.h"
 #include "app/SearchCommands.h"
 #include "app/SidePanelLists.h"
@@ -362,6 +363,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterItemCommands(*this);
     RegisterDesignCommands(*this);
     RegisterSiteReportCommands(*this);
+    RegisterProgramDialogCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -433,6 +435,13 @@ void TfrmTSEditor::selectWindowListDocument(const QString &fileName)
 bool TfrmTSEditor::visualPageAvailable() const
 {
     return pcEditor->isTabVisible(pcEditor->indexOf(tsEditDesign));
+}
+
+void TfrmTSEditor::applyViewTabVisibility()
+{
+    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
 }
 
 void TfrmTSEditor::showDocumentPanels(bool documentsOpen)
@@ -603,9 +612,7 @@ void TfrmTSEditor::FormActivate()
         m_documents->setActiveView(DocumentList::CodeView);
     }
 
-    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
+    applyViewTabVisibility();
 
     OpenStartupFiles();
     ShowTipOfTheDay(false, this);

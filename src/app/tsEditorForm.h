@@ -100,6 +100,8 @@ public:
     // view brings its own checker).
     void SpellCheckDocument();
     void FillFileFilterList();
+    // The visual and preview tabs shown as the settings and the visual editor allow.
+    void applyViewTabVisibility();
     // The side panel's slide and pin behaviour; null only when the code editor could not be made.
     SidePanelController *sidePanel() const { return m_sidePanel; }
     // Fills the page just selected on the side strip (tsEditorFormSidePanel.cpp).

@@ -60,6 +60,15 @@ template <class Button> Button *addNamedButton(QLayout *layout, const QString &c
     return button;
 }
 
+// Gives a control its component name and the name screen readers announce (without the
+// "&" of a caption's accelerator).
+template <class W> W *named(W *widget, const char *objectName, QString accessibleName)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setAccessibleName(accessibleName.remove(QLatin1Char('&')).trimmed());
+    return widget;
+}
+
 // Escapes outside text (a file name, a page title) for a double-quoted attribute.
 QString EscapeAttributeValue(const QString &text);
 

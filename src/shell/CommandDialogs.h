@@ -28,6 +28,8 @@ public:
     // A program to run: the dialog lists folders and executable files only. Empty when
     // cancelled.
     virtual QString programFileName(QWidget *owner, const QString &caption, const QString &folder);
+    // An existing folder, starting at the given one. Empty when cancelled.
+    virtual QString folder(QWidget *owner, const QString &caption, const QString &start);
     // None when cancelled.
     virtual std::optional<QColor> pickColor(QWidget *owner, const QColor &initial);
     // True when the user chose to print (the printer then holds the choices).

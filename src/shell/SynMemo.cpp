@@ -486,9 +486,17 @@ void TSynMemo::textModified(long position, int type, long length)
     setLongLines(longLine);
 }
 
+QString TSynMemo::parserPath(const QString &fileName) const
+{
+    // In the shipped folder the user's own copy of a script wins.
+    if (m_parserFolder == DefaultParsersFolder())
+        return ParserScriptFile(fileName);
+    return m_parserFolder + fileName;
+}
+
 void TSynMemo::LoadParserFile(const QString &fileName)
 {
-    const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
+    const QString path = fileName.contains(QLatin1Char('/')) ? fileName : parserPath(fileName);
     if (!QFileInfo(path).isFile()) {
         prompts().message(ApplicationTitle(),
                           QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
@@ -513,8 +521,8 @@ void TSynMemo::LoadParserForType(int parserType)
 {
     const bool wrap = m_wordWrap;
     const QString file = ParserFileOf(parserType);
-    if (!file.isEmpty() && QFileInfo(m_parserFolder + file).isFile())
-        LoadParserFile(m_parserFolder + file);
+    if (!file.isEmpty() && QFileInfo(parserPath(file)).isFile())
+        LoadParserFile(parserPath(file));
     setWordWrap(wrap);
 }
 

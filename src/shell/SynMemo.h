@@ -89,6 +89,8 @@ public:
     // reported and changes nothing.
     void LoadParserFile(const QString &fileName);
     void LoadParserForType(int parserType);
+    // The script file the editor reads for a script name.
+    QString parserPath(const QString &fileName) const;
 
     bool CanUndo() const;
     void Undo();

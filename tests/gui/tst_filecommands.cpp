@@ -500,7 +500,7 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"miPrintPreview", "miOpenFromWeb", "miQuickStart", "miServerConfig"})
+    for (const char *name : {"miPrintPreview", "miServerConfig"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

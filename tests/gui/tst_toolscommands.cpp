@@ -1,6 +1,6 @@
 // The Tools and Help commands of an offscreen main window: testing the page in a browser
 // (a real program that records its arguments), the rules for web links and for the help
-// view's external browser, the refresh after Preferences, the bar layouts (customise,
+// view's external browser, the bar layouts (customise,
 // save, reset, load, broken files) and the thesaurus on the installed English data.
 
 #include "MainWindowFixture.h"
@@ -8,7 +8,6 @@
 #include "TestSupport.h"
 
 #include "app/ToolsCommands.h"
-#include "app/ViewController.h"
 #include "app/tsEditorForm.h"
 #include "platform/AppPaths.h"
 #include "platform/Ini_Unit.h"
@@ -19,7 +18,6 @@
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
-#include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
 #include "shell/Thesaurus.h"
@@ -37,7 +35,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolBar>
 
 #include <memory>
@@ -92,7 +89,6 @@ private slots:
     void externalHelpView_data();
     void externalHelpView();
     void localHelpPagesExist();
-    void preferencesFollowUp();
     void layoutsCustomiseSaveResetLoad();
     void brokenLayoutFiles_data();
     void brokenLayoutFiles();
@@ -338,33 +334,6 @@ void TestToolsCommands::localHelpPagesExist()
     const QByteArray index = readFile(AppPaths::dataFolder() + QStringLiteral("/help/index.html"));
     for (const char *page : {"alist.html", "olist.html", "html_faq.html", "guide.html"})
         QVERIFY2(index.contains(QByteArray("href=\"") + page + '"'), page);
-}
-
-// ---- Preferences follow-up -----------------------------------------------------------------
-
-void TestToolsCommands::preferencesFollowUp()
-{
-    QVERIFY(openPage(QStringLiteral("page.html"), "<p>x</p>"));
-    QTabWidget *pages = m_window->pcEditor;
-    // The preview page is active when the preview tab is switched off.
-    m_window->views()->selectViewPage(2);
-    QCOMPARE(pages->currentWidget(), m_window->tsEditPreview);
-    AppSettings->setNoVisualTab(true);
-    AppSettings->setPreviewTabHidden(true);
-    m_window->SynEditor->setWordWrap(false);
-    PreferencesFollowUp(*m_window, true);
-    QCOMPARE(pages->currentWidget(), m_window->tsEditHTML);
-    QVERIFY(!pages->isTabVisible(pages->indexOf(m_window->tsEditDesign)));
-    QVERIFY(!pages->isTabVisible(pages->indexOf(m_window->tsEditPreview)));
-    QVERIFY(SettingsKeys::RememberDocMode.read(IniFileName));
-    QVERIFY(m_window->SynEditor->WordWrap());
-
-    AppSettings->setNoVisualTab(false);
-    AppSettings->setPreviewTabHidden(false);
-    PreferencesFollowUp(*m_window, false);
-    QVERIFY(pages->isTabVisible(pages->indexOf(m_window->tsEditDesign)));
-    QVERIFY(pages->isTabVisible(pages->indexOf(m_window->tsEditPreview)));
-    QVERIFY(!m_window->SynEditor->WordWrap());
 }
 
 // ---- Bar layouts ---------------------------------------------------------------------------
