@@ -1,8 +1,10 @@
 #include "app/EditCommands.h"
 
+#include "app/RunTimeItems.h"
 #include "app/tsEditorForm.h"
 #include "core/StringUtils.h"
 #include "platform/VisualEditor.h"
+#include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SynMemo.h"
@@ -171,35 +173,79 @@ void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host
         dispatcher.registerHandler(code, [host](const CommandInvocation &command) { editCommand(host, command); });
 }
 
-QStringList DateTimeCaptions(const QDateTime &moment)
+namespace
 {
-    const QLocale locale;
+
+// The first separator a locale's format uses between its fields ("/" in "M/d/yy").
+QChar separatorOf(const QString &format, QChar fallback)
+{
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && !c.isLetter() && !c.isSpace())
+            return c;
+    }
+    return fallback;
+}
+
+// "hh:mm AM/PM": the hour on the 12-hour clock with two digits and the English marks,
+// whatever the locale (the marks are part of the format, not of the locale).
+QString twelveHourTime(const QTime &time, QChar timeSeparator)
+{
+    const int hour = (time.hour() + 11) % 12 + 1;
+    return QStringLiteral("%1%2%3 %4")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(timeSeparator)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+} // namespace
+
+QStringList DateTimeCaptions(const QDateTime &moment, const QLocale &locale)
+{
     const QDate date = moment.date();
     const QTime time = moment.time();
-    return {locale.toString(time, QStringLiteral("hh:mm AP")),
-            locale.toString(date, QStringLiteral("dd/MM/yyyy")),
-            locale.toString(date, QStringLiteral("MM/dd/yyyy")),
-            locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat),
+    // "/" and ":" in these formats stand for the locale's own separators.
+    const QChar dateSeparator = separatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
+    const QChar timeSeparator = separatorOf(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
+    const QString day = QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+    const QString month = QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+    const QString year = QString::number(date.year());
+    const QString clock = twelveHourTime(time, timeSeparator);
+    // "c": the short date, then the long time unless the moment is exactly midnight.
+    QString shortDateLongTime = locale.toString(date, QLocale::ShortFormat);
+    if (time != QTime(0, 0))
+        shortDateLongTime += QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
+    return {clock,
+            day + dateSeparator + month + dateSeparator + year,
+            month + dateSeparator + day + dateSeparator + year,
+            shortDateLongTime,
             locale.toString(date, QLocale::LongFormat),
-            locale.toString(moment, QStringLiteral("dddd, MMMM d, yyyy, hh:mm AP"))};
+            locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") +
+                locale.monthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(date.day()) +
+                QStringLiteral(", ") + year + QStringLiteral(", ") + clock};
+}
+
+void FillDateTimeMenu(QMenu *menu, const CommandHost &host, const QDateTime &moment)
+{
+    clearMenu(menu);
+    for (const QString &caption : DateTimeCaptions(moment, QLocale())) {
+        QAction *item =
+            addRunTimeItem(menu, host, int(DateTimeItem), caption, escapeMenuText(caption), caption, caption);
+        item->setToolTip(caption);
+        item->setStatusTip(caption);
+        borrowIcon(item, "miInsertDateTime");
+    }
 }
 
 void RegisterEditCommands(TfrmTSEditor &window)
 {
     RegisterEditCommands(window.dispatcher(), commandHostFor(window));
     // The Insert Date/Time sub-menu is made afresh each time it opens, for that moment.
-    TfrmTSEditor *form = &window;
-    if (QMenu *menu = window.bars().menu(QStringLiteral("miInsertDateTime"))) {
-        QObject::connect(menu, &QMenu::aboutToShow, form, [menu, form] {
-            menu->clear();
-            for (const QString &caption : DateTimeCaptions(QDateTime::currentDateTime())) {
-                QAction *item = menu->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-                item->setData(int(DateTimeItem));
-                item->setToolTip(caption);
-                item->setStatusTip(caption);
-                QObject::connect(item, &QAction::triggered, form,
-                                 [form, caption] { form->dispatcher().MenuCommand(DateTimeItem, caption, caption); });
-            }
-        });
-    }
+    const CommandHost host = commandHostFor(window);
+    if (QMenu *menu = window.bars().menu(QStringLiteral("miInsertDateTime")))
+        QObject::connect(menu, &QMenu::aboutToShow, &window,
+                         [menu, host] { FillDateTimeMenu(menu, host, QDateTime::currentDateTime()); });
 }

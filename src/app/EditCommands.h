@@ -7,10 +7,12 @@
 #include "app/CommandHost.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 class CommandDispatcher;
+class QMenu;
 class TfrmTSEditor;
 
 void RegisterEditCommands(TfrmTSEditor &window);
@@ -21,5 +23,9 @@ QString ConvertCase(const QString &text, int mode, const QString &delimiters);
 // "<table>", then "<tr><td>" line "</td></tr>" for each non-empty line: the start text of
 // the table that the lines become ("</table>" ends it).
 QString LinesToTableStart(const QString &text);
-// The texts of the Insert Date/Time sub-menu, in order, for one moment.
-QStringList DateTimeCaptions(const QDateTime &moment);
+// The texts of the Insert Date/Time sub-menu, in order, for one moment in the locale's
+// words and separators: "hh:mm AM/PM", "dd/mm/yyyy", "mm/dd/yyyy", the short date with
+// the long time, the long date, and "dddd, mmmm d, yyyy, hh:mm AM/PM".
+QStringList DateTimeCaptions(const QDateTime &moment, const QLocale &locale);
+// Empties the sub-menu and lists the six texts for that moment (code 20238 inserts one).
+void FillDateTimeMenu(QMenu *menu, const CommandHost &host, const QDateTime &moment);

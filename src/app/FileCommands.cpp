@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include "app/RunTimeItems.h"
 #include "app/tsEditorForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/GeneralHelpers.h"
@@ -59,33 +60,6 @@ int integerOf(const QString &text)
 bool documentsOpen(const CommandHost &host)
 {
     return host.documents && host.documents->DocumentsOpen();
-}
-
-QAction *addRunTimeItem(QMenu *menu, const CommandHost &host, int code, const QString &caption,
-                        const QString &shownText, const QString &description, const QString &hint)
-{
-    auto *item = new QAction(menu);
-    item->setData(code);
-    setCommandCaption(item, caption, shownText);
-    setCommandDescription(item, description);
-    setCommandHint(item, hint);
-    menu->addAction(item);
-    if (host.wireRunTimeItem)
-        host.wireRunTimeItem(item);
-    return item;
-}
-
-// The menu deletes the items it owns as it lets them go.
-void clearMenu(QMenu *menu)
-{
-    menu->clear();
-}
-
-// The picture a run-time item borrows from a table item.
-void borrowIcon(QAction *item, const char *templateName)
-{
-    if (const CommandDef *def = findCommand(QString::fromLatin1(templateName)))
-        item->setIcon(commandIcon(*def));
 }
 
 void fileCommand(const CommandHost &host, const CommandInvocation &command)
@@ -400,9 +374,7 @@ void FillGotoBookmarkMenu(QMenu *menu, const CommandHost &host)
     clearMenu(menu);
     const int highest = host.editor ? host.editor->HighestBookmark() : -1;
     if (highest < 0) {
-        auto *none = new QAction(QStringLiteral("(No Bookmarks are set)"), menu);
-        none->setEnabled(false);
-        menu->addAction(none);
+        addInertItem(menu, CC::None, QStringLiteral("(No Bookmarks are set)"));
         return;
     }
     for (int n = 0; n <= highest; ++n) {

@@ -1,5 +1,6 @@
 #include "app/InsertFormatCommands.h"
 
+#include "app/RunTimeMenus.h"
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
 #include "authoring/HTMLUtils.h"
@@ -137,7 +138,7 @@ void insertCommand(const CommandHost &host, const CommandInvocation &command)
         break;
     }
     case 20442:
-        documents->DocumentInsertLink(command.description);
+        InsertQuickLink(*documents, command.description);
         break;
     case 20445:
         if (InsertTargetDialog(start, end))

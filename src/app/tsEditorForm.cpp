@@ -12,6 +12,7 @@
 #include "app/InsertFormatCommands.h"
 #include "app/ItemCommands.h"
 #include "app/ProgramDialogCommands.h"
+#include "app/RunTimeMenus.h"
 #include "app/SearchCommands.h"
 #include "app/SidePanelLists.h"
 #include "app/SiteReportCommands.h"
@@ -20,6 +21,7 @@
 #include "app/UploadCommands.h"
 #include "app/WizardCommands.h"
 #include "sitetools/QuickStart.h"
+#include "app/ToolsCommands.h"
 #include "app/ViewController.h"
 #include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
@@ -41,6 +43,7 @@
 #include "shell/Snippets.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
+#include "sitetools/QuickStart.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -73,11 +76,6 @@ QPointer<TfrmTSEditor> s_instance;
 
 const char SetupFailureText[] = "MainForm.SetupUI - Fatal Error creating SynEditControl.";
 const char ParentingFailureText[] = "[MainFormActivate]: Error Parenting Files Panel.";
-
-QString barLayoutFile()
-{
-    return ProgramFolder + QStringLiteral("toolbar.dat");
-}
 
 } // namespace
 
@@ -276,11 +274,8 @@ void TfrmTSEditor::SetupUI()
     // Each item's keys come with it from the command table.
     if (QAction *autoSpell = m_bars.action(QStringLiteral("miAutoSpellCheck")))
         autoSpell->setChecked(AutoSpellCheck);
-    if (AppSettings && AppSettings->SaveToolbar()) {
-        QFile layout(barLayoutFile());
-        if (layout.open(QIODevice::ReadOnly))
-            restoreState(layout.readAll()); // a layout that does not fit is ignored
-    }
+    if (AppSettings && AppSettings->SaveToolbar())
+        LoadBarLayout(*this, QStringLiteral("toolbar.dat"), true); // a layout that does not fit is ignored
     FillFileFilterList();
     setAcceptDrops(true);
     SidePanelPage = 0;
@@ -290,12 +285,6 @@ void TfrmTSEditor::SetupUI()
     SynEditor->setWordWrap(DefaultWordWrap);
     SynEditor->setAutoGutter(true);
     SynEditor->setLineNumbers(AppSettings && AppSettings->LineNumbers());
-
-    // Entries made for one opening of these sub-menus go when they close (after the click
-    // on one of them has been handled).
-    for (const char *name : {"miQuickLinkOpen", "miQuickLinkRel"})
-        if (QMenu *menu = m_bars.menu(QString::fromLatin1(name)))
-            connect(menu, &QMenu::aboutToHide, this, [menu] { QTimer::singleShot(0, menu, &QMenu::clear); });
 
     wireDispatcher();
     m_views->updatePreviewItems();
@@ -368,6 +357,8 @@ void TfrmTSEditor::wireDispatcher()
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
+    RegisterToolsCommands(*this);
+    RegisterRunTimeMenus(*this);
     RegisterImageCommands(*this);
     RegisterInsertDialogCommands(*this);
     RegisterXhtmlCommands(*this);
@@ -693,7 +684,7 @@ bool TfrmTSEditor::FormCloseQuery()
         // The window closes either way; a layout that could not be written only
         // means the next start shows the bars as they were last saved.
         QString error;
-        if (!TextCodec::saveFileAtomic(barLayoutFile(), saveState(), &error))
+        if (!SaveStartupBarLayout(*this, &error))
             qWarning("The bar layout could not be saved: %s", qPrintable(error));
     }
     return true;

@@ -1,9 +1,25 @@
 #include "design/HelpView.h"
 
+#include "design/WebPrint.h"
 #include "platform/AppPaths.h"
+#include "platform/Prompts.h"
 #include "shell/GeneralUtils.h"
+#include "shell/WebLinks.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebEngineView>
+
+namespace
+{
+
+THelpView::PrinterChooser &printerChooser()
+{
+    static THelpView::PrinterChooser chooser;
+    return chooser;
+}
+
+} // namespace
 
 THelpView::THelpView(QWidget *parent) : TPreviewBrowser(CloseRequest::ShowBlank, parent)
 {
@@ -12,7 +28,58 @@ THelpView::THelpView(QWidget *parent) : TPreviewBrowser(CloseRequest::ShowBlank,
 
 QString THelpView::helpHomePage()
 {
-    return AppPaths::dataFolder() + QStringLiteral("/help/index.html");
+    return helpFolder() + QStringLiteral("/index.html");
+}
+
+QString THelpView::helpFolder()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/help");
+}
+
+THelpView::PrinterChooser THelpView::setPrinterChooser(PrinterChooser chooser)
+{
+    PrinterChooser previous = std::move(printerChooser());
+    printerChooser() = std::move(chooser);
+    return previous;
+}
+
+bool THelpView::printPage()
+{
+    QWebEngineView *page = view();
+    if (!page || !hasLocation())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    bool chosen = false;
+    if (printerChooser()) {
+        chosen = printerChooser()(window(), printer);
+    } else {
+        QPrintDialog dialog(&printer, window());
+        chosen = dialog.exec() == QDialog::Accepted;
+    }
+    if (!chosen)
+        return false;
+    QString error;
+    if (PrintWebView(page, printer, 60000, &error))
+        return true;
+    prompts().message(QStringLiteral("Print"), error, PromptIcon::Error, PromptButtons::Ok, window());
+    return false;
+}
+
+bool THelpView::viewInExternalBrowser()
+{
+    if (!hasLocation())
+        return false;
+    const QUrl url = location();
+    if (!WebLinks::externalViewAllowed(url, helpFolder())) {
+        prompts().message(QStringLiteral("View In External Browser"),
+                          QStringLiteral("Only web pages and the editor's own help pages can be opened in the "
+                                         "external browser:\n\n") +
+                              url.toDisplayString(),
+                          PromptIcon::Warning, PromptButtons::Ok, window());
+        return false;
+    }
+    ShellOpen(url.isLocalFile() ? url.toLocalFile() : url.toString(), window());
+    return true;
 }
 
 void THelpView::showContentsIfEmpty()
@@ -34,14 +101,13 @@ bool THelpView::HelpButtonClick(int tag)
     case Contents:
         return NavigatePreview(helpHomePage());
     case AtoZ:
-        return NavigatePreview(AppPaths::dataFolder() + QStringLiteral("/wdghtml/alist.html"));
+        return NavigatePreview(helpFolder() + QStringLiteral("/alist.html"));
     case Organizational:
-        return NavigatePreview(AppPaths::dataFolder() + QStringLiteral("/wdghtml/olist.html"));
+        return NavigatePreview(helpFolder() + QStringLiteral("/olist.html"));
+    case Print:
+        return printPage();
     case ViewExternal:
-        if (!hasLocation())
-            return false;
-        ShellOpen(location().toString());
-        return true;
+        return viewInExternalBrowser();
     default:
         return false;
     }

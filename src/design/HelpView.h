@@ -3,6 +3,10 @@
 
 #include "design/PreviewBrowser.h"
 
+#include <functional>
+
+class QPrinter;
+
 class THelpView : public TPreviewBrowser
 {
     Q_OBJECT
@@ -15,6 +19,18 @@ public:
 
     // The help home page: help/index.html of the data folder.
     static QString helpHomePage();
+    static QString helpFolder();
+
+    // Asks for the printer before the help page is printed (the print dialog by default;
+    // tests choose a PDF file). False cancels.
+    using PrinterChooser = std::function<bool(QWidget *owner, QPrinter &printer)>;
+    static PrinterChooser setPrinterChooser(PrinterChooser chooser);
+
+    // Prints the page shown; a failure is reported to the user. False when nothing printed.
+    bool printPage();
+    // Opens the location shown with the desktop's browser: only web addresses and our own
+    // help pages go out; anything else is refused with a message. False when refused.
+    bool viewInExternalBrowser();
 
     // Loads the contents when the view has no page yet.
     void showContentsIfEmpty();

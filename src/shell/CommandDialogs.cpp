@@ -3,6 +3,7 @@
 #include "shell/FileDialogFilter.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -27,6 +28,17 @@ QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, con
                                      const QString &filterList)
 {
     return QFileDialog::getSaveFileName(owner, caption, folderOrName, QtFileDialogFilter(filterList));
+}
+
+QString CommandDialogs::programFileName(QWidget *owner, const QString &caption, const QString &folder)
+{
+    QFileDialog dialog(owner, caption, folder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // the native one ignores the filter
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QColor> CommandDialogs::pickColor(QWidget *owner, const QColor &initial)

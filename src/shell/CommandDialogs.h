@@ -25,6 +25,9 @@ public:
     // cancelled.
     virtual QString saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
                                  const QString &filterList);
+    // A program to run: the dialog lists folders and executable files only. Empty when
+    // cancelled.
+    virtual QString programFileName(QWidget *owner, const QString &caption, const QString &folder);
     // An existing folder, starting at the given one. Empty when cancelled.
     virtual QString folder(QWidget *owner, const QString &caption, const QString &start);
     // None when cancelled.

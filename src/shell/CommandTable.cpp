@@ -697,24 +697,29 @@ CommandBars CommandBars::build(QMainWindow *window)
         }
         auto *toolBar = new QToolBar(layout.caption, window);
         toolBar->setObjectName(layout.name);
-        for (const QString &item : layout.items) {
-            if (item == BarSeparator) {
-                toolBar->addSeparator();
-                continue;
-            }
-            QAction *action = bars.action(item);
-            if (!action)
-                continue;
-            toolBar->addAction(action);
-            // A drop-down button opens its list at once, like a menu.
-            if (action->menu())
-                if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action)))
-                    button->setPopupMode(QToolButton::InstantPopup);
-        }
+        bars.fillToolBar(toolBar, layout.items);
         window->addToolBar(Qt::TopToolBarArea, toolBar);
         bars.toolBars.append(toolBar);
     }
     return bars;
+}
+
+void CommandBars::fillToolBar(QToolBar *toolBar, const QStringList &items) const
+{
+    for (const QString &item : items) {
+        if (item == BarSeparator) {
+            toolBar->addSeparator();
+            continue;
+        }
+        QAction *action = this->action(item);
+        if (!action)
+            continue;
+        toolBar->addAction(action);
+        // A drop-down button opens its list at once, like a menu.
+        if (action->menu())
+            if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action)))
+                button->setPopupMode(QToolButton::InstantPopup);
+    }
 }
 
 QToolBar *CommandBars::toolBar(const QString &name) const

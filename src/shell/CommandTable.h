@@ -119,4 +119,7 @@ public:
     QMenu *menu(const QString &name) const { return menus.value(name); }
     QToolBar *toolBar(const QString &name) const;
     QList<QAction *> actionsForCode(int code) const;
+    // Adds the named items to the end of a toolbar ("-" a separator); unknown names are
+    // passed over.
+    void fillToolBar(QToolBar *toolBar, const QStringList &items) const;
 };

@@ -247,7 +247,7 @@ void TestEditCommands::everyEditItemWorksOrIsDisabled()
 void TestEditCommands::dateTimeItemsInsertTheirText()
 {
     const QDateTime moment(QDate(2026, 5, 12), QTime(14, 5));
-    const QStringList captions = DateTimeCaptions(moment);
+    const QStringList captions = DateTimeCaptions(moment, QLocale::c());
     QCOMPARE(captions.size(), 6);
     QCOMPARE(captions.at(1), QStringLiteral("12/05/2026"));
     QCOMPARE(captions.at(2), QStringLiteral("05/12/2026"));

@@ -1,0 +1,536 @@
+// The Tools and Help commands of an offscreen main window: testing the page in a browser
+// (a real program that records its arguments), the rules for web links and for the help
+// view's external browser, the bar layouts (customise,
+// save, reset, load, broken files) and the thesaurus on the installed English data.
+
+#include "MainWindowFixture.h"
+#include "ModalWatcher.h"
+#include "TestSupport.h"
+
+#include "app/ToolsCommands.h"
+#include "app/tsEditorForm.h"
+#include "platform/AppPaths.h"
+#include "platform/Ini_Unit.h"
+#include "shell/BarCustomizeForm.h"
+#include "shell/BarLayouts.h"
+#include "shell/BarManager.h"
+#include "shell/CommandDialogs.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentList.h"
+#include "shell/EditorSettings.h"
+#include "shell/SmallPrompts.h"
+#include "shell/SynMemo.h"
+#include "shell/Thesaurus.h"
+#include "shell/ThesaurusForm.h"
+#include "shell/WebLinks.h"
+#include "shell/tsEditorConst.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <memory>
+
+namespace
+{
+
+class ProgramDialogs : public CommandDialogs
+{
+public:
+    QStringList programAnswers;
+    QStringList titles;
+
+    QString programFileName(QWidget *, const QString &caption, const QString &) override
+    {
+        titles << caption;
+        return programAnswers.isEmpty() ? QString() : programAnswers.takeFirst();
+    }
+};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestToolsCommands : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void favoriteBrowserGetsTheTemporaryCopyAsOneArgument();
+    void browserNamedOnThePath();
+    void browserCaptions();
+    void listedApplicationAskedForAndStored();
+    void safeWebAddress_data();
+    void safeWebAddress();
+    void webLinkItemsShowOnlyWithAnAddress();
+    void websiteAppItemsShowOnlyWithTheirProgram();
+    void externalHelpView_data();
+    void externalHelpView();
+    void localHelpPagesExist();
+    void layoutsCustomiseSaveResetLoad();
+    void brokenLayoutFiles_data();
+    void brokenLayoutFiles();
+    void layoutNameRefused_data();
+    void layoutNameRefused();
+    void thesaurusLooksUpHappy();
+    void thesaurusReplacementKeepsCapitals_data();
+    void thesaurusReplacementKeepsCapitals();
+    void thesaurusReplaceIsOneUndoStep();
+
+private:
+    QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
+    // A shell script that writes each argument it gets on a line of its own.
+    QString recorderProgram(const QString &name);
+    bool openPage(const QString &name, const QByteArray &content);
+
+    ProgramDialogs m_dialogs;
+    std::unique_ptr<TfrmTSEditor> m_window;
+};
+
+void TestToolsCommands::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    findProgramFolder();
+}
+
+void TestToolsCommands::init()
+{
+    startCase();
+    if (QTest::currentTestFailed())
+        return;
+    m_dialogs = ProgramDialogs();
+    setCommandDialogs(&m_dialogs);
+    m_window = makeWindow();
+    QVERIFY(m_window);
+}
+
+void TestToolsCommands::cleanup()
+{
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+    m_window.reset();
+    setCommandDialogs(nullptr);
+    endCase();
+}
+
+QString TestToolsCommands::recorderProgram(const QString &name)
+{
+    const QString path = m_files->filePath(name);
+    const QString log = m_files->filePath(name + QStringLiteral(".args"));
+    const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.toUtf8() +
+                              ".part'\nmv '" + log.toUtf8() + ".part' '" + log.toUtf8() + "'\n";
+    if (!writeFile(path, script))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+bool TestToolsCommands::openPage(const QString &name, const QByteArray &content)
+{
+    const QString path = m_files->filePath(name);
+    return writeFile(path, content) && m_window->documents()->DocumentOpen(path);
+}
+
+// ---- Browsers and programs -----------------------------------------------------------------
+
+void TestToolsCommands::favoriteBrowserGetsTheTemporaryCopyAsOneArgument()
+{
+    const QString browser = recorderProgram(QStringLiteral("browser"));
+    QVERIFY(!browser.isEmpty());
+    const QString log = browser + QStringLiteral(".args");
+    AppSettings->BrowserExe()[0].clear();
+    m_dialogs.programAnswers << browser;
+
+    const QString name = QStringLiteral("a \"b\" $(x) & c.html");
+    QVERIFY(openPage(name, "<p>on disk</p>"));
+    m_window->SynEditor->setText(QStringLiteral("<p>edited</p>"));
+    QVERIFY(m_window->documents()->DocumentIsModified(-1));
+
+    m_window->UpdateCommandStates();
+    QVERIFY(item("miTestFavorite")->isEnabled());
+    item("miTestFavorite")->trigger();
+    QTRY_VERIFY(QFile::exists(log));
+    QCOMPARE(m_dialogs.titles, QStringList{"Select Your Favorite Browser"});
+    QCOMPARE(AppSettings->BrowserExe().at(0), browser);
+    const QList<QByteArray> arguments = readFile(log).split('\n');
+    QCOMPARE(arguments.size(), 2); // one argument and the final line break
+    const QString shown = QString::fromUtf8(arguments.at(0));
+    QCOMPARE(shown, m_window->documents()->DocumentTempFileName(-1));
+    QVERIFY(shown != m_files->filePath(name));
+    QVERIFY(readFile(shown).contains("edited"));
+
+    // Chosen once, it runs directly from then on.
+    QVERIFY(QFile::remove(log));
+    item("miTestFavorite")->trigger();
+    QTRY_VERIFY(QFile::exists(log));
+    QCOMPARE(m_dialogs.titles.size(), 1);
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestToolsCommands::browserNamedOnThePath()
+{
+    const QString browser = recorderProgram(QStringLiteral("pathbrowser"));
+    QVERIFY(!browser.isEmpty());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", m_files->path().toLocal8Bit() + ':' + oldPath);
+    AppSettings->BrowserExe()[2] = QStringLiteral("pathbrowser");
+    QVERIFY(openPage(QStringLiteral("saved.html"), "<p>saved</p>"));
+    item("miBrowser2")->trigger();
+    QTRY_VERIFY(QFile::exists(browser + QStringLiteral(".args")));
+    qputenv("PATH", oldPath);
+    // An unchanged saved page goes as itself.
+    QCOMPARE(readFile(browser + QStringLiteral(".args")),
+             m_files->filePath(QStringLiteral("saved.html")).toUtf8() + '\n');
+    QVERIFY(m_dialogs.titles.isEmpty());
+}
+
+void TestToolsCommands::browserCaptions()
+{
+    AppSettings->BrowserDes()[1] = QStringLiteral("Fire & Ice");
+    AppSettings->BrowserDes()[2].clear();
+    emit m_window->bars().menu(QStringLiteral("mnuTools"))->aboutToShow();
+    QCOMPARE(item("miBrowser1")->text(), QStringLiteral("Test with Fire && Ice"));
+    QCOMPARE(item("miBrowser2")->text(), QStringLiteral("Test with "));
+}
+
+void TestToolsCommands::listedApplicationAskedForAndStored()
+{
+    const QString program = recorderProgram(QStringLiteral("tool"));
+    QVERIFY(!program.isEmpty());
+    // Cancelled: nothing changes.
+    QVERIFY(!RunListedApplication(20607, QStringLiteral("/no/such/program"), m_window.get()));
+    QVERIFY(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}).isEmpty());
+    // Chosen: stored under the item and run.
+    m_dialogs.programAnswers << program;
+    QVERIFY(RunListedApplication(20607, QStringLiteral("default"), m_window.get()));
+    QCOMPARE(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}), program);
+    QCOMPARE(IniReadString(IniFileName, QStringLiteral("AppDescription"), QStringLiteral("application2"), {}),
+             QStringLiteral("tool"));
+    QTRY_VERIFY(QFile::exists(program + QStringLiteral(".args")));
+    QCOMPARE(m_dialogs.titles, (QStringList{"Select an Application...", "Select an Application..."}));
+}
+
+// ---- Web links and help --------------------------------------------------------------------
+
+void TestToolsCommands::safeWebAddress_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("https") << "https://example.org/help/"
+                           << "https://example.org/help/";
+    QTest::newRow("tracking query dropped") << "https://example.org/track.php?id=51&utm_source=x"
+                                            << "https://example.org/track.php";
+    QTest::newRow("fragment kept") << "https://example.org/a#b"
+                                   << "https://example.org/a#b";
+    QTest::newRow("http refused") << "http://example.org/"
+                                  << "";
+    QTest::newRow("file refused") << "file:///etc/passwd"
+                                  << "";
+    QTest::newRow("javascript refused") << "javascript:alert(1)"
+                                        << "";
+    QTest::newRow("no host") << "https:///path"
+                             << "";
+    QTest::newRow("credentials refused") << "https://user:pw@example.org/"
+                                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestToolsCommands::safeWebAddress()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(WebLinks::safeAddress(value), expected);
+}
+
+void TestToolsCommands::webLinkItemsShowOnlyWithAnAddress()
+{
+    QVERIFY(IniWriteString(IniFileName, QString::fromLatin1(WebLinks::Section), QStringLiteral("20704"),
+                           QStringLiteral("https://example.org/help/?ref=editor")));
+    QVERIFY(IniWriteString(IniFileName, QString::fromLatin1(WebLinks::Section), QStringLiteral("20715"),
+                           QStringLiteral("http://example.org/download/")));
+    UpdateLinkItems(m_window->bars(), IniFileName);
+    QVERIFY(item("miHelpMoreHTML")->isVisible());
+    QVERIFY(!item("miUpdates")->isVisible()); // plain http is not opened
+    QVERIFY(!item("miAffiliates")->isVisible());
+    QCOMPARE(WebLinks::address(20704, IniFileName), QStringLiteral("https://example.org/help/"));
+    // The two public references have defaults; the About and contact boxes are no links.
+    QVERIFY(!WebLinks::address(20701, IniFileName).isEmpty());
+    QVERIFY(!WebLinks::address(20706, IniFileName).isEmpty());
+    QVERIFY(!WebLinks::isWebLinkCode(20712));
+    QVERIFY(!WebLinks::isWebLinkCode(20710));
+    QVERIFY(WebLinks::isWebLinkCode(20912));
+}
+
+void TestToolsCommands::websiteAppItemsShowOnlyWithTheirProgram()
+{
+    const QString program = recorderProgram(QStringLiteral("sitetool"));
+    QVERIFY(IniWriteString(IniFileName, QStringLiteral("WebsiteApps"), QStringLiteral("20629"), program));
+    QVERIFY(IniWriteString(IniFileName, QStringLiteral("WebsiteApps"), QStringLiteral("20630"),
+                           QStringLiteral("/no/such/program")));
+    emit m_window->bars().menu(QStringLiteral("miWebsiteSoftware"))->aboutToShow();
+    QVERIFY(item("mi20629")->isVisible());
+    QCOMPARE(item("mi20629")->text(), QStringLiteral("sitetool"));
+    QVERIFY(!item("mi20630")->isVisible());
+    QVERIFY(!item("mi20631")->isVisible());
+    item("mi20629")->trigger();
+    QTRY_VERIFY(QFile::exists(program + QStringLiteral(".args")));
+}
+
+void TestToolsCommands::externalHelpView_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("allowed");
+    const QString help = AppPaths::dataFolder() + QStringLiteral("/help/");
+    QTest::newRow("https") << "https://example.org/" << true;
+    QTest::newRow("http") << "http://example.org/page.html" << true;
+    QTest::newRow("help page") << QUrl::fromLocalFile(help + QStringLiteral("guide.html")).toString() << true;
+    QTest::newRow("help folder by a way round")
+        << QUrl::fromLocalFile(help + QStringLiteral("../help/olist.html")).toString() << true;
+    QTest::newRow("file outside the help folder")
+        << QUrl::fromLocalFile(QStringLiteral("/etc/hostname")).toString() << false;
+    QTest::newRow("folder named like the help folder")
+        << QUrl::fromLocalFile(AppPaths::dataFolder() + QStringLiteral("/help-other/x.html")).toString() << false;
+    QTest::newRow("data url") << "data:text/html,<p>x</p>" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("ftp") << "ftp://example.org/" << false;
+}
+
+void TestToolsCommands::externalHelpView()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, allowed);
+    QCOMPARE(WebLinks::externalViewAllowed(QUrl(location), AppPaths::dataFolder() + QStringLiteral("/help")), allowed);
+}
+
+void TestToolsCommands::localHelpPagesExist()
+{
+    for (int code : {20714, 20716, 20720}) {
+        const QString page = LocalHelpPage(code);
+        QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
+        QVERIFY(m_window->dispatcher().hasHandler(code));
+    }
+    const QByteArray index = readFile(AppPaths::dataFolder() + QStringLiteral("/help/index.html"));
+    for (const char *page : {"alist.html", "olist.html", "html_faq.html", "guide.html"})
+        QVERIFY2(index.contains(QByteArray("href=\"") + page + '"'), page);
+}
+
+// ---- Bar layouts ---------------------------------------------------------------------------
+
+void TestToolsCommands::layoutsCustomiseSaveResetLoad()
+{
+    QToolBar *mainBar = m_window->bars().toolBar(QStringLiteral("MainToolbar"));
+    QToolBar *htmlBar = m_window->bars().toolBar(QStringLiteral("HTML"));
+    QVERIFY(mainBar && htmlBar);
+    const QStringList designItems = BarManager::barItems(mainBar);
+
+    // Customise: a separator and "Close All" at the front of the main bar, the HTML bar off.
+    whenModalShown<TfrmBarCustomize>([](TfrmBarCustomize *dialog) {
+        dialog->selectBar(0);
+        dialog->lstItems->setCurrentRow(-1);
+        dialog->addSeparator();
+        dialog->addCommand(QStringLiteral("miCloseAll"));
+        dialog->lstBars->item(2)->setCheckState(Qt::Unchecked);
+        dialog->btnOk->click();
+    });
+    QVERIFY(CustomizeBars(*m_window));
+    const QStringList custom = BarManager::barItems(mainBar);
+    QCOMPARE(custom.size(), designItems.size() + 2);
+    QCOMPARE(custom.last(), QStringLiteral("miCloseAll"));
+    QVERIFY(htmlBar->isHidden());
+
+    // Save as "mine".
+    whenModalShown<TfrmToolbarCustomize>([](TfrmToolbarCustomize *dialog) {
+        dialog->txtName->setText(QStringLiteral("mine"));
+        dialog->btnOk->click();
+    });
+    QVERIFY(SaveBarLayout(*m_window));
+    QVERIFY(QFile::exists(ProgramFolder + QStringLiteral("mine.tb")));
+
+    // Reset gives the design back; loading "mine" from its menu item brings the custom bars.
+    ResetBars(*m_window);
+    QCOMPARE(BarManager::barItems(mainBar), designItems);
+    QVERIFY(!htmlBar->isHidden());
+    QMenu *toolbars = m_window->bars().menu(QStringLiteral("miToolbars"));
+    emit toolbars->aboutToShow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int designCount = m_window->findChildren<QAction *>().size();
+    QAction *mine = nullptr;
+    for (QAction *action : toolbars->actions())
+        if (action->text() == QLatin1String("mine"))
+            mine = action;
+    QVERIFY(mine);
+    mine->trigger();
+    QCOMPARE(BarManager::barItems(mainBar), custom);
+    QVERIFY(htmlBar->isHidden());
+    QVERIFY(m_prompts.messages().isEmpty());
+    // Separators made and dropped on the way leave no actions behind.
+    ResetBars(*m_window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_window->findChildren<QAction *>().size(), designCount);
+}
+
+void TestToolsCommands::brokenLayoutFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("unknown items") << QByteArray("[Layout]\nBars=MainToolbar\n[Bar MainToolbar]\nItems=miNope,miSave,"
+                                                 "-,miGone\n")
+                                   << false;
+    QTest::newRow("garbage state") << QByteArray("[Layout]\nState=@@@notbase64\n") << true;
+    QTest::newRow("random bytes") << QByteArray("\x01\x02\x03 not a layout at all") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+}
+
+void TestToolsCommands::brokenLayoutFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, reported);
+    QVERIFY(writeFile(ProgramFolder + QStringLiteral("broken.tb"), content));
+    QToolBar *mainBar = m_window->bars().toolBar(QStringLiteral("MainToolbar"));
+
+    // Quietly, as at start: nothing is said.
+    LoadBarLayout(*m_window, QStringLiteral("broken.tb"), true);
+    QVERIFY(m_prompts.messages().isEmpty());
+    // From the menu: a file that is no layout is reported; the bars stay usable.
+    LoadBarLayout(*m_window, QStringLiteral("broken.tb"), false);
+    QCOMPARE(m_prompts.messages().size(), reported ? 1 : 0);
+    QVERIFY(!mainBar->actions().isEmpty());
+    for (const QAction *action : mainBar->actions())
+        QVERIFY(action->isSeparator() || !action->objectName().isEmpty());
+    if (!reported)
+        QCOMPARE(BarManager::barItems(mainBar), (QStringList{"miSave", "-"}));
+
+    // A missing layout chosen from the menu is reported; at start it is not.
+    m_prompts.clear();
+    LoadBarLayout(*m_window, QStringLiteral("missing.tb"), true);
+    QVERIFY(m_prompts.messages().isEmpty());
+    LoadBarLayout(*m_window, QStringLiteral("missing.tb"), false);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY(m_prompts.messages().constFirst().text.startsWith(QStringLiteral("The toolbar file could not be found:")));
+}
+
+void TestToolsCommands::layoutNameRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("leading dot") << ".hidden";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("blank") << "   ";
+}
+
+void TestToolsCommands::layoutNameRefused()
+{
+    QFETCH(QString, name);
+    QVERIFY(!BarLayoutNameProblem(name).isEmpty());
+    QVERIFY(!BarLayoutNameProblem(QStringLiteral("a/b")).isEmpty());
+    QVERIFY(BarLayoutNameProblem(QStringLiteral("my layout")).isEmpty());
+    const QStringList before = QDir(ProgramFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    whenModalShown<TfrmToolbarCustomize>([name](TfrmToolbarCustomize *dialog) {
+        dialog->txtName->setText(name);
+        dialog->btnOk->click();
+    });
+    QVERIFY(!SaveBarLayout(*m_window));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(QDir(ProgramFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+// ---- Thesaurus -----------------------------------------------------------------------------
+
+void TestToolsCommands::thesaurusLooksUpHappy()
+{
+    const Thesaurus &thesaurus = Thesaurus::shared();
+    QVERIFY2(thesaurus.isValid(), "mythes-en-us is not installed");
+    QVERIFY(item("miThesaurus")->isVisible());
+    const QList<ThesaurusMeaning> meanings = thesaurus.lookUp(QStringLiteral("happy"));
+    QCOMPARE(meanings.size(), 4);
+    QVERIFY(meanings.at(0).definition.startsWith(QStringLiteral("(adj)")));
+    QVERIFY(meanings.at(2).synonyms.contains(QStringLiteral("glad")));
+    // Capitals are looked up in lower case when the word as written is unknown.
+    QCOMPARE(thesaurus.lookUp(QStringLiteral("HAPPY")).size(), 4);
+    QVERIFY(thesaurus.lookUp(QStringLiteral("qzxqzxnotaword")).isEmpty());
+    // Without data there is no thesaurus, and its item is hidden.
+    const Thesaurus missing(m_files->filePath(QStringLiteral("none.idx")),
+                            m_files->filePath(QStringLiteral("none.dat")));
+    QVERIFY(!missing.isValid());
+    QVERIFY(missing.lookUp(QStringLiteral("happy")).isEmpty());
+}
+
+void TestToolsCommands::thesaurusReplacementKeepsCapitals_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("lower") << "happy"
+                           << "glad"
+                           << "glad";
+    QTest::newRow("capital") << "Happy"
+                             << "glad"
+                             << "Glad";
+    QTest::newRow("all capitals") << "HAPPY"
+                                  << "glad"
+                                  << "GLAD";
+    QTest::newRow("notes dropped") << "happy"
+                                   << "willing (similar term)"
+                                   << "willing";
+    QTest::newRow("capital with notes") << "Happy"
+                                        << "felicitous (related term)"
+                                        << "Felicitous";
+    QTest::newRow("one capital letter") << "I"
+                                        << "myself"
+                                        << "Myself";
+}
+
+void TestToolsCommands::thesaurusReplacementKeepsCapitals()
+{
+    QFETCH(QString, original);
+    QFETCH(QString, synonym);
+    QFETCH(QString, expected);
+    QCOMPARE(ThesaurusReplacement(original, synonym), expected);
+}
+
+void TestToolsCommands::thesaurusReplaceIsOneUndoStep()
+{
+    QVERIFY(Thesaurus::shared().isValid());
+    newBlank(m_window.get());
+    TSynMemo *editor = m_window->SynEditor;
+    editor->setText(QStringLiteral("<p>Happy days</p>"));
+    editor->Editor()->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    editor->setSelStart(6); // the caret inside "Happy"
+    whenModalShown<TfrmThesaurus>([](TfrmThesaurus *dialog) {
+        QCOMPARE(dialog->txtWord->text(), QStringLiteral("Happy"));
+        QVERIFY(dialog->lstMeanings->count() >= 3);
+        dialog->lstMeanings->setCurrentRow(2); // "(adj) glad"
+        QVERIFY(dialog->lstSynonyms->count() > 0);
+        dialog->lstSynonyms->setCurrentRow(0);
+        dialog->btnReplace->click();
+    });
+    m_window->UpdateCommandStates();
+    item("miThesaurus")->trigger();
+    QCOMPARE(editor->Text(), QStringLiteral("<p>Glad days</p>"));
+    editor->Editor()->undo();
+    QCOMPARE(editor->Text(), QStringLiteral("<p>Happy days</p>"));
+}
+
+TESSALINE_TEST_MAIN(TestToolsCommands, QApplication)
+#include "tst_toolscommands.moc"
