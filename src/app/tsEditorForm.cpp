@@ -8,6 +8,7 @@
 #include "app/HandOverQueue.h"
 #include "app/ImageCommands.h"
 #include "app/InsertFormatCommands.h"
+#include "app/PrintCommands.h"
 #include "app/SearchCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
@@ -346,6 +347,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     RegisterImageCommands(*this);
+    RegisterPrintCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
