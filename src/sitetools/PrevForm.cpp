@@ -52,11 +52,18 @@ protected:
         QPainter painter(this);
         m_form.paintPage(this, painter);
     }
-    void mousePressEvent(QMouseEvent *event) override { m_form.pageMouse(event); }
-    void mouseMoveEvent(QMouseEvent *event) override { m_form.pageMouse(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { m_form.pageMouse(event); }
+    // The tools work on the first page.
+    void mousePressEvent(QMouseEvent *event) override { forward(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { forward(event); }
 
 private:
+    void forward(QMouseEvent *event)
+    {
+        if (this == m_form.PB1)
+            m_form.pageMouse(event);
+    }
+
     TPreviewForm &m_form;
 };
 
@@ -144,22 +151,24 @@ int scrollPosition(int newExtent, int clicked, int oldExtent, int viewExtent)
     return int(double(newExtent) * clicked / oldExtent) - viewExtent / 2;
 }
 
-QList<int> gridColumns(const PrintDeviceValues &page)
+// A line at every whole inch of the extent.
+static QList<int> inchLines(int extent, int pixelsPerInch)
 {
     QList<int> lines;
-    if (page.pixelsPerInchX > 0)
-        for (int i = 1; i <= page.physicalWidth / page.pixelsPerInchX; ++i)
-            lines.append(i * page.pixelsPerInchX);
+    if (pixelsPerInch > 0)
+        for (int i = 1; i <= extent / pixelsPerInch; ++i)
+            lines.append(i * pixelsPerInch);
     return lines;
+}
+
+QList<int> gridColumns(const PrintDeviceValues &page)
+{
+    return inchLines(page.physicalWidth, page.pixelsPerInchX);
 }
 
 QList<int> gridRows(const PrintDeviceValues &page)
 {
-    QList<int> lines;
-    if (page.pixelsPerInchY > 0)
-        for (int j = 1; j <= page.physicalHeight / page.pixelsPerInchY; ++j)
-            lines.append(j * page.pixelsPerInchY);
-    return lines;
+    return inchLines(page.physicalHeight, page.pixelsPerInchY);
 }
 
 } // namespace PreviewLayout

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 
 #include "app/FileCommands.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include <memory>
@@ -141,6 +143,7 @@ private slots:
     void unitsComeBackAfterPagination();
     void canvasOnlyWhilePaginating();
     void printingRangeTwiceIntoPdf();
+    void everyPageBeginsWhereTheEnginePlacedIt();
     void unwritablePdfIsAFailure();
 
     void onePageWindow();
@@ -148,6 +151,8 @@ private slots:
     void zoomToolClicks();
     void zoomToolStopsAtTheBounds();
     void lastPageOfTwoLeavesRightBoxEmpty();
+    void hintLabelShowsStatusTips();
+    void screenshotTwoPagesWithGrid();
 
     void previewAndPrintFromMainWindow();
 
@@ -465,6 +470,28 @@ void TestPrintPreview::printingRangeTwiceIntoPdf()
     QCOMPARE(printer.copyCount(), 2);
 }
 
+void TestPrintPreview::everyPageBeginsWhereTheEnginePlacedIt()
+{
+    QsciScintilla editor;
+    auto engine = paginated(editor, numberedLines(300));
+    const int count = engine->PageCount();
+    QVERIFY(count >= 3);
+    QsciPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_files->filePath(QStringLiteral("all.pdf"));
+    printer.setOutputFileName(pdf);
+    engine->setPrinter(&printer);
+    QString error;
+    QVERIFY2(engine->PrintRange(0, count - 1, &error), qPrintable(error));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), count);
+    QCOMPARE(lineStartingPage(editor, *engine, 0), QStringLiteral("Line 001 of the printed page"));
+    for (int n = 0; n < count; ++n)
+        QCOMPARE(firstTextLine(pages.at(n)), lineStartingPage(editor, *engine, n));
+    // The last page ends with the last line: nothing was lost between pages.
+    QVERIFY(pages.last().contains(QLatin1String("Line 300 of the printed page")));
+}
+
 void TestPrintPreview::unwritablePdfIsAFailure()
 {
     QsciScintilla editor;
@@ -603,6 +630,38 @@ void TestPrintPreview::lastPageOfTwoLeavesRightBoxEmpty()
             uniform = empty.pixel(x, y) == background;
     QVERIFY(uniform);
     QVERIFY(full != empty);
+}
+
+void TestPrintPreview::hintLabelShowsStatusTips()
+{
+    QsciScintilla editor;
+    auto engine = paginated(editor, numberedLines(5));
+    TPreviewForm form(*engine);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStatusTipEvent tip(form.GridBut->statusTip());
+    QApplication::sendEvent(form.GridBut, &tip);
+    QCOMPARE(form.HintLabel->text(), QStringLiteral("Turns Grid On/Off"));
+    QCOMPARE(form.PB1->statusTip(),
+             QStringLiteral("Page View.  With Zoom Tool, left or right click to zoom in/out.  Click && drag with Hand "
+                            "Tool to pan."));
+}
+
+void TestPrintPreview::screenshotTwoPagesWithGrid()
+{
+    if (qEnvironmentVariableIsEmpty("TESSALINE_SHOT_DIR"))
+        QSKIP("set TESSALINE_SHOT_DIR to take the screenshot");
+    QsciScintilla editor;
+    auto engine = paginated(editor, numberedLines(300));
+    engine->ShowGrid = true;
+    engine->ZoomOption = TZoomOption::zoTwoPages;
+    TPreviewForm form(*engine);
+    form.resize(1000, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.GridBut->isChecked());
+    QVERIFY(form.PagePanel2->isVisible());
+    QVERIFY(Shots::saveShot(&form, QStringLiteral("printpreview-two-pages-grid.png")));
 }
 
 // ---- On the main window -------------------------------------------------------------------------
