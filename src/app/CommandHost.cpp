@@ -1,6 +1,7 @@
 #include "app/CommandHost.h"
 
 #include "app/tsEditorForm.h"
+#include "shell/DocumentList.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -22,4 +23,16 @@ CommandHost commandHostFor(TfrmTSEditor &window)
         QObject::connect(item, &QAction::triggered, form, [form, item] { form->MenuClick(item); });
     };
     return host;
+}
+
+bool beginDocumentCommand(const CommandHost &host, bool editingViewsOnly)
+{
+    if (!host.documents || !host.documents->DocumentsOpen())
+        return false;
+    if (host.focusEditor)
+        host.focusEditor();
+    if (!editingViewsOnly)
+        return true;
+    const ViewPage page = host.page ? host.page() : ViewPage::Code;
+    return page == ViewPage::Code || page == ViewPage::Visual;
 }

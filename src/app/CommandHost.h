@@ -32,3 +32,8 @@ struct CommandHost {
 
 // The host over the main window's own parts.
 CommandHost commandHostFor(TfrmTSEditor &window);
+
+// The start of a command on the active document: false while no document is open, else
+// the editor gets the focus. With editingViewsOnly also false on the preview and help
+// pages, where such a command does nothing.
+bool beginDocumentCommand(const CommandHost &host, bool editingViewsOnly = false);

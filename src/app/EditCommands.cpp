@@ -116,14 +116,9 @@ void visualCommand(VisualEditor *visual, int code)
 
 void editCommand(const CommandHost &host, const CommandInvocation &command)
 {
+    if (!beginDocumentCommand(host, true))
+        return;
     DocumentList *documents = host.documents;
-    if (!documents || !documents->DocumentsOpen())
-        return;
-    if (host.focusEditor)
-        host.focusEditor();
-    const ViewPage page = host.page ? host.page() : ViewPage::Code;
-    if (page != ViewPage::Code && page != ViewPage::Visual)
-        return;
     if (command.code == DateTimeItem) {
         documents->DocumentInsertTags(command.caption, QString(), QString());
         return;
@@ -133,7 +128,7 @@ void editCommand(const CommandHost &host, const CommandInvocation &command)
                                       QString());
         return;
     }
-    if (page == ViewPage::Code) {
+    if (!host.page || host.page() == ViewPage::Code) {
         codeCommand(host, command);
         return;
     }

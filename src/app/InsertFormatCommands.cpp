@@ -304,7 +304,7 @@ bool IsServedInsertCode(int code)
 
 bool IsServedFormatCode(int code)
 {
-    // The font dialog command waits for its dialog.
+    // The font dialog command is registered with the other dialog commands.
     return code == 20519 || (FormatTags(code).has_value() && code != 20522);
 }
 

@@ -43,6 +43,16 @@ void searchCommand(const CommandHost &host, const SearchHost &search, const Comm
     }
 }
 
+// Changing the view tab runs the same switch as a click on it.
+std::function<void(int)> viewPageSelector(TfrmTSEditor *form)
+{
+    return [form](int view) {
+        QWidget *pages[] = {form->tsEditHTML, form->tsEditDesign, form->tsEditPreview, form->tsEditHelp};
+        if (view >= 0 && view < 4 && form->pcEditor->currentWidget() != pages[view])
+            form->pcEditor->setCurrentWidget(pages[view]);
+    };
+}
+
 } // namespace
 
 void FindInFiles(const CommandHost &host, const SearchHost &search)
@@ -87,15 +97,25 @@ void RegisterSearchCommands(TfrmTSEditor &window)
     SearchHost search;
     search.results = window.lvSearchResults;
     search.searchText = &window.SearchText;
-    // Changing the view tab runs the same switch as a click on it.
-    search.selectViewPage = [form](int view) {
-        QWidget *pages[] = {form->tsEditHTML, form->tsEditDesign, form->tsEditPreview, form->tsEditHelp};
-        if (view >= 0 && view < 4 && form->pcEditor->currentWidget() != pages[view])
-            form->pcEditor->setCurrentWidget(pages[view]);
-    };
+    search.selectViewPage = viewPageSelector(form);
     const CommandHost host = commandHostFor(window);
     RegisterSearchCommands(window.dispatcher(), host, search);
     QTreeWidget *list = window.lvSearchResults;
     QObject::connect(list, &QTreeWidget::itemDoubleClicked, form,
                      [host, search, list] { OpenSearchResult(host, list, *search.searchText, search.selectViewPage); });
+}
+
+void TfrmTSEditor::showSearchResults(const QString &searchText, const SearchHits &hits)
+{
+    SearchText = searchText;
+    ClearSearchResults(lvSearchResults);
+    AddSearchResults(lvSearchResults, hits);
+    SetSearchResultsTotal(lvSearchResults, hits.size());
+    ShowResultPane(0);
+    ArrangePanels();
+    lvSearchResults->clearSelection();
+    if (hits.isEmpty())
+        return;
+    const CommandHost host = commandHostFor(*this);
+    OpenSearchResult(host, lvSearchResults, SearchText, viewPageSelector(this));
 }

@@ -3,16 +3,25 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/HandOverQueue.h"
 #include "app/ImageCommands.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
+#include "app/ItemCommands.h"
 #include "app/PrintCommands.h"
+#include "app/ProgramDialogCommands.h"
 #include "app/SearchCommands.h"
+#include "app/SidePanelLists.h"
+#include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
+#include "app/WizardCommands.h"
+#include "sitetools/QuickStart.h"
 #include "app/ViewController.h"
+#include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -124,6 +133,7 @@ public:
         }
     }
 
+    void createSiteMap(const QString &fileName) override { CreateSiteMap(commandHostFor(*m_form), fileName); }
     QString newPageHeader(bool xhtml) override { return NewPageHeader(xhtml); }
     bool canUseVisualEditor(const QString &fileName, const QString &text) override
     {
@@ -152,10 +162,21 @@ public:
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
+    bool runQuickStart(QString &pageText, bool &splitPreview) override { return RunQuickStart(pageText, splitPreview); }
 
     QString chooseSnippetFile(const QString &text) override { return SaveSnippetDialog(text, m_form); }
     void reloadSnippets() override { m_form->reloadSnippets(); }
     QString selectedSnippetName() override { return m_form->selectedSnippetName(); }
+    QString sidePanelPage() override { return m_form->m_lists ? m_form->m_lists->activePage() : QString(); }
+    void insertSidePanelItem(const QString &page) override
+    {
+        if (m_form->m_lists)
+            m_form->m_lists->insertItem(page);
+    }
+    QString selectedScriptItemFile() override
+    {
+        return m_form->m_lists ? m_form->m_lists->selectedScriptItemFile() : QString();
+    }
 
     int askOutsideWorkingFolder(const QString &file) override
     {
@@ -343,10 +364,17 @@ void TfrmTSEditor::wireDispatcher()
     RegisterFileCommands(*this);
     RegisterInsertFormatCommands(*this);
     RegisterStyleCommands(*this);
+    RegisterWizardCommands(*this);
     RegisterEditCommands(*this);
     RegisterSearchCommands(*this);
     RegisterSiteToolCommands(*this);
     RegisterImageCommands(*this);
+    RegisterInsertDialogCommands(*this);
+    RegisterXhtmlCommands(*this);
+    RegisterItemCommands(*this);
+    RegisterDesignCommands(*this);
+    RegisterSiteReportCommands(*this);
+    RegisterProgramDialogCommands(*this);
     RegisterPrintCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
@@ -419,6 +447,13 @@ void TfrmTSEditor::selectWindowListDocument(const QString &fileName)
 bool TfrmTSEditor::visualPageAvailable() const
 {
     return pcEditor->isTabVisible(pcEditor->indexOf(tsEditDesign));
+}
+
+void TfrmTSEditor::applyViewTabVisibility()
+{
+    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
+    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
 }
 
 void TfrmTSEditor::showDocumentPanels(bool documentsOpen)
@@ -589,9 +624,7 @@ void TfrmTSEditor::FormActivate()
         m_documents->setActiveView(DocumentList::CodeView);
     }
 
-    const bool noVisual = (AppSettings && AppSettings->NoVisualTab()) || VisualEditorDisabled || !m_factories.design;
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditDesign), !noVisual);
-    pcEditor->setTabVisible(pcEditor->indexOf(tsEditPreview), !(AppSettings && AppSettings->PreviewTabHidden()));
+    applyViewTabVisibility();
 
     OpenStartupFiles();
     ShowTipOfTheDay(false, this);

@@ -5,6 +5,7 @@
 // with the subsystem that owns it.
 
 #include "app/LazyViewPage.h"
+#include "core/SearchHit.h"
 #include "shell/CommandTable.h"
 #include "shell/tsEdPreviewTest.h"
 #include "shell/tsMenus.h"
@@ -37,6 +38,7 @@ class QTreeView;
 class QTreeWidget;
 class QVBoxLayout;
 class SidePanelController;
+class SidePanelLists;
 class FileBrowser;
 class TagsTab;
 class TSynMemo;
@@ -98,11 +100,19 @@ public:
     // view brings its own checker).
     void SpellCheckDocument();
     void FillFileFilterList();
+    // The visual and preview tabs shown as the settings and the visual editor allow.
+    void applyViewTabVisibility();
     // The side panel's slide and pin behaviour; null only when the code editor could not be made.
     SidePanelController *sidePanel() const { return m_sidePanel; }
     // Fills the page just selected on the side strip (tsEditorFormSidePanel.cpp).
     void LoadSidePanelPage(int page);
     TagsTab *tagsTab() const { return m_tagsTab; }
+    // The Files pop-up for a file of a side-panel list (empty path: none under the mouse).
+    void popupFileMenu(const QString &path, int selectedCount, const QPoint &globalPos);
+    // The side panel lists' handlers and the Projects page (SidePanelLists.cpp).
+    SidePanelLists *sidePanelLists() const { return m_lists; }
+    // Fills the search results pane with the hits and goes to the first one (SearchCommands.cpp).
+    void showSearchResults(const QString &searchText, const SearchHits &hits);
     FileBrowser *fileBrowser() const { return m_fileBrowser; }
     // The snippets listed on the Snippets page, and their preview.
     void reloadSnippets();
@@ -295,6 +305,7 @@ private:
     QString m_lastOpenFolder, m_lastSaveFolder; // where the open and save dialogs were last confirmed
     SidePanelController *m_sidePanel = nullptr;
     TagsTab *m_tagsTab = nullptr;
+    SidePanelLists *m_lists = nullptr;
     FileBrowser *m_fileBrowser = nullptr;
     bool m_closeAccepted = false;
     bool m_destroyed = false;

@@ -2,14 +2,16 @@
 // states, the status bar and the debug log.
 
 #include "app/EditorKeys.h"
+#include "app/SidePanelLists.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
-
 #include "core/MaskUtils.h"
+#include "design/ProfDHTMLEditUtils.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/PanelDrag.h"
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynEditUtil.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -303,18 +306,10 @@ void TfrmTSEditor::timDelayFileLoadTimer()
 
 void TfrmTSEditor::synEditDragDrop(QDropEvent *event)
 {
-    Q_UNUSED(event);
-    // The page of the side panel that is showing decides, not the drag's source.
-    const QWidget *page = pcFloat->currentWidget();
-    const QString name = page ? page->objectName() : QString();
-    if (name == QLatin1String("tsSnippet")) {
-        if (m_documents && !DragText.isEmpty())
-            m_documents->DocumentInsertText(DragText, false);
-    } else if (name == QLatin1String("tsCharacters")) {
-        insertChosenCharacter();
-    }
-    // The tags tree and the script pages insert through their own double-click handlers,
-    // which come with those pages.
+    // Only our own side-panel drags act here; the page they name decides.
+    PanelDragPayload payload;
+    if (event && m_lists && PanelDragPayloadOf(event->mimeData(), &payload))
+        m_lists->dropPayload(payload);
 }
 
 // The character list's double click: the chosen entity goes in at the caret of the active view.
@@ -351,6 +346,10 @@ void TfrmTSEditor::desEditDragDrop()
         }
     } else if (name == QLatin1String("tsCharacters")) {
         insertChosenCharacter();
+    } else if (m_lists && (name == QLatin1String("tsHTML") || name == QLatin1String("tsJava") ||
+                           name == QLatin1String("tsDHTML"))) {
+        // Tags and scripts go in through the code editor only; these say so.
+        m_lists->dropPayload(PanelDragPayload{name, DragText});
     }
 }
 
@@ -479,6 +478,14 @@ CommandStateInput TfrmTSEditor::commandStateInput() const
         v.justifyFull = enabled("justifyFull");
         v.paragraph = enabled("formatBlock");
         v.lineBreak = enabled("insertLineBreak");
+        v.insertColumn = enabled("insertColumn");
+        v.insertRow = enabled("insertRow");
+        v.deleteColumns = enabled("deleteColumns");
+        v.deleteRows = enabled("deleteRows");
+        v.mergeCells = enabled("mergeCells");
+        v.splitCell = enabled("splitCell");
+        v.moveText = enabled("moveText");
+        in.selectedElementPositioned = IsPositionedElement(m_documents->DesignEditor());
         in.visualSelectedHtml = visual->selection().selectedHtml;
         in.visualSelectedTag = visual->selectedTagName();
     }
@@ -505,6 +512,9 @@ void TfrmTSEditor::UpdateCommandStates()
         if (button && button->property(InertButtonProperty).toBool())
             button->setEnabled(false);
     }
+    // Inserting a snippet also needs one chosen in its list.
+    if (btnSnipInsert && !tvSnippets->currentItem())
+        btnSnipInsert->setEnabled(false);
 }
 
 // ---- Status bar ------------------------------------------------------------------------

@@ -434,16 +434,20 @@ QWidget *TfrmTSEditor::buildResultPanes()
     column(tsSearchResults)->addWidget(lvSearchResults);
 
     tsMessages = named(new QWidget, "tsMessages");
-    column(tsMessages);
+    lvTidy = named(new QTreeWidget(tsMessages), "lvTidy");
+    lvTidy->setRootIsDecorated(false);
+    lvTidy->setHeaderLabels({QStringLiteral("Row"), QStringLiteral("Col"), QStringLiteral("Message")});
+    lvTidy->setColumnWidth(2, 400);
+    lvTidy->setAccessibleName(QStringLiteral("Conversion messages"));
+    column(tsMessages)->addWidget(lvTidy);
 
     tsTidy = named(new QWidget, "tsTidy");
     auto *tidyLayout = column(tsTidy);
-    auto *tidySplit = new QSplitter(Qt::Horizontal, tsTidy);
-    lvTidy = named(new QTreeWidget(tidySplit), "lvTidy");
-    lvTidy->setRootIsDecorated(false);
-    memoTidy = readOnlyMemo(tidySplit, "memoTidy");
-    tidyLayout->addWidget(tidySplit, 1);
-    btnTidyCopy = button(tsTidy, "btnTidyCopy", QStringLiteral("Copy"));
+    memoTidy = readOnlyMemo(tsTidy, "memoTidy");
+    memoTidy->setAccessibleName(QStringLiteral("Conversion output"));
+    tidyLayout->addWidget(memoTidy, 1);
+    btnTidyCopy = button(tsTidy, "btnTidyCopy", QStringLiteral("Copy to active code editor"),
+                         QStringLiteral("Copy to Active Editor"));
     btnTidyCopy->setEnabled(false);
     btnTidyCopy->setProperty(InertButtonProperty, true);
     tidyLayout->addWidget(btnTidyCopy, 0, Qt::AlignLeft);

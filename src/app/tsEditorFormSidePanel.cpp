@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/SidePanelLists.h"
 #include "platform/AppPaths.h"
 #include "shell/CharactersList.h"
 #include "shell/DocumentList.h"
@@ -79,20 +80,7 @@ void TfrmTSEditor::wireSidePanel()
         ImagePreviewFile = m_fileBrowser->ImagePreviewFile;
     });
     connect(m_fileBrowser, &FileBrowser::popupWanted, this, [this](const QString &path, const QPoint &globalPos) {
-        SelectedFilePath = path;
-        const FileMenuStates states =
-            UpdateFileMenuStates(path, m_fileBrowser->selectedCount(), m_documents && m_documents->DocumentsOpen());
-        for (const auto &[name, enabled] :
-             {std::pair{"miInsertAsLink", states.insertAsLink},
-              std::pair{"miFileBrowserInsertImage", states.insertImage},
-              std::pair{"miFileBrowserInsertSound", states.insertSound},
-              std::pair{"miFileBrowserOpenInEditor", states.openInEditor},
-              std::pair{"miConvertImageFormat", states.convertImage}, std::pair{"miOpenInAss", states.openInAssociated},
-              std::pair{"miImageWorkbench", states.imageWorkbench}})
-            if (QAction *item = m_bars.action(QString::fromLatin1(name)))
-                item->setEnabled(enabled);
-        if (QMenu *menu = m_bars.menu(QStringLiteral("pumFiles")))
-            menu->popup(globalPos);
+        popupFileMenu(path, m_fileBrowser->selectedCount(), globalPos);
     });
     m_fileBrowser->SetupFileBrowser(WorkingFolder);
     if (auto *refresh = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnRefresh")))
@@ -118,6 +106,26 @@ void TfrmTSEditor::wireSidePanel()
         if (auto *preview = pnlSnippets->findChild<QPlainTextEdit *>(QStringLiteral("txtPreviewSnippet")))
             preview->setPlainText(ReadSnippet(item));
     });
+
+    // What the lists do, and the Projects page.
+    m_lists = new SidePanelLists(*this);
+}
+
+void TfrmTSEditor::popupFileMenu(const QString &path, int selectedCount, const QPoint &globalPos)
+{
+    SelectedFilePath = path;
+    const FileMenuStates states =
+        UpdateFileMenuStates(path, selectedCount, m_documents && m_documents->DocumentsOpen());
+    for (const auto &[name, enabled] :
+         {std::pair{"miInsertAsLink", states.insertAsLink}, std::pair{"miFileBrowserInsertImage", states.insertImage},
+          std::pair{"miFileBrowserInsertSound", states.insertSound},
+          std::pair{"miFileBrowserOpenInEditor", states.openInEditor},
+          std::pair{"miConvertImageFormat", states.convertImage}, std::pair{"miOpenInAss", states.openInAssociated},
+          std::pair{"miImageWorkbench", states.imageWorkbench}})
+        if (QAction *item = m_bars.action(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+    if (QMenu *menu = m_bars.menu(QStringLiteral("pumFiles")))
+        menu->popup(globalPos);
 }
 
 void TfrmTSEditor::registerSidePanelCommands()
@@ -151,8 +159,9 @@ void TfrmTSEditor::LoadSidePanelPage(int page)
         LoadSpecialCharacters(lvSpecChars, dataFile(QStringLiteral("specchar.dat")));
         break;
     default:
-        // Files needs nothing; the Projects and script-library pages fill themselves
-        // when they come.
+        // Files needs nothing; the script libraries and Projects load through the lists.
+        if (m_lists)
+            m_lists->loadPage(page);
         break;
     }
 }

@@ -39,6 +39,7 @@ DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout)
     b.btnHelp->setObjectName(QStringLiteral("btnHelp"));
     b.btnHelp->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
     b.btnHelp->setToolTip(QStringLiteral("Help"));
+    b.btnHelp->setAccessibleName(QStringLiteral("Help"));
     b.btnOK = new QPushButton(dialog);
     b.btnOK->setObjectName(QStringLiteral("btnOK"));
     b.btnCancel = new QPushButton(dialog);

@@ -11,6 +11,7 @@
 //    markup the user types goes in as typed.
 
 #include <QDialog>
+#include <QLayout>
 #include <QPointer>
 #include <QString>
 
@@ -49,6 +50,24 @@ void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &to
 // edit-box settings, HTML highlighting, CR LF line breaks and the edit pop-up menu
 // ("&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Se&lect All").
 void prepareMarkupEdit(QsciScintilla *editBox);
+
+// A check box or radio button named for its member (objectName), on the layout's widget.
+template <class Button> Button *addNamedButton(QLayout *layout, const QString &caption, const char *name)
+{
+    auto *button = new Button(caption, layout->parentWidget());
+    button->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(button);
+    return button;
+}
+
+// Gives a control its component name and the name screen readers announce (without the
+// "&" of a caption's accelerator).
+template <class W> W *named(W *widget, const char *objectName, QString accessibleName)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setAccessibleName(accessibleName.remove(QLatin1Char('&')).trimmed());
+    return widget;
+}
 
 // Escapes outside text (a file name, a page title) for a double-quoted attribute.
 QString EscapeAttributeValue(const QString &text);

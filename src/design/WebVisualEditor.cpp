@@ -77,6 +77,8 @@ const MARKER = 'TESSALINE-COMMENT';
 // Server code shows as a marker too; it holds the code's number, never the code as text.
 const SERVER = 'TESSALINE-SERVER';
 const SERVER_MARK = 0xE002;
+// Line-break markers of the display aids: shown after each <br>, never part of the page.
+const BR_MARK = 'TESSALINE-BR';
 // The identity each source start tag carries in the copy loaded here, and the <base> added
 // to a copy loaded from elsewhere: neither belongs to the page.
 const ID = 'data-tsl-id';
@@ -170,6 +172,7 @@ function restoreComments(root) {
         m.replaceWith(document.createComment(m.getAttribute('data-comment') || ''));
     for (const m of root.querySelectorAll(SERVER))
         m.replaceWith(document.createComment(String.fromCharCode(SERVER_MARK) + m.getAttribute('data-server')));
+    for (const m of root.querySelectorAll(BR_MARK)) m.remove();
     if (root.nodeType === 1 && root.hasAttribute(ID)) root.removeAttribute(ID);
     for (const e of root.querySelectorAll('[' + ID + ']')) e.removeAttribute(ID);
 }
@@ -211,7 +214,7 @@ function walkElement(n, out, record) {
         out.push(['V', parseInt(n.getAttribute('data-server'), 10)]);
         return;
     }
-    if (n.hasAttribute(BASE)) return;
+    if (t === BR_MARK || n.hasAttribute(BASE)) return;
     const name = n.localName;
     const id = parseInt(n.getAttribute(ID) || '0', 10) || 0;
     const attrs = [];
@@ -322,6 +325,9 @@ function state() {
         } catch (e) {
         }
     }
+    const t = tableStates();
+    for (const k in t) s.enabled[k] = t[k];
+    s.enabled.moveText = s.html !== '' && !cur.control;
     for (const c of VALUES) {
         try {
             s.values[c] = String(document.queryCommandValue(c));
@@ -332,6 +338,197 @@ function state() {
 }
 function push() {
     if (bridge) bridge.pushSelection(JSON.stringify(state()));
+}
+// ---- Tables: a grid of slots, so that a spanning cell counts for every slot it covers.
+function cellAt(n) {
+    for (; n; n = n.parentNode)
+        if (n.nodeType === 1 && (n.tagName === 'TD' || n.tagName === 'TH')) return n;
+    return null;
+}
+function tableGrid(table) {
+    const rows = Array.from(table.rows);
+    const slots = rows.map(function () { return []; });
+    const at = new Map();
+    let width = 0;
+    rows.forEach(function (tr, r) {
+        let c = 0;
+        for (const cell of tr.cells) {
+            while (slots[r][c]) ++c;
+            const rs = cell.rowSpan === 0 ? rows.length - r : Math.max(1, Math.min(cell.rowSpan, rows.length - r));
+            const cs = Math.max(1, cell.colSpan);
+            at.set(cell, { r: r, c: c, rs: rs, cs: cs });
+            for (let i = 0; i < rs; ++i)
+                for (let j = 0; j < cs; ++j) slots[r + i][c + j] = cell;
+            c += cs;
+            width = Math.max(width, c);
+        }
+    });
+    return { table: table, rows: rows, slots: slots, at: at, width: width };
+}
+// The cells the selection touches (the caret's cell when it touches none), their grid and
+// the rectangle they span; null outside a table or while an object is selected whole.
+function tableSelection() {
+    const cur = current();
+    if (cur.control) return null;
+    const sel = document.getSelection();
+    if (!sel || !sel.rangeCount) return null;
+    const range = sel.getRangeAt(0);
+    const start = cellAt(range.startContainer);
+    if (!start) return null;
+    const table = start.closest('table');
+    if (!table) return null;
+    const g = tableGrid(table);
+    if (!g.at.has(start)) return null;
+    let cells = [];
+    if (!range.collapsed)
+        for (const cell of g.at.keys()) if (range.intersectsNode(cell)) cells.push(cell);
+    if (!cells.length) cells = [start];
+    let r0 = Infinity, r1 = -1, c0 = Infinity, c1 = -1;
+    for (const cell of cells) {
+        const p = g.at.get(cell);
+        r0 = Math.min(r0, p.r); r1 = Math.max(r1, p.r + p.rs - 1);
+        c0 = Math.min(c0, p.c); c1 = Math.max(c1, p.c + p.cs - 1);
+    }
+    let filled = true;
+    const chosen = new Set(cells);
+    for (let r = r0; r <= r1 && filled; ++r)
+        for (let c = c0; c <= c1 && filled; ++c) filled = chosen.has(g.slots[r][c]);
+    return { g: g, cells: cells, start: start, r0: r0, r1: r1, c0: c0, c1: c1, rectangle: filled };
+}
+function tableStates() {
+    const t = tableSelection();
+    const p = t ? t.g.at.get(t.start) : null;
+    return {
+        insertColumn: !!t, insertRow: !!t, deleteColumns: !!t, deleteRows: !!t,
+        mergeCells: !!t && t.cells.length > 1 && t.rectangle,
+        splitCell: !!t && t.cells.length === 1 && (p.rs > 1 || p.cs > 1)
+    };
+}
+function setSpan(cell, name, n) {
+    if (n > 1) cell.setAttribute(name, String(n));
+    else cell.removeAttribute(name);
+}
+// The first cell of a row that stands at or right of a grid column (insert before it).
+function cellFrom(g, tr, column) {
+    for (const own of tr.cells) if (g.at.get(own).c >= column) return own;
+    return null;
+}
+const tableEdits = {
+    insertRow(t) {
+        const g = t.g, r = g.at.get(t.start).r, tr = document.createElement('tr'), grown = new Set();
+        for (let c = 0; c < g.width;) {
+            const cell = g.slots[r][c];
+            const p = cell ? g.at.get(cell) : null;
+            if (p && p.r < r) {
+                if (!grown.has(cell)) setSpan(cell, 'rowspan', p.rs + 1);
+                grown.add(cell);
+                c += p.cs;
+            } else {
+                tr.appendChild(document.createElement('td'));
+                ++c;
+            }
+        }
+        g.rows[r].parentNode.insertBefore(tr, g.rows[r]);
+    },
+    insertColumn(t) {
+        const g = t.g, c = g.at.get(t.start).c, grown = new Set();
+        g.rows.forEach(function (tr, r) {
+            const cell = g.slots[r][c];
+            const p = cell ? g.at.get(cell) : null;
+            if (p && p.c < c) {
+                if (!grown.has(cell)) setSpan(cell, 'colspan', p.cs + 1);
+                grown.add(cell);
+                return;
+            }
+            tr.insertBefore(document.createElement('td'), cellFrom(g, tr, c));
+        });
+    },
+    deleteColumns(t) {
+        const g = t.g;
+        for (const [cell, p] of g.at) {
+            const overlap = Math.min(p.c + p.cs - 1, t.c1) - Math.max(p.c, t.c0) + 1;
+            if (overlap <= 0) continue;
+            if (overlap >= p.cs) cell.remove();
+            else setSpan(cell, 'colspan', p.cs - overlap);
+        }
+        if (!g.table.querySelector('td, th')) g.table.remove();
+    },
+    deleteRows(t) {
+        const g = t.g;
+        for (const [cell, p] of g.at) {
+            const overlap = Math.min(p.r + p.rs - 1, t.r1) - Math.max(p.r, t.r0) + 1;
+            if (overlap <= 0 || overlap >= p.rs) continue;
+            setSpan(cell, 'rowspan', p.rs - overlap);
+            // A cell that starts in a deleted row and reaches below moves down to the next row.
+            if (p.r >= t.r0) {
+                const below = g.rows[t.r1 + 1];
+                let before = null;
+                for (const own of below.cells)
+                    if (g.at.get(own).c > p.c) { before = own; break; }
+                below.insertBefore(cell, before);
+            }
+        }
+        for (let r = t.r0; r <= t.r1; ++r) g.rows[r].remove();
+        if (!g.table.rows.length) g.table.remove();
+    },
+    mergeCells(t) {
+        const first = t.g.slots[t.r0][t.c0];
+        for (const cell of t.cells) {
+            if (cell === first) continue;
+            while (cell.firstChild) first.appendChild(cell.firstChild);
+            cell.remove();
+        }
+        setSpan(first, 'colspan', t.c1 - t.c0 + 1);
+        setSpan(first, 'rowspan', t.r1 - t.r0 + 1);
+    },
+    splitCell(t) {
+        const g = t.g, cell = t.start, p = g.at.get(cell);
+        setSpan(cell, 'colspan', 1);
+        setSpan(cell, 'rowspan', 1);
+        let after = cell;
+        for (let j = 1; j < p.cs; ++j) {
+            const td = document.createElement('td');
+            after.after(td);
+            after = td;
+        }
+        for (let i = 1; i < p.rs; ++i) {
+            const tr = g.rows[p.r + i];
+            const before = cellFrom(g, tr, p.c + 1);
+            for (let j = 0; j < p.cs; ++j) tr.insertBefore(document.createElement('td'), before);
+        }
+    }
+};
+// Elements made absolute here, with their style attribute before and after.
+const madeAbsolute = new WeakMap();
+function contentEdited() {
+    if (bridge) bridge.contentChanged();
+    push();
+}
+// ---- Display aids: style sheets adopted by the document (they never serialise) and markers
+// after line breaks (left out of every read of the page).
+const aidSheets = {
+    borders: 'table:not([border]), table[border="0"], table:not([border]) > * > tr > td,' +
+             ' table:not([border]) > * > tr > th, table[border="0"] > * > tr > td,' +
+             ' table[border="0"] > * > tr > th { outline: 1px dotted #999; outline-offset: -1px; }',
+    details: 'div, span, form, p, blockquote, li { outline: 1px dashed #b8b8e8; }' +
+             ' a[name]:not([href])::before { content: "\u2693"; color: #66a; }'
+};
+const adopted = {};
+const markerSheet = new CSSStyleSheet();
+markerSheet.replaceSync(BR_MARK.toLowerCase() + '::before { content: "\u21b5"; color: #88c; }');
+function adoptSheets() {
+    const sheets = [markerSheet];
+    for (const k in adopted) if (adopted[k]) sheets.push(adopted[k]);
+    document.adoptedStyleSheets = sheets;
+}
+function lineBreakMarkers(on) {
+    for (const m of document.querySelectorAll(BR_MARK)) m.remove();
+    if (!on || !document.body) return;
+    for (const br of document.body.querySelectorAll('br')) {
+        const m = document.createElement(BR_MARK);
+        m.setAttribute('contenteditable', 'false');
+        br.after(m);
+    }
 }
 const ops = {
     setAttribute(el, name, value) { el.setAttribute(name, value); },
@@ -397,6 +594,79 @@ window.__tessaline = {
     },
     setBody(name, value) { if (document.body) document.body.setAttribute(name, value); },
     setTitle(title) { document.title = title; push(); },
+    editTable(name) {
+        const t = tableSelection();
+        if (!t) return false;
+        const states = tableStates();
+        if (!states[name]) return false;
+        tableEdits[name](t);
+        contentEdited();
+        return true;
+    },
+    // Absolutely positioned where the element stands now, or no longer positioned.
+    toggleAbsolute() {
+        const el = current().node;
+        if (!el || el === document.body || el === document.documentElement) return false;
+        if (el.style.position.toLowerCase() === 'absolute') {
+            // Untouched since it was made absolute here: its style goes back as it was written.
+            const made = madeAbsolute.get(el);
+            madeAbsolute.delete(el);
+            if (made && made.now === el.getAttribute('style')) {
+                if (made.was === null) el.removeAttribute('style');
+                else el.setAttribute('style', made.was);
+            } else {
+                for (const k of ['position', 'left', 'top']) el.style.removeProperty(k);
+                if (!el.getAttribute('style')) el.removeAttribute('style');
+            }
+        } else {
+            const was = el.getAttribute('style');
+            let box = el.parentElement;
+            while (box && box !== document.body && getComputedStyle(box).position === 'static')
+                box = box.parentElement;
+            const r = el.getBoundingClientRect();
+            const style = getComputedStyle(el);
+            let left = r.left + window.scrollX, top = r.top + window.scrollY;
+            if (box && box !== document.body) {
+                const b = box.getBoundingClientRect();
+                left = r.left - b.left - box.clientLeft + box.scrollLeft;
+                top = r.top - b.top - box.clientTop + box.scrollTop;
+            }
+            left -= parseFloat(style.marginLeft) || 0;
+            top -= parseFloat(style.marginTop) || 0;
+            el.style.setProperty('position', 'absolute');
+            el.style.setProperty('left', Math.round(left) + 'px');
+            el.style.setProperty('top', Math.round(top) + 'px');
+            madeAbsolute.set(el, { was: was, now: el.getAttribute('style') });
+        }
+        contentEdited();
+        return true;
+    },
+    setAid(name, on) {
+        if (name === 'lineBreaks') {
+            lineBreakMarkers(on);
+            return true;
+        }
+        if (on && !adopted[name]) {
+            adopted[name] = new CSSStyleSheet();
+            adopted[name].replaceSync(aidSheets[name]);
+        } else if (!on) {
+            adopted[name] = null;
+        }
+        adoptSheets();
+        return true;
+    },
+    endObjectSelection() {
+        if (!controlNode) return;
+        const n = controlNode;
+        controlNode = null;
+        const r = document.createRange();
+        r.setStartAfter(n);
+        r.collapse(true);
+        const s = document.getSelection();
+        s.removeAllRanges();
+        s.addRange(r);
+        push();
+    },
     caretAt(x, y) {
         const r = document.caretRangeFromPoint(x, y);
         if (!r) return;
@@ -597,6 +867,11 @@ void WebVisualEditor::onLoadFinished(bool ok)
     m_loading = false;
     // Everything the page needed from the file has been read by now.
     removeLoadFile();
+    // The display aids stay on from page to page.
+    if (ok)
+        for (int aid = 0; aid < 3; ++aid)
+            if (m_aids[aid])
+                setDisplayAid(DisplayAid(aid), true);
     emit loadFinished(ok);
 }
 
@@ -930,6 +1205,40 @@ void WebVisualEditor::moveCaretToPoint(const QPoint &point)
     runInEditorWorld(
         QStringLiteral("window.__tessaline && window.__tessaline.caretAt(%1, %2)").arg(point.x()).arg(point.y()), this,
         {});
+}
+
+void WebVisualEditor::endObjectSelection()
+{
+    // The mirror follows at once, so that a command asking for the selection next sees none.
+    if (m_selection.controlSelection) {
+        m_selection.controlSelection = false;
+        m_selection.selectedHtml.clear();
+        m_selection.selectedText.clear();
+    }
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.endObjectSelection()"), this, {});
+}
+
+void WebVisualEditor::editTable(TableEdit edit)
+{
+    static const char *const names[] = {"insertColumn", "insertRow",  "deleteColumns",
+                                        "deleteRows",   "mergeCells", "splitCell"};
+    runInEditorWorld(
+        QStringLiteral("window.__tessaline && window.__tessaline.editTable('%1')").arg(QLatin1String(names[int(edit)])),
+        this, {});
+}
+
+void WebVisualEditor::toggleAbsolutePosition()
+{
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.toggleAbsolute()"), this, {});
+}
+
+void WebVisualEditor::setDisplayAid(DisplayAid aid, bool on)
+{
+    static const char *const names[] = {"borders", "details", "lineBreaks"};
+    m_aids[int(aid)] = on;
+    runInEditorWorld(QStringLiteral("window.__tessaline && window.__tessaline.setAid('%1', %2)")
+                         .arg(QLatin1String(names[int(aid)]), on ? QStringLiteral("true") : QStringLiteral("false")),
+                     this, {});
 }
 
 #include "WebVisualEditor.moc"

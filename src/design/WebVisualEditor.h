@@ -66,6 +66,11 @@ public:
     void setBodyAttribute(const QString &name, const QString &value) override;
     void setDocumentTitle(const QString &title) override;
     void moveCaretToPoint(const QPoint &point) override;
+    void endObjectSelection() override;
+    void editTable(TableEdit edit) override;
+    void toggleAbsolutePosition() override;
+    void setDisplayAid(DisplayAid aid, bool on) override;
+    bool displayAid(DisplayAid aid) const override { return m_aids[int(aid)]; }
 
     // Runs a script of the isolated world; the callback gets its result or, after the
     // time-out, an invalid value. Used by the editor itself and by tests that inspect the page.
@@ -115,4 +120,5 @@ private:
     QHash<QString, bool> m_enabled;
     QHash<QString, bool> m_state;
     QHash<QString, QString> m_values;
+    bool m_aids[3] = {false, false, false};
 };

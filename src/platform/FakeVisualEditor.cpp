@@ -608,3 +608,42 @@ void FakeVisualEditor::moveCaretToPoint(const QPoint &point)
 {
     m_commands.append(QStringLiteral("caret %1,%2").arg(point.x()).arg(point.y()));
 }
+
+void FakeVisualEditor::endObjectSelection()
+{
+    m_control = false;
+    m_commands.append(QStringLiteral("endObjectSelection"));
+    rebuildMirror();
+}
+
+void FakeVisualEditor::editTable(TableEdit edit)
+{
+    static const char *const names[] = {"insertColumn", "insertRow",  "deleteColumns",
+                                        "deleteRows",   "mergeCells", "splitCell"};
+    m_commands.append(QStringLiteral("table ") + QLatin1String(names[int(edit)]));
+    setModified(true);
+}
+
+void FakeVisualEditor::toggleAbsolutePosition()
+{
+    const VisualElement *e = selectedElement();
+    if (!e)
+        return;
+    m_commands.append(QStringLiteral("absolute"));
+    // Without a layout the element stands at the origin.
+    if (e->styleProperty(QStringLiteral("position")).compare(QLatin1String("absolute"), Qt::CaseInsensitive) == 0) {
+        for (const char *name : {"position", "left", "top"})
+            removeStyleProperty(QLatin1String(name));
+    } else {
+        setStyleProperty(QStringLiteral("position"), QStringLiteral("absolute"));
+        setStyleProperty(QStringLiteral("left"), QStringLiteral("0px"));
+        setStyleProperty(QStringLiteral("top"), QStringLiteral("0px"));
+    }
+}
+
+void FakeVisualEditor::setDisplayAid(DisplayAid aid, bool on)
+{
+    static const char *const names[] = {"borders", "details", "lineBreaks"};
+    m_aids.insert(int(aid), on);
+    m_commands.append(QStringLiteral("aid %1 %2").arg(QLatin1String(names[int(aid)]), on ? "on" : "off"));
+}

@@ -54,6 +54,11 @@ public:
     void setBodyAttribute(const QString &name, const QString &value) override;
     void setDocumentTitle(const QString &title) override;
     void moveCaretToPoint(const QPoint &point) override;
+    void endObjectSelection() override;
+    void editTable(TableEdit edit) override;
+    void toggleAbsolutePosition() override;
+    void setDisplayAid(DisplayAid aid, bool on) override;
+    bool displayAid(DisplayAid aid) const override { return m_aids.value(int(aid), false); }
 
     // Test controls ---------------------------------------------------------------
     // Selects the index-th element with this tag in document order ("comment" counts comments).
@@ -76,7 +81,8 @@ public:
     void setCommandEnabled(const QString &command, bool enabled) { m_enabled.insert(command, enabled); }
     void setCommandState(const QString &command, bool on) { m_state.insert(command, on); }
     void setCommandValue(const QString &command, const QString &value) { m_values.insert(command, value); }
-    // Command executions ("bold", "insertHTML <b>x</b>", ...).
+    // Command executions ("bold", "insertHTML <b>x</b>", "table mergeCells", "aid borders on",
+    // "absolute", "endObjectSelection", ...). Table edits are only logged here.
     QStringList commands() const { return m_commands; }
 
 private:
@@ -99,4 +105,5 @@ private:
     QHash<QString, QString> m_values;
     QStringList m_writes;
     QStringList m_commands;
+    QHash<int, bool> m_aids;
 };

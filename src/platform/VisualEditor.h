@@ -137,6 +137,28 @@ public:
     virtual void setDocumentTitle(const QString &title) = 0;
     // Puts the caret at a point of the view (view coordinates).
     virtual void moveCaretToPoint(const QPoint &point) = 0;
+    // Ends a selection of an object as a whole; the caret stays where the object was.
+    virtual void endObjectSelection() = 0;
+
+    // Tables, positions and display aids ----------------------------------------------
+    // Table edits at the selection, on the table's grid (spanning cells count by the slots
+    // they cover): a row above or a column left of the caret's cell; the rows or columns the
+    // selected cells touch; the selected cells when they fill a rectangle; the caret's
+    // spanning cell back into single cells. Whether each can run now is pushed with the
+    // selection as commandEnabled("insertColumn"), "insertRow", "deleteColumns",
+    // "deleteRows", "mergeCells" and "splitCell".
+    enum class TableEdit { InsertColumn, InsertRow, DeleteColumns, DeleteRows, MergeCells, SplitCell };
+    virtual void editTable(TableEdit edit) = 0;
+    // The selected element becomes absolutely positioned where it stands, or, when it is,
+    // loses its position, left and top.
+    virtual void toggleAbsolutePosition() = 0;
+    // Aids shown in the view only: they never reach the source, the modified flag or the
+    // undo history. Borders outlines tables and cells drawn without borders; Details
+    // outlines block and inline containers and marks named anchors; LineBreaks marks each
+    // line break.
+    enum class DisplayAid { Borders, Details, LineBreaks };
+    virtual void setDisplayAid(DisplayAid aid, bool on) = 0;
+    virtual bool displayAid(DisplayAid aid) const = 0;
 
 signals:
     void loadFinished(bool ok);

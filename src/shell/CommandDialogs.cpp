@@ -18,6 +18,11 @@ QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption
     return name.isEmpty() ? QStringList() : QStringList{name};
 }
 
+QString CommandDialogs::folder(QWidget *owner, const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(owner, caption, start);
+}
+
 QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
                                      const QString &filterList)
 {

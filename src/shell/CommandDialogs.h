@@ -25,6 +25,8 @@ public:
     // cancelled.
     virtual QString saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
                                  const QString &filterList);
+    // An existing folder, starting at the given one. Empty when cancelled.
+    virtual QString folder(QWidget *owner, const QString &caption, const QString &start);
     // None when cancelled.
     virtual std::optional<QColor> pickColor(QWidget *owner, const QColor &initial);
     // True when the user chose to print (the printer then holds the choices).

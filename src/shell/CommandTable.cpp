@@ -225,7 +225,7 @@ const CommandDef kCommands[] = {
     {20704, "miHelpMoreHTML", "HTML Editor Help Online...", "Help", "open the maker's online help page", 0, "", "", ""},
     {20705, "", "", "no item", "open a script archive site", F::NoItem, "", "", ""},
     {20706, "", "", "no item", "open a developer site", F::NoItem, "", "", ""},
-    {20710, "miContactUs", "&Contact Us...", "none", "contact dialog", F::NoPlace | F::NoClickHandler, "", "", ""},
+    {20710, "miContactUs", "&Contact Us...", "none", "contact dialog", F::NoPlace, "", "", ""},
     {20708, "mi20708", "Companion Program Page", "none", "open the maker's page of a companion program", F::NoPlace | F::NoClickHandler, "", "", ""},
     {20709, "mi20709", "Companion Program Page", "none", "open the maker's page of a companion program", F::NoPlace | F::NoClickHandler, "", "", ""},
     {20711, "miHosting", "Need a Place to Host Your Web Site? (Internet)", "Help", "open a partner web-hosting offer page", 0, "", "", ""},

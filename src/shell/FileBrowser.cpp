@@ -3,13 +3,16 @@
 #include "core/MaskUtils.h"
 #include "shell/tsEditorConst.h"
 
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImageReader>
 #include <QItemSelectionModel>
+#include <QPixmap>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -117,6 +120,31 @@ FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool
     return states;
 }
 
+namespace
+{
+// Pictures show a small copy of themselves; everything else the usual icon.
+class ThumbnailIconProvider : public QAbstractFileIconProvider
+{
+public:
+    static constexpr int Size = 48;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isFile() && !QImageReader::imageFormat(info.filePath()).isEmpty()) {
+            QImageReader reader(info.filePath());
+            const QSize full = reader.size();
+            if (full.isValid())
+                reader.setScaledSize(full.scaled(Size, Size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                return QIcon(QPixmap::fromImage(image));
+        }
+        return QAbstractFileIconProvider::icon(info);
+    }
+};
+} // namespace
+
+FileBrowser::~FileBrowser() = default;
+
 FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
 {
     m_folders = new QFileSystemModel(this);
@@ -134,6 +162,7 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
     m_files = new QFileSystemModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_files->setReadOnly(true);
+    m_desktopIcons = m_files->iconProvider();
     m_proxy = new FileFilterProxy(this);
     m_proxy->setSourceModel(m_files);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -306,6 +335,16 @@ void FileBrowser::PreviewImageFile(const QString &path)
     emit previewShown();
 }
 
+ListedFileAction ListedFileActionFor(const QString &path)
+{
+    if (MatchesMaskList(path, ImageFileMasks))
+        return ListedFileAction::InsertImage;
+    if (MatchesMaskList(path, HTMLFileMasks) || MatchesMaskList(path, ServerFileMasks) ||
+        MatchesMaskList(path, TextFileMasks))
+        return ListedFileAction::OpenDocument;
+    return ListedFileAction::None;
+}
+
 void FileBrowser::activate(const QString &path)
 {
     if (path.isEmpty())
@@ -315,14 +354,42 @@ void FileBrowser::activate(const QString &path)
         setFolder(path);
         return;
     }
-    if (MatchesMaskList(path, ImageFileMasks)) {
+    const ListedFileAction action = ListedFileActionFor(path);
+    if (action == ListedFileAction::InsertImage) {
         if (documentOpen() && insertImage)
             insertImage(path);
-    } else if (MatchesMaskList(path, HTMLFileMasks) || MatchesMaskList(path, ServerFileMasks) ||
-               MatchesMaskList(path, TextFileMasks)) {
-        if (openDocument)
-            openDocument(path);
+    } else if (action == ListedFileAction::OpenDocument && openDocument) {
+        openDocument(path);
     }
     if (focusEditor)
         focusEditor();
+}
+
+void FileBrowser::setViewStyle(ViewStyle style)
+{
+    m_style = style;
+    m_thumbnails = false;
+    m_files->setIconProvider(m_desktopIcons);
+    m_thumbnailIcons.reset();
+    const bool details = style == ViewStyle::Details;
+    m_w.list->setHeaderHidden(!details);
+    for (int column = 1; column < m_proxy->columnCount(); ++column)
+        m_w.list->setColumnHidden(column, !details);
+    const int icon = style == ViewStyle::Icons ? 32 : 16;
+    m_w.list->setIconSize(QSize(icon, icon));
+}
+
+void FileBrowser::setThumbnails(bool on)
+{
+    if (!on) {
+        setViewStyle(m_style);
+        return;
+    }
+    m_thumbnails = true;
+    m_thumbnailIcons = std::make_unique<ThumbnailIconProvider>();
+    m_files->setIconProvider(m_thumbnailIcons.get());
+    m_w.list->setHeaderHidden(true);
+    for (int column = 1; column < m_proxy->columnCount(); ++column)
+        m_w.list->setColumnHidden(column, true);
+    m_w.list->setIconSize(QSize(ThumbnailIconProvider::Size, ThumbnailIconProvider::Size));
 }

@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QAbstractFileIconProvider;
 
 class QComboBox;
 class QFileSystemModel;
@@ -35,6 +38,11 @@ struct FileMenuStates {
 };
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen);
 
+// What a double click on a listed file does: a picture goes into the page, a page, server
+// or text file opens, anything else is left alone.
+enum class ListedFileAction { InsertImage, OpenDocument, None };
+ListedFileAction ListedFileActionFor(const QString &path);
+
 class FileBrowser : public QObject
 {
     Q_OBJECT
@@ -50,6 +58,7 @@ public:
         QWidget *upButton = nullptr;     // btnUpDir, off at the top folder
     };
     FileBrowser(const Widgets &widgets, QObject *parent = nullptr);
+    ~FileBrowser() override;
 
     // Double-click actions, set by the window.
     std::function<bool()> documentOpen = [] { return false; };
@@ -70,6 +79,14 @@ public:
     void PreviewImageFile(const QString &path);
     void ShowImagePreview(bool show);
     void activate(const QString &path); // jslFilesDblClick on that entry
+
+    // How the file list shows its entries: large or small icons with names only, names in a
+    // list, every column under a header, or pictures as small thumbnails.
+    enum class ViewStyle { Icons, List, Details, SmallIcons };
+    void setViewStyle(ViewStyle style);
+    ViewStyle viewStyle() const { return m_style; }
+    void setThumbnails(bool on);
+    bool thumbnails() const { return m_thumbnails; }
 
     int ImageWidth = 0, ImageHeight = 0;
     QString ImagePreviewFile;
@@ -92,4 +109,9 @@ private:
     QFileSystemModel *m_folders = nullptr;
     QFileSystemModel *m_files = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
+    ViewStyle m_style = ViewStyle::Details;
+    bool m_thumbnails = false;
+    // Stands in for the desktop's icons while thumbnails are on.
+    std::unique_ptr<QAbstractFileIconProvider> m_thumbnailIcons;
+    QAbstractFileIconProvider *m_desktopIcons = nullptr; // the model's own
 };

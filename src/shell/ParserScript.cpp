@@ -1,5 +1,7 @@
 #include "shell/ParserScript.h"
 
+#include "shell/ParserScriptEdit.h"
+
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerperl.h>
@@ -9,50 +11,28 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <algorithm>
+
 bool ParserScript::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+    ParserScriptEdit script;
+    return script.load(path) && setScript(script);
+}
+
+bool ParserScript::setScript(const ParserScriptEdit &script)
+{
     *this = ParserScript();
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString &rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        const QString value = line.mid(eq + 1).trimmed();
-        const QStringList parts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (key == QLatin1String("lexer")) {
-            m_lexer = value.toLower();
-        } else if (key == QLatin1String("font")) {
-            m_font = value;
-        } else if (key == QLatin1String("fontsize")) {
-            m_fontSize = value.toInt();
-        } else if (key == QLatin1String("paper")) {
-            m_paper = QColor(value);
-        } else if (key == QLatin1String("style") && parts.size() >= 2) {
-            ParserStyle style;
-            bool ok = false;
-            style.number = parts[0].trimmed().toInt(&ok);
-            style.colour = QColor(parts[1].trimmed());
-            if (!ok || !style.colour.isValid())
-                continue;
-            for (int i = 2; i < parts.size(); ++i) {
-                const QString flag = parts[i].trimmed().toLower();
-                style.bold = style.bold || flag == QLatin1String("bold");
-                style.italic = style.italic || flag == QLatin1String("italic");
-            }
-            m_styles.append(style);
-        } else if (key == QLatin1String("embeddedcss") && parts.size() == 2) {
-            const QColor colour(parts[1].trimmed());
-            if (colour.isValid())
-                m_embeddedCss.insert(parts[0].trimmed().toLower(), colour);
-        }
+    m_lexer = script.lexerName();
+    m_font = script.font();
+    m_fontSize = script.fontSize();
+    m_paper = script.paper();
+    QList<int> numbers = script.styles().keys();
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        const ParserScriptEdit::Style &style = script.styles().value(number);
+        m_styles.append({number, style.colour, style.bold, style.italic});
     }
+    m_embeddedCss = script.embeddedCssColours();
     static const QStringList known = {QStringLiteral("html"), QStringLiteral("css"), QStringLiteral("perl"),
                                       QStringLiteral("text")};
     return known.contains(m_lexer);

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 
+class ParserScriptEdit;
 class QObject;
 class QsciLexer;
 class QsciScintilla;
@@ -33,6 +34,8 @@ class ParserScript
 public:
     // Reads a script; false when the file cannot be read or names no known lexer.
     bool load(const QString &path);
+    // The same from a script held in memory.
+    bool setScript(const ParserScriptEdit &script);
 
     QString lexerName() const { return m_lexer; }
     // A new lexer with the script's colours, or null for plain text.

@@ -2,6 +2,7 @@
 
 #include "core/MaskUtils.h"
 #include "platform/AppPaths.h"
+#include "shell/GeneralUtils.h"
 #include "shell/ParserScript.h"
 #include "shell/SettingsKeys.h"
 
@@ -128,6 +129,17 @@ void SaveParserExtensions(const QString &iniFileName)
 QString DefaultParsersFolder()
 {
     return AppPaths::dataFolder() + QStringLiteral("/Parsers2/");
+}
+
+QString UserParsersFolder()
+{
+    return GetAppFolder() + QStringLiteral("Parsers2/");
+}
+
+QString ParserScriptFile(const QString &fileName)
+{
+    const QString own = UserParsersFolder() + fileName;
+    return QFileInfo(own).isFile() ? own : DefaultParsersFolder() + fileName;
 }
 
 bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder)

@@ -28,6 +28,11 @@ void SaveParserExtensions(const QString &iniFileName);
 
 // Folder of the shipped highlighting scripts, with a trailing "/".
 QString DefaultParsersFolder();
+// Folder of the user's own copies of the scripts (in the program folder), with a trailing "/".
+// The shipped scripts are never written; a changed script is saved here.
+QString UserParsersFolder();
+// The script to read for a file name of the shipped folder: the user's copy when there is one.
+QString ParserScriptFile(const QString &fileName);
 
 // Gives an edit box the highlighting of "html.xs" in the folder (the shipped
 // parsers folder when empty). False when the file is missing or unreadable; the

@@ -4,6 +4,7 @@
 #include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
+#include "shell/PanelDrag.h"
 #include "shell/ParserScript.h"
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SpellDictionary.h"
@@ -80,7 +81,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        if (!localFiles(event->mimeData()).isEmpty())
+        if (!localFiles(event->mimeData()).isEmpty() || isPanelDrag(event))
             event->acceptProposedAction();
         else
             QsciScintilla::dragEnterEvent(event);
@@ -89,7 +90,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override
     {
         const bool files = !localFiles(event->mimeData()).isEmpty();
-        if (files)
+        if (files || isPanelDrag(event))
             event->acceptProposedAction();
         else
             QsciScintilla::dragMoveEvent(event);
@@ -102,6 +103,15 @@ protected:
         if (!files.isEmpty()) {
             event->acceptProposedAction();
             m_memo->filesDropped(files, event->position().toPoint());
+            return;
+        }
+        if (isPanelDrag(event)) {
+            // A side-panel item goes in where it was dropped, by the window's handler only.
+            event->acceptProposedAction();
+            const QPoint point = event->position().toPoint();
+            const long position = SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()));
+            SendScintilla(SCI_SETEMPTYSELECTION, position);
+            emit m_memo->OnDragDrop(this, event);
             return;
         }
         QsciScintilla::dropEvent(event);
@@ -139,6 +149,11 @@ protected:
     }
 
 private:
+    static bool isPanelDrag(const QDropEvent *event)
+    {
+        return event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(PanelItemMimeType));
+    }
+
     bool isOwnDrag(QDropEvent *event) const
     {
         const QObject *source = event->source();
@@ -471,9 +486,17 @@ void TSynMemo::textModified(long position, int type, long length)
     setLongLines(longLine);
 }
 
+QString TSynMemo::parserPath(const QString &fileName) const
+{
+    // In the shipped folder the user's own copy of a script wins.
+    if (m_parserFolder == DefaultParsersFolder())
+        return ParserScriptFile(fileName);
+    return m_parserFolder + fileName;
+}
+
 void TSynMemo::LoadParserFile(const QString &fileName)
 {
-    const QString path = fileName.contains(QLatin1Char('/')) ? fileName : m_parserFolder + fileName;
+    const QString path = fileName.contains(QLatin1Char('/')) ? fileName : parserPath(fileName);
     if (!QFileInfo(path).isFile()) {
         prompts().message(ApplicationTitle(),
                           QStringLiteral("The following parser file could not be found:\n\n") + path, PromptIcon::None,
@@ -498,8 +521,8 @@ void TSynMemo::LoadParserForType(int parserType)
 {
     const bool wrap = m_wordWrap;
     const QString file = ParserFileOf(parserType);
-    if (!file.isEmpty() && QFileInfo(m_parserFolder + file).isFile())
-        LoadParserFile(m_parserFolder + file);
+    if (!file.isEmpty() && QFileInfo(parserPath(file)).isFile())
+        LoadParserFile(parserPath(file));
     setWordWrap(wrap);
 }
 
@@ -527,17 +550,17 @@ void TSynMemo::Redo()
 
 void TSynMemo::BeginUndoGroup()
 {
-    if (m_undoGroupOpen)
-        return;
-    m_undoGroupOpen = true;
+    // Groups nest (an insert made of several routines that each group their own edit
+    // stays one undo step); Scintilla counts the depth as well.
+    ++m_undoGroupDepth;
     m_editor->beginUndoAction();
 }
 
 void TSynMemo::EndUndoGroup()
 {
-    if (!m_undoGroupOpen)
+    if (m_undoGroupDepth == 0)
         return;
-    m_undoGroupOpen = false;
+    --m_undoGroupDepth;
     m_editor->endUndoAction();
 }
 

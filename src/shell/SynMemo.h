@@ -89,6 +89,8 @@ public:
     // reported and changes nothing.
     void LoadParserFile(const QString &fileName);
     void LoadParserForType(int parserType);
+    // The script file the editor reads for a script name.
+    QString parserPath(const QString &fileName) const;
 
     bool CanUndo() const;
     void Undo();
@@ -184,7 +186,7 @@ private:
     int m_wrapPauses = 0;
     long m_reportedCaret = -1;
     QMetaObject::Connection m_caretReport;
-    bool m_undoGroupOpen = false;
+    int m_undoGroupDepth = 0;
     int m_lineNumberDigits = 0;
     QString m_parserFile;
     QString m_parserFolder;

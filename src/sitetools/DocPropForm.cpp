@@ -285,11 +285,7 @@ void TfrmDocProps::choosePicture(const QString &file)
     m_set[DocProps::PictureField] = true;
     // A copy beside untitled pages; a file of that name already there is the user's own
     // and is left alone.
-    if (!WorkingFolder.isEmpty() && QFileInfo(WorkingFolder).isDir()) {
-        const QString copy = QDir(WorkingFolder).filePath(info.fileName());
-        if (!QFileInfo::exists(copy))
-            FileWrite::copyFile(m_imagePath, copy);
-    }
+    DocProps::CopyPictureBesidePages(m_imagePath, WorkingFolder);
     drawPreview();
 }
 

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest/QtTest>
 
+#include <functional>
+
 template <class Form = QWidget, class Act> void whenModalShown(Act act)
 {
     auto *timer = new QTimer(qApp);
@@ -35,4 +37,10 @@ template <class Form = QWidget, class Act> void whenModalShown(Act act)
         }
     });
     timer->start();
+}
+
+// The same for a dialog of a known class, handed over by reference.
+template <class Form> void whenShown(std::function<void(Form &)> act)
+{
+    whenModalShown<Form>([act](Form *form) { act(*form); });
 }

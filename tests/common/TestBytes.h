@@ -38,4 +38,34 @@ inline QByteArray pngBytes()
     return buffer.data();
 }
 
+// A short real WAV sound: PCM, 8 kHz, 8-bit mono, a tenth of a second of a tone.
+inline QByteArray wavBytes()
+{
+    const quint32 samples = 800;
+    QByteArray bytes;
+    const auto u32 = [&bytes](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&bytes](quint16 v) {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char(v >> 8));
+    };
+    bytes.append("RIFF");
+    u32(36 + samples);
+    bytes.append("WAVEfmt ");
+    u32(16);
+    u16(1);    // PCM
+    u16(1);    // mono
+    u32(8000); // samples per second
+    u32(8000); // bytes per second
+    u16(1);    // block align
+    u16(8);    // bits per sample
+    bytes.append("data");
+    u32(samples);
+    for (quint32 i = 0; i < samples; ++i)
+        bytes.append(char((i / 8) % 2 ? 0xC0 : 0x40));
+    return bytes;
+}
+
 } // namespace TestBytes

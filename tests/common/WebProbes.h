@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest/QtTest>
@@ -70,6 +71,34 @@ inline bool pictureAndStyleShown(QWebEngineView *view)
 inline bool pictureAndStyleShown(WebVisualEditor *editor)
 {
     return editor && pictureAndStyleState(evaluateInEditor(editor, pictureAndStyleProbe).toString());
+}
+
+// The visual editor's page as source text; "<no source>" when it gave none in ten seconds.
+inline QString editorSource(WebVisualEditor *editor)
+{
+    QString text;
+    bool ok = false;
+    bool done = false;
+    QObject context;
+    editor->requestSource(&context, [&](bool success, const QString &s) {
+        ok = success;
+        text = s;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&]() { return done; }, 10000) || !ok)
+        return QStringLiteral("<no source>");
+    return text;
+}
+
+// Loads a page into the visual editor and waits until its bridge answers.
+inline bool loadInEditor(WebVisualEditor *editor, const QString &html, const QString &base)
+{
+    QSignalSpy finished(editor, &VisualEditor::loadFinished);
+    editor->loadSource(html, base);
+    if (!finished.wait(30000) || !finished.first().first().toBool())
+        return false;
+    return QTest::qWaitFor([&]() { return evaluateInEditor(editor, QStringLiteral("!!window.__tessaline")).toBool(); },
+                           10000);
 }
 
 inline QString bodyText(QWebEngineView *view)

@@ -296,11 +296,11 @@ void TestCommandBars::registeredCommandRunsFromItsItem()
     QCOMPARE(refreshed, 1);
 
     // An item without a click handler never reaches the dispatcher, even with a handler.
-    dispatcher.registerHandler(20710, [&](const CommandInvocation &call) { calls.append(call); });
+    dispatcher.registerHandler(20708, [&](const CommandInvocation &call) { calls.append(call); });
     enableRunnableItems(m_window.get(), dispatcher);
-    QVERIFY(!m_bars.action("miContactUs")->isEnabled());
-    m_bars.action("miContactUs")->setEnabled(true);
-    m_bars.action("miContactUs")->trigger();
+    QVERIFY(!m_bars.action("mi20708")->isEnabled());
+    m_bars.action("mi20708")->setEnabled(true);
+    m_bars.action("mi20708")->trigger();
     QCOMPARE(calls.size(), 1);
 }
 

@@ -8,8 +8,16 @@
 
 #include "authoring/EMailForm.h"
 #include "authoring/ImageForm.h"
+#include "authoring/FontForm.h"
+#include "authoring/FormListForm.h"
+#include "authoring/FormsForm.h"
+#include "authoring/InsertFlashForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
+#include "authoring/ListForm.h"
+#include "authoring/NewTableForm.h"
+#include "authoring/RuleForm.h"
+#include "authoring/SoundForm.h"
 #include "design/DHTMLPropPanel.h"
 #include "platform/FakeVisualEditor.h"
 #include "shell/EditorSettings.h"
@@ -56,6 +64,22 @@ private slots:
                                              << "dialog-docprops.png";
         QTest::newRow("Insert Image") << "image"
                                       << "dialog-image.png";
+        QTest::newRow("Insert Font Tag") << "font"
+                                         << "dialog-font.png";
+        QTest::newRow("Insert List") << "list"
+                                     << "dialog-list.png";
+        QTest::newRow("Insert Horizontal Rule") << "rule"
+                                                << "dialog-rule.png";
+        QTest::newRow("Insert Sound") << "sound"
+                                      << "dialog-sound.png";
+        QTest::newRow("Insert Flash Animation Tag") << "flash"
+                                                    << "dialog-flash.png";
+        QTest::newRow("Table Properties") << "newtable"
+                                          << "dialog-newtable.png";
+        QTest::newRow("Insert Form") << "form"
+                                     << "dialog-form.png";
+        QTest::newRow("Insert Listbox") << "formlist"
+                                        << "dialog-formlist.png";
     }
     void dialogsShowTheirTextsWhole()
     {
@@ -72,6 +96,22 @@ private slots:
             window = std::make_unique<TfrmImage>();
         else if (dialog == QLatin1String("notallowed"))
             window = std::make_unique<TfrmPreviewNotAllowed>();
+        else if (dialog == QLatin1String("font"))
+            window = std::make_unique<TfrmFont>();
+        else if (dialog == QLatin1String("list"))
+            window = std::make_unique<TfrmList>();
+        else if (dialog == QLatin1String("rule"))
+            window = std::make_unique<TfrmRule>();
+        else if (dialog == QLatin1String("sound"))
+            window = std::make_unique<TfrmSound>();
+        else if (dialog == QLatin1String("flash"))
+            window = std::make_unique<TfrmInsertFlash>();
+        else if (dialog == QLatin1String("newtable"))
+            window = std::make_unique<TfrmNewTable>();
+        else if (dialog == QLatin1String("form"))
+            window = std::make_unique<TfrmFormInsert>();
+        else if (dialog == QLatin1String("formlist"))
+            window = std::make_unique<TfrmFormList>(FormListKind::ListBox);
         else
             window = std::make_unique<TfrmDocProps>();
         window->show();

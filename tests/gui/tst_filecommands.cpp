@@ -500,8 +500,7 @@ void TestFileCommands::printWithinChosenMargins()
 void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"miOpenFromWeb", "miCreateSiteMap", "miQuickStart", "miDocumentWeight",
-                             "miDocumentDepend", "miServerConfig"})
+    for (const char *name : {"miServerConfig"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

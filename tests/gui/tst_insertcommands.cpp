@@ -3,11 +3,13 @@
 // either changing the page or disabled, the head items, colours, and the visual view's
 // own editing commands through a stand-in visual editor.
 
+#include "InsertDialogProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
 
 #include "app/CommandHost.h"
+#include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/tsEditorForm.h"
 #include "authoring/CSSNewItemForm.h"
@@ -382,6 +384,8 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
     if (code == 20401 || code == 20402 || code == 20410 || code == 20445)
         whenModalShown(confirmAnyLinkDialog);
+    else if (IsInsertDialogCode(code))
+        whenModalShown(confirmAnyInsertDialog);
     if (code == 20405 || code == 20444 || code == 20446 || code == 20447 || code == 20448 || code == 20451)
         whenModalShown(confirmAnyStyleDialog);
     if (name.isEmpty()) {

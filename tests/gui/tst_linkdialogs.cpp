@@ -30,17 +30,6 @@
 
 #include <functional>
 
-namespace
-{
-
-// Acts on the dialog once its entry routine has shown it.
-template <class Form> void whenShown(std::function<void(Form &)> act)
-{
-    whenModalShown<Form>([act](Form *form) { act(*form); });
-}
-
-} // namespace
-
 class UrlCatcher : public QObject
 {
     Q_OBJECT

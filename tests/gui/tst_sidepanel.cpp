@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "TreeProbes.h"
 
 #include "app/tsEditorForm.h"
 #include "shell/DocumentList.h"
@@ -38,21 +39,8 @@
 namespace
 {
 
-QStringList rootTexts(const QTreeWidget *tree)
-{
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        texts.append(tree->topLevelItem(i)->text(0));
-    return texts;
-}
-
-QTreeWidgetItem *rootNamed(const QTreeWidget *tree, const QString &text)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0) == text)
-            return tree->topLevelItem(i);
-    return nullptr;
-}
+using TreeProbes::rootNamed;
+using TreeProbes::rootTexts;
 
 // The pictures the preview shows, as their shown sizes.
 QList<QSize> previewImages(const QTextBrowser *preview)

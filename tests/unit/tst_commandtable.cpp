@@ -527,8 +527,9 @@ void TestCommandTable::itemsWithoutAction()
     QVERIFY(syntax && syntax->has(CommandFlag::NoPlace) && !syntax->hasAction());
     const CommandDef *mallow = findCommand("miMallowButton");
     QVERIFY(mallow && mallow->has(CommandFlag::NoClickHandler) && !mallow->hasAction());
+    // The contact item is in no menu, but an item customisation adds reaches its dialog.
     const CommandDef *contact = findCommand("miContactUs");
-    QVERIFY(contact && contact->has(CommandFlag::NoClickHandler));
+    QVERIFY(contact && contact->has(CommandFlag::NoPlace) && !contact->has(CommandFlag::NoClickHandler));
     for (int code : {20440, 20905, 77777, 88888, 99999, 1}) {
         const CommandDef *def = findCommandByCode(code);
         QVERIFY2(def && def->has(CommandFlag::RunTimeCode) && !def->hasAction(), qPrintable(QString::number(code)));

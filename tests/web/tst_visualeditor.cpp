@@ -1,6 +1,7 @@
 // The WebEngine visual editor: loading, the selection mirror, writes and the source taken back.
 
 #include "TestSupport.h"
+#include "WebProbes.h"
 
 #include "design/DHTMLPropPanel.h"
 #include "design/WebVisualEditor.h"
@@ -28,45 +29,14 @@ private:
     // Runs a script in the editor's world and waits for its answer.
     static QVariant evaluate(WebVisualEditor &editor, const QString &script)
     {
-        QVariant result;
-        bool done = false;
-        QObject context;
-        editor.runInEditorWorld(script, &context, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&]() { return done; }, 10000))
-            return QVariant();
-        return result;
+        return WebProbes::evaluateInEditor(&editor, script);
     }
 
-    static QString source(WebVisualEditor &editor)
-    {
-        QString text;
-        bool ok = false;
-        bool done = false;
-        QObject context;
-        editor.requestSource(&context, [&](bool success, const QString &s) {
-            ok = success;
-            text = s;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&]() { return done; }, 10000) || !ok)
-            return QStringLiteral("<no source>");
-        return text;
-    }
+    static QString source(WebVisualEditor &editor) { return WebProbes::editorSource(&editor); }
 
     static bool load(WebVisualEditor &editor, const QString &html, const QString &base)
     {
-        QSignalSpy finished(&editor, &VisualEditor::loadFinished);
-        editor.loadSource(html, base);
-        if (!finished.wait(30000))
-            return false;
-        if (!finished.first().first().toBool())
-            return false;
-        // The bridge reports once it is connected.
-        return QTest::qWaitFor([&]() { return evaluate(editor, QStringLiteral("!!window.__tessaline")).toBool(); },
-                               10000);
+        return WebProbes::loadInEditor(&editor, html, base);
     }
 
     static QPoint centreOf(WebVisualEditor &editor, const QString &selector)

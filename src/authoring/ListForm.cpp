@@ -1,0 +1,180 @@
+#include "authoring/ListForm.h"
+
+#include "authoring/DialogSupport.h"
+#include "core/TextCodec.h"
+#include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
+#include "shell/tsEditorConst.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmList::TfrmList(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmList"));
+    setWindowTitle(QStringLiteral("Insert List"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+
+    auto *layout = new QHBoxLayout;
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(layout, 1);
+
+    auto *left = new QVBoxLayout;
+    layout->addLayout(left, 1);
+    lblListHeader = new QLabel(QStringLiteral("List Header Text"), this);
+    lblListHeader->setObjectName(QStringLiteral("lblListHeader"));
+    txtHeader = new QLineEdit(this);
+    txtHeader->setObjectName(QStringLiteral("txtHeader"));
+    lblListHeader->setBuddy(txtHeader);
+    left->addWidget(lblListHeader);
+    left->addWidget(txtHeader);
+    auto *itemsLabel = new QLabel(QStringLiteral("Enter each list item on a separate line:"), this);
+    memList = new QPlainTextEdit(this);
+    memList->setObjectName(QStringLiteral("memList"));
+    memList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    itemsLabel->setBuddy(memList);
+    left->addWidget(itemsLabel);
+    left->addWidget(memList, 1);
+    btnImport = new QPushButton(QStringLiteral("Import List..."), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    left->addWidget(btnImport, 0, Qt::AlignLeft);
+
+    auto *right = new QVBoxLayout;
+    layout->addLayout(right);
+    auto *typeGroup = new QGroupBox(QStringLiteral("List Type"), this);
+    auto *typeLayout = new QVBoxLayout(typeGroup);
+    const auto option = [](QVBoxLayout *groupLayout, const QString &caption, const char *name) {
+        return DialogSupport::addNamedButton<QRadioButton>(groupLayout, caption, name);
+    };
+    optTypeBullet = option(typeLayout, QStringLiteral("Bulleted"), "optTypeBullet");
+    optTypeNum = option(typeLayout, QStringLiteral("Numbered"), "optTypeNum");
+    optTypeDef = option(typeLayout, QStringLiteral("Definition"), "optTypeDef");
+    optTypeNone = option(typeLayout, QStringLiteral("None, Just add list items"), "optTypeNone");
+    optTypeBullet->setChecked(true);
+    right->addWidget(typeGroup);
+    grpStyle = new QGroupBox(QStringLiteral("Bullet Style"), this);
+    grpStyle->setObjectName(QStringLiteral("grpStyle"));
+    auto *styleLayout = new QVBoxLayout(grpStyle);
+    optStyle1 = option(styleLayout, QString(), "optStyle1");
+    optStyle2 = option(styleLayout, QString(), "optStyle2");
+    optStyle3 = option(styleLayout, QString(), "optStyle3");
+    optStyle4 = option(styleLayout, QString(), "optStyle4");
+    optStyle5 = option(styleLayout, QString(), "optStyle5");
+    m_styles = {optStyle1, optStyle2, optStyle3, optStyle4, optStyle5};
+    right->addWidget(grpStyle);
+    right->addStretch(1);
+
+    const auto buttons = DialogSupport::addDialogButtons(this, outer);
+    btnHelp = buttons.btnHelp;
+    btnOk = buttons.btnOK;
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel = buttons.btnCancel;
+    // Enter outside the item box cancels, as Esc does.
+    btnOk->setDefault(false);
+    btnOk->setAutoDefault(false);
+    btnCancel->setDefault(true);
+    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("list.html"));
+
+    for (QRadioButton *type : {optTypeBullet, optTypeNum, optTypeDef, optTypeNone})
+        connect(type, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ListTypeChange();
+        });
+    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+
+    ListTypeChange();
+    resize(440, 320);
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(420, 320)));
+}
+
+ListType TfrmList::listType() const
+{
+    if (optTypeNum->isChecked())
+        return ListType::Numbered;
+    if (optTypeDef->isChecked())
+        return ListType::Definition;
+    if (optTypeNone->isChecked())
+        return ListType::None;
+    return ListType::Bulleted;
+}
+
+void TfrmList::ListTypeChange()
+{
+    const QStringList captions = ListStyleCaptions(listType());
+    const bool styled = !captions.isEmpty();
+    grpStyle->setVisible(styled);
+    lblListHeader->setEnabled(styled);
+    txtHeader->setEnabled(styled);
+    if (!styled)
+        return;
+    for (int i = 0; i < m_styles.size(); ++i) {
+        m_styles.at(i)->setVisible(i < captions.size());
+        m_styles.at(i)->setText(i < captions.size() ? captions.at(i) : QString());
+    }
+    optStyle1->setChecked(true);
+}
+
+ListValues TfrmList::values() const
+{
+    ListValues v;
+    v.type = listType();
+    for (int i = 0; i < m_styles.size(); ++i)
+        if (m_styles.at(i)->isChecked())
+            v.style = i;
+    v.header = txtHeader->text();
+    v.lines = ListLines(memList->toPlainText());
+    return v;
+}
+
+bool TfrmList::importFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    const TextCodec::ReadResult read = TextCodec::readFile(fileName);
+    if (!read.ok) {
+        prompts().message(QStringLiteral("Error"),
+                          QStringLiteral("The list could not be imported from \"%1\":\n%2").arg(fileName, read.error),
+                          PromptIcon::Error, PromptButtons::Ok, this);
+        return false;
+    }
+    memList->setPlainText(ListLines(read.text).join(QLatin1Char('\n')));
+    return true;
+}
+
+void TfrmList::btnImportClick()
+{
+    const QStringList files =
+        commandDialogs().openFileNames(this, QStringLiteral("Select a File to Import"), WorkingFolder,
+                                       QStringLiteral("Text Files|*.txt|All Files|*.*"), false);
+    if (!files.isEmpty())
+        importFile(files.first());
+}
+
+void TfrmList::btnOkClick()
+{
+    ListText = BuildList(values());
+    accept();
+}
+
+bool InsertListDialog(const QString &selection, QString &startText, QString &endText)
+{
+    return DialogSupport::runDialog<TfrmList>(
+        [&](TfrmList &form) {
+            if (!selection.isEmpty())
+                form.memList->setPlainText(ListLines(selection).join(QLatin1Char('\n')));
+        },
+        [&](TfrmList &form) {
+            startText = form.ListText;
+            endText.clear();
+        });
+}

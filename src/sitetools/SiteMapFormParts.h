@@ -1,0 +1,72 @@
+#pragma once
+// What the files of the site map wizard share: its texts, the tags of its buttons, the
+// roles its tree items keep their node fields in, and small helpers.
+
+#include "sitetools/SiteMapMainForm.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+namespace SiteMapFormParts
+{
+
+inline const QString kTitle = QStringLiteral("Tessaline Linkchart");
+inline const QString kProfileFilter = QStringLiteral("Tessaline Linkchart Profile (*.tlp)");
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+enum ButtonTag {
+    TagNext = 1,
+    TagBack,
+    TagCancel,
+    TagOpenProfile,
+    TagSaveProfile,
+    TagAddFolder,
+    TagRemoveFolder,
+    TagResetTypes,
+    TagBrowseIndex,
+    TagOutputBrowse,
+    TagInsertBrowse,
+    TagSaveProfileAs,
+    TagResetColors,
+    TagViewOutput,
+    TagFileAdd,
+    TagFileRemove,
+    TagCopyOutput,
+};
+
+// Node fields kept on the tree items; the caption is the link text.
+enum NodeRole { RolePath = Qt::UserRole, RoleFolder, RoleIsFolder, RoleURL, RolePicture };
+
+// The installed chooser, else the desktop's file dialogs.
+const SiteMapFileChooser &chooser();
+
+inline QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+inline QStringList listLines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+inline void setBold(QLabel *label, bool bold)
+{
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
+}
+
+inline QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    setBold(label, true);
+    return label;
+}
+
+} // namespace SiteMapFormParts

@@ -1,0 +1,70 @@
+#pragma once
+// The site map's folder scan: the index page's folder and its subfolders are walked on
+// a worker thread; every folder and every listed page comes back to the window's
+// thread as a node record, in the finder's order (a folder, its files, its subfolders).
+
+#include "sitetools/SiteMapOutput.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <atomic>
+
+class QThread;
+
+// Pictures shown for these extensions.
+extern const char *const SiteMapImageTypes; // "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.swf;"
+// Pages whose title is read.
+extern const char *const SiteMapTitleTypes; // "*.htm;*.html;*.php;*.php4;*.php5;"
+
+// The link target of a path below the scan root (root with a trailing "/"): the rest of
+// the path after the root.
+QString SiteMapURL(const QString &path, const QString &root);
+
+// The file's name, or with usePageTitles the text of its title element decoded to plain
+// text, when it has a non-empty one. A file that cannot be read keeps its name.
+QString PageLinkText(const QString &path, bool usePageTitles);
+
+// The first of index.html, index.htm, welcome.html, index.php and index.asp in the
+// folder (with a trailing "/"); empty when it has none.
+QString FolderDefaultPage(const QString &folder);
+
+// The text of an HTML fragment with its character references decoded.
+QString DecodeHtmlText(const QString &text);
+
+struct SiteMapScanOptions {
+    QString root; // the index page's folder, with a trailing "/"
+    QString fileTypes;
+    QSet<QString> ignoreFolders; // exact paths with trailing "/"
+    QSet<QString> ignoreFiles;   // exact paths
+    QString outputFile;          // left out of its own map; exact path, may be empty
+    bool usePageTitles = true;
+};
+
+// Runs one scan on a thread of its own. Signals arrive queued on the thread that
+// created the scanner.
+class SiteMapScanner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SiteMapScanner(QObject *parent = nullptr);
+    ~SiteMapScanner() override;
+
+    void start(const SiteMapScanOptions &options);
+    // Asks the walk to stop and waits until the worker has ended.
+    void stop();
+    bool isRunning() const;
+
+signals:
+    void lookingIn(const QString &folder, bool ignored);
+    void fileListed(const QString &path);
+    void nodeFound(const TDataRec &record, int picture);
+    void finished(int filesFound, bool stopped);
+
+private:
+    QThread *m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+};
+
+Q_DECLARE_METATYPE(TDataRec)

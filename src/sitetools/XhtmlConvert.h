@@ -1,0 +1,42 @@
+#pragma once
+// Converting a page to XHTML with libtidy, in memory: the text goes in as UTF-8 and the
+// cleaned page comes back with every diagnostic libtidy gave, so nothing is written to disk.
+
+#include <QList>
+#include <QString>
+
+namespace XhtmlConvert
+{
+
+// One diagnostic. Line and column count from 1 as libtidy gives them; 0 when the message
+// has no position (configuration and summary messages).
+struct Message {
+    int level = 0; // libtidy's report level (TidyReportLevel)
+    int line = 0;
+    int column = 0;
+    QString text;
+};
+
+struct Result {
+    bool converted = false; // false: libtidy gave no output (a fatal error)
+    QString text;
+    QList<Message> messages;
+};
+
+// The options file used: the user's "XHTML.tdy" in the program folder, else the one the
+// program ships in its data folder; empty when neither exists.
+QString OptionsFile();
+
+// Runs libtidy on the text with the options file (none: libtidy's defaults). Character
+// encodings are always UTF-8 whatever the options say. An option libtidy does not know is
+// listed in the messages and the rest still apply. Afterwards the tags and attributes are
+// written in lower case, and the page's own charset declaration is put back (libtidy
+// rewrites it to the UTF-8 it was given), so that the document still saves in its encoding.
+Result Convert(const QString &text, const QString &optionsFile);
+
+// Which of the message list's five pictures stands for a report level: 0 information,
+// 1 warning, 2 error, 3 fatal, 4 configuration. Levels libtidy may add (its dialogue
+// kinds) show as information.
+int ImageIndexForLevel(int level);
+
+} // namespace XhtmlConvert

@@ -1,0 +1,219 @@
+// XHTML conversion through the real libtidy: the doctype libtidy chooses, the page's own
+// charset declaration, diagnostics counted from 1, unknown options, the shipped options
+// file checked against the installed tidy, and the message pictures by report level.
+
+#include "TestSupport.h"
+#include "platform/AppPaths.h"
+#include "sitetools/XhtmlConvert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <tidy/tidyenum.h>
+
+using namespace XhtmlConvert;
+
+namespace
+{
+const QString Strict401 = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                                         "\"http://www.w3.org/TR/html4/strict.dtd\">\n");
+const QString Loose401 = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                                        "\"http://www.w3.org/TR/html4/loose.dtd\">\n");
+
+QString page(const QString &doctype, const QString &body)
+{
+    return doctype + QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>") + body +
+           QStringLiteral("</BODY></HTML>\n");
+}
+
+// The shipped options with extra lines, in a file of the test's own.
+QString optionsWith(const QTemporaryDir &dir, const QString &extra)
+{
+    QFile shipped(AppPaths::dataFolder() + QStringLiteral("/XHTML.tdy"));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = dir.filePath(QStringLiteral("options.tdy"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(shipped.readAll() + extra.toUtf8());
+    return path;
+}
+
+QString firstLine(const QString &text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+} // namespace
+
+class TestXhtmlConvert : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void doctypeChoice_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("doctype");
+        QTest::newRow("font needs transitional")
+            << page(Loose401, QStringLiteral("<P><FONT COLOR=red>x</FONT></P>")) << QString()
+            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"");
+        QTest::newRow("target needs transitional")
+            << page(Loose401, QStringLiteral("<P><A HREF=\"a.html\" TARGET=_blank>a</A></P>")) << QString()
+            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"");
+        QTest::newRow("clean strict page")
+            << page(Strict401, QStringLiteral("<P>hello</P>")) << QString()
+            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
+        QTest::newRow("html5 elements") << page(QStringLiteral("<!DOCTYPE html>\n"),
+                                                QStringLiteral("<SECTION><P>hello</P></SECTION>"))
+                                        << QString() << QStringLiteral("<!DOCTYPE html>");
+        QTest::newRow("user asks strict")
+            << page(Loose401, QStringLiteral("<P><FONT COLOR=red>x</FONT></P>")) << QStringLiteral("doctype: strict\n")
+            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
+    }
+    void doctypeChoice()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, options);
+        QFETCH(QString, doctype);
+        QTemporaryDir dir;
+        const QString file = optionsWith(dir, options);
+        QVERIFY(!file.isEmpty());
+        const Result result = Convert(input, file);
+        QVERIFY(result.converted);
+        QCOMPARE(firstLine(result.text), doctype);
+        QVERIFY(result.text.contains(QLatin1String("xmlns=\"http://www.w3.org/1999/xhtml\"")));
+        QVERIFY(result.text.contains(QLatin1String("<title>t</title>")));
+        QVERIFY(!result.text.contains(QLatin1String("generator")));
+    }
+
+    void pageKeepsItsCharset()
+    {
+        const QString input =
+            page(Loose401, QStringLiteral("<P>caf\u00e9 \u2014 x</P>"))
+                .replace(QStringLiteral("<TITLE>"),
+                         QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">"
+                                        "<TITLE>"));
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QVERIFY2(result.text.contains(QLatin1String("charset=windows-1252")), qPrintable(result.text));
+        QVERIFY(!result.text.contains(QLatin1String("utf-8"), Qt::CaseInsensitive));
+        QVERIFY(result.text.contains(QStringLiteral("<p>caf\u00e9 \u2014 x</p>")));
+    }
+
+    void messagesCountFromOne()
+    {
+        // No doctype: libtidy warns about it at the very start of the page.
+        const Result result = Convert(QStringLiteral("<p>x"), OptionsFile());
+        QVERIFY(result.converted);
+        bool found = false;
+        for (const Message &m : result.messages) {
+            if (m.level == TidyWarning && m.text.contains(QLatin1String("DOCTYPE"))) {
+                QCOMPARE(m.line, 1);
+                QCOMPARE(m.column, 1);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        // A message at the second line's fourth character.
+        const Result second = Convert(Strict401 + QStringLiteral("<p><zzz>x</zzz></p>"), OptionsFile());
+        bool unknown = false;
+        for (const Message &m : second.messages) {
+            if (m.text.contains(QLatin1String("<zzz>"))) {
+                QCOMPARE(m.line, 2);
+                QCOMPARE(m.column, 4);
+                unknown = true;
+            }
+        }
+        QVERIFY(unknown);
+    }
+
+    void errorsGiveNoOutput()
+    {
+        // libtidy holds back a page with errors; the messages say why.
+        const Result result =
+            Convert(QStringLiteral("<html><body><p>a</p><foo:bar>b</foo:bar></body></html>"), OptionsFile());
+        QVERIFY(!result.converted);
+        QVERIFY(result.text.isEmpty());
+        bool error = false;
+        for (const Message &m : result.messages)
+            error = error || m.level == TidyError;
+        QVERIFY(error);
+    }
+
+    void unknownOptionIsListed()
+    {
+        QTemporaryDir dir;
+        const QString file = optionsWith(dir, QStringLiteral("no-such-option: yes\n"));
+        const Result result = Convert(page(Strict401, QStringLiteral("<P>x</P>")), file);
+        QVERIFY(result.converted);
+        bool listed = false;
+        for (const Message &m : result.messages)
+            listed = listed || (m.level == TidyConfig && m.text.contains(QLatin1String("no-such-option")));
+        QVERIFY(listed);
+        // The options after it still applied.
+        QVERIFY(result.text.contains(QLatin1String("xmlns=")));
+    }
+
+    void shippedOptionsKnownToTidy()
+    {
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-help-config")});
+        QVERIFY(tidy.waitForFinished(30000));
+        const QString config = QString::fromUtf8(tidy.readAllStandardOutput());
+        QStringList known;
+        for (const QString &line : config.split(QLatin1Char('\n')))
+            known << line.section(QLatin1Char(' '), 0, 0);
+        QFile shipped(AppPaths::dataFolder() + QStringLiteral("/XHTML.tdy"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly | QIODevice::Text));
+        int options = 0;
+        for (const QString &line : QString::fromUtf8(shipped.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QString name = line.section(QLatin1Char(':'), 0, 0).trimmed();
+            QVERIFY2(known.contains(name), qPrintable(name));
+            ++options;
+        }
+        QVERIFY(options >= 4);
+    }
+
+    void userOptionsFileWins()
+    {
+        const QString own = AppPaths::programFolder() + QStringLiteral("/XHTML.tdy");
+        QCOMPARE(OptionsFile(), AppPaths::dataFolder() + QStringLiteral("/XHTML.tdy"));
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("doctype: strict\n");
+        file.close();
+        QCOMPARE(OptionsFile(), own);
+        QVERIFY(QFile::remove(own));
+    }
+
+    void imageForLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("image");
+        QTest::newRow("information") << int(TidyInfo) << 0;
+        QTest::newRow("warning") << int(TidyWarning) << 1;
+        QTest::newRow("configuration") << int(TidyConfig) << 4;
+        QTest::newRow("accessibility") << int(TidyAccess) << 1;
+        QTest::newRow("error") << int(TidyError) << 2;
+        QTest::newRow("bad document") << int(TidyBadDocument) << 2;
+        QTest::newRow("fatal") << int(TidyFatal) << 3;
+        QTest::newRow("summary") << int(TidyDialogueSummary) << 0;
+        QTest::newRow("footnote") << int(TidyDialogueFootnote) << 0;
+    }
+    void imageForLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(int, image);
+        QCOMPARE(ImageIndexForLevel(level), image);
+    }
+};
+
+TESSALINE_TEST_MAIN(TestXhtmlConvert, QCoreApplication)
+#include "tst_xhtmlconvert.moc"
