@@ -4,10 +4,11 @@
 // highlighter type, with the sub-menus that are filled each time they open (recent
 // files, set and go to bookmark, highlighter).
 //
-// Commands whose dialog or tool is not part of the program yet (print preview, quick
-// start, snippets, server profiles, the site map, the page reports, XHTML conversion) are
-// not registered, so their items stay disabled. Validation is registered with the site
-// tools (SiteToolCommands), Open From Web with the program's dialogs (ProgramDialogCommands).
+// Commands whose dialog or tool is not part of the program yet (quick start, snippets,
+// server profiles, the site map, the page reports, XHTML conversion) are not registered,
+// so their items stay disabled. Validation is registered with the site tools
+// (SiteToolCommands), Open From Web with the program's dialogs (ProgramDialogCommands),
+// print preview with the print commands (PrintCommands).
 
 #include "app/CommandHost.h"
 

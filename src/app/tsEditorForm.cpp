@@ -11,6 +11,7 @@
 #include "app/InsertDialogCommands.h"
 #include "app/InsertFormatCommands.h"
 #include "app/ItemCommands.h"
+#include "app/PrintCommands.h"
 #include "app/ProgramDialogCommands.h"
 #include "app/RunTimeMenus.h"
 #include "app/SearchCommands.h"
@@ -367,6 +368,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterSiteReportCommands(*this);
     RegisterProgramDialogCommands(*this);
     RegisterUploadCommands(*this);
+    RegisterPrintCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

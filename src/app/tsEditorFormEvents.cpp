@@ -502,7 +502,7 @@ void TfrmTSEditor::UpdateCommandStates()
     if (input.page != ViewPage::Code) {
         for (QAction *action : findChildren<QAction *>()) {
             const int code = action->data().toInt();
-            if (code == 20107 || code == 20108 || code == 20623)
+            if (code == 20107 || code == 20108 || code == 20109 || code == 20623)
                 action->setEnabled(false);
         }
     }

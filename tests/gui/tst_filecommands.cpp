@@ -120,8 +120,6 @@ private slots:
     void bookmarks();
     void highlighterChoice();
     void printWithinChosenMargins();
-    void commandsWithoutTheirToolStayDisabled_data();
-    void commandsWithoutTheirToolStayDisabled();
 
 private:
     QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
@@ -493,26 +491,6 @@ void TestFileCommands::printWithinChosenMargins()
     // Printing works on the same page settings: the setup's margins are still there.
     const QMarginsF used = PageSetupRecord(host).pageLayout().margins(QPageLayout::Millimeter);
     QCOMPARE(qRound(used.left()), 30);
-}
-
-// ---- Commands whose tools come later --------------------------------------------------------------
-
-void TestFileCommands::commandsWithoutTheirToolStayDisabled_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const char *name : {"miPrintPreview"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-}
-
-void TestFileCommands::commandsWithoutTheirToolStayDisabled()
-{
-    QFETCH(QString, name);
-    newBlank(m_window.get());
-    m_window->UpdateCommandStates();
-    QAction *action = m_window->bars().action(name);
-    QVERIFY(action);
-    QVERIFY(!m_window->dispatcher().hasHandler(commandCode(action)));
-    QVERIFY(!action->isEnabled());
 }
 
 TESSALINE_TEST_MAIN(TestFileCommands, QApplication)

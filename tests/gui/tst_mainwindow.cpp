@@ -805,7 +805,8 @@ void TestMainWindow::commandStatesFollowDocuments()
     auto window = makeWindow();
     QVERIFY(window);
     QAction *blank = window->bars().action(QStringLiteral("miNewBlank"));
-    // Print preview has no handler until its window exists.
+    // Print preview, its handler taken away, stands for a command whose tool is not there yet.
+    window->dispatcher().unregisterHandler(CommandCode::PrintPreview);
     QAction *close = window->bars().action(QStringLiteral("miPrintPreview"));
     QAction *undo = window->bars().action(QStringLiteral("miUndo"));
     QVERIFY(blank->isEnabled());

@@ -1,0 +1,441 @@
+#include "sitetools/PrevPrinter.h"
+
+#include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
+#include "sitetools/PrevForm.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+// Qt's own default resolution, which QPicture assumes a picture was recorded at.
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+namespace
+{
+
+int screenPixelsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+// Restores what pagination changes, also when it leaves early.
+class PaginationScope
+{
+public:
+    PaginationScope(TUnits &units, QWidget *editor) : m_units(units), m_saved(units), m_editor(editor)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_units = TUnits::unInches;
+        if (m_editor) {
+            m_updates = m_editor->updatesEnabled();
+            m_editor->setUpdatesEnabled(false);
+        }
+    }
+    ~PaginationScope()
+    {
+        m_units = m_saved;
+        if (m_editor)
+            m_editor->setUpdatesEnabled(m_updates);
+        QApplication::restoreOverrideCursor();
+    }
+    PaginationScope(const PaginationScope &) = delete;
+    PaginationScope &operator=(const PaginationScope &) = delete;
+
+private:
+    TUnits &m_units;
+    TUnits m_saved;
+    QWidget *m_editor;
+    bool m_updates = true;
+};
+
+} // namespace
+
+// ---- Device values ------------------------------------------------------------------------------
+
+PrintDeviceValues PrintDeviceValues::letterAt(int pixelsPerInch)
+{
+    PrintDeviceValues v;
+    v.pixelsPerInchX = pixelsPerInch;
+    v.pixelsPerInchY = pixelsPerInch;
+    v.physicalWidth = qRound(pixelsPerInch * 8.5);
+    v.physicalHeight = pixelsPerInch * 11;
+    return v;
+}
+
+PrintDeviceValues PrintDeviceValues::of(const QPrinter &printer)
+{
+    PrintDeviceValues v;
+    v.pixelsPerInchX = printer.logicalDpiX();
+    v.pixelsPerInchY = printer.logicalDpiY();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    v.physicalWidth = qRound(paper.width());
+    v.physicalHeight = qRound(paper.height());
+    v.offsetX = qRound(page.left() - paper.left());
+    v.offsetY = qRound(page.top() - paper.top());
+    return v;
+}
+
+TLumeMetaFileCanvas::TLumeMetaFileCanvas(const PrintDeviceValues &device) : m_device(device) {}
+
+int TLumeMetaFileCanvas::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return m_device.physicalWidth;
+    case PdmHeight:
+        return m_device.physicalHeight;
+    case PdmWidthMM:
+        return qRound(m_device.physicalWidth * 25.4 / m_device.pixelsPerInchX);
+    case PdmHeightMM:
+        return qRound(m_device.physicalHeight * 25.4 / m_device.pixelsPerInchY);
+    case PdmDpiX:
+    case PdmPhysicalDpiX:
+        return m_device.pixelsPerInchX;
+    case PdmDpiY:
+    case PdmPhysicalDpiY:
+        return m_device.pixelsPerInchY;
+    default:
+        return QPicture::metric(metric);
+    }
+}
+
+// ---- Conversions and plans ----------------------------------------------------------------------
+
+namespace PreviewPrint
+{
+
+int pixels(double length, int pixelsPerInch, double unitFactor)
+{
+    return qRound(pixelsPerInch * length / unitFactor);
+}
+
+double unitFactor(TUnits units)
+{
+    return units == TUnits::unCentimeters ? 2.54 : 1.0;
+}
+
+QRect pageRect(const PrintDeviceValues &device, double left, double top, double right, double bottom)
+{
+    const int x = pixels(left, device.pixelsPerInchX, 1.0);
+    const int y = pixels(top, device.pixelsPerInchY, 1.0);
+    const int r = device.physicalWidth - pixels(right, device.pixelsPerInchX, 1.0);
+    const int b = device.physicalHeight - pixels(bottom, device.pixelsPerInchY, 1.0);
+    // From (x, y) up to, not including, (r, b).
+    return QRect(QPoint(x, y), QPoint(r - 1, b - 1));
+}
+
+QMarginsF marginsInInches(const QPageLayout &layout)
+{
+    const QMarginsF m = layout.margins();
+    switch (layout.units()) {
+    case QPageLayout::Inch:
+        return m;
+    case QPageLayout::Millimeter:
+        return m / 25.4;
+    case QPageLayout::Point:
+        return m / 72.0;
+    case QPageLayout::Pica:
+        return m / 6.0;
+    default:
+        return layout.margins(QPageLayout::Point) / 72.0;
+    }
+}
+
+CopyPlan planCopies(int first, int last, int copies, bool collate, bool deviceMakesCopies)
+{
+    CopyPlan plan;
+    copies = std::max(1, copies);
+    if (deviceMakesCopies) {
+        plan.deviceCopies = copies;
+        plan.deviceCollates = collate;
+        for (int page = first; page <= last; ++page)
+            plan.pages.append(page);
+        return plan;
+    }
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int page = first; page <= last; ++page)
+                plan.pages.append(page);
+    } else {
+        for (int page = first; page <= last; ++page)
+            for (int copy = 0; copy < copies; ++copy)
+                plan.pages.append(page);
+    }
+    return plan;
+}
+
+void playPage(QPainter &painter, const TLumeMetaFileCanvas &page, double scaleX, double scaleY)
+{
+    const QPaintDevice *target = painter.device();
+    // Replaying, a picture scales itself from Qt's default resolution to the target's;
+    // that is undone here, since the page carries its own resolution.
+    const double undoX = target && target->logicalDpiX() > 0 ? double(qt_defaultDpiX()) / target->logicalDpiX() : 1.0;
+    const double undoY = target && target->logicalDpiY() > 0 ? double(qt_defaultDpiY()) / target->logicalDpiY() : 1.0;
+    painter.save();
+    painter.scale(scaleX * undoX, scaleY * undoY);
+    painter.drawPicture(0, 0, page);
+    painter.restore();
+}
+
+} // namespace PreviewPrint
+
+// ---- The engine ---------------------------------------------------------------------------------
+
+TPreviewPrinter::TPreviewPrinter(QObject *owner) : QObject(owner) {}
+
+TPreviewPrinter::~TPreviewPrinter()
+{
+    freeCanvas();
+}
+
+bool TPreviewPrinter::printerInstalled() const
+{
+    if (m_printerInstalled)
+        return m_printerInstalled();
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+void TPreviewPrinter::status(const QString &message, int page, int type) const
+{
+    if (OnStatus)
+        OnStatus(message, page, type);
+}
+
+void TPreviewPrinter::freeCanvas()
+{
+    if (m_canvas) {
+        m_canvas->end();
+        m_canvas.reset();
+    }
+}
+
+int TPreviewPrinter::XPixels(double v) const
+{
+    return PreviewPrint::pixels(v, m_device.pixelsPerInchX, PreviewPrint::unitFactor(Units));
+}
+
+int TPreviewPrinter::YPixels(double v) const
+{
+    return PreviewPrint::pixels(v, m_device.pixelsPerInchY, PreviewPrint::unitFactor(Units));
+}
+
+void TPreviewPrinter::BeginDoc()
+{
+    freeCanvas();
+    m_printing = true;
+    m_pages.clear();
+    m_pageStarts.clear();
+    NewPage();
+}
+
+void TPreviewPrinter::NewPage()
+{
+    if (!m_printing)
+        throw std::logic_error("Assertion failure");
+    PrintDeviceValues device;
+    bool bound = false;
+    if (m_printer && printerInstalled()) {
+        m_printer->setPageOrientation(Orientation);
+        device = PrintDeviceValues::of(*m_printer);
+        bound = device.pixelsPerInchX > 0 && device.pixelsPerInchY > 0 && device.physicalWidth > 0 &&
+                device.physicalHeight > 0;
+    }
+    if (!bound)
+        device = PrintDeviceValues::letterAt(screenPixelsPerInch());
+    auto page = std::make_shared<TLumeMetaFileCanvas>(device);
+    m_pages.append(page);
+    m_device = device;
+
+    auto canvas = std::make_unique<QPainter>(page.get());
+    if (m_canvas) {
+        canvas->setFont(m_canvas->font());
+        canvas->setBrush(m_canvas->brush());
+        canvas->setPen(m_canvas->pen());
+    } else {
+        canvas->setFont(QFont(QStringLiteral("Arial"), 10));
+        canvas->setBrush(Qt::NoBrush);
+    }
+    freeCanvas();
+    m_canvas = std::move(canvas);
+    m_pageUsed = false;
+    status(QStringLiteral("Paginating page %1").arg(PageCount()), PageCount(), 0);
+    if (OnNewPage)
+        OnNewPage(PageCount());
+}
+
+QPainter &TPreviewPrinter::Canvas()
+{
+    if (!m_printing || !m_canvas)
+        throw std::logic_error("Canvas is not available before BeginDoc");
+    m_pageUsed = true;
+    return *m_canvas;
+}
+
+void TPreviewPrinter::EndDoc()
+{
+    m_printing = false;
+    freeCanvas();
+    if (!m_pageUsed && !m_pages.isEmpty()) {
+        m_pages.removeLast();
+        if (m_pageStarts.size() > m_pages.size())
+            m_pageStarts.removeLast();
+    }
+    status(QStringLiteral("Pagination Complete"), -1, 2);
+}
+
+void TPreviewPrinter::PaginateSyntaxMemo(QsciScintilla *editor)
+{
+    if (!editor)
+        return;
+    PaginationScope scope(Units, editor);
+    const long endPos = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    long pos = 0;
+    int page = 0;
+    try {
+        do {
+            if (page == 0)
+                BeginDoc();
+            else
+                NewPage();
+            ++page;
+            const TTextOptions &o = TextOptions;
+            const QRect area =
+                PreviewPrint::pageRect(m_device, o.MarginLeft, o.MarginTop, o.MarginRight, o.MarginBottom);
+            m_pageStarts.append(int(pos));
+            QPainter &canvas = Canvas();
+            const long next =
+                editor->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &canvas, area, pos, endPos);
+            // Margins that leave no room for a single line would never get further.
+            if (next <= pos)
+                break;
+            pos = next;
+        } while (pos < endPos);
+    } catch (...) {
+        if (m_printing)
+            EndDoc();
+        throw;
+    }
+    EndDoc();
+}
+
+void TPreviewPrinter::ShowPreviewWindow(QWidget *parent)
+{
+    if (m_printing)
+        throw std::logic_error("Assertion failure");
+    TPreviewForm form(*this, parent);
+    form.exec();
+}
+
+bool TPreviewPrinter::PrintPages(QWidget *owner)
+{
+    if (m_printing)
+        throw std::logic_error("Assertion failure");
+    const QString caption = QStringLiteral("Print");
+    if (!m_printer) {
+        prompts().message(caption, QStringLiteral("The document could not be printed: there is no printer."),
+                          PromptIcon::Error, PromptButtons::Ok, owner);
+        return false;
+    }
+    QPrinter &printer = *m_printer;
+    const int count = PageCount();
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, std::max(1, count));
+    if (!commandDialogs().print(owner, printer))
+        return false;
+    if (count == 0)
+        return true;
+    int first = 0;
+    int last = count - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::clamp(printer.fromPage() - 1, 0, count - 1);
+        last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : count - 1, first, count - 1);
+    }
+    QString error;
+    if (PrintRange(first, last, &error))
+        return true;
+    prompts().message(caption,
+                      QStringLiteral("The document could not be printed.") + QStringLiteral("\r\n\r\n") + error,
+                      PromptIcon::Error, PromptButtons::Ok, owner);
+    return false;
+}
+
+bool TPreviewPrinter::PrintRange(int first, int last, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!m_printer)
+        return fail(QStringLiteral("There is no printer."));
+    if (first < 0 || last >= PageCount() || first > last)
+        return fail(QStringLiteral("The pages asked for are not in the document."));
+    QPrinter &printer = *m_printer;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int userCopies = printer.copyCount();
+    const bool userCollates = printer.collateCopies();
+    const PreviewPrint::CopyPlan plan =
+        PreviewPrint::planCopies(first, last, userCopies, userCollates, printer.supportsMultipleCopies());
+    printer.setPageOrientation(Orientation);
+    printer.setDocName(Title);
+    printer.setCopyCount(plan.deviceCopies);
+    printer.setCollateCopies(plan.deviceCollates);
+    bool ok = true;
+    QString problem;
+    {
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            ok = false;
+            problem = printer.outputFormat() == QPrinter::PdfFormat
+                          ? QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName())
+                          : QStringLiteral("The printer could not start the job.");
+        } else {
+            const PrintDeviceValues device = PrintDeviceValues::of(printer);
+            for (int n = 0; n < plan.pages.size() && ok; ++n) {
+                const int index = plan.pages.at(n);
+                status(QStringLiteral("Printing page %1").arg(index + 1), index + 1, 1);
+                const TLumeMetaFileCanvas &page = *m_pages.at(index);
+                painter.save();
+                // The picture's origin goes to the paper's corner, its inches to the
+                // printer's inches.
+                painter.translate(-device.offsetX, -device.offsetY);
+                PreviewPrint::playPage(painter, page, double(device.pixelsPerInchX) / page.device().pixelsPerInchX,
+                                       double(device.pixelsPerInchY) / page.device().pixelsPerInchY);
+                painter.restore();
+                if (n + 1 < plan.pages.size() && !printer.newPage()) {
+                    ok = false;
+                    problem = QStringLiteral("The printer did not take page %1.").arg(index + 2);
+                }
+            }
+            if (!painter.end() && ok) {
+                ok = false;
+                problem = QStringLiteral("The printer did not finish the job.");
+            }
+        }
+    }
+    if (ok && printer.printerState() == QPrinter::Error) {
+        ok = false;
+        problem = QStringLiteral("The printer reported an error.");
+    }
+    printer.setCopyCount(userCopies);
+    printer.setCollateCopies(userCollates);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return fail(problem);
+    status(QStringLiteral("Print Job Complete"), -1, 3);
+    return true;
+}
