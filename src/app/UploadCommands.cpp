@@ -1,6 +1,7 @@
 #include "app/UploadCommands.h"
 
 #include "app/CommandHost.h"
+#include "app/RunTimeItems.h"
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
@@ -47,12 +48,6 @@ QAction *markRunTime(QAction *action)
 {
     action->setProperty(RunTimeProperty, true);
     return action;
-}
-
-void borrowIcon(QAction *item, const char *templateName)
-{
-    if (const CommandDef *def = findCommand(QString::fromLatin1(templateName)))
-        item->setIcon(commandIcon(*def));
 }
 
 bool isUnder(const QWidget *focus, const QWidget *view)
