@@ -7,8 +7,10 @@
 
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
+#include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
+#include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
 #include <QAction>
@@ -108,6 +110,27 @@ protected:
     static void newBlank(TfrmTSEditor *window)
     {
         window->MenuClick(window->bars().action(QStringLiteral("miNewBlank")));
+    }
+
+    // A new blank page in the code view holding text, with the first occurrence of
+    // selected selected (the caret at the start when it is empty); command states updated.
+    static void newPageWithText(TfrmTSEditor *window, const QString &text, const QString &selected = QString())
+    {
+        newBlank(window);
+        QVERIFY(window->documents()->DocumentsOpen());
+        TSynMemo *editor = window->SynEditor;
+        editor->setText(text);
+        if (!selected.isEmpty()) {
+            const qsizetype at = text.indexOf(selected);
+            QVERIFY(at >= 0);
+            editor->setSelStart(int(at) + 1);
+            // SelLength is written with a line break counting once.
+            editor->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n"))));
+            QCOMPARE(editor->SelText(), selected);
+        } else {
+            editor->setSelStart(1);
+        }
+        window->UpdateCommandStates();
     }
 
     QString m_home;

@@ -186,20 +186,7 @@ void TestInsertCommands::newPage(const QString &text, const QString &selected)
         m_window = makeWindow();
         QVERIFY(m_window);
     }
-    newBlank(m_window.get());
-    QVERIFY(m_window->documents()->DocumentsOpen());
-    TSynMemo *editor = m_window->SynEditor;
-    editor->setText(text);
-    if (!selected.isEmpty()) {
-        const qsizetype at = text.indexOf(selected);
-        QVERIFY(at >= 0);
-        editor->setSelStart(int(at) + 1);
-        editor->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n")))); // a line break counts once
-        QCOMPARE(editor->SelText(), selected);
-    } else {
-        editor->setSelStart(1);
-    }
-    m_window->UpdateCommandStates();
+    newPageWithText(m_window.get(), text, selected);
 }
 
 void TestInsertCommands::trigger(const char *name)

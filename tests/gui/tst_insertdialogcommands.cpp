@@ -158,22 +158,7 @@ private slots:
 private:
     TSynMemo *editor() const { return m_window->SynEditor; }
 
-    void newPage(const QString &text, const QString &selected)
-    {
-        newBlank(m_window.get());
-        QVERIFY(m_window->documents()->DocumentsOpen());
-        editor()->setText(text);
-        if (!selected.isEmpty()) {
-            const qsizetype at = text.indexOf(selected);
-            QVERIFY(at >= 0);
-            editor()->setSelStart(int(at) + 1);
-            editor()->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n"))));
-            QCOMPARE(editor()->SelText(), selected);
-        } else {
-            editor()->setSelStart(1);
-        }
-        m_window->UpdateCommandStates();
-    }
+    void newPage(const QString &text, const QString &selected) { newPageWithText(m_window.get(), text, selected); }
 
     void trigger(const QString &name)
     {
