@@ -26,11 +26,6 @@ namespace
 // printer's 1200 dpi would take half a gigabyte.
 constexpr int MaxDrawnPixelsPerInch = 300;
 
-QString noPage()
-{
-    return QStringLiteral("There is no page to print.");
-}
-
 QWebEngineView *webViewOf(QWidget *widget)
 {
     if (!widget)
@@ -140,7 +135,7 @@ QByteArray WebPrint::pagePdf(QWidget *widget, const QPageLayout &layout, QString
         return {};
     }
     if (!view || !view->page() || view->url().isEmpty()) {
-        fail(error, noPage());
+        fail(error, QStringLiteral("There is no page to print."));
         return {};
     }
     // The engine makes one PDF of a page at a time.

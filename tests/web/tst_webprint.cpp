@@ -7,6 +7,7 @@
 #include "ModalWatcher.h"
 #include "PdfText.h"
 #include "ScriptedPrintDialog.h"
+#include "Shots.h"
 #include "TestSupport.h"
 #include "WebProbes.h"
 
@@ -128,6 +129,14 @@ private:
         return true;
     }
 
+    // File > Print into a PDF file of the case's folder; its path.
+    QString printInto(const QString &name)
+    {
+        m_dialogs.printFile = m_files->filePath(name);
+        item("miPrint")->trigger();
+        return m_dialogs.printFile;
+    }
+
     QAction *item(const char *name) const { return m_window->bars().action(QString::fromLatin1(name)); }
 
     static void addPageColumn()
@@ -171,9 +180,7 @@ private slots:
         for (const char *name : {"miPrint", "miPrinterSetup", "miPrintPreview"})
             QVERIFY2(item(name)->isEnabled(), name);
 
-        const QString pdf = m_files->filePath(QStringLiteral("printed.pdf"));
-        m_dialogs.printFile = pdf;
-        item("miPrint")->trigger();
+        const QString pdf = printInto(QStringLiteral("printed.pdf"));
         QCOMPARE(m_dialogs.calls, 1);
         QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
         const QStringList pages = pdfPages(pdf);
@@ -188,17 +195,13 @@ private slots:
     {
         QFETCH(Page, page);
         QVERIFY(showPage(page));
-        const QString all = m_files->filePath(QStringLiteral("all.pdf"));
-        m_dialogs.printFile = all;
-        item("miPrint")->trigger();
+        const QString all = printInto(QStringLiteral("all.pdf"));
         const QStringList whole = pdfPages(all);
         QVERIFY(whole.size() >= 2);
 
-        const QString last = m_files->filePath(QStringLiteral("last.pdf"));
-        m_dialogs.printFile = last;
         m_dialogs.fromPage = int(whole.size());
         m_dialogs.toPage = int(whole.size());
-        item("miPrint")->trigger();
+        const QString last = printInto(QStringLiteral("last.pdf"));
         QVERIFY(m_prompts.messages().isEmpty());
         const QStringList pages = pdfPages(last);
         QCOMPARE(pages.size(), 1);
@@ -210,13 +213,11 @@ private slots:
     void copiesAreSentCollated()
     {
         QVERIFY(showPage(Page::Preview));
-        const QString pdf = m_files->filePath(QStringLiteral("copies.pdf"));
-        m_dialogs.printFile = pdf;
         m_dialogs.fromPage = 1;
         m_dialogs.toPage = 2;
         m_dialogs.copies = 2;
         m_dialogs.collate = true;
-        item("miPrint")->trigger();
+        const QString pdf = printInto(QStringLiteral("copies.pdf"));
         QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
         QPdfDocument printed;
         QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
@@ -237,9 +238,7 @@ private slots:
     {
         QFETCH(Page, page);
         QVERIFY(showPage(page));
-        const QString portrait = m_files->filePath(QStringLiteral("portrait.pdf"));
-        m_dialogs.printFile = portrait;
-        item("miPrint")->trigger();
+        const QString portrait = printInto(QStringLiteral("portrait.pdf"));
         QSizeF size;
         QVERIFY(pdfPageCount(portrait, &size) >= 1);
         QVERIFY2(size.width() < size.height(),
@@ -250,9 +249,7 @@ private slots:
         QCOMPARE(m_dialogs.setupCalls, 1);
         QCOMPARE(PageSetupRecord(commandHostFor(*m_window)).pageLayout().orientation(), QPageLayout::Landscape);
 
-        const QString landscape = m_files->filePath(QStringLiteral("landscape.pdf"));
-        m_dialogs.printFile = landscape;
-        item("miPrint")->trigger();
+        const QString landscape = printInto(QStringLiteral("landscape.pdf"));
         QVERIFY(m_prompts.messages().isEmpty());
         QVERIFY(pdfPageCount(landscape, &size) >= 1);
         QVERIFY2(size.width() > size.height(),
@@ -265,9 +262,7 @@ private slots:
     {
         QFETCH(Page, page);
         QVERIFY(showPage(page));
-        const QString pdf = m_files->filePath(QStringLiteral("count.pdf"));
-        m_dialogs.printFile = pdf;
-        item("miPrint")->trigger();
+        const QString pdf = printInto(QStringLiteral("count.pdf"));
         const int count = pdfPageCount(pdf);
         QVERIFY2(count >= 2, qPrintable(QString::number(count)));
 
@@ -287,6 +282,11 @@ private slots:
                 for (int x = 0; x < sheet.width(); ++x)
                     dark += qGray(sheet.pixel(x, y)) < 100;
             drawn = dark > 20;
+            form->GridBut->click();
+            form->TwoPageBut->click();
+            QVERIFY(form->PagePanel2->isVisible());
+            if (page == Page::Visual)
+                QVERIFY(Shots::saveShot(form, QStringLiteral("printpreview-web-two-pages-grid.png")));
             form->LastPageSpeed->click();
             QCOMPARE(form->CurPageLabel->text(), QStringLiteral("Page %1 of %1").arg(count));
             form->PrintBut->click();
@@ -307,9 +307,7 @@ private slots:
     {
         QFETCH(Page, page);
         QVERIFY(showPage(page));
-        const QString pdf = m_files->filePath(QStringLiteral("missing/folder/out.pdf"));
-        m_dialogs.printFile = pdf;
-        item("miPrint")->trigger();
+        const QString pdf = printInto(QStringLiteral("missing/folder/out.pdf"));
         QCOMPARE(m_prompts.messages().size(), 1);
         const QString text = m_prompts.messages().first().text;
         QVERIFY2(text.contains(QLatin1String("could not be printed")) && text.contains(pdf), qPrintable(text));
@@ -342,9 +340,7 @@ private slots:
         m_window->UpdateCommandStates();
         QVERIFY(item("miPrint")->isEnabled());
 
-        const QString pdf = m_files->filePath(QStringLiteral("help.pdf"));
-        m_dialogs.printFile = pdf;
-        item("miPrint")->trigger();
+        const QString pdf = printInto(QStringLiteral("help.pdf"));
         QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
         const QStringList pages = pdfPages(pdf);
         QVERIFY(!pages.isEmpty());
