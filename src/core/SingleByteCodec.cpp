@@ -63,6 +63,15 @@ std::shared_ptr<Table> tableFromConverter(const QByteArray &name)
     return table;
 }
 
+// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
+// undefined map to the C1 control of the same number, so every byte
+// decodes and encodes back to itself.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
 struct Registry {
     QMutex mutex;
     bool ready = false;
@@ -98,13 +107,17 @@ void Table::setByte(char16_t c, uchar byte)
 QString Table::decode(QByteArrayView bytes) const
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    decodeInto(bytes, reinterpret_cast<char16_t *>(text.data()));
+    return text;
+}
+
+void Table::decodeInto(QByteArrayView bytes, char16_t *out) const
+{
     const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
     const char16_t *map = m_characters.data();
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i)
         out[i] = map[in[i]];
-    return text;
 }
 
 bool Table::roundTrips(QByteArrayView bytes) const
@@ -135,6 +148,23 @@ bool Table::encode(QStringView text, QByteArray *out) const
     }
     *out = std::move(bytes);
     return true;
+}
+
+const Table &windows1252()
+{
+    static const Table table = [] {
+        std::array<char16_t, 256> characters{};
+        std::array<bool, 256> defined{};
+        for (int b = 0; b < 256; ++b) {
+            characters[b] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+            defined[b] = true;
+        }
+        Table t(characters, defined);
+        for (int b = 0; b < 256; ++b)
+            t.setByte(characters[b], uchar(b));
+        return t;
+    }();
+    return table;
 }
 
 QStringList offeredEncodings()

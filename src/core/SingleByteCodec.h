@@ -5,7 +5,7 @@
 // same way, instead of going through a converter call per block.
 //
 // The tables are read once from the converter Qt is built with (Windows-1252
-// is the program's own, see TextCodec), so every byte reads as the converter
+// is the program's own), so every byte reads as the converter
 // reads it and every character is written as the converter writes it.
 // Characters a table does not hold are left to the converter.
 
@@ -40,6 +40,8 @@ public:
     void setByte(char16_t c, uchar byte);
 
     QString decode(QByteArrayView bytes) const;
+    // Decodes into a buffer of bytes.size() units the caller holds.
+    void decodeInto(QByteArrayView bytes, char16_t *out) const;
     // True when every byte is defined and its character is written back as the
     // same byte, so the text decoded is a faithful stand-in for the bytes.
     bool roundTrips(QByteArrayView bytes) const;
@@ -56,8 +58,13 @@ private:
     std::vector<std::array<qint16, 256>> m_pages;
 };
 
+// Windows-1252, the program's fallback for bytes that are not UTF-8. The five
+// bytes the code page leaves undefined read as the C1 controls of the same
+// number, so every byte decodes and encodes back to itself.
+const Table &windows1252();
+
 // The single-byte encodings served by tables, by the labels pages use for them.
-// Windows-1252 is not among them: the program has its own table for it.
+// Windows-1252 is not among them: it has its own table above.
 QStringList offeredEncodings();
 
 // The table for an encoding name or label; null when the encoding is not one of

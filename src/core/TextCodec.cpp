@@ -25,36 +25,10 @@ const QString kUtf16LE = QStringLiteral("UTF-16LE");
 const QString kUtf16BE = QStringLiteral("UTF-16BE");
 const QString kWindows1252 = QStringLiteral("windows-1252");
 
-// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
-// undefined map to the C1 control of the same number, so every byte
-// decodes and encodes back to itself.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-const SingleByteCodec::Table &windows1252Table()
-{
-    static const SingleByteCodec::Table table = [] {
-        std::array<char16_t, 256> characters{};
-        std::array<bool, 256> defined{};
-        for (int b = 0; b < 256; ++b) {
-            characters[b] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
-            defined[b] = true;
-        }
-        SingleByteCodec::Table t(characters, defined);
-        for (int b = 0; b < 256; ++b)
-            t.setByte(characters[b], uchar(b));
-        return t;
-    }();
-    return table;
-}
-
 // Byte for a character in Windows-1252, or -1.
 int cp1252Byte(char16_t u)
 {
-    return windows1252Table().byteFor(u);
+    return SingleByteCodec::windows1252().byteFor(u);
 }
 
 // Which encoding a charset label stands for. Labels that web pages use
@@ -442,12 +416,12 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
 
 QString decodeWindows1252(const QByteArray &bytes)
 {
-    return windows1252Table().decode(bytes);
+    return SingleByteCodec::windows1252().decode(bytes);
 }
 
 QByteArray encodeWindows1252(const QString &text)
 {
-    const SingleByteCodec::Table &table = windows1252Table();
+    const SingleByteCodec::Table &table = SingleByteCodec::windows1252();
     QByteArray out;
     if (table.encode(text, &out))
         return out;
