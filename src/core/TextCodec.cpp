@@ -476,11 +476,34 @@ QString normalizeLineBreaks(const QString &text, LineBreak lineBreak)
     const QString eol = lineBreak == LineBreak::LF     ? QStringLiteral("\n")
                         : lineBreak == LineBreak::CRLF ? QStringLiteral("\r\n")
                                                        : QStringLiteral("\r");
+    // A text whose line breaks are already all of the kind wanted (or that has none,
+    // as a page on one line) is shared, not copied.
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    qsizetype first = 0;
+    for (; first < n; ++first) {
+        const QChar c = d[first];
+        if (c == QLatin1Char('\n')) {
+            if (lineBreak != LineBreak::LF)
+                break;
+        } else if (c == QLatin1Char('\r')) {
+            const bool pair = first + 1 < n && d[first + 1] == QLatin1Char('\n');
+            if (lineBreak != (pair ? LineBreak::CRLF : LineBreak::CR))
+                break;
+            first += pair ? 1 : 0;
+        }
+    }
+    if (first == n)
+        return text;
+    // The breaks before `first` are kept as they are: they are already right.
+    qsizetype lineStart = first;
+    while (lineStart > 0 && d[lineStart - 1] != QLatin1Char('\n') && d[lineStart - 1] != QLatin1Char('\r'))
+        --lineStart;
     QString out;
     out.reserve(text.size() + text.size() / 16);
-    const qsizetype n = text.size();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    out.append(QStringView(text).left(lineStart));
+    qsizetype runStart = lineStart;
+    for (qsizetype i = lineStart; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
