@@ -11,7 +11,6 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
-#include <array>
 #include <cstring>
 
 namespace TextCodec
