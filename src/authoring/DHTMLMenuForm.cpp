@@ -725,7 +725,8 @@ void TfrmDHTMLMenu::okClicked()
         notice.chkDontShow->show();
         notice.exec();
         if (notice.chkDontShow->isChecked() && !SettingsKeys::PromptsDHTMLMenuNote.write(IniFileName, true))
-            qWarning("The settings file could not be written: %s", qPrintable(IniFileName));
+            prompts().message(AppTitle, QStringLiteral("The settings file could not be written:\n\n") + IniFileName,
+                              PromptIcon::Warning, PromptButtons::Ok, this);
     }
     m_result = script;
     accept();

@@ -651,15 +651,10 @@ QStringList IniFile::keys(const QString &section) const
     return keysIn(*current(m_fileName), section);
 }
 
+// Each write is a batch of one edit.
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString sec = section.trimmed();
-    const QString k = key.trimmed();
-    if (!namesUsable(sec, &k, m_error))
-        return false;
-    const QString v = oneLine(value);
-    return modify(m_fileName, m_error,
-                  [&](Parsed &p, bool &changed) { return editWriteString(p, sec, k, v, changed); });
+    return writeBatch([&](IniText &ini) { return ini.writeString(section, key, value); });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -674,39 +669,32 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    const QString sec = section.trimmed();
-    const QString k = key.trimmed();
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) { return editDeleteKey(p, sec, k, changed); });
+    return writeBatch([&](IniText &ini) { return ini.deleteKey(section, key); });
 }
 
 bool IniFile::ensureSection(const QString &section)
 {
-    const QString sec = section.trimmed();
-    if (!namesUsable(sec, nullptr, m_error))
-        return false;
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) { return editEnsureSection(p, sec, changed); });
+    return writeBatch([&](IniText &ini) { return ini.ensureSection(section); });
 }
 
 bool IniFile::eraseSection(const QString &section)
 {
-    const QString sec = section.trimmed();
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) { return editEraseSection(p, sec, changed); });
+    return writeBatch([&](IniText &ini) { return ini.eraseSection(section); });
 }
 
 bool IniFile::writeBatch(const std::function<bool(IniText &)> &edits)
 {
     return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
+        // The edits work on the content modify() handed over; a refused batch is dropped.
         IniText text;
-        text.d->parsed = p;
+        text.d->parsed = std::move(p);
         if (!edits(text)) {
             m_error =
                 text.errorString().isEmpty() ? QStringLiteral("The changes could not be made.") : text.errorString();
             return false;
         }
-        if (!text.d->changed)
-            return true;
         p = std::move(text.d->parsed);
-        changed = true;
+        changed = text.d->changed;
         return true;
     });
 }

@@ -2,6 +2,7 @@
 #include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 
 #include "authoring/ColorPickerButton.h"
@@ -208,6 +209,7 @@ private slots:
             QCoreApplication::processEvents();
             const QStringList clipped = LayoutProbes::clippedControls(form.PageControl1->currentWidget());
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+            QVERIFY(Shots::saveShot(&form, QStringLiteral("dialog-dhtmlmenu-%1.png").arg(page + 1)));
         }
         for (QWidget *w : form.findChildren<QWidget *>()) {
             if (!w->isWindow() &&

@@ -4,12 +4,15 @@
 #include "TestSupport.h"
 #include "WebProbes.h"
 
+#include "authoring/ColorPickerButton.h"
 #include "authoring/DHTMLMenuForm.h"
 #include "platform/Prompts.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
@@ -144,6 +147,114 @@ private:
             10000);
     }
 
+    // Shapes of the design for the options table.
+    enum Setup {
+        Plain,
+        Vertical,
+        Offsets,
+        RightAligned,
+        Centred,
+        Bottom,
+        Middle,
+        Static,
+        TextRight,
+        Paddings,
+        ThickBorderNoLines,
+        Font,
+        Colours,
+        NoArrows,
+        LightArrows,
+        VerticalLightArrows,
+        HoverColour,
+        NotKeptHighlighted,
+    };
+
+    void applySetup(TfrmDHTMLMenu &form, int setup)
+    {
+        switch (Setup(setup)) {
+        case Plain:
+            break;
+        case Vertical:
+            form.optMenuV->setChecked(true);
+            break;
+        case Offsets:
+            form.spinMenuLeft->setValue(40);
+            form.spinMenuTop->setValue(30);
+            break;
+        case RightAligned:
+            form.cboAlignHorizontal->setCurrentIndex(2);
+            form.spinMenuLeft->setValue(10);
+            break;
+        case Centred:
+            form.cboAlignHorizontal->setCurrentIndex(1);
+            form.spinMenuLeft->setValue(10);
+            break;
+        case Bottom:
+            form.cboAlignVertical->setCurrentIndex(2);
+            form.spinMenuTop->setValue(5);
+            break;
+        case Middle:
+            form.cboAlignVertical->setCurrentIndex(1);
+            form.spinMenuTop->setValue(5);
+            break;
+        case Static:
+            form.cboAlignVertical->setCurrentIndex(3);
+            form.spinMenuTop->setValue(7);
+            break;
+        case TextRight:
+            form.cboMenuTextAlign->setCurrentIndex(2);
+            break;
+        case Paddings:
+            form.spinLeftPadding->setValue(7);
+            form.spinTopPadding->setValue(4);
+            break;
+        case ThickBorderNoLines:
+            form.spinBorderWidth->setValue(3);
+            form.chkBorderBetween->setChecked(false);
+            break;
+        case Font:
+            form.txtFontName->setText(QStringLiteral("Courier New"));
+            form.spinFontSize->setValue(12);
+            form.chkBold->setChecked(true);
+            form.chkItalic->setChecked(true);
+            break;
+        case Colours:
+            form.cpbMainBG->setColor(RGBToColor(1, 2, 3));
+            form.cpbMainFont->setColor(RGBToColor(4, 5, 6));
+            form.cpbSubBG->setColor(RGBToColor(7, 8, 9));
+            form.cpbSubFont->setColor(RGBToColor(10, 11, 12));
+            break;
+        case NoArrows:
+            form.optArrowNone->setChecked(true);
+            break;
+        case LightArrows:
+            form.optArrowLight->setChecked(true);
+            break;
+        case VerticalLightArrows:
+            form.optMenuV->setChecked(true);
+            form.optArrowLight->setChecked(true);
+            break;
+        case HoverColour:
+            form.cpbMainMOBG->setColor(RGBToColor(20, 30, 40));
+            break;
+        case NotKeptHighlighted:
+            form.chkKeepHighlighted->setChecked(false);
+            break;
+        }
+    }
+
+    static QString probePrelude()
+    {
+        return QStringLiteral("function item(t){var as=document.querySelectorAll('a[role=menuitem]');"
+                              "for(var i=0;i<as.length;i++)if(as[i].textContent===t)return as[i];return null;}"
+                              "function R(t){return item(t).getBoundingClientRect();}"
+                              "function bar(){return document.querySelector('[role=menubar]').getBoundingClientRect();}"
+                              "function css(t,p){return getComputedStyle(item(t))[p];}"
+                              "function shown(t){return getComputedStyle(item(t).parentNode).display!=='none';}"
+                              "function vw(){return document.documentElement.clientWidth;}"
+                              "function vh(){return document.documentElement.clientHeight;}");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -233,6 +344,125 @@ private slots:
         QTest::mouseClick(inputTarget(view), Qt::LeftButton, Qt::NoModifier,
                           centreOf(itemState(view, QStringLiteral("Home"))));
         QTRY_VERIFY_WITH_TIMEOUT(!shown(view, QStringLiteral("Home A")), 10000);
+    }
+
+    // Each option of the designer shows in the page.
+    void optionsShowInThePage_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QStringList>("mouse");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("expected");
+        const QStringList none;
+        QTest::newRow("horizontal first line")
+            << int(Plain) << none << "R('Bold').top==R('Home').top&&R('Bold').left>R('Home').left"
+            << "true";
+        QTest::newRow("vertical first line")
+            << int(Vertical) << none << "R('Bold').top>R('Home').top&&R('Bold').left==R('Home').left"
+            << "true";
+        QTest::newRow("first line takes the first item's height")
+            << int(Plain) << none << "R('Bold').height+','+R('Bold').width"
+            << "20,160";
+        QTest::newRow("sub-menu takes its first item's width")
+            << int(Plain) << none << "getComputedStyle(item('Home B')).width"
+            << "80px";
+        QTest::newRow("menu top and left") << int(Offsets) << none << "bar().left+','+bar().top"
+                                           << "40,30";
+        QTest::newRow("right aligned") << int(RightAligned) << none << "vw()-bar().right"
+                                       << "10";
+        QTest::newRow("centred") << int(Centred) << none << "Math.abs(bar().left-((vw()-bar().width)/2+10))<=1"
+                                 << "true";
+        QTest::newRow("bottom") << int(Bottom) << none << "vh()-bar().bottom"
+                                << "5";
+        QTest::newRow("middle") << int(Middle) << none << "Math.abs(bar().top-((vh()-bar().height)/2+5))<=1"
+                                << "true";
+        QTest::newRow("top scrolls with the page") << int(Plain) << none << "(window.scrollTo(0,500),bar().top)"
+                                                   << "-499";
+        QTest::newRow("static stays in view") << int(Static) << none << "(window.scrollTo(0,500),bar().top)"
+                                              << "7";
+        QTest::newRow("text alignment") << int(TextRight) << none << "css('Home','textAlign')"
+                                        << "right";
+        QTest::newRow("paddings") << int(Paddings) << none << "css('Home','paddingLeft')+' '+css('Home','paddingTop')"
+                                  << "7px 4px";
+        QTest::newRow("border and lines between")
+            << int(Plain) << none
+            << "getComputedStyle(document.querySelector('[role=menubar]')).borderTopWidth+' '+"
+               "css('Bold','borderLeftWidth')"
+            << "1px 1px";
+        QTest::newRow("thick border, no lines between")
+            << int(ThickBorderNoLines) << none
+            << "getComputedStyle(document.querySelector('[role=menubar]')).borderTopWidth+' '+"
+               "css('Bold','borderLeftWidth')"
+            << "3px 0px";
+        QTest::newRow("font") << int(Font) << none
+                              << "[css('Home','fontFamily'),css('Home','fontSize'),css('Home','fontWeight'),"
+                                 "css('Home','fontStyle')].join('|')"
+                              << "\"Courier New\"|16px|700|italic";
+        QTest::newRow("colours")
+            << int(Colours) << none
+            << "[css('Home','backgroundColor'),css('Home','color'),css('Home A','backgroundColor'),"
+               "css('Home A','color')].join('|')"
+            << "rgb(1, 2, 3)|rgb(4, 5, 6)|rgb(7, 8, 9)|rgb(10, 11, 12)";
+        QTest::newRow("no arrows") << int(NoArrows) << none
+                                   << "document.querySelectorAll('a[role=menuitem] img').length"
+                                   << "0";
+        QTest::newRow("light arrows") << int(LightArrows) << none
+                                      << "document.querySelector('a[role=menuitem] img').src.split('/').pop()"
+                                      << "tridown.gif";
+        QTest::newRow("vertical first line points right")
+            << int(VerticalLightArrows) << none << "document.querySelector('a[role=menuitem] img').src.split('/').pop()"
+            << "tri.gif";
+        QTest::newRow("mouse-over colour") << int(HoverColour) << QStringList{"Home"} << "css('Home','backgroundColor')"
+                                           << "rgb(20, 30, 40)";
+        QTest::newRow("sub-menu below a horizontal line")
+            << int(Plain) << QStringList{"Home"}
+            << "R('Home A').top>=R('Home').bottom&&R('Home A').left<=R('Home').left"
+            << "true";
+        QTest::newRow("sub-menu beside a vertical line, overlapping")
+            << int(Vertical) << QStringList{"Home"}
+            << "R('Home A').left>R('Home').left&&R('Home A').left<R('Home').right"
+            << "true";
+        QTest::newRow("path kept highlighted")
+            << int(Plain) << QStringList{"Home", "Home A"} << "css('Home','backgroundColor')"
+            << "rgb(0, 156, 232)";
+        QTest::newRow("path not kept highlighted")
+            << int(NotKeptHighlighted) << QStringList{"Home", "Home A"} << "css('Home','backgroundColor')"
+            << "rgb(0, 128, 255)";
+        QTest::newRow("another root closes the open sub-menu")
+            << int(Plain) << QStringList{"Home", "Bold"} << "shown('Home A')"
+            << "false";
+        QTest::newRow("sub-menus disappear after the mouse leaves")
+            << int(Plain) << QStringList{"Home", "away"} << "shown('Home A')+','+css('Home','backgroundColor')"
+            << "false,rgb(0, 128, 255)";
+    }
+
+    void optionsShowInThePage()
+    {
+        QFETCH(int, setup);
+        QFETCH(QStringList, mouse);
+        QFETCH(QString, probe);
+        QFETCH(QString, expected);
+        TfrmDHTMLMenu form;
+        buildDesign(form);
+        applySetup(form, setup);
+        form.btnOk->click();
+        const QString page = m_site.filePath(QStringLiteral("options.html"));
+        writeFile(page, QByteArray("<!DOCTYPE html>\n<html><head><title>Options</title>"
+                                   "<style>body{margin:0;height:3000px}</style></head><body>\n") +
+                            form.resultText().toUtf8() + "</body></html>\n");
+        QWebEngineView view;
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(load(view, QUrl::fromLocalFile(page)));
+        for (const QString &target : mouse) {
+            if (target == QLatin1String("away"))
+                QTest::mouseMove(inputTarget(view), QPoint(700, 500));
+            else
+                QVERIFY2(hover(view, target), qPrintable(target));
+        }
+        const QString script = probePrelude() + QStringLiteral("String(") + probe + QStringLiteral(")");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(&view, script).toString(), expected, 5000);
     }
 
     // Quotes, a backslash and "</script>" in a caption neither break nor end the script:
