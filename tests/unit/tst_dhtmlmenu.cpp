@@ -74,6 +74,39 @@ private:
         return FillMenuTemplate(templateText, model, options);
     }
 
+    // A design with every option away from a new design's.
+    static MenuOptions changedOptions()
+    {
+        MenuOptions o;
+        o.mainBG = RGBToColor(1, 2, 3);
+        o.mainMOBG = RGBToColor(4, 5, 6);
+        o.mainFont = RGBToColor(7, 8, 9);
+        o.subBG = RGBToColor(10, 11, 12);
+        o.subMOBG = RGBToColor(13, 14, 15);
+        o.subFont = RGBToColor(16, 17, 18);
+        o.mainFontMO = RGBToColor(19, 20, 21);
+        o.subFontMO = RGBToColor(22, 23, 24);
+        o.mainBorder = RGBToColor(25, 26, 27);
+        o.subBorder = RGBToColor(28, 29, 30);
+        o.borderWidth = 20;
+        o.borderBetween = false;
+        o.fontName = QStringLiteral("O'Brien \"Sans\"");
+        o.fontSize = 100;
+        o.bold = o.italic = true;
+        o.textAlign = 2;
+        o.horzAlign = 1;
+        o.vertAlign = 3;
+        o.menuTop = -5;
+        o.menuLeft = 2147483647;
+        o.leftPadding = -2147483647 - 1;
+        o.topPadding = 0;
+        o.vertical = true;
+        o.unfoldOnClick = true;
+        o.arrows = MenuOptions::LightArrows;
+        o.keepHighlighted = false;
+        return o;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -419,32 +452,7 @@ private slots:
         model.addRootItem();
         if (state == 1) {
             model.addRootItem();
-            o.mainBG = RGBToColor(1, 2, 3);
-            o.mainMOBG = RGBToColor(4, 5, 6);
-            o.mainFont = RGBToColor(7, 8, 9);
-            o.subBG = RGBToColor(10, 11, 12);
-            o.subMOBG = RGBToColor(13, 14, 15);
-            o.subFont = RGBToColor(16, 17, 18);
-            o.mainFontMO = RGBToColor(19, 20, 21);
-            o.subFontMO = RGBToColor(22, 23, 24);
-            o.mainBorder = RGBToColor(25, 26, 27);
-            o.subBorder = RGBToColor(28, 29, 30);
-            o.borderWidth = 20;
-            o.borderBetween = false;
-            o.fontName = QStringLiteral("O'Brien \"Sans\"");
-            o.fontSize = 100;
-            o.bold = o.italic = true;
-            o.textAlign = 2;
-            o.horzAlign = 1;
-            o.vertAlign = 3;
-            o.menuTop = -5;
-            o.menuLeft = 2147483647;
-            o.leftPadding = -2147483647 - 1;
-            o.topPadding = 0;
-            o.vertical = true;
-            o.unfoldOnClick = true;
-            o.arrows = MenuOptions::LightArrows;
-            o.keepHighlighted = false;
+            o = changedOptions();
         } else if (state == 2) {
             o.arrows = MenuOptions::NoArrows;
             o.vertAlign = 1;
@@ -677,6 +685,7 @@ private slots:
         QTest::newRow("new design") << 0;
         QTest::newRow("every option changed") << 1;
         QTest::newRow("texts with quotes, backslashes and markup") << 2;
+        QTest::newRow("empty font name, zero sizes, system colour") << 3;
     }
 
     void saveOpenSaveGivesTheSameBytes()
@@ -686,23 +695,14 @@ private slots:
         sampleTree(model);
         MenuOptions o;
         if (variant == 1) {
-            o.vertical = true;
-            o.textAlign = 2;
-            o.horzAlign = 1;
-            o.vertAlign = 3;
-            o.menuTop = -5;
-            o.menuLeft = 2147483647;
-            o.leftPadding = -2147483647 - 1;
-            o.topPadding = 0;
+            o = changedOptions();
+        } else if (variant == 3) {
             o.borderWidth = 0;
-            o.unfoldOnClick = true;
             o.fontName = QString();
             o.fontSize = 0;
-            o.bold = o.italic = true;
             o.arrows = MenuOptions::NoArrows;
             o.keepHighlighted = o.borderBetween = false;
             o.subBorder = ColorValues::WindowText;
-            o.mainFont = RGBToColor(1, 2, 3);
         } else if (variant == 2) {
             model.roots().front()->text = QStringLiteral("Say \"hi\" </script> C:\\dir %menu%");
             model.roots().front()->rec.link = QString();
