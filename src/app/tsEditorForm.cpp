@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DWindowCommands.h"
 #include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -19,12 +20,12 @@
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
-#include "app/UploadCommands.h"
-#include "app/WizardCommands.h"
-#include "sitetools/QuickStart.h"
 #include "app/ToolsCommands.h"
+#include "app/UploadCommands.h"
 #include "app/ViewController.h"
+#include "app/WizardCommands.h"
 #include "app/XhtmlCommands.h"
+#include "authoring/DWindowForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -369,6 +370,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterProgramDialogCommands(*this);
     RegisterUploadCommands(*this);
     RegisterPrintCommands(*this);
+    RegisterDWindowCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -672,6 +674,9 @@ void TfrmTSEditor::closeEvent(QCloseEvent *event)
 
 bool TfrmTSEditor::FormCloseQuery()
 {
+    // Designers beside the window close first; one kept open keeps the program open.
+    if (!CloseDHTMLWindowDesigners())
+        return false;
     // The documents are asked first: when one is kept, nothing is written and the window
     // keeps its place, size and state.
     for (int index = m_documents->DocumentCount() - 1; index >= 0; --index) {

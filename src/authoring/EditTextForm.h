@@ -1,0 +1,29 @@
+#pragma once
+// The designer's text dialog: a memo for a title, status or content text with line breaks.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// Rejects the dialog when Esc is released anywhere in it, as well as when it is pressed.
+void cancelOnEscapeRelease(QDialog *dialog);
+
+class TfrmEditText : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmEditText(QWidget *owner = nullptr);
+
+    // Line breaks go in and come out as CR LF, the designer's form of a text's line breaks.
+    void setText(const QString &text);
+    QString text() const;
+
+    QPlainTextEdit *memoText;
+    QPushButton *btnOk;
+    QPushButton *btnCancel;
+};
+
+// Shows the dialog on the text; true with the new text when confirmed.
+bool EditTextDialog(QWidget *owner, QString &text);
