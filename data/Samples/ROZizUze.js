@@ -49,6 +49,37 @@
         return n + 'px';
     }
 
+    function applyFont(style, font) {
+        style.color = font.color;
+        style.fontFamily = font.family;
+        style.fontSize = px(font.size);
+        style.fontWeight = font.weight;
+        style.fontStyle = font.style;
+    }
+
+    // A title or status bar: a row of the given height with a text span that takes the room
+    // left by the box at its end. Returns [bar, text].
+    function bar(barClass, textClass, height, background, margin, align, font) {
+        var row = document.createElement('div');
+        row.className = barClass;
+        var s = row.style;
+        s.flex = '0 0 ' + px(height);
+        s.height = px(height);
+        s.display = 'flex';
+        s.alignItems = 'center';
+        s.overflow = 'hidden';
+        s.background = background;
+        applyFont(s, font);
+        var span = document.createElement('span');
+        span.className = textClass;
+        span.style.flex = '1 1 auto';
+        span.style.paddingLeft = px(margin);
+        span.style.textAlign = align;
+        span.style.overflow = 'hidden';
+        row.appendChild(span);
+        return [row, span];
+    }
+
     function directions(value) {
         var v = text(value, '');
         return {
@@ -176,29 +207,16 @@
         inner.style.border = px(this.innerBorderWidth) + ' ' + this.innerBorderStyle + ' ' + this.innerBorderColor;
         frame.appendChild(inner);
 
-        var title = document.createElement('div');
-        title.className = 'OrvelTitleBar';
-        var ts = title.style;
-        ts.flex = '0 0 ' + px(this.titleBarHeight);
-        ts.height = px(this.titleBarHeight);
-        ts.display = 'flex';
-        ts.alignItems = 'center';
-        ts.overflow = 'hidden';
-        ts.cursor = (this.drag.vertical || this.drag.horizontal) ? 'move' : 'default';
-        ts.userSelect = 'none';
-        ts.background = this.titleColor;
-        ts.color = this.titleFontColor;
-        ts.fontFamily = this.titleFontFamily;
-        ts.fontSize = px(this.titleFontSize);
-        ts.fontWeight = this.titleFontWeight;
-        ts.fontStyle = this.titleFontStyle;
-        var titleText = document.createElement('span');
-        titleText.className = 'OrvelTitleText';
-        titleText.style.flex = '1 1 auto';
-        titleText.style.paddingLeft = px(this.titleLeftMargin);
-        titleText.style.textAlign = this.titleBarAlign;
-        titleText.style.overflow = 'hidden';
-        title.appendChild(titleText);
+        var titleParts = bar('OrvelTitleBar', 'OrvelTitleText', this.titleBarHeight, this.titleColor,
+                             this.titleLeftMargin, this.titleBarAlign, {
+                                 color: this.titleFontColor, family: this.titleFontFamily,
+                                 size: this.titleFontSize, weight: this.titleFontWeight,
+                                 style: this.titleFontStyle
+                             });
+        var title = titleParts[0];
+        var titleText = titleParts[1];
+        title.style.cursor = (this.drag.vertical || this.drag.horizontal) ? 'move' : 'default';
+        title.style.userSelect = 'none';
         var close = document.createElement('img');
         close.className = 'OrvelCloseBox';
         close.alt = 'Close';
@@ -220,38 +238,24 @@
         cs.overflow = 'auto';
         cs.padding = px(this.contentPadding);
         cs.background = this.contentColor;
-        cs.color = this.contentFontColor;
-        cs.fontFamily = this.contentFontFamily;
-        cs.fontSize = px(this.contentFontSize);
-        cs.fontWeight = this.contentFontWeight;
-        cs.fontStyle = this.contentFontStyle;
+        applyFont(cs, {
+            color: this.contentFontColor, family: this.contentFontFamily, size: this.contentFontSize,
+            weight: this.contentFontWeight, style: this.contentFontStyle
+        });
         if (this.contentNoWrap)
             cs.whiteSpace = 'nowrap';
         for (var side in this.contentBorders)
             cs['border' + side] = px(this.contentBorders[side][0]) + ' solid ' + this.contentBorders[side][1];
         inner.appendChild(content);
 
-        var status = document.createElement('div');
-        status.className = 'OrvelStatusBar';
-        var ss = status.style;
-        ss.flex = '0 0 ' + px(this.statusBarHeight);
-        ss.height = px(this.statusBarHeight);
-        ss.display = 'flex';
-        ss.alignItems = 'center';
-        ss.overflow = 'hidden';
-        ss.background = this.statusColor;
-        ss.color = this.statusFontColor;
-        ss.fontFamily = this.statusFontFamily;
-        ss.fontSize = px(this.statusFontSize);
-        ss.fontWeight = this.statusFontWeight;
-        ss.fontStyle = this.statusFontStyle;
-        var statusText = document.createElement('span');
-        statusText.className = 'OrvelStatusText';
-        statusText.style.flex = '1 1 auto';
-        statusText.style.paddingLeft = px(this.statusLeftMargin);
-        statusText.style.textAlign = this.statusBarAlign;
-        statusText.style.overflow = 'hidden';
-        status.appendChild(statusText);
+        var statusParts = bar('OrvelStatusBar', 'OrvelStatusText', this.statusBarHeight, this.statusColor,
+                              this.statusLeftMargin, this.statusBarAlign, {
+                                  color: this.statusFontColor, family: this.statusFontFamily,
+                                  size: this.statusFontSize, weight: this.statusFontWeight,
+                                  style: this.statusFontStyle
+                              });
+        var status = statusParts[0];
+        var statusText = statusParts[1];
         var grip = document.createElement('img');
         grip.className = 'OrvelResizeBox';
         grip.alt = '';

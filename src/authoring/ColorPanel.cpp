@@ -5,14 +5,17 @@
 #include "shell/CommandDialogs.h"
 
 #include <QLineEdit>
+#include <QSizePolicy>
+
 #include <QToolButton>
+#include <algorithm>
 
 TColorPanel::TColorPanel(QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(QStringLiteral("transparent"), this)), m_browse(new QToolButton(this)),
       m_clear(new QToolButton(this))
 {
-    setMinimumSize(60, 18);
     resize(130, 21);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit->setObjectName(QStringLiteral("edit"));
     m_edit->setAccessibleName(QStringLiteral("Colour"));
     m_browse->setObjectName(QStringLiteral("btnBrowse"));
@@ -54,12 +57,36 @@ void TColorPanel::resizeEvent(QResizeEvent *event)
     layOut();
 }
 
+// The buttons are 14 and 21 pixels wide, or as wide as the style needs to show their text.
+static int clearWidth(const QToolButton *button)
+{
+    return qMax(14, button->sizeHint().width());
+}
+
+static int browseWidth(const QToolButton *button)
+{
+    return qMax(21, button->sizeHint().width());
+}
+
+QSize TColorPanel::sizeHint() const
+{
+    const int buttons = qMax(m_clear->sizeHint().height(), m_browse->sizeHint().height()) + 4;
+    return QSize(130, std::max({21, m_edit->sizeHint().height(), buttons}));
+}
+
+QSize TColorPanel::minimumSizeHint() const
+{
+    return QSize(qMax(60, clearWidth(m_clear) + browseWidth(m_browse) + 8 + 20), sizeHint().height());
+}
+
 void TColorPanel::layOut()
 {
-    // The buttons sit at the right edge, 2 pixels in from top and bottom; the box fills the
-    // rest up to 4 pixels before "...".
+    // The buttons sit at the right edge, 2 pixels in from top and bottom, "..." 4 pixels left
+    // of "X"; the box fills the rest up to 4 pixels before "...".
     const int buttonHeight = qMax(1, height() - 4);
-    m_clear->setGeometry(width() - 14, 2, 14, buttonHeight);
-    m_browse->setGeometry(m_clear->x() - 4 - 21, 2, 21, buttonHeight);
+    const int clear = clearWidth(m_clear);
+    const int browse = browseWidth(m_browse);
+    m_clear->setGeometry(width() - clear, 2, clear, buttonHeight);
+    m_browse->setGeometry(m_clear->x() - 4 - browse, 2, browse, buttonHeight);
     m_edit->setGeometry(0, 0, qMax(1, m_browse->x() - 4), height());
 }

@@ -21,8 +21,8 @@ public:
     QToolButton *browseButton() const { return m_browse; }
     QToolButton *clearButton() const { return m_clear; }
 
-    QSize sizeHint() const override { return QSize(130, 21); }
-    QSize minimumSizeHint() const override { return QSize(60, 18); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // Every change of the text: typed, set through setText or by the buttons.

@@ -96,22 +96,9 @@ TfrmDWindowFont::TfrmDWindowFont(QWidget *owner) : QDialog(owner)
     cboFontStyle->addItems(DWindow::entries(DWindow::Kind::FontStyle));
     form->addRow(QStringLiteral("Style"), cboFontStyle);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    addOkCancelRow(this, layout, btnOk, btnCancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFontTitle, &QPushButton::clicked, this, &TfrmDWindowFont::chooseFont);
-    cancelOnEscapeRelease(this);
 }
 
 TfrmDWindowFont::FontChooser TfrmDWindowFont::setFontChooser(FontChooser chooser)

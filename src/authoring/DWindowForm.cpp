@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -105,9 +106,13 @@ TfrmDwindow::TfrmDwindow(QWidget *owner) : QMainWindow(nullptr)
     pcMain = new QTabWidget(splitter);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->setAccessibleName(QStringLiteral("Design"));
+    // Narrow tabs, so each row of page names fits its side of the 640-pixel window.
+    for (QTabWidget *pages : {pcProperties, pcMain})
+        pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     splitter->setStretchFactor(1, 1);
     buildPages();
     buildRightPages();
+    splitter->setSizes({289, 351});
 
     m_loading = true;
     setValues(defaultValues());
@@ -176,7 +181,6 @@ void TfrmDwindow::buildMenus()
     toolBar->addActions({actSave, actSaveAs});
     toolBar->addSeparator();
     toolBar->addActions({actRefreshPreview, actPreviewInBrowser});
-    toolBar->addSeparator();
 }
 
 QWidget *TfrmDwindow::createControl(const Property &property, QWidget *parent)
@@ -303,11 +307,19 @@ void TfrmDwindow::buildPages()
         const char *label;
     };
     auto newPage = [this](const QString &title, const char *name) {
-        auto *page = new QWidget(pcProperties);
+        // Each page scrolls when the window is too low for all of its rows.
+        auto *scroll = new QScrollArea(pcProperties);
+        scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+        scroll->setAccessibleName(title);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *page = new QWidget(scroll);
         page->setObjectName(QString::fromLatin1(name));
         page->setAccessibleName(title);
         auto *layout = new QVBoxLayout(page);
-        pcProperties->addTab(page, title);
+        scroll->setWidget(page);
+        pcProperties->addTab(scroll, title);
         return std::make_pair(page, layout);
     };
     auto group = [this](QWidget *page, QVBoxLayout *layout, const QString &title, std::initializer_list<Row> rows) {
@@ -373,10 +385,12 @@ void TfrmDwindow::buildPages()
             width->setAccessibleName(name + QStringLiteral(" Width"));
             QWidget *colour = createControl(*findProperty(QStringLiteral("aContent%1BorderColor").arg(name)), borders);
             colour->setAccessibleName(name + QStringLiteral(" Color"));
+            width->setMaximumWidth(70);
             grid->addWidget(width, line, 1);
             grid->addWidget(colour, line, 2);
             ++line;
         }
+        grid->setColumnStretch(2, 1);
         layout->addWidget(borders);
         group(page, layout, QString(),
               {{"chkContentNoWrap", "No Wrap"},
@@ -452,7 +466,13 @@ void TfrmDwindow::buildRightPages()
     memoScript->setLineWrapMode(QPlainTextEdit::NoWrap);
     pcMain->addTab(memoScript, QStringLiteral("Script Code"));
 
-    auto *howTo = new QWidget(pcMain);
+    auto *howToScroll = new QScrollArea(pcMain);
+    howToScroll->setObjectName(QStringLiteral("tsHowToScroll"));
+    howToScroll->setAccessibleName(QStringLiteral("How to Use on Your Webpage"));
+    howToScroll->setWidgetResizable(true);
+    howToScroll->setFrameShape(QFrame::NoFrame);
+    howToScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *howTo = new QWidget(howToScroll);
     howTo->setObjectName(QStringLiteral("tsHowTo"));
     howTo->setAccessibleName(QStringLiteral("How to Use on Your Webpage"));
     auto *howLayout = new QVBoxLayout(howTo);
@@ -484,11 +504,11 @@ void TfrmDwindow::buildRightPages()
     heading(QStringLiteral("Step 2"));
     lblStep2 = wrapped("lblStep2", QStringLiteral("Step 2"));
     heading(QStringLiteral("Step 3"));
-    howLayout->addWidget(new QLabel(QStringLiteral("Add the following code to your web page:"), howTo));
+    wrapped("lblStep3", QStringLiteral("Step 3"))->setText(QStringLiteral("Add the following code to your web page:"));
     memoStep3 = memo("memoStep3", QStringLiteral("Step 3 Code"));
     heading(QStringLiteral("Step 4"));
-    howLayout->addWidget(
-        new QLabel(QStringLiteral("Use one or more of the following ways to manipulate the window:"), howTo));
+    wrapped("lblStep4", QStringLiteral("Step 4"))
+        ->setText(QStringLiteral("Use one or more of the following ways to manipulate the window:"));
     cboHowTo = new QComboBox(howTo);
     cboHowTo->setObjectName(QStringLiteral("cboHowTo"));
     cboHowTo->setAccessibleName(QStringLiteral("Ways to Manipulate the Window"));
@@ -497,21 +517,31 @@ void TfrmDwindow::buildRightPages()
     memoHowTo = memo("memoHowTo", QStringLiteral("Step 4 Code"));
     howLayout->addStretch(1);
     connect(cboHowTo, &QComboBox::currentIndexChanged, this, &TfrmDwindow::updateSnippet);
-    pcMain->addTab(howTo, QStringLiteral("How to Use on Your Webpage"));
+    howToScroll->setWidget(howTo);
+    pcMain->addTab(howToScroll, QStringLiteral("How to Use on Your Webpage"));
 
     // The View menu and the last toolbar groups switch the pages; the right-hand ones also
-    // refresh.
+    // refresh. Their buttons sit on a second row with short captions.
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
+    addToolBarBreak();
+    pagesBar = addToolBar(QStringLiteral("Pages"));
+    pagesBar->setObjectName(QStringLiteral("tbPages"));
+    pagesBar->setMovable(false);
+    pagesBar->setFloatable(false);
+    pagesBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const char *const shortNames[] = {"Window", "Title Bar", "Body",        "Status Bar",
+                                      "Border", "Preview",   "Script Code", "How to Use"};
     const char *const leftNames[] = {"&Window Properties", "&Title Bar Properties", "&Body Properties",
                                      "&Status Bar Properties", "&Border Properties"};
     for (int index = 0; index < 5; ++index) {
         auto *action = view->addAction(QString::fromLatin1(leftNames[index]));
         action->setObjectName(QStringLiteral("actViewProperties%1").arg(index));
+        action->setIconText(QString::fromLatin1(shortNames[index]));
         connect(action, &QAction::triggered, this, [this, index] { pcProperties->setCurrentIndex(index); });
-        toolBar->addAction(action);
+        pagesBar->addAction(action);
     }
-    toolBar->addSeparator();
+    pagesBar->addSeparator();
     view->addSeparator();
     const char *const rightNames[] = {"&Preview", "&Script Code", "&How to Use on Your Webpage"};
     for (int index = 0; index < 3; ++index) {
@@ -520,11 +550,13 @@ void TfrmDwindow::buildRightPages()
             view->addAction(actPreview);
         else
             action->setObjectName(QStringLiteral("actView%1").arg(index));
+        if (index != 0)
+            action->setIconText(QString::fromLatin1(shortNames[5 + index]));
         connect(action, &QAction::triggered, this, [this, index] {
             pcMain->setCurrentIndex(index);
             m_refreshTimer.start();
         });
-        toolBar->addAction(action);
+        pagesBar->addAction(action);
     }
 }
 
@@ -700,8 +732,9 @@ QString TfrmDwindow::designDialogFolder() const
 
 void TfrmDwindow::browseImage(const QString &key)
 {
-    const QStringList files =
-        commandDialogs().openFileNames(this, QStringLiteral("Open"), designDialogFolder(), ImageFilter, false);
+    // Pictures may well be taken from the shipped samples, which are only read.
+    const QStringList files = commandDialogs().openFileNames(
+        this, QStringLiteral("Open"), AppPaths::dataFolder() + QStringLiteral("/Samples"), ImageFilter, false);
     if (!files.isEmpty())
         static_cast<QLineEdit *>(m_controls.value(key))->setText(files.first());
 }

@@ -70,6 +70,7 @@ public:
     QComboBox *cboHowTo;
     QPlainTextEdit *memoHowTo;
     QToolBar *toolBar;
+    QToolBar *pagesBar;
     QAction *actNew;
     QAction *actOpen;
     QAction *actSave;

@@ -38,6 +38,23 @@ void cancelOnEscapeRelease(QDialog *dialog)
     qApp->installEventFilter(new EscapeReleaseFilter(dialog));
 }
 
+void addOkCancelRow(QDialog *dialog, QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    cancelOnEscapeRelease(dialog);
+}
+
 TfrmEditText::TfrmEditText(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmEditText"));
@@ -50,18 +67,7 @@ TfrmEditText::TfrmEditText(QWidget *owner) : QDialog(owner)
     memoText->setAccessibleName(QStringLiteral("Text"));
     memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(memoText, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cancelOnEscapeRelease(this);
+    addOkCancelRow(this, layout, btnOk, btnCancel);
 }
 
 void TfrmEditText::setText(const QString &text)

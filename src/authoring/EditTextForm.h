@@ -6,8 +6,12 @@
 class QPlainTextEdit;
 class QPushButton;
 
+class QBoxLayout;
+
 // Rejects the dialog when Esc is released anywhere in it, as well as when it is pressed.
 void cancelOnEscapeRelease(QDialog *dialog);
+// The designer dialogs' foot: "OK" (default, accepts) and "Cancel" (rejects) at the right.
+void addOkCancelRow(QDialog *dialog, QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);
 
 class TfrmEditText : public QDialog
 {

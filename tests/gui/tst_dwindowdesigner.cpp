@@ -3,7 +3,9 @@
 // the questions about a changed design.
 
 #include "DWindowTestSupport.h"
+#include "LayoutProbes.h"
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 
 #include "authoring/ColorPanel.h"
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -56,6 +59,10 @@ private slots:
     void closeAsksAboutChanges();
     void newAsksAndResets();
     void eachDesignerHasItsOwnFolder();
+    void pagesFitAndAreNamed();
+    void fontButtonAppliesDialog();
+    void editTextButtonKeepsLineBreaks();
+    void browseButtonSetsPicture();
 
 private:
     TfrmDwindow *open();
@@ -489,6 +496,103 @@ void TestDWindowDesigner::eachDesignerHasItsOwnFolder()
     QTRY_VERIFY(first.isNull() && second.isNull());
     QVERIFY(!QFileInfo::exists(one));
     QVERIFY(!QFileInfo::exists(two));
+}
+
+void TestDWindowDesigner::pagesFitAndAreNamed()
+{
+    TfrmDwindow *designer = open();
+    QVERIFY(QTest::qWaitForWindowExposed(designer));
+    QCOMPARE(designer->size(), QSize(640, 490));
+    for (int right = 0; right < designer->pcMain->count(); ++right) {
+        designer->pcMain->setCurrentIndex(right);
+        for (int page = 0; page < designer->pcProperties->count(); ++page) {
+            designer->pcProperties->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QVERIFY(Shots::saveShot(designer, QStringLiteral("dwindow-%1-%2.png").arg(right).arg(page)));
+            const QStringList clipped = LayoutProbes::clippedControls(designer);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+            for (const QWidget *w : designer->findChildren<QWidget *>()) {
+                const bool input = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QSpinBox *>(w) ||
+                                   qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                                   qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const TColorPanel *>(w);
+                if (input && w->isVisibleTo(designer) && !qobject_cast<const QTabBar *>(w->parentWidget()))
+                    QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+                             qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+            }
+        }
+    }
+}
+
+void TestDWindowDesigner::fontButtonAppliesDialog()
+{
+    TfrmDwindow *designer = open();
+    QTRY_VERIFY(!script(designer).isEmpty());
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnTitleFont"));
+    QVERIFY(button);
+    DWindowFontValues seen;
+    whenShown<TfrmDWindowFont>([&](TfrmDWindowFont &dialog) {
+        seen = dialog.values();
+        dialog.setValues({QStringLiteral("#00FF00"), QStringLiteral("Verdana"), 15, 3});
+        dialog.btnOk->click();
+    });
+    button->click();
+    // The dialog started from the title's font controls.
+    QCOMPARE(seen.colour, QStringLiteral("white"));
+    QCOMPARE(seen.family, QStringLiteral("Tahoma"));
+    QCOMPARE(seen.size, 11);
+    QCOMPARE(seen.styleIndex, 0);
+    // One refresh follows at once, with all four values.
+    QVERIFY(!designer->refreshPending());
+    const QString code = script(designer);
+    QVERIFY(code.contains(QStringLiteral("  TitleFontColor : '#00FF00',")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontFamily : 'Verdana',")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontSize : 15,")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontStyle : 'Italic',\n  TitleFontWeight : 'Bold',")));
+}
+
+void TestDWindowDesigner::editTextButtonKeepsLineBreaks()
+{
+    TfrmDwindow *designer = open();
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnEditTitleBarText"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Edit Text"));
+    QString seen;
+    whenShown<TfrmEditText>([&](TfrmEditText &dialog) {
+        seen = dialog.memoText->toPlainText();
+        dialog.memoText->setPlainText(QStringLiteral("First\nSecond"));
+        dialog.btnOk->click();
+    });
+    button->click();
+    QCOMPARE(seen, QStringLiteral("Title Bar Text"));
+    QCOMPARE(edit(designer, "aTitleBarText")->text(), QStringLiteral("First\r\nSecond"));
+    designer->RefreshPreview();
+    QVERIFY(script(designer).contains(QStringLiteral("  TitleBarText : 'First<br>Second',")));
+    QVERIFY(DWindow::WriteWindowDesign(designer->values()).contains(QStringLiteral("aTitleBarText=First<CRLF>Second")));
+
+    // Cancel changes nothing.
+    whenShown<TfrmEditText>([](TfrmEditText &dialog) {
+        dialog.memoText->setPlainText(QStringLiteral("other"));
+        dialog.btnCancel->click();
+    });
+    button->click();
+    QCOMPARE(edit(designer, "aTitleBarText")->text(), QStringLiteral("First\r\nSecond"));
+}
+
+void TestDWindowDesigner::browseButtonSetsPicture()
+{
+    TfrmDwindow *designer = open();
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnBrowseResizeBoxSrc"));
+    QVERIFY(button);
+    const QString picture = m_files->filePath(QStringLiteral("grip.png"));
+    m_dialogs.openAnswers << picture;
+    button->click();
+    QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
+    QCOMPARE(m_dialogs.openFilters.value(0),
+             QStringLiteral("Image Files (*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png"));
+    QVERIFY(m_dialogs.openFolders.value(0).endsWith(QStringLiteral("/Samples")));
+    // Cancelled: the box keeps its picture.
+    button->click();
+    QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
 }
 
 TESSALINE_TEST_MAIN(TestDWindowDesigner, QApplication)

@@ -233,8 +233,9 @@ void TestDWindowWeb::titleBarDrags()
     QVERIFY(grip.x() > 0);
     drag(grip, grip + QPoint(60, 40));
     if (moved.isNull()) {
-        // Give the page the same chance to move it, then check it stayed.
-        QTest::qWaitFor([&] { return windowRect(QStringLiteral("DHTMLWindow1")).topLeft() != before.topLeft(); }, 1000);
+        // The page has the same time to move it as the other rows take; it must not.
+        QVERIFY(!QTest::qWaitFor(
+            [&] { return windowRect(QStringLiteral("DHTMLWindow1")).topLeft() != before.topLeft(); }, 1000));
     }
     QTRY_COMPARE(windowRect(QStringLiteral("DHTMLWindow1")).topLeft(), before.topLeft() + moved);
     QCOMPARE(windowRect(QStringLiteral("DHTMLWindow1")).size(), before.size());
@@ -318,7 +319,12 @@ void TestDWindowWeb::snippetsDoWhatTheySay()
     if (!onLoad) {
         const QPoint link = centreOf(QStringLiteral("#link a"));
         QVERIFY(link.x() > 0);
+        QSignalSpy status(m_view.get(), &TDWindowPreviewView::statusTextChanged);
         click(link);
+        // The pointer over the link puts its address on the status line.
+        QTRY_VERIFY(!status.isEmpty());
+        QVERIFY2(status.first().first().toString().contains(QStringLiteral("helpBox.")),
+                 qPrintable(status.first().first().toString()));
     }
     QTRY_COMPARE(ask(probe).toString(), expected);
 }
@@ -367,6 +373,11 @@ void TestDWindowWeb::designerFromMainWindow()
 
     auto *view = first->findChild<QWebEngineView *>();
     QVERIFY(view);
+    // What the browser shows in its status line goes to the panel below it.
+    auto *pane = first->findChild<TDWindowPreviewView *>();
+    QVERIFY(pane);
+    emit pane->statusTextChanged(QStringLiteral("file:///tmp/x.html"));
+    QCOMPARE(first->pnlStatus->text(), QStringLiteral("  file:///tmp/x.html"));
     const QString heightProbe = QStringLiteral("(function(){var e=document.getElementById('DHTMLWindow1');"
                                                "return e && e.style.display=='block' ? "
                                                "e.getBoundingClientRect().height : -1;})()");
