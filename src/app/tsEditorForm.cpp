@@ -4,6 +4,7 @@
 #include "app/tsEditorForm.h"
 
 #include "app/DHTMLMenuCommands.h"
+#include "app/DWindowCommands.h"
 #include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -26,6 +27,7 @@
 #include "app/ToolsCommands.h"
 #include "app/ViewController.h"
 #include "app/XhtmlCommands.h"
+#include "authoring/DWindowForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
 #include "core/TextCodec.h"
@@ -371,6 +373,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterUploadCommands(*this);
     RegisterPrintCommands(*this);
     RegisterDHTMLMenuCommands(*this);
+    RegisterDWindowCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }
@@ -674,6 +677,9 @@ void TfrmTSEditor::closeEvent(QCloseEvent *event)
 
 bool TfrmTSEditor::FormCloseQuery()
 {
+    // Designers beside the window close first; one kept open keeps the program open.
+    if (!CloseDHTMLWindowDesigners())
+        return false;
     // The documents are asked first: when one is kept, nothing is written and the window
     // keeps its place, size and state.
     for (int index = m_documents->DocumentCount() - 1; index >= 0; --index) {

@@ -14,6 +14,7 @@
 #include "app/tsEditorForm.h"
 #include "authoring/CSSNewItemForm.h"
 #include "authoring/CSSWizardForm.h"
+#include "authoring/DWindowForm.h"
 #include "authoring/CommentForm.h"
 #include "authoring/EMailForm.h"
 #include "authoring/FolderBrowser.h"
@@ -384,6 +385,14 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
         QVERIFY(action);
         QVERIFY2(action->isEnabled(), "a served command is enabled in the code view");
         action->trigger();
+    }
+    if (code == 20457) {
+        // The window designer opens beside the main window and puts nothing into the page.
+        QCOMPARE(m_window->SynEditor->Text(), before);
+        const QList<TfrmDwindow *> designers = openDHTMLWindowDesigners();
+        QCOMPARE(designers.size(), 1);
+        delete designers.first();
+        return;
     }
     QVERIFY2(m_window->SynEditor->Text() != before, "the command changed nothing");
 }

@@ -1,0 +1,599 @@
+// The DHTML window designer's window and its aids, without the web preview: the colour
+// panel, the font and text dialogs, the debounced refresh, saving and opening designs and
+// the questions about a changed design.
+
+#include "DWindowTestSupport.h"
+#include "LayoutProbes.h"
+#include "ModalWatcher.h"
+#include "Shots.h"
+#include "TestSupport.h"
+
+#include "authoring/ColorPanel.h"
+#include "authoring/DWindowFontForm.h"
+#include "authoring/EditTextForm.h"
+#include "platform/Prompts.h"
+#include "shell/tsEditorConst.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace DWindowProbe;
+
+class TestDWindowDesigner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void colourPanelTransparentFiresOnce();
+    void colourPanelRedFromDialog();
+    void colourPanelCancelledDialogKeepsText();
+    void fontStyleIndex_data();
+    void fontStyleIndex();
+    void fontDialogTakesChosenFont_data();
+    void fontDialogTakesChosenFont();
+    void escapeReleaseCancels();
+    void textDialogKeepsLineBreaks();
+
+    void opensWithDefaults();
+    void refreshWaitsForQuiet();
+    void emptiedNameComesBack();
+    void nameAcceptsIdentifiersOnly();
+    void saveAsWritesDesignAndScript();
+    void savesPendingRefreshFirst();
+    void refusesScriptName();
+    void unwritableTargetKeepsNameAndFlags();
+    void badFileChangesNothing();
+    void reopenedTextComesBack();
+    void closeAsksAboutChanges_data();
+    void closeAsksAboutChanges();
+    void newAsksAndResets();
+    void eachDesignerHasItsOwnFolder();
+    void pagesFitAndAreNamed();
+    void fontButtonAppliesDialog();
+    void editTextButtonKeepsLineBreaks();
+    void browseButtonSetsPicture();
+
+private:
+    TfrmDwindow *open();
+
+    std::unique_ptr<QTemporaryDir> m_files;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<ScopedPrompts> m_promptScope;
+    ScriptedDesignerDialogs m_dialogs;
+    std::unique_ptr<ScopedDialogs> m_dialogScope;
+    QList<QPointer<TfrmDwindow>> m_designers;
+};
+
+void TestDWindowDesigner::init()
+{
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+    WorkingFolder = m_files->path() + QLatin1Char('/');
+    m_prompts.clear();
+    m_promptScope = std::make_unique<ScopedPrompts>(&m_prompts);
+    m_dialogs = ScriptedDesignerDialogs();
+    m_dialogScope = std::make_unique<ScopedDialogs>(&m_dialogs);
+}
+
+void TestDWindowDesigner::cleanup()
+{
+    for (const QPointer<TfrmDwindow> &designer : m_designers)
+        delete designer.data();
+    m_designers.clear();
+    m_dialogScope.reset();
+    m_promptScope.reset();
+    m_files.reset();
+}
+
+TfrmDwindow *TestDWindowDesigner::open()
+{
+    auto *designer = ShowDHTMLWindowDesigner();
+    m_designers << designer;
+    return designer;
+}
+
+// ---- The aids -------------------------------------------------------------------------
+
+void TestDWindowDesigner::colourPanelTransparentFiresOnce()
+{
+    TColorPanel panel;
+    QCOMPARE(panel.Text(), QStringLiteral("transparent"));
+    panel.setText(QStringLiteral("Navy"));
+    QSignalSpy changes(&panel, &TColorPanel::OnChangeColor);
+    panel.clearButton()->click();
+    QCOMPARE(panel.Text(), QStringLiteral("transparent"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().value<TColorPanel *>(), &panel);
+    QCOMPARE(panel.clearButton()->toolTip(), QStringLiteral("Use Transparent"));
+    QCOMPARE(panel.browseButton()->toolTip(), QStringLiteral("Browse For Color"));
+}
+
+void TestDWindowDesigner::colourPanelRedFromDialog()
+{
+    TColorPanel panel;
+    QSignalSpy changes(&panel, &TColorPanel::OnChangeColor);
+    m_dialogs.colorAnswer = QColor(255, 0, 0);
+    panel.browseButton()->click();
+    QCOMPARE(m_dialogs.colorRequests, 1);
+    QCOMPARE(panel.Text(), QStringLiteral("#FF0000"));
+    QCOMPARE(changes.size(), 1);
+    // Typing fires it too.
+    QTest::keyClicks(panel.edit(), QStringLiteral("A"));
+    QCOMPARE(changes.size(), 2);
+}
+
+void TestDWindowDesigner::colourPanelCancelledDialogKeepsText()
+{
+    TColorPanel panel;
+    panel.setText(QStringLiteral("#123456"));
+    QSignalSpy changes(&panel, &TColorPanel::OnChangeColor);
+    m_dialogs.colorAnswer.reset();
+    panel.browseButton()->click();
+    QCOMPARE(m_dialogs.colorRequests, 1);
+    QCOMPARE(panel.Text(), QStringLiteral("#123456"));
+    QCOMPARE(changes.size(), 0);
+}
+
+void TestDWindowDesigner::fontStyleIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("previousBold");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("normal keeps plain") << 0 << false << false << false;
+    QTest::newRow("normal keeps bold") << 0 << true << true << false;
+    QTest::newRow("bold") << 1 << false << true << false;
+    QTest::newRow("italic") << 2 << true << false << true;
+    QTest::newRow("bold and italic") << 3 << false << true << true;
+}
+
+void TestDWindowDesigner::fontStyleIndex()
+{
+    QFETCH(int, index);
+    QFETCH(bool, previousBold);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFont previous;
+    previous.setBold(previousBold);
+    const QFont font = fontForStyle(QStringLiteral("Serif"), 14, index, previous);
+    QCOMPARE(font.family(), QStringLiteral("Serif"));
+    QCOMPARE(font.pointSize(), 14);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    // And back: a font with that style gives the index (index 0 only for a plain font).
+    if (index != 0)
+        QCOMPARE(::fontStyleIndex(font), index);
+}
+
+void TestDWindowDesigner::fontDialogTakesChosenFont_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("index");
+    QTest::newRow("plain") << false << false << 0;
+    QTest::newRow("bold") << true << false << 1;
+    QTest::newRow("italic") << false << true << 2;
+    QTest::newRow("bold italic") << true << true << 3;
+}
+
+void TestDWindowDesigner::fontDialogTakesChosenFont()
+{
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(int, index);
+    QFont asked;
+    TfrmDWindowFont::FontChooser previous =
+        TfrmDWindowFont::setFontChooser([&](QWidget *, const QFont &initial) -> std::optional<QFont> {
+            asked = initial;
+            QFont chosen(QStringLiteral("Courier"), 17);
+            chosen.setBold(bold);
+            chosen.setItalic(italic);
+            return chosen;
+        });
+    TfrmDWindowFont dialog;
+    dialog.setValues({QStringLiteral("Navy"), QStringLiteral("Verdana"), 12, 3});
+    dialog.btnFontTitle->click();
+    TfrmDWindowFont::setFontChooser(previous);
+    // The desktop dialog started from the box's family, size and style.
+    QCOMPARE(asked.family(), QStringLiteral("Verdana"));
+    QCOMPARE(asked.pointSize(), 12);
+    QVERIFY(asked.bold() && asked.italic());
+    const DWindowFontValues values = dialog.values();
+    QCOMPARE(values.family, QStringLiteral("Courier"));
+    QCOMPARE(values.size, 17);
+    QCOMPARE(values.styleIndex, index);
+    QCOMPARE(values.colour, QStringLiteral("Navy"));
+}
+
+void TestDWindowDesigner::escapeReleaseCancels()
+{
+    TfrmEditText dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QTest::keyRelease(dialog.memoText, Qt::Key_Escape);
+    QCOMPARE(rejected.size(), 1);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestDWindowDesigner::textDialogKeepsLineBreaks()
+{
+    TfrmEditText dialog;
+    dialog.setText(QStringLiteral("One\r\nTwo"));
+    QCOMPARE(dialog.memoText->toPlainText(), QStringLiteral("One\nTwo"));
+    dialog.memoText->appendPlainText(QStringLiteral("Three"));
+    QCOMPARE(dialog.text(), QStringLiteral("One\r\nTwo\r\nThree"));
+}
+
+// ---- The designer -----------------------------------------------------------------------
+
+void TestDWindowDesigner::opensWithDefaults()
+{
+    TfrmDwindow *designer = open();
+    QCOMPARE(designer->windowTitle(), QStringLiteral("DHTML Window Designer - [Untitled]"));
+    QVERIFY(designer->parentWidget() == nullptr);
+    QCOMPARE(designer->values(), DWindow::defaultValues());
+    QVERIFY(!designer->isChanged());
+    QCOMPARE(designer->pcProperties->count(), 5);
+    QCOMPARE(designer->pcProperties->tabText(0), QStringLiteral("Window"));
+    QCOMPARE(designer->pcMain->tabText(2), QStringLiteral("How to Use on Your Webpage"));
+    // The first refresh comes by itself and shows the default script.
+    QTRY_COMPARE(script(designer), QString(DWindow::BuildWindowScript(DWindow::defaultValues()))
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(!designer->isChanged());
+    QVERIFY(QFile::exists(designer->previewFolder() + QStringLiteral("/myWindow.js")));
+    QVERIFY(QFile::exists(designer->previewFolder() + QStringLiteral("/img/closebox.gif")));
+    QVERIFY(!designer->memoStep3->toPlainText().contains(QStringLiteral("</html>")));
+    QCOMPARE(designer->lblStep2->text(), DWindow::howToStep2(QString()));
+}
+
+void TestDWindowDesigner::refreshWaitsForQuiet()
+{
+    TfrmDwindow *designer = open();
+    QTRY_VERIFY(!script(designer).isEmpty());
+    spin(designer, "aHeight")->setValue(250);
+    QVERIFY(designer->refreshPending());
+    QVERIFY(!script(designer).contains(QStringLiteral("Height : 250,")));
+    QTRY_VERIFY(script(designer).contains(QStringLiteral("  Height : 250,")));
+    QVERIFY(designer->isChanged());
+    QFile written(designer->previewFolder() + QStringLiteral("/myWindow.js"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("  Height : 250,\r\n"));
+}
+
+void TestDWindowDesigner::emptiedNameComesBack()
+{
+    TfrmDwindow *designer = open();
+    QLineEdit *name = edit(designer, "aWindowName");
+    name->setText(QStringLiteral("box"));
+    QCOMPARE(designer->memoHowTo->toPlainText(),
+             QStringLiteral("<a href=\"JavaScript:box.OpenWindow()\">Open DHTML Window</a>"));
+    name->clear();
+    designer->RefreshPreview();
+    QCOMPARE(name->text(), QStringLiteral("DHTMLWindow1"));
+    QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("DHTMLWindow1.OpenWindow()")));
+    QVERIFY(script(designer).endsWith(QStringLiteral("var DHTMLWindow1 = new OrvelDHTMLWindow(params);")));
+}
+
+void TestDWindowDesigner::nameAcceptsIdentifiersOnly()
+{
+    TfrmDwindow *designer = open();
+    QLineEdit *name = edit(designer, "aWindowName");
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("1my win(2)'$"));
+    QCOMPARE(name->text(), QStringLiteral("mywin2$"));
+    designer->RefreshPreview();
+    QVERIFY(
+        script(designer).endsWith(QStringLiteral("  Id  : 'mywin2$'\n}\nvar mywin2$ = new OrvelDHTMLWindow(params);")));
+}
+
+void TestDWindowDesigner::saveAsWritesDesignAndScript()
+{
+    TfrmDwindow *designer = open();
+    edit(designer, "aWindowName")->setText(QStringLiteral("helpBox"));
+    spin(designer, "aHeight")->setValue(180);
+    const QString path = m_files->filePath(QStringLiteral("win.dwd"));
+    m_dialogs.saveAnswers << path;
+    QVERIFY(designer->SaveAs());
+    QCOMPARE(m_dialogs.saveProposals.value(0), WorkingFolder + QStringLiteral("/Untitled.dwd"));
+    QCOMPARE(m_dialogs.saveFilters.value(0), QStringLiteral("DHTML Window Designer Files (*.dwd)|*.dwd"));
+    QCOMPARE(designer->windowTitle(), QStringLiteral("DHTML Window Designer - ") + path);
+    QVERIFY(!designer->isUntitled());
+    QVERIFY(!designer->isChanged());
+
+    QFile design(path);
+    QVERIFY(design.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(design.readAll()), DWindow::WriteWindowDesign(designer->values()));
+    QFile js(m_files->filePath(QStringLiteral("win.js")));
+    QVERIFY(js.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(js.readAll()), DWindow::BuildWindowScript(designer->values()));
+
+    QVERIFY(designer->lblStep2->text().contains(QStringLiteral("Upload ROZizUze.js, win.js, and")));
+    QVERIFY(designer->memoStep3->toPlainText().contains(QStringLiteral("src=\"win.js\"")));
+    QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("helpBox.OpenWindow()")));
+
+    // Save again goes to the same file without asking.
+    spin(designer, "aWidth")->setValue(260);
+    QVERIFY(designer->isChanged());
+    QVERIFY(designer->Save());
+    QCOMPARE(m_dialogs.saveProposals.size(), 1);
+    QVERIFY(!designer->isChanged());
+}
+
+void TestDWindowDesigner::savesPendingRefreshFirst()
+{
+    TfrmDwindow *designer = open();
+    QTRY_VERIFY(!script(designer).isEmpty());
+    spin(designer, "aTop")->setValue(77);
+    QVERIFY(designer->refreshPending());
+    const QString path = m_files->filePath(QStringLiteral("quick.dwd"));
+    QVERIFY(designer->SaveToFile(path));
+    QFile js(m_files->filePath(QStringLiteral("quick.js")));
+    QVERIFY(js.open(QIODevice::ReadOnly));
+    QVERIFY(js.readAll().contains("  Top : 77,\r\n"));
+}
+
+void TestDWindowDesigner::refusesScriptName()
+{
+    TfrmDwindow *designer = open();
+    const QString path = m_files->filePath(QStringLiteral("x.js"));
+    QVERIFY(!designer->SaveToFile(path));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY(m_prompts.messages().first().text.contains(QStringLiteral("x.js")));
+    QVERIFY(designer->isUntitled());
+}
+
+void TestDWindowDesigner::unwritableTargetKeepsNameAndFlags()
+{
+    TfrmDwindow *designer = open();
+    spin(designer, "aHeight")->setValue(300);
+    QVERIFY(designer->isChanged());
+    // A folder that is a plain file cannot hold the design.
+    QFile plain(m_files->filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = m_files->filePath(QStringLiteral("plain.txt/win.dwd"));
+    m_dialogs.saveAnswers << path;
+    QVERIFY(!designer->Save());
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY(m_prompts.messages().first().text.startsWith(QStringLiteral("Cannot create file \"") + path));
+    QCOMPARE(m_prompts.messages().first().icon, PromptIcon::Error);
+    QCOMPARE(designer->fileName(), QStringLiteral("[Untitled]"));
+    QVERIFY(designer->isUntitled());
+    QVERIFY(designer->isChanged());
+    QCOMPARE(designer->windowTitle(), QStringLiteral("DHTML Window Designer - [Untitled]"));
+}
+
+void TestDWindowDesigner::badFileChangesNothing()
+{
+    TfrmDwindow *designer = open();
+    const QString good = m_files->filePath(QStringLiteral("good.dwd"));
+    QVERIFY(designer->SaveToFile(good));
+    spin(designer, "aWidth")->setValue(321);
+    const DWindow::Values before = designer->values();
+    const QString bad = m_files->filePath(QStringLiteral("bad.dwd"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#\r\n# Do Not Modify This File\r\n#\r\naWidth=999\r\naWindowName=other\r\naHeight=tall\r\naLeft=5");
+    file.close();
+    QVERIFY(!designer->OpenFile(bad));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY2(m_prompts.messages().first().text.contains(QStringLiteral("Line 6:")),
+             qPrintable(m_prompts.messages().first().text));
+    QCOMPARE(designer->values(), before);
+    QCOMPARE(designer->fileName(), good);
+    QVERIFY(designer->isChanged());
+}
+
+void TestDWindowDesigner::reopenedTextComesBack()
+{
+    TfrmDwindow *designer = open();
+    edit(designer, "aTitleBarText")->setText(QStringLiteral("It's \"mine\" \\ ok\r\nsecond"));
+    edit(designer, "aTitleFontFamily")->setText(QStringLiteral("O'Neil"));
+    const DWindow::Values typed = designer->values();
+    const QString path = m_files->filePath(QStringLiteral("round.dwd"));
+    QVERIFY(designer->SaveToFile(path));
+    QVERIFY(designer->New());
+    QCOMPARE(designer->values(), DWindow::defaultValues());
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(designer->OpenFile(path));
+        QCOMPARE(designer->values(), typed);
+        QVERIFY(!designer->isChanged());
+        QVERIFY(designer->SaveToFile(path));
+    }
+    QCOMPARE(edit(designer, "aTitleBarText")->text(), QStringLiteral("It's \"mine\" \\ ok\r\nsecond"));
+}
+
+void TestDWindowDesigner::closeAsksAboutChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel") << int(PromptAnswer::Cancel) << false << false;
+    QTest::newRow("no") << int(PromptAnswer::No) << true << false;
+    QTest::newRow("yes") << int(PromptAnswer::Yes) << true << true;
+}
+
+void TestDWindowDesigner::closeAsksAboutChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QPointer<TfrmDwindow> designer = open();
+    spin(designer, "aHeight")->setValue(222);
+    const QString path = m_files->filePath(QStringLiteral("asked.dwd"));
+    m_dialogs.saveAnswers << path;
+    m_prompts.queueAnswer(PromptAnswer(answer));
+    const bool result = designer->close();
+    QCOMPARE(result, closed);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest &question = m_prompts.messages().first();
+    QCOMPARE(question.text, QStringLiteral("The current file has changed.\n\nDo you want to save the changes?"));
+    QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
+    QCOMPARE(QFile::exists(path), saved);
+    if (closed)
+        QTRY_VERIFY(designer.isNull());
+    else
+        QVERIFY(designer->isVisible());
+}
+
+void TestDWindowDesigner::newAsksAndResets()
+{
+    TfrmDwindow *designer = open();
+    const QString path = m_files->filePath(QStringLiteral("opened.dwd"));
+    spin(designer, "aHeight")->setValue(400);
+    QVERIFY(designer->SaveToFile(path));
+    QVERIFY(designer->New());
+    QVERIFY(m_prompts.messages().isEmpty());
+    m_dialogs.openAnswers << path;
+    QVERIFY(designer->Open());
+    QCOMPARE(m_dialogs.openFolders.value(0), WorkingFolder);
+    QCOMPARE(spin(designer, "aHeight")->value(), 400);
+    // Opened and not edited: New goes on without asking.
+    QVERIFY(designer->New());
+    QVERIFY(m_prompts.messages().isEmpty());
+    spin(designer, "aHeight")->setValue(401);
+    m_prompts.queueAnswer(PromptAnswer::Cancel);
+    QVERIFY(!designer->New());
+    QCOMPARE(spin(designer, "aHeight")->value(), 401);
+    m_prompts.queueAnswer(PromptAnswer::No);
+    QVERIFY(designer->New());
+    QCOMPARE(spin(designer, "aHeight")->value(), 150);
+    QCOMPARE(designer->fileName(), QStringLiteral("[Untitled]"));
+    QVERIFY(designer->isUntitled());
+}
+
+void TestDWindowDesigner::eachDesignerHasItsOwnFolder()
+{
+    QPointer<TfrmDwindow> first = open();
+    QPointer<TfrmDwindow> second = open();
+    const QString one = first->previewFolder();
+    const QString two = second->previewFolder();
+    QVERIFY(!one.isEmpty() && !two.isEmpty() && one != two);
+    QCOMPARE(openDHTMLWindowDesigners().size(), 2);
+    spin(first, "aHeight")->setValue(111);
+    first->RefreshPreview();
+    second->RefreshPreview();
+    QFile a(one + QStringLiteral("/myWindow.js"));
+    QFile b(two + QStringLiteral("/myWindow.js"));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QVERIFY(a.readAll().contains("Height : 111,"));
+    QVERIFY(b.readAll().contains("Height : 150,"));
+    m_prompts.queueAnswer(PromptAnswer::No);
+    QVERIFY(CloseDHTMLWindowDesigners());
+    QTRY_VERIFY(first.isNull() && second.isNull());
+    QVERIFY(!QFileInfo::exists(one));
+    QVERIFY(!QFileInfo::exists(two));
+}
+
+void TestDWindowDesigner::pagesFitAndAreNamed()
+{
+    TfrmDwindow *designer = open();
+    QVERIFY(QTest::qWaitForWindowExposed(designer));
+    QCOMPARE(designer->size(), QSize(640, 490));
+    for (int right = 0; right < designer->pcMain->count(); ++right) {
+        designer->pcMain->setCurrentIndex(right);
+        for (int page = 0; page < designer->pcProperties->count(); ++page) {
+            designer->pcProperties->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QVERIFY(Shots::saveShot(designer, QStringLiteral("dwindow-%1-%2.png").arg(right).arg(page)));
+            const QStringList clipped = LayoutProbes::clippedControls(designer);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+            for (const QWidget *w : designer->findChildren<QWidget *>()) {
+                const bool input = qobject_cast<const QLineEdit *>(w) || qobject_cast<const QSpinBox *>(w) ||
+                                   qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+                                   qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const TColorPanel *>(w);
+                if (input && w->isVisibleTo(designer) && !qobject_cast<const QTabBar *>(w->parentWidget()))
+                    QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+                             qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+            }
+        }
+    }
+}
+
+void TestDWindowDesigner::fontButtonAppliesDialog()
+{
+    TfrmDwindow *designer = open();
+    QTRY_VERIFY(!script(designer).isEmpty());
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnTitleFont"));
+    QVERIFY(button);
+    DWindowFontValues seen;
+    whenShown<TfrmDWindowFont>([&](TfrmDWindowFont &dialog) {
+        seen = dialog.values();
+        dialog.setValues({QStringLiteral("#00FF00"), QStringLiteral("Verdana"), 15, 3});
+        dialog.btnOk->click();
+    });
+    button->click();
+    // The dialog started from the title's font controls.
+    QCOMPARE(seen.colour, QStringLiteral("white"));
+    QCOMPARE(seen.family, QStringLiteral("Tahoma"));
+    QCOMPARE(seen.size, 11);
+    QCOMPARE(seen.styleIndex, 0);
+    // One refresh follows at once, with all four values.
+    QVERIFY(!designer->refreshPending());
+    const QString code = script(designer);
+    QVERIFY(code.contains(QStringLiteral("  TitleFontColor : '#00FF00',")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontFamily : 'Verdana',")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontSize : 15,")));
+    QVERIFY(code.contains(QStringLiteral("  TitleFontStyle : 'Italic',\n  TitleFontWeight : 'Bold',")));
+}
+
+void TestDWindowDesigner::editTextButtonKeepsLineBreaks()
+{
+    TfrmDwindow *designer = open();
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnEditTitleBarText"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Edit Text"));
+    QString seen;
+    whenShown<TfrmEditText>([&](TfrmEditText &dialog) {
+        seen = dialog.memoText->toPlainText();
+        dialog.memoText->setPlainText(QStringLiteral("First\nSecond"));
+        dialog.btnOk->click();
+    });
+    button->click();
+    QCOMPARE(seen, QStringLiteral("Title Bar Text"));
+    QCOMPARE(edit(designer, "aTitleBarText")->text(), QStringLiteral("First\r\nSecond"));
+    designer->RefreshPreview();
+    QVERIFY(script(designer).contains(QStringLiteral("  TitleBarText : 'First<br>Second',")));
+    QVERIFY(DWindow::WriteWindowDesign(designer->values()).contains(QStringLiteral("aTitleBarText=First<CRLF>Second")));
+
+    // Cancel changes nothing.
+    whenShown<TfrmEditText>([](TfrmEditText &dialog) {
+        dialog.memoText->setPlainText(QStringLiteral("other"));
+        dialog.btnCancel->click();
+    });
+    button->click();
+    QCOMPARE(edit(designer, "aTitleBarText")->text(), QStringLiteral("First\r\nSecond"));
+}
+
+void TestDWindowDesigner::browseButtonSetsPicture()
+{
+    TfrmDwindow *designer = open();
+    auto *button = designer->findChild<QPushButton *>(QStringLiteral("btnBrowseResizeBoxSrc"));
+    QVERIFY(button);
+    const QString picture = m_files->filePath(QStringLiteral("grip.png"));
+    m_dialogs.openAnswers << picture;
+    button->click();
+    QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
+    QCOMPARE(m_dialogs.openFilters.value(0),
+             QStringLiteral("Image Files (*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png"));
+    QVERIFY(m_dialogs.openFolders.value(0).endsWith(QStringLiteral("/Samples")));
+    // Cancelled: the box keeps its picture.
+    button->click();
+    QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
+}
+
+TESSALINE_TEST_MAIN(TestDWindowDesigner, QApplication)
+#include "tst_dwindowdesigner.moc"
