@@ -132,10 +132,18 @@ std::optional<std::vector<double>> oneLine(const Bench::Program &program, const 
         failure = QStringLiteral("did not take the End key");
         return std::nullopt;
     }
-    const double endMs = run.screen().waitUntilIdle(window, keyClock);
-    // The key must have scrolled the view to the line's end: far more pixels change
-    // than a blinking caret does.
-    if (endMs < 0 || changedPixels(before, run.screen().contents(window)) < 2000) {
+    // The key must have scrolled the view to the line's end: far more pixels change than
+    // a blinking caret does. The time is that of the first idle moment at which the view
+    // shows the change (a program may draw a moment after it has taken the key).
+    double endMs = -1;
+    while (endMs < 0 && keyClock.elapsed() < 10000) {
+        const double idleMs = run.screen().waitUntilIdle(window, keyClock);
+        if (idleMs < 0)
+            break;
+        if (changedPixels(before, run.screen().contents(window)) >= 2000)
+            endMs = idleMs;
+    }
+    if (endMs < 0) {
         failure = QStringLiteral("showed the same after End as before it");
         return std::nullopt;
     }
@@ -210,47 +218,54 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no temporary folder for the pages\n");
         return 1;
     }
+    using Once = std::optional<std::vector<double>> (*)(const Bench::Program &, const QString &, QString &);
+    struct Scenario {
+        const char *name;
+        qint64 bytes;
+        bool oneLine;
+        std::vector<Bench::Comparison::Measure> measures;
+        Once once;
+    };
+    const auto measure = [](const char *name, const char *unit, const char *target) {
+        return Bench::Comparison::Measure{QString::fromLatin1(name), QString::fromLatin1(unit),
+                                          QString::fromLatin1(target)};
+    };
+    const Scenario scenarios[] = {
+        {"large",
+         largeMb * 1024 * 1024,
+         false,
+         {measure("until responsive", "ms", "<= 1.00 x geany"), measure("peak RSS", "MB", "<= 1.50 x geany")},
+         &large},
+        {"oneline",
+         oneLineMb * 1024 * 1024,
+         true,
+         {measure("until responsive", "ms", "<= 1.00 x geany"), measure("End to the line's end", "ms", "<= 200 ms")},
+         &oneLine},
+        {"idle",
+         idleKb * 1024,
+         false,
+         {measure("idle RSS", "MB", "<= 1.00 x bluefish"), measure("idle private memory", "MB", "<= 1.00 x geany")},
+         &idle},
+    };
     bool ok = true;
-    auto wanted = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
-
-    if (wanted("large")) {
-        const QString page = data.filePath(QStringLiteral("large.html"));
-        if (!writePage(page, largeMb * 1024 * 1024, false))
+    int measured = 0;
+    for (const Scenario &scenario : scenarios) {
+        if (!only.isEmpty() && only != QLatin1String(scenario.name))
+            continue;
+        ++measured;
+        const QString page = data.filePath(QLatin1String(scenario.name) + QStringLiteral(".html"));
+        if (!writePage(page, scenario.bytes, scenario.oneLine))
             return 1;
-        Bench::Comparison comparison(
-            programs, {{QStringLiteral("until responsive"), QStringLiteral("ms"), QStringLiteral("<= 1.00 x geany")},
-                       {QStringLiteral("peak RSS"), QStringLiteral("MB"), QStringLiteral("<= 1.50 x geany")}});
-        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
-            return large(program, page, failure);
+        Bench::Comparison comparison(programs, scenario.measures);
+        comparison.run(options.runs, [&page, &scenario](const Bench::Program &program, QString &failure) {
+            return scenario.once(program, page, failure);
         });
         ok = comparison.printMedians() && ok;
         QFile::remove(page);
     }
-    if (wanted("oneline")) {
-        const QString page = data.filePath(QStringLiteral("oneline.html"));
-        if (!writePage(page, oneLineMb * 1024 * 1024, true))
-            return 1;
-        Bench::Comparison comparison(
-            programs, {{QStringLiteral("until responsive"), QStringLiteral("ms"), QStringLiteral("<= 1.00 x geany")},
-                       {QStringLiteral("End to the line's end"), QStringLiteral("ms"), QStringLiteral("<= 200 ms")}});
-        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
-            return oneLine(program, page, failure);
-        });
-        ok = comparison.printMedians() && ok;
-        QFile::remove(page);
-    }
-    if (wanted("idle")) {
-        const QString page = data.filePath(QStringLiteral("idle.html"));
-        if (!writePage(page, idleKb * 1024, false))
-            return 1;
-        Bench::Comparison comparison(
-            programs,
-            {{QStringLiteral("idle RSS"), QStringLiteral("MB"), QStringLiteral("<= 1.00 x bluefish")},
-             {QStringLiteral("idle private memory"), QStringLiteral("MB"), QStringLiteral("<= 1.00 x geany")}});
-        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
-            return idle(program, page, failure);
-        });
-        ok = comparison.printMedians() && ok;
+    if (measured == 0) {
+        std::fprintf(stderr, "--only takes large, oneline or idle\n");
+        return 2;
     }
     return ok ? 0 : 1;
 }

@@ -542,7 +542,7 @@ bool Run::start(const Program &program, const QStringList &files, QString &failu
 Comparison::Comparison(std::vector<Program> programs, std::vector<Measure> measures) : m_measures(std::move(measures))
 {
     for (Program &program : programs)
-        m_series.push_back(Series{std::move(program), std::vector<std::vector<double>>(m_measures.size()), false});
+        m_series.push_back(Series{std::move(program), std::vector<std::vector<double>>(m_measures.size())});
 }
 
 void Comparison::run(int runs, const Once &once)
@@ -551,18 +551,19 @@ void Comparison::run(int runs, const Once &once)
         for (Series &series : m_series) {
             if (series.failed)
                 continue;
+            const QString name = round == 0 ? QStringLiteral("warm-up") : QStringLiteral("run %1").arg(round);
             QString failure;
             const std::optional<std::vector<double>> values = once(series.program, failure);
             if (!values || values->size() != m_measures.size()) {
-                std::printf("%-10s %s: %s; left out\n", qPrintable(series.program.label),
-                            round == 0 ? "warm-up" : qPrintable(QStringLiteral("run %1").arg(round)),
-                            qPrintable(failure));
-                series.failed = true;
+                // One failure on a busy machine is not the program's last word; two in a
+                // row are.
+                series.failed = ++series.failuresInARow >= 2;
+                std::printf("%-10s %s: %s%s\n", qPrintable(series.program.label), qPrintable(name), qPrintable(failure),
+                            series.failed ? "; left out" : "");
                 continue;
             }
-            QString line = QStringLiteral("%1 %2:")
-                               .arg(series.program.label, -10)
-                               .arg(round == 0 ? QStringLiteral("warm-up") : QStringLiteral("run %1").arg(round), -7);
+            series.failuresInARow = 0;
+            QString line = QStringLiteral("%1 %2:").arg(series.program.label, -10).arg(name, -7);
             for (size_t m = 0; m < m_measures.size(); ++m) {
                 line += QStringLiteral("  %1 %2 %3")
                             .arg(m_measures[m].name)

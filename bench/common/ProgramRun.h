@@ -152,8 +152,8 @@ private:
     QProcess m_daemon;
 };
 
-// One launch of a program on a private X server. The destructor ends
-// the program, the bus and the server.
+// One launch of a program on a private X server. The destructor ends the program and
+// the server.
 class Run
 {
 public:
@@ -191,8 +191,9 @@ public:
 
     // One run of one program: a value per measure, or nothing with the reason in failure.
     using Once = std::function<std::optional<std::vector<double>>(const Program &, QString &failure)>;
-    // One warm-up run per program (file cache), then runs rounds. A program that fails
-    // a run is left out of the later rounds.
+    // One warm-up run per program (file cache), then runs rounds. A failed run is
+    // reported and not counted; a program that fails two runs in a row is left out of
+    // the later rounds.
     void run(int runs, const Once &once);
     // Medians per program and the ratio tessaline / peer per measure. Returns false
     // when tessaline has no figures.
@@ -202,6 +203,7 @@ private:
     struct Series {
         Program program;
         std::vector<std::vector<double>> values; // [measure][run]
+        int failuresInARow = 0;
         bool failed = false;
     };
     std::vector<Series> m_series;

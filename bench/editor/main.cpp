@@ -177,7 +177,7 @@ int main(int argc, char **argv)
     // The per-view passes that follow edits and scrolling: spelling and the colours of
     // style sheets, each over the lines in view only.
     {
-        LiveSpeller speller(memo.Editor(), SpellDictionary::shared());
+        LiveSpeller speller(memo.Editor(), &SpellDictionary::shared);
         speller.setEnabled(true);
         EmbeddedCss css(memo.Editor());
         ParserScript script;

@@ -307,7 +307,7 @@ int main(int argc, char **argv)
 
         window.documents()->DocumentOpen(small, 0);
         window.MenuClick(window.bars().action(QStringLiteral("miToggleQuickView")));
-        TPreviewBrowser *split = window.views()->splitBrowser();
+        auto *split = qobject_cast<TPreviewBrowser *>(window.views()->splitBrowser());
         if (!split) {
             std::printf("main window: no split preview\n");
             return 1;

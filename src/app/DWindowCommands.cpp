@@ -2,16 +2,26 @@
 
 #include "app/tsEditorForm.h"
 #include "authoring/DWindowForm.h"
-#include "design/DWindowPreviewView.h"
+#include "design/WebViews.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandTable.h"
+
+#include <QLabel>
 
 void InstallDWindowPreview()
 {
     setDWindowPreviewFactory([](QWidget *parent, std::function<void(const QString &)> statusText) {
-        auto *view = new TDWindowPreviewView(parent);
-        QObject::connect(view, &TDWindowPreviewView::statusTextChanged, view, std::move(statusText));
-        return DWindowPreviewPane{view, [view](const QUrl &url) { view->loadFresh(url); }};
+        QString error;
+        const WebViews *views = LoadWebViews(&error);
+        if (!views || !views->dwindowPreview) {
+            auto *label = new QLabel(QStringLiteral("The web view cannot be shown: %1").arg(error), parent);
+            label->setAccessibleName(QStringLiteral("Web view unavailable"));
+            label->setWordWrap(true);
+            return DWindowPreviewPane{label, {}};
+        }
+        DWindowPreviewPane pane;
+        pane.widget = views->dwindowPreview(parent, std::move(statusText), pane.loadFresh);
+        return pane;
     });
 }
 

@@ -3,7 +3,7 @@
 #include "app/FileCommands.h"
 #include "app/LazyViewPage.h"
 #include "app/tsEditorForm.h"
-#include "design/WebPrint.h"
+#include "design/WebViews.h"
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
 #include "shell/PrintPages.h"
@@ -52,13 +52,21 @@ bool onWebPage(const CommandHost &host)
 
 bool printWebDocument(const CommandHost &host)
 {
-    return PrintWebPage(host.window, WebPageView(host), PageSetupRecord(host));
+    QString error;
+    const WebViews *views = LoadWebViews(&error);
+    if (!views) {
+        PreviewPrint::reportPrintFailure(host.window, error);
+        return false;
+    }
+    return views->printWebPage(host.window, WebPageView(host), PageSetupRecord(host));
 }
 
 bool previewWebDocument(const CommandHost &host)
 {
     QString error;
-    const std::unique_ptr<TPreviewPageSource> pages = WebPreviewPages(WebPageView(host), PageSetupRecord(host), &error);
+    const WebViews *views = LoadWebViews(&error);
+    const std::unique_ptr<TPreviewPageSource> pages =
+        views ? views->webPreviewPages(WebPageView(host), PageSetupRecord(host), &error) : nullptr;
     if (!pages) {
         PreviewPrint::reportPrintFailure(host.window, error);
         return false;

@@ -1,12 +1,12 @@
 #include "app/SiteToolCommands.h"
 
 #include "app/tsEditorForm.h"
+#include "design/WebViews.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
 #include "sitetools/TidyForm.h"
-#include "sitetools/ValidationReport.h"
 #include "sitetools/W3CValidatorForm.h"
 
 namespace
@@ -66,8 +66,14 @@ bool ValidateDocument(const CommandHost &host)
     const QString answerFile = folder + QStringLiteral("/~validate.html");
     if (!ExecuteW3CValidation(rec->FileName, answerFile))
         return false;
-    return ShowValidationReport(answerFile, Validation::ServiceUrl(Validation::ConfiguredAddress()), host.window) !=
-           nullptr;
+    QString error;
+    const WebViews *views = LoadWebViews(&error);
+    if (!views) {
+        prompts().message(QStringLiteral("Validation"), error, PromptIcon::Error, PromptButtons::Ok, host.window);
+        return false;
+    }
+    return views->showValidationReport(answerFile, Validation::ServiceUrl(Validation::ConfiguredAddress()),
+                                       host.window) != nullptr;
 }
 
 void RegisterSiteToolCommands(CommandDispatcher &dispatcher, const CommandHost &host)

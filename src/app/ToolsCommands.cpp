@@ -1,7 +1,7 @@
 #include "app/ToolsCommands.h"
 
 #include "app/tsEditorForm.h"
-#include "design/HelpView.h"
+#include "design/PreviewPane.h"
 #include "platform/Ini_Unit.h"
 #include "platform/Prompts.h"
 #include "platform/ShellRun.h"
@@ -251,9 +251,9 @@ QString LocalHelpPage(int code)
     switch (code) {
     case 20714:
     case 20720:
-        return THelpView::helpFolder() + QStringLiteral("/guide.html");
+        return PreviewPane::helpFolder() + QStringLiteral("/guide.html");
     case 20716:
-        return THelpView::helpFolder() + QStringLiteral("/html_faq.html");
+        return PreviewPane::helpFolder() + QStringLiteral("/html_faq.html");
     default:
         return QString();
     }

@@ -4,8 +4,7 @@
 
 #include "core/TextCodec.h"
 #include "design/DHTMLPropPanel.h"
-#include "design/HelpView.h"
-#include "design/PreviewBrowser.h"
+#include "design/PreviewPane.h"
 #include "design/PreviewPresenter.h"
 #include "platform/VisualEditor.h"
 #include "shell/CommandCodes.h"
@@ -188,7 +187,7 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
     };
     h.showHelpContents = [this] {
         m_window->pnlHelpView->ensureView();
-        if (THelpView *help = helpView())
+        if (PreviewPane *help = helpView())
             help->showContentsIfEmpty();
     };
     h.clearSplitPreview = [this] { ClearSplitPreview(); };
@@ -400,36 +399,36 @@ void ViewController::ShowPropertyPanel()
 
 // ---- Preview, split preview and help -----------------------------------------------------
 
-TPreviewBrowser *ViewController::previewBrowser() const
+PreviewPane *ViewController::previewBrowser() const
 {
-    return qobject_cast<TPreviewBrowser *>(m_window->tsEditPreview->view());
+    return qobject_cast<PreviewPane *>(m_window->tsEditPreview->view());
 }
 
-TPreviewBrowser *ViewController::splitBrowser() const
+PreviewPane *ViewController::splitBrowser() const
 {
-    return qobject_cast<TPreviewBrowser *>(m_window->pnlIEHoster->view());
+    return qobject_cast<PreviewPane *>(m_window->pnlIEHoster->view());
 }
 
-THelpView *ViewController::helpView() const
+PreviewPane *ViewController::helpView() const
 {
-    return qobject_cast<THelpView *>(m_window->pnlHelpView->view());
+    return qobject_cast<PreviewPane *>(m_window->pnlHelpView->view());
 }
 
 void ViewController::wireBrowsers()
 {
     connect(m_window->tsEditPreview, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
-        auto *browser = qobject_cast<TPreviewBrowser *>(view);
+        auto *browser = qobject_cast<PreviewPane *>(view);
         if (!browser)
             return;
         m_presenter->setPreviewBrowser(browser);
-        connect(browser, &TPreviewBrowser::backEnabledChanged, this, &ViewController::updatePreviewItems);
-        connect(browser, &TPreviewBrowser::forwardEnabledChanged, this, &ViewController::updatePreviewItems);
-        connect(browser, &TPreviewBrowser::stopEnabledChanged, this, &ViewController::updatePreviewItems);
-        connect(browser, &TPreviewBrowser::statusTextChanged, m_window->pnlStatusMain, &QLabel::setText);
+        connect(browser, &PreviewPane::backEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &PreviewPane::forwardEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &PreviewPane::stopEnabledChanged, this, &ViewController::updatePreviewItems);
+        connect(browser, &PreviewPane::statusTextChanged, m_window->pnlStatusMain, &QLabel::setText);
         updatePreviewItems();
     });
     connect(m_window->pnlIEHoster, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
-        if (auto *browser = qobject_cast<TPreviewBrowser *>(view))
+        if (auto *browser = qobject_cast<PreviewPane *>(view))
             m_presenter->setSplitBrowser(browser);
     });
     connect(m_window->tsEditDesign, &LazyViewPage::viewCreated, this, [this](QWidget *) {
@@ -441,7 +440,7 @@ void ViewController::wireBrowsers()
 
 void ViewController::updatePreviewItems()
 {
-    const TPreviewBrowser *browser = previewBrowser();
+    const PreviewPane *browser = previewBrowser();
     const auto set = [this](const char *name, bool enabled) {
         if (QAction *item = m_window->bars().action(QString::fromLatin1(name)))
             item->setEnabled(enabled);
@@ -499,22 +498,23 @@ void ViewController::wireHelpButtons()
         const char *name;
         int tag;
     };
-    for (const Button &b : {Button{"btnHelpBack", THelpView::Back}, Button{"btnHelpForward", THelpView::Forward},
-                            Button{"btnHelpContents", THelpView::Contents}, Button{"btnHelpAtoZ", THelpView::AtoZ},
-                            Button{"btnHelpOrg", THelpView::Organizational}, Button{"btnHelpPrint", THelpView::Print},
-                            Button{"btnHelpViewExt", THelpView::ViewExternal}}) {
+    for (const Button &b :
+         {Button{"btnHelpBack", PreviewPane::Back}, Button{"btnHelpForward", PreviewPane::Forward},
+          Button{"btnHelpContents", PreviewPane::Contents}, Button{"btnHelpAtoZ", PreviewPane::AtoZ},
+          Button{"btnHelpOrg", PreviewPane::Organizational}, Button{"btnHelpPrint", PreviewPane::Print},
+          Button{"btnHelpViewExt", PreviewPane::ViewExternal}}) {
         auto *button = m_window->tsEditHelp->findChild<QAbstractButton *>(QString::fromLatin1(b.name));
         if (!button)
             continue;
         const int tag = b.tag;
         connect(button, &QAbstractButton::clicked, this, [this, tag] {
             m_window->pnlHelpView->ensureView();
-            if (THelpView *help = helpView())
+            if (PreviewPane *help = helpView())
                 help->HelpButtonClick(tag);
         });
     }
     connect(m_window->pnlHelpView, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
-        auto *help = qobject_cast<THelpView *>(view);
+        auto *help = qobject_cast<PreviewPane *>(view);
         if (!help)
             return;
         for (const char *name : {"btnHelpContents", "btnHelpAtoZ", "btnHelpOrg", "btnHelpPrint", "btnHelpViewExt"})
@@ -524,9 +524,9 @@ void ViewController::wireHelpButtons()
         auto *back = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpBack"));
         auto *forward = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpForward"));
         if (back)
-            connect(help, &TPreviewBrowser::backEnabledChanged, back, &QAbstractButton::setEnabled);
+            connect(help, &PreviewPane::backEnabledChanged, back, &QAbstractButton::setEnabled);
         if (forward)
-            connect(help, &TPreviewBrowser::forwardEnabledChanged, forward, &QAbstractButton::setEnabled);
+            connect(help, &PreviewPane::forwardEnabledChanged, forward, &QAbstractButton::setEnabled);
     });
 }
 
@@ -548,19 +548,19 @@ void ViewController::registerCommands()
         }
     });
     dispatcher.registerHandler(PreviewBack, [this](const CommandInvocation &) {
-        if (TPreviewBrowser *browser = previewBrowser())
+        if (PreviewPane *browser = previewBrowser())
             browser->back();
     });
     dispatcher.registerHandler(PreviewForward, [this](const CommandInvocation &) {
-        if (TPreviewBrowser *browser = previewBrowser())
+        if (PreviewPane *browser = previewBrowser())
             browser->forward();
     });
     dispatcher.registerHandler(PreviewStop, [this](const CommandInvocation &) {
-        if (TPreviewBrowser *browser = previewBrowser())
+        if (PreviewPane *browser = previewBrowser())
             browser->stop();
     });
     dispatcher.registerHandler(PreviewRefresh, [this](const CommandInvocation &) {
-        if (TPreviewBrowser *browser = previewBrowser())
+        if (PreviewPane *browser = previewBrowser())
             browser->reload();
     });
 }

@@ -14,8 +14,7 @@
 #include <memory>
 
 class DocumentList;
-class THelpView;
-class TPreviewBrowser;
+class PreviewPane;
 class TPreviewPresenter;
 class TSplitPreviewController;
 class TfrmTSEditor;
@@ -37,9 +36,9 @@ public:
     VisualEditor *visualEditor() const { return m_visual; }
     // The property strip under the design view, once made.
     TDHTMLPropPanel *propertyPanel() const { return m_propPanel; }
-    TPreviewBrowser *previewBrowser() const;
-    TPreviewBrowser *splitBrowser() const;
-    THelpView *helpView() const;
+    PreviewPane *previewBrowser() const;
+    PreviewPane *splitBrowser() const;
+    PreviewPane *helpView() const;
 
     // Shows the page of a record's view (0 code, 1 visual, 2 preview, 3 help) through the
     // same steps as a click on its tab.

@@ -1,22 +1,38 @@
 #include "app/WebViewFactories.h"
 
-#include "design/HelpView.h"
-#include "design/PreviewBrowser.h"
-#include "design/WebVisualEditor.h"
+#include "design/PreviewPane.h"
+#include "design/WebViews.h"
 
-#include <QWebEngineView>
+#include <QLabel>
+
+namespace
+{
+
+// The view a page gets from the web module, or, when the module cannot be loaded, a
+// line that says why in its place.
+LazyViewPage::Factory fromModule(std::function<QWidget *(const WebViews &views, QWidget *page)> make)
+{
+    return [make = std::move(make)](QWidget *page) -> QWidget * {
+        QString error;
+        if (const WebViews *views = LoadWebViews(&error))
+            return make(*views, page);
+        auto *label = new QLabel(QStringLiteral("The web view cannot be shown: %1").arg(error), page);
+        label->setAccessibleName(QStringLiteral("Web view unavailable"));
+        label->setWordWrap(true);
+        return label;
+    };
+}
+
+} // namespace
 
 EditorViewFactories WebViewFactories()
 {
     EditorViewFactories factories;
-    // The visual editor object lives as a child of its page, where the window finds it.
-    factories.design = [](QWidget *page) -> QWidget * { return (new WebVisualEditor(page))->view(); };
-    factories.preview = [](QWidget *page) -> QWidget * {
-        return new TPreviewBrowser(TPreviewBrowser::CloseRequest::ShowBlank, page);
-    };
-    factories.help = [](QWidget *page) -> QWidget * { return new THelpView(page); };
-    factories.livePreview = [](QWidget *page) -> QWidget * {
-        return new TPreviewBrowser(TPreviewBrowser::CloseRequest::RefuseAndStopDrops, page);
-    };
+    factories.design = fromModule([](const WebViews &views, QWidget *page) { return views.visualEditor(page); });
+    factories.preview =
+        fromModule([](const WebViews &views, QWidget *page) -> QWidget * { return views.previewBrowser(page); });
+    factories.help = fromModule([](const WebViews &views, QWidget *page) -> QWidget * { return views.helpView(page); });
+    factories.livePreview =
+        fromModule([](const WebViews &views, QWidget *page) -> QWidget * { return views.livePreviewBrowser(page); });
     return factories;
 }

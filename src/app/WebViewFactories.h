@@ -1,6 +1,7 @@
 #pragma once
 // The program's views on the web engine: the visual editor, the preview, the help pages and
-// the split live preview. Each is made when its page is first shown.
+// the split live preview. Each is made when its page is first shown, by the web module,
+// which is loaded then (see design/WebViews.h).
 
 #include "app/tsEditorForm.h"
 

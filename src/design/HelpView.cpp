@@ -26,16 +26,6 @@ THelpView::THelpView(QWidget *parent) : TPreviewBrowser(CloseRequest::ShowBlank,
     setObjectName(QStringLiteral("ewbHelp"));
 }
 
-QString THelpView::helpHomePage()
-{
-    return helpFolder() + QStringLiteral("/index.html");
-}
-
-QString THelpView::helpFolder()
-{
-    return AppPaths::dataFolder() + QStringLiteral("/help");
-}
-
 THelpView::PrinterChooser THelpView::setPrinterChooser(PrinterChooser chooser)
 {
     PrinterChooser previous = std::move(printerChooser());

@@ -12,14 +12,7 @@ class THelpView : public TPreviewBrowser
     Q_OBJECT
 
 public:
-    // The button tags of the help strip.
-    enum HelpButton { Back = 0, Forward = 1, Contents = 2, AtoZ = 3, Organizational = 4, Print = 5, ViewExternal = 6 };
-
     explicit THelpView(QWidget *parent = nullptr);
-
-    // The help home page: help/index.html of the data folder.
-    static QString helpHomePage();
-    static QString helpFolder();
 
     // Asks for the printer before the help page is printed (the print dialog by default;
     // tests choose a PDF file). False cancels.
@@ -33,7 +26,7 @@ public:
     bool viewInExternalBrowser();
 
     // Loads the contents when the view has no page yet.
-    void showContentsIfEmpty();
+    void showContentsIfEmpty() override;
     // The action of a help button; false for a tag without one here.
-    bool HelpButtonClick(int tag);
+    bool HelpButtonClick(int tag) override;
 };

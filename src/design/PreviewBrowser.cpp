@@ -39,7 +39,7 @@ QUrl folderUrl(const QString &folder)
 } // namespace
 
 TPreviewBrowser::TPreviewBrowser(CloseRequest closeRequest, QWidget *parent)
-    : QWidget(parent), m_closeRequest(closeRequest)
+    : PreviewPane(parent), m_closeRequest(closeRequest)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +178,7 @@ void TPreviewBrowser::reload()
 void TPreviewBrowser::showEvent(QShowEvent *event)
 {
     ensureView();
-    QWidget::showEvent(event);
+    PreviewPane::showEvent(event);
 }
 
 void TPreviewBrowser::setLoading(bool loading)

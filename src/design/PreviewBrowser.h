@@ -3,13 +3,11 @@
 // inside is made the first time the pane is shown or asked to show something, never before:
 // a program that never previews pays nothing for it.
 
-#include <QString>
-#include <QUrl>
-#include <QWidget>
+#include "design/PreviewPane.h"
 
 class QWebEngineView;
 
-class TPreviewBrowser : public QWidget
+class TPreviewBrowser : public PreviewPane
 {
     Q_OBJECT
 
@@ -28,34 +26,19 @@ public:
     // Null until the pane was first used.
     QWebEngineView *view() const { return m_view; }
     QWebEngineView *ensureView();
+    bool hasView() const override { return m_view; }
 
-    // The address shown (empty before the first navigation).
-    QUrl location() const;
-    bool hasLocation() const { return !location().isEmpty(); }
-
-    // Shows "about:blank".
-    void BlankPreview();
-    // Stops the current navigation and goes to the address (a URL, or a local file's path).
-    // An address that is no valid location beeps and tells the user "Unable to navigate to ...".
-    bool NavigatePreview(const QString &address);
-    // Shows a page from text; relative addresses resolve against the base folder.
-    void showText(const QString &html, const QString &baseFolder);
-
-    bool canGoBack() const { return m_back; }
-    bool canGoForward() const { return m_forward; }
-    bool isLoading() const { return m_loading; }
-    void back();
-    void forward();
-    void stop();
-    void reload();
-
-signals:
-    void backEnabledChanged(bool enabled);
-    void forwardEnabledChanged(bool enabled);
-    void stopEnabledChanged(bool enabled);
-    void loadFinished(bool ok);
-    // What a browser shows in its status line (the address of the link under the mouse).
-    void statusTextChanged(const QString &text);
+    QUrl location() const override;
+    void BlankPreview() override;
+    bool NavigatePreview(const QString &address) override;
+    void showText(const QString &html, const QString &baseFolder) override;
+    bool canGoBack() const override { return m_back; }
+    bool canGoForward() const override { return m_forward; }
+    bool isLoading() const override { return m_loading; }
+    void back() override;
+    void forward() override;
+    void stop() override;
+    void reload() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,13 +1,13 @@
 #include "design/PreviewPresenter.h"
 
-#include "design/PreviewBrowser.h"
+#include "design/PreviewPane.h"
 #include "shell/tsEdPreviewTest.h"
 
 #include <QFileInfo>
 
 TPreviewPresenter::TPreviewPresenter(const TPreviewRules *rules, QObject *parent) : QObject(parent), m_rules(rules) {}
 
-bool TPreviewPresenter::show(TPreviewBrowser *browser, const PreviewDocument &document)
+bool TPreviewPresenter::show(PreviewPane *browser, const PreviewDocument &document)
 {
     const TNonPreviewTypes types = m_rules ? m_rules->types() : TNonPreviewTypes();
     switch (PreviewKindFor(document.fileName, types)) {
@@ -75,6 +75,6 @@ bool TPreviewPresenter::RefreshSplitPreview()
 void TPreviewPresenter::ClearSplitPreview()
 {
     // A split preview that never showed anything has nothing to clear (and no view to make).
-    if (m_split && m_split->view())
+    if (m_split && m_split->hasView())
         m_split->BlankPreview();
 }

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class TPreviewBrowser;
+class PreviewPane;
 class TPreviewRules;
 
 // The active document as the preview sees it.
@@ -32,8 +32,8 @@ public:
 
     void setActiveDocument(std::function<PreviewDocument()> document) { m_document = std::move(document); }
     // The preview tab's browser and the split preview's browser; either may be absent.
-    void setPreviewBrowser(TPreviewBrowser *browser) { m_preview = browser; }
-    void setSplitBrowser(TPreviewBrowser *browser) { m_split = browser; }
+    void setPreviewBrowser(PreviewPane *browser) { m_preview = browser; }
+    void setSplitBrowser(PreviewPane *browser) { m_split = browser; }
     // Whether the split preview panel is shown now; without it, the split browser's own visibility.
     void setSplitVisible(std::function<bool()> visible) { m_splitVisible = std::move(visible); }
 
@@ -48,12 +48,12 @@ public:
     void resetSplitRefusal() { m_refusedKey.clear(); }
 
 private:
-    bool show(TPreviewBrowser *browser, const PreviewDocument &document);
+    bool show(PreviewPane *browser, const PreviewDocument &document);
 
     const TPreviewRules *m_rules;
     std::function<PreviewDocument()> m_document;
     std::function<bool()> m_splitVisible;
-    QPointer<TPreviewBrowser> m_preview;
-    QPointer<TPreviewBrowser> m_split;
+    QPointer<PreviewPane> m_preview;
+    QPointer<PreviewPane> m_split;
     QString m_refusedKey;
 };

@@ -140,8 +140,8 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
     return words;
 }
 
-LiveSpeller::LiveSpeller(QsciScintilla *control, SpellDictionary &dictionary, QObject *parent)
-    : QObject(parent), m_control(control), m_dictionary(dictionary)
+LiveSpeller::LiveSpeller(QsciScintilla *control, std::function<SpellDictionary &()> dictionary, QObject *parent)
+    : QObject(parent), m_control(control), m_dictionary(std::move(dictionary))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(200);
@@ -212,7 +212,7 @@ void LiveSpeller::checkVisibleLines()
     for (long line = view.firstLine; line <= view.lastLine; ++line) {
         const QList<SpellWord> words = scanner.wordsOnLine(line, insideStyle);
         for (const SpellWord &word : words) {
-            if (m_dictionary.isCorrect(word.word))
+            if (m_dictionary().isCorrect(word.word))
                 continue;
             bool misspelt = true;
             emit spellWord(word.word, misspelt);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QsciScintilla;
 class QLabel;
 class QLineEdit;
@@ -47,7 +49,9 @@ class LiveSpeller : public QObject
 public:
     static constexpr int Indicator = 19;
 
-    LiveSpeller(QsciScintilla *control, SpellDictionary &dictionary, QObject *parent = nullptr);
+    // The dictionary is asked for when the first word is checked: a text without words,
+    // such as a new empty page, never loads one.
+    LiveSpeller(QsciScintilla *control, std::function<SpellDictionary &()> dictionary, QObject *parent = nullptr);
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
@@ -58,7 +62,7 @@ public:
     bool isSuspended() const { return m_suspended; }
     // Checks the lines in view now (the debounce timer calls this after edits and scrolling).
     void checkVisibleLines();
-    SpellDictionary &dictionary() const { return m_dictionary; }
+    SpellDictionary &dictionary() const { return m_dictionary(); }
 
 signals:
     // A word the dictionary does not know; clearing misspelt leaves it unmarked.
@@ -71,7 +75,7 @@ private:
     void clearAll();
 
     QsciScintilla *m_control;
-    SpellDictionary &m_dictionary;
+    std::function<SpellDictionary &()> m_dictionary;
     QTimer m_timer;
     bool m_enabled = false;
     bool m_suspended = false;

@@ -227,7 +227,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
         emit OnUpdateSelection(this);
     });
 
-    m_speller = new LiveSpeller(m_editor, SpellDictionary::shared(), this);
+    m_speller = new LiveSpeller(m_editor, &SpellDictionary::shared, this);
     connect(m_speller, &LiveSpeller::spellWord, this,
             [this](const QString &word, bool &misspelt) { emit OnSpellWord(this, word, misspelt); });
     m_liveSpell = true;

@@ -9,7 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "shell/DocumentList.h"
-#include "sitetools/ValidationReport.h"
+#include "design/ValidationReport.h"
 #include "sitetools/W3CValidatorForm.h"
 
 #include <QApplication>

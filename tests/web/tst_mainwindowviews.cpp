@@ -206,7 +206,7 @@ private slots:
         auto window = openWindow();
         QVERIFY(window);
         window->pcEditor->setCurrentWidget(window->tsEditPreview);
-        TPreviewBrowser *preview = window->views()->previewBrowser();
+        auto *preview = qobject_cast<TPreviewBrowser *>(window->views()->previewBrowser());
         QVERIFY(preview);
         QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(preview->view()), 20000);
         QCOMPARE(preview->location(), QUrl::fromLocalFile(sitePath(QStringLiteral("page.html"))));
@@ -233,7 +233,7 @@ private slots:
         window->MenuClick(toggle);
         QVERIFY(window->views()->splitPreviewShown());
         QVERIFY(window->documents()->DocumentGet(-1)->SplitPreview);
-        TPreviewBrowser *split = window->views()->splitBrowser();
+        auto *split = qobject_cast<TPreviewBrowser *>(window->views()->splitBrowser());
         QVERIFY(split);
         QTRY_VERIFY_WITH_TIMEOUT(pictureAndStyleShown(split->view()), 20000);
 
@@ -347,7 +347,7 @@ private slots:
         window->pcEditor->setTabVisible(window->pcEditor->indexOf(window->tsEditHelp), true);
         window->pcEditor->setCurrentWidget(window->tsEditHelp);
         QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHelp);
-        THelpView *help = window->views()->helpView();
+        auto *help = qobject_cast<THelpView *>(window->views()->helpView());
         QVERIFY(help);
         QTRY_COMPARE_WITH_TIMEOUT(help->location(), QUrl::fromLocalFile(THelpView::helpHomePage()), 20000);
         QVERIFY(contents->isEnabled());

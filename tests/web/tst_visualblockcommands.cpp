@@ -117,7 +117,7 @@ private slots:
         auto window = makeWindow({page}, WebViewFactories(), QSize(900, 700));
         QVERIFY(window);
         window->pcEditor->setCurrentWidget(window->tsEditPreview);
-        TPreviewBrowser *preview = window->views()->previewBrowser();
+        auto *preview = qobject_cast<TPreviewBrowser *>(window->views()->previewBrowser());
         QVERIFY(preview);
         QTRY_VERIFY_WITH_TIMEOUT(preview->view() && bodyText(preview->view()).contains(QStringLiteral("next")), 20000);
         QWidget *surface = preview->view()->focusProxy();

@@ -449,7 +449,7 @@ private slots:
                                                          "<body><p>x</p></body></html>");
         QVERIFY(window->documents()->DocumentOpen(shown, 0));
         window->pcEditor->setCurrentWidget(window->tsEditPreview);
-        TPreviewBrowser *preview = window->views()->previewBrowser();
+        auto *preview = qobject_cast<TPreviewBrowser *>(window->views()->previewBrowser());
         QVERIFY(preview);
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(preview->view(), QStringLiteral("document.title")).toString(),
                                   QStringLiteral("Changed by script"), 20000);

@@ -1,4 +1,4 @@
-#include "sitetools/ValidationReport.h"
+#include "design/ValidationReport.h"
 
 #include <QDesktopServices>
 #include <QFile>
