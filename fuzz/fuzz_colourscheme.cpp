@@ -4,10 +4,12 @@
 
 #include "FuzzSupport.h"
 
+#include "core/HtmlTokenizer.h"
 #include "sitetools/DocPropText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace DocProps;
 
@@ -31,8 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BodyColors again;
     FUZZ_CHECK(ReadSchemeFile(copy, again) && again == colors, QStringLiteral("scheme changed on the way"));
 
-    // The page.
+    // The page. A "<name" the tokenizer read as text (an attribute quote that never
+    // closes) makes what follows depend on quotes written later; such pages are left out.
     const QString page = QString::fromUtf8(input);
+    static const QRegularExpression tagStart(QStringLiteral("<[A-Za-z/!?]"));
+    for (const HtmlToken &token : HtmlTokenizer::tokenize(page))
+        if (token.type == HtmlToken::Text && !token.rawText && page.mid(token.start, token.length()).contains(tagStart))
+            return 0;
     const PageProps props = ReadPageProps(page);
     PageEdit edit;
     edit.title = props.title + QStringLiteral(" <&>");

@@ -8,9 +8,16 @@
 namespace
 {
 
+// Colours compare as the editor uses them: 8 bits a channel, no alpha. A script may
+// write "#RRRGGGBBB" or "#AARRGGBB"; the writer keeps "#RRGGBB".
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a.rgb() == b.rgb());
+}
+
 bool sameStyle(const ParserScriptEdit::Style &a, const ParserScriptEdit::Style &b)
 {
-    return a.colour == b.colour && a.bold == b.bold && a.italic == b.italic;
+    return sameColour(a.colour, b.colour) && a.bold == b.bold && a.italic == b.italic;
 }
 
 void checkSame(const ParserScriptEdit &a, const ParserScriptEdit &b, const char *when)
@@ -19,12 +26,15 @@ void checkSame(const ParserScriptEdit &a, const ParserScriptEdit &b, const char 
     FUZZ_CHECK(a.lexerName() == b.lexerName(), w + QStringLiteral(": lexer"));
     FUZZ_CHECK(a.font() == b.font(), w + QStringLiteral(": font ") + a.font() + QStringLiteral(" / ") + b.font());
     FUZZ_CHECK(a.fontSize() == b.fontSize(), w + QStringLiteral(": font size"));
-    FUZZ_CHECK(a.paper() == b.paper(), w + QStringLiteral(": paper"));
+    FUZZ_CHECK(sameColour(a.paper(), b.paper()), w + QStringLiteral(": paper"));
     FUZZ_CHECK(a.styles().size() == b.styles().size(), w + QStringLiteral(": style count"));
     for (auto it = a.styles().cbegin(); it != a.styles().cend(); ++it)
         FUZZ_CHECK(b.styles().contains(it.key()) && sameStyle(it.value(), b.styles().value(it.key())),
                    w + QStringLiteral(": style %1").arg(it.key()));
-    FUZZ_CHECK(a.embeddedCssColours() == b.embeddedCssColours(), w + QStringLiteral(": style sheet colours"));
+    FUZZ_CHECK(a.embeddedCssColours().size() == b.embeddedCssColours().size(), w + QStringLiteral(": style sheets"));
+    for (auto it = a.embeddedCssColours().cbegin(); it != a.embeddedCssColours().cend(); ++it)
+        FUZZ_CHECK(sameColour(it.value(), b.embeddedCssColours().value(it.key())),
+                   w + QStringLiteral(": style sheet colour ") + it.key());
 }
 
 } // namespace
