@@ -40,6 +40,13 @@ void setUp()
     qputenv("TESSALINE_HOME", QFile::encodeName(s_home->path()));
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail(__FILE__, __LINE__, "writeFile", QStringLiteral("cannot write ") + path);
+}
+
 QString homeFolder()
 {
     setUp();

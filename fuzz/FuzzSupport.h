@@ -20,6 +20,10 @@ void setUp();
 // The program's private folder made by setUp() (TESSALINE_HOME).
 QString homeFolder();
 
+// Writes the input to a file the reader under test then opens (plainly: the
+// program's own write routine is what some targets check).
+void writeFile(const QString &path, const QByteArray &bytes);
+
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));

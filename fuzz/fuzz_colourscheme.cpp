@@ -20,11 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The scheme file.
     const QString path = home.filePath(QStringLiteral("fuzz.scm"));
-    {
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input) == input.size(),
-                   QStringLiteral("cannot write the input file"));
-    }
+    Fuzz::writeFile(path, input);
     BodyColors colors;
     FUZZ_CHECK(ReadSchemeFile(path, colors), QStringLiteral("an existing scheme file does not read"));
     const QString copy = home.filePath(QStringLiteral("copy.scm"));

@@ -34,11 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                QStringLiteral("Base64 lost bytes"));
     ServerProfiles::DecodeBase64(QString::fromLatin1(input));
 
-    {
-        QFile file(RegistryStore::hiveFileName(RegistryStore::CurrentUser));
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input) == input.size(),
-                   QStringLiteral("cannot write the registry file"));
-    }
+    Fuzz::writeFile(RegistryStore::hiveFileName(RegistryStore::CurrentUser), input);
     IniFile::clearCache();
     const QStringList names = ServerProfiles::profileNames();
     for (const QString &name : names.mid(0, 8)) {

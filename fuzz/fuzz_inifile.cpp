@@ -44,11 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = Fuzz::bytes(data, size);
     const QString path = QDir(Fuzz::homeFolder()).filePath(QStringLiteral("fuzz.ini"));
-    {
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input) == input.size(),
-                   QStringLiteral("cannot write the input file"));
-    }
+    Fuzz::writeFile(path, input);
     IniFile::clearCache();
     IniFile ini(path);
 

@@ -15,13 +15,6 @@
 namespace
 {
 
-void writeInput(const QString &path, const QByteArray &input)
-{
-    QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input) == input.size(),
-               QStringLiteral("cannot write the input file"));
-}
-
 void checkTagLines(const QString &text)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
@@ -88,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkTagLines(text);
     const QDir home(Fuzz::homeFolder());
     const QString path = home.filePath(QStringLiteral("fuzz.dat"));
-    writeInput(path, input);
+    Fuzz::writeFile(path, input);
     checkSpecialCharacters(path, text);
     checkScriptItem(path);
     return 0;
