@@ -1,12 +1,15 @@
 // Speed and memory of reading, checking and writing documents through the
 // text codec, and of one tokenizer pass, on generated pages: one of 50 MB and
-// twenty of 1 MB. Where iconv is installed, the same Windows-1252 to UTF-8
-// conversion is timed with it for a ratio.
+// twenty of 1 MB. Where iconv is installed, the same Windows-1252 file is
+// converted by it and by the codec in alternating runs, and the medians compared.
 //
 // Usage: bench_textcodec [megabytes-of-the-big-file]
 
 #include "core/HtmlTokenizer.h"
+#include "core/SingleByteCodec.h"
 #include "core/TextCodec.h"
+
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace
 {
@@ -144,17 +148,65 @@ int main(int argc, char **argv)
     }
     report("20 x 1 MB: read, decode, encode", smallBytes, t.nsecsElapsed());
 
+    // Against iconv on the same file: iconv reads the file and converts it to UTF-8
+    // (written to /dev/null); "read + decode" reads the file and converts it to the
+    // program's text; "open" is the whole read the editor does (detection, the
+    // unchanged-text fingerprint, the on-disk snapshot). Runs alternate so that a
+    // busy moment of the machine falls on all alike; medians are compared.
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
     if (!iconv.isEmpty()) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        t.restart();
-        p.start(iconv, {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"),
-                        QStringLiteral("UTF-8"), legacy});
-        p.waitForFinished(-1);
-        const qint64 iconvNs = t.nsecsElapsed();
-        report("iconv WINDOWS-1252 -> UTF-8 (same file)", legacyBytes.size(), iconvNs);
-        std::printf("  ratio ours/iconv (decode only vs. full conversion): %.2f\n", double(legacyNs) / double(iconvNs));
+        constexpr int runs = 7;
+        std::vector<double> iconvMs, decodeMs, tableMs, openMs;
+        // The table pass alone, into a buffer already in use: what the decode costs
+        // apart from the first touch of fresh memory.
+        QString reused(legacyBytes.size(), Qt::Uninitialized);
+        char16_t *reusedData = reinterpret_cast<char16_t *>(reused.data());
+        qsizetype checksum = 0;
+        for (int run = 0; run < runs; ++run) {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            t.restart();
+            p.start(iconv, {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"),
+                            QStringLiteral("UTF-8"), legacy});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0)
+                qFatal("iconv failed");
+            iconvMs.push_back(t.nsecsElapsed() / 1e6);
+
+            t.restart();
+            {
+                QFile f(legacy);
+                if (!f.open(QIODevice::ReadOnly))
+                    qFatal("cannot read %s", qPrintable(legacy));
+                const QString text = TextCodec::decodeWindows1252(f.readAll());
+                checksum += text.size();
+            }
+            decodeMs.push_back(t.nsecsElapsed() / 1e6);
+
+            t.restart();
+            SingleByteCodec::windows1252().decodeInto(legacyBytes, reusedData);
+            tableMs.push_back(t.nsecsElapsed() / 1e6);
+            if (reused != legacyRead.text)
+                qFatal("table decode differs from the file's reading");
+
+            t.restart();
+            {
+                const TextCodec::ReadResult r = TextCodec::readFile(legacy);
+                checksum += r.text.size();
+            }
+            openMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        if (checksum != 2 * runs * legacyBytes.size())
+            qFatal("decoded texts do not have the file's length");
+        const double i = BenchSupport::median(iconvMs);
+        const double d = BenchSupport::median(decodeMs);
+        const double o = BenchSupport::median(openMs);
+        const double d0 = BenchSupport::median(tableMs);
+        std::printf("\nWindows-1252, %lld MB, medians of %d alternating runs:\n", qint64(bigMb), runs);
+        std::printf("  iconv -f WINDOWS-1252 -t UTF-8   %9.1f ms\n", i);
+        std::printf("  read + decode (table)            %9.1f ms   ratio to iconv %.2f (target <= 1.50)\n", d, d / i);
+        std::printf("  decode only, buffer in use       %9.1f ms   ratio to iconv %.2f\n", d0, d0 / i);
+        std::printf("  open (readFile: + detection,     %9.1f ms   ratio to iconv %.2f\n", o, o / i);
+        std::printf("        fingerprint, snapshot)\n");
     } else {
         std::printf("iconv not found: no ratio\n");
     }

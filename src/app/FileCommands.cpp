@@ -99,12 +99,6 @@ void fileCommand(const CommandHost &host, const CommandInvocation &command)
     case 20106:
         documents->DocumentSaveAll();
         break;
-    case 20107:
-        PrintDocument(host);
-        break;
-    case 20108:
-        PrinterSetup(host);
-        break;
     case CC::RecentFileItem:
         documents->DocumentOpen(command.caption, 0);
         break;
@@ -341,8 +335,6 @@ bool PrintDocument(const CommandHost &host)
 
 bool PrinterSetup(const CommandHost &host)
 {
-    if (!host.page || host.page() != ViewPage::Code)
-        return false;
     return commandDialogs().pageSetup(host.window, PageSetupRecord(host));
 }
 
@@ -407,8 +399,8 @@ void FillHighlighterMenu(QMenu *menu, const CommandHost &host)
 void RegisterFileCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
     const auto file = [host](const CommandInvocation &command) { fileCommand(host, command); };
-    for (int code : {int(CC::Exit), int(CC::Close), 20111, 20100, 20118, 20103, 20104, 20119, 20105, 20106, 20107,
-                     20108, int(CC::RecentFileItem), 20121, 20122, int(CC::CloseTab)})
+    for (int code : {int(CC::Exit), int(CC::Close), 20111, 20100, 20118, 20103, 20104, 20119, 20105, 20106,
+                     int(CC::RecentFileItem), 20121, 20122, int(CC::CloseTab)})
         dispatcher.registerHandler(code, file);
 
     const auto document = [host](const CommandInvocation &command) { documentCommand(host, command); };

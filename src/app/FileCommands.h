@@ -46,7 +46,7 @@ QsciPrinter &PageSetupRecord(const CommandHost &host);
 // Code view: the print dialog, then the code editor's text printed within the page
 // settings' margins. False when nothing was printed.
 bool PrintDocument(const CommandHost &host);
-// Code view: the page-setup dialog on the shared page settings.
+// Every view page: the page-setup dialog on the shared page settings.
 bool PrinterSetup(const CommandHost &host);
 
 // Where the open and save dialogs start: the folder of the active document's file (empty

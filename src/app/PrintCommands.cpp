@@ -1,10 +1,14 @@
 #include "app/PrintCommands.h"
 
 #include "app/FileCommands.h"
+#include "app/LazyViewPage.h"
 #include "app/tsEditorForm.h"
+#include "design/WebPrint.h"
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
+#include "shell/PrintPages.h"
 #include "shell/SynMemo.h"
+#include "sitetools/PrevForm.h"
 #include "sitetools/PrevPrinter.h"
 
 #include <Qsci/qsciprinter.h>
@@ -20,10 +24,60 @@ TPreviewPrinter &PreviewPrinterOf(const CommandHost &host)
     return *new TPreviewPrinter(owner);
 }
 
+QWidget *WebPageView(const CommandHost &host)
+{
+    auto *form = qobject_cast<TfrmTSEditor *>(host.window);
+    if (!form || !host.page)
+        return nullptr;
+    switch (host.page()) {
+    case ViewPage::Visual:
+        return form->tsEditDesign->view();
+    case ViewPage::Preview:
+        return form->tsEditPreview->view();
+    case ViewPage::Help:
+        return form->pnlHelpView->view();
+    case ViewPage::Code:
+        break;
+    }
+    return nullptr;
+}
+
+namespace
+{
+
+bool onWebPage(const CommandHost &host)
+{
+    return host.page && host.page() != ViewPage::Code;
+}
+
+bool printWebDocument(const CommandHost &host)
+{
+    return PrintWebPage(host.window, WebPageView(host), PageSetupRecord(host));
+}
+
+bool previewWebDocument(const CommandHost &host)
+{
+    QString error;
+    const std::unique_ptr<TPreviewPageSource> pages = WebPreviewPages(WebPageView(host), PageSetupRecord(host), &error);
+    if (!pages) {
+        PreviewPrint::reportPrintFailure(host.window, error);
+        return false;
+    }
+    TPreviewForm form(*pages, TPreviewStart{}, host.window);
+    form.exec();
+    return true;
+}
+
+} // namespace
+
 bool PrintPreviewDocument(const CommandHost &host)
 {
     DocumentList *documents = host.documents;
-    if (!documents || !documents->DocumentsOpen() || !host.editor || !host.page || host.page() != ViewPage::Code)
+    if (!documents || !documents->DocumentsOpen())
+        return false;
+    if (onWebPage(host))
+        return previewWebDocument(host);
+    if (!host.editor)
         return false;
     TPreviewPrinter &engine = PreviewPrinterOf(host);
     QsciPrinter &setup = PageSetupRecord(host);
@@ -45,6 +99,14 @@ void RegisterPrintCommands(CommandDispatcher &dispatcher, const CommandHost &hos
 {
     dispatcher.registerHandler(CommandCode::PrintPreview,
                                [host](const CommandInvocation &) { PrintPreviewDocument(host); });
+    dispatcher.registerHandler(20107, [host](const CommandInvocation &) {
+        if (!onWebPage(host))
+            PrintDocument(host);
+        else if (host.documents && host.documents->DocumentsOpen())
+            printWebDocument(host);
+    });
+    // The same page-setup dialog on the same record, whichever page is shown.
+    dispatcher.registerHandler(20108, [host](const CommandInvocation &) { PrinterSetup(host); });
 }
 
 void RegisterPrintCommands(TfrmTSEditor &window)

@@ -3,6 +3,7 @@
 
 #include "app/tsEditorForm.h"
 
+#include "app/DHTMLMenuCommands.h"
 #include "app/DesignCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -369,6 +370,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterProgramDialogCommands(*this);
     RegisterUploadCommands(*this);
     RegisterPrintCommands(*this);
+    RegisterDHTMLMenuCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

@@ -497,14 +497,12 @@ void TfrmTSEditor::UpdateCommandStates()
     const CommandStateInput input = commandStateInput();
     const CommandStates states = ::UpdateCommandStates(input);
     applyCommandStates(this, states, m_dispatcher);
-    // Printing, its set-up and the spelling dialog work on the code view's text only so
-    // far; elsewhere the items would do nothing, so they are held off.
+    // The spelling dialog works on the code view's text only; elsewhere the item would do
+    // nothing, so it is held off.
     if (input.page != ViewPage::Code) {
-        for (QAction *action : findChildren<QAction *>()) {
-            const int code = action->data().toInt();
-            if (code == 20107 || code == 20108 || code == 20109 || code == 20623)
+        for (QAction *action : findChildren<QAction *>())
+            if (action->data().toInt() == 20623)
                 action->setEnabled(false);
-        }
     }
     // A plain button named by the rules stays off while its page has not given it work.
     for (auto it = states.cbegin(); it != states.cend(); ++it) {

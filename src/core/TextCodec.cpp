@@ -2,6 +2,7 @@
 
 #include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
+#include "core/SingleByteCodec.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -23,25 +24,10 @@ const QString kUtf16LE = QStringLiteral("UTF-16LE");
 const QString kUtf16BE = QStringLiteral("UTF-16BE");
 const QString kWindows1252 = QStringLiteral("windows-1252");
 
-// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
-// undefined map to the C1 control of the same number, so every byte
-// decodes and encodes back to itself.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // Byte for a character in Windows-1252, or -1.
 int cp1252Byte(char16_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == u)
-            return 0x80 + i;
-    }
-    return -1;
+    return SingleByteCodec::windows1252().byteFor(u);
 }
 
 // Which encoding a charset label stands for. Labels that web pages use
@@ -70,7 +56,9 @@ QString converterName(const QString &name)
     if (name == kWindows1252 || name == kUtf8)
         return name;
     QStringDecoder decoder(name.toLatin1().constData());
-    return decoder.isValid() ? QString::fromLatin1(decoder.name()) : name;
+    // Some converters (Thai ones among them) have no name of their own: the label
+    // stays, not an empty name that would save the text as UTF-8.
+    return decoder.isValid() && decoder.name() ? QString::fromLatin1(decoder.name()) : name;
 }
 
 QByteArray digestOf(const QString &text)
@@ -140,9 +128,12 @@ QString decodeUtf8(QByteArrayView bytes)
 // Bytes Windows-1252 leaves undefined; text in that code page never has them.
 bool hasUndefinedWindows1252(const QByteArray &bytes)
 {
-    for (const char c : bytes) {
-        const uchar b = uchar(c);
-        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+    bool undefined[256] = {};
+    undefined[0x81] = undefined[0x8D] = undefined[0x8F] = undefined[0x90] = undefined[0x9D] = true;
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (undefined[p[i]])
             return true;
     }
     return false;
@@ -221,6 +212,8 @@ QString decodeAs(const QByteArray &bytes, const TextFormat &format)
     }
     if (name == kWindows1252)
         return decodeWindows1252(bytes);
+    if (const auto table = SingleByteCodec::tableFor(name))
+        return table->decode(bytes);
     QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
 }
@@ -397,6 +390,13 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
     if (name.startsWith(QLatin1String("utf-16")) || name.startsWith(QLatin1String("utf-32")) ||
         name == QLatin1String("unicode"))
         return false; // without a BOM such a declaration cannot be right for these bytes
+    if (const auto table = SingleByteCodec::tableFor(name)) {
+        // Only a charset that gives the same bytes back is trusted with the file.
+        if (!table->roundTrips(bytes))
+            return false;
+        *text = table->decode(bytes);
+        return true;
+    }
     QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
         return false;
@@ -415,21 +415,18 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
 
 QString decodeWindows1252(const QByteArray &bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = p[i];
-        out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
-    }
-    return text;
+    return SingleByteCodec::windows1252().decode(bytes);
 }
 
 QByteArray encodeWindows1252(const QString &text)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
+    const SingleByteCodec::Table &table = SingleByteCodec::windows1252();
+    QByteArray out;
+    if (table.encode(text, &out))
+        return out;
+    out.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = cp1252Byte(text.at(i).unicode());
+        const int b = table.byteFor(text.at(i).unicode());
         out[i] = b < 0 ? '?' : char(b);
     }
     return out;
@@ -478,11 +475,34 @@ QString normalizeLineBreaks(const QString &text, LineBreak lineBreak)
     const QString eol = lineBreak == LineBreak::LF     ? QStringLiteral("\n")
                         : lineBreak == LineBreak::CRLF ? QStringLiteral("\r\n")
                                                        : QStringLiteral("\r");
+    // A text whose line breaks are already all of the kind wanted (or that has none,
+    // as a page on one line) is shared, not copied.
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    qsizetype first = 0;
+    for (; first < n; ++first) {
+        const QChar c = d[first];
+        if (c == QLatin1Char('\n')) {
+            if (lineBreak != LineBreak::LF)
+                break;
+        } else if (c == QLatin1Char('\r')) {
+            const bool pair = first + 1 < n && d[first + 1] == QLatin1Char('\n');
+            if (lineBreak != (pair ? LineBreak::CRLF : LineBreak::CR))
+                break;
+            first += pair ? 1 : 0;
+        }
+    }
+    if (first == n)
+        return text;
+    // The breaks before `first` are kept as they are: they are already right.
+    qsizetype lineStart = first;
+    while (lineStart > 0 && d[lineStart - 1] != QLatin1Char('\n') && d[lineStart - 1] != QLatin1Char('\r'))
+        --lineStart;
     QString out;
     out.reserve(text.size() + text.size() / 16);
-    const qsizetype n = text.size();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    out.append(QStringView(text).left(lineStart));
+    qsizetype runStart = lineStart;
+    for (qsizetype i = lineStart; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
@@ -507,6 +527,12 @@ QByteArray encodeText(const QString &text, const QString &encoding, bool bom)
         return (bom ? QByteArray("\xFE\xFF") : QByteArray()) + encodeUtf16(text, false);
     if (name == kWindows1252)
         return encodeWindows1252(text);
+    if (const auto table = SingleByteCodec::tableFor(name)) {
+        QByteArray out;
+        if (table->encode(text, &out))
+            return out;
+        // A character the table lacks: the converter decides what stands for it.
+    }
     QStringEncoder encoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
         return text.toUtf8();
@@ -547,6 +573,10 @@ QList<Unencodable> findUnencodable(const QString &text, const QString &encoding,
         }
         return found;
     }
+    const auto table = SingleByteCodec::tableFor(name);
+    QByteArray encoded;
+    if (table && table->encode(text, &encoded))
+        return found;
     QStringEncoder whole(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!whole.isValid())
         return found;
@@ -563,6 +593,8 @@ QList<Unencodable> findUnencodable(const QString &text, const QString &encoding,
             ch = QChar::surrogateToUcs4(c, text.at(i + 1));
             len = 2;
         }
+        if (table && len == 1 && table->byteFor(c.unicode()) >= 0)
+            continue;
         auto it = known.find(ch);
         if (it == known.end()) {
             QStringEncoder one(name.toLatin1().constData(), QStringConverter::Flag::Stateless);

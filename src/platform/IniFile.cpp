@@ -316,6 +316,83 @@ void ensureTerminated(Parsed &p)
         last.raw += p.newline;
 }
 
+// The edits, each on parsed content; false when it cannot apply, changed when it altered
+// anything. Names are checked by the callers.
+
+bool editWriteString(Parsed &p, const QString &sec, const QString &k, const QString &v, bool &changed)
+{
+    auto s = p.sectionByName.constFind(fold(sec));
+    if (s != p.sectionByName.constEnd()) {
+        const SectionIndex &idx = p.sections.at(*s);
+        auto existing = idx.keys.constFind(fold(k));
+        if (existing != idx.keys.constEnd()) {
+            Line &line = p.lines[*existing];
+            const QByteArray content = (line.name + QLatin1Char('=') + v).toUtf8();
+            if (stripTerminator(line.raw) == content)
+                return true; // already stored exactly so
+            QByteArray terminator = line.raw.mid(stripTerminator(line.raw).size());
+            line.raw = content + terminator;
+            classify(line);
+            changed = true;
+            return true;
+        }
+        const int at = idx.lastKeyLine + 1;
+        if (at == p.lines.size())
+            ensureTerminated(p);
+        p.lines.insert(at, makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+        changed = true;
+        return true;
+    }
+    ensureTerminated(p);
+    p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+    p.lines.append(makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+    changed = true;
+    return true;
+}
+
+bool editDeleteKey(Parsed &p, const QString &sec, const QString &k, bool &changed)
+{
+    auto s = p.sectionByName.constFind(fold(sec));
+    if (s == p.sectionByName.constEnd())
+        return true;
+    const SectionIndex &idx = p.sections.at(*s);
+    auto existing = idx.keys.constFind(fold(k));
+    if (existing == idx.keys.constEnd())
+        return true;
+    p.lines.removeAt(*existing);
+    changed = true;
+    return true;
+}
+
+bool editEnsureSection(Parsed &p, const QString &sec, bool &changed)
+{
+    if (p.sectionByName.contains(fold(sec)))
+        return true;
+    ensureTerminated(p);
+    p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+    changed = true;
+    return true;
+}
+
+bool editEraseSection(Parsed &p, const QString &sec, bool &changed)
+{
+    auto s = p.sectionByName.constFind(fold(sec));
+    if (s == p.sectionByName.constEnd())
+        return true;
+    const SectionIndex &idx = p.sections.at(*s);
+    p.lines.remove(idx.header, idx.end - idx.header);
+    changed = true;
+    return true;
+}
+
+QByteArray bytesOf(const Parsed &p)
+{
+    QByteArray data;
+    for (const Line &line : p.lines)
+        data += line.raw;
+    return data;
+}
+
 // Applies an edit to the freshest content of the file and writes it through.
 // The edit returns false when it cannot apply and sets changed when it altered anything.
 // On failure error gets the reason; the file on disk is then as it was.
@@ -337,11 +414,7 @@ template <typename Edit> bool modify(const QString &fileName, QString &error, Ed
         return true;
     buildIndex(next);
 
-    QByteArray data;
-    for (const Line &line : std::as_const(next.lines))
-        data += line.raw;
-
-    if (!FileWrite::replaceFile(key, data, &error))
+    if (!FileWrite::replaceFile(key, bytesOf(next), &error))
         return false;
 
     next.stamp = stampOf(key);
@@ -371,25 +444,190 @@ bool parseInteger(const QString &text, int &result)
     return true;
 }
 
+// Reads on parsed content, shared by IniFile and IniText.
+
+QString readStringIn(const Parsed &p, const QString &section, const QString &key, const QString &defaultValue)
+{
+    const Line *line = findKey(p, section, key);
+    return line ? line->value : defaultValue;
+}
+
+int readIntegerIn(const Parsed &p, const QString &section, const QString &key, int defaultValue)
+{
+    const Line *line = findKey(p, section, key);
+    int v = defaultValue;
+    if (line && parseInteger(line->value, v))
+        return v;
+    return defaultValue;
+}
+
+bool sectionExistsIn(const Parsed &p, const QString &section)
+{
+    return p.sectionByName.contains(fold(section.trimmed()));
+}
+
+QStringList sectionsIn(const Parsed &p)
+{
+    QStringList names;
+    names.reserve(p.sections.size());
+    for (const SectionIndex &s : p.sections)
+        names.append(s.name);
+    return names;
+}
+
+QStringList keysIn(const Parsed &p, const QString &section)
+{
+    auto s = p.sectionByName.constFind(fold(section.trimmed()));
+    if (s == p.sectionByName.constEnd())
+        return {};
+    return p.sections.at(*s).keyOrder;
+}
+
+// Checks the names of a write; the reason when they cannot be stored.
+bool namesUsable(const QString &sec, const QString *key, QString &error)
+{
+    if (!validSectionName(sec) || (key && !validKeyName(*key))) {
+        error = invalidNameReason();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// ---- IniText ---------------------------------------------------------------
+
+struct IniText::Data {
+    Parsed parsed;
+    bool changed = false;
+};
+
+IniText::IniText() : d(std::make_unique<Data>()) {}
+
+IniText::IniText(const QByteArray &bytes) : IniText()
+{
+    parseBytes(d->parsed, bytes);
+}
+
+IniText::IniText(const IniText &other) : d(std::make_unique<Data>(*other.d)), m_error(other.m_error) {}
+
+IniText &IniText::operator=(const IniText &other)
+{
+    if (this != &other) {
+        d = std::make_unique<Data>(*other.d);
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+IniText::~IniText() = default;
+
+QString IniText::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return readStringIn(d->parsed, section, key, defaultValue);
+}
+
+int IniText::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    return readIntegerIn(d->parsed, section, key, defaultValue);
+}
+
+bool IniText::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) == 1;
+}
+
+bool IniText::sectionExists(const QString &section) const
+{
+    return sectionExistsIn(d->parsed, section);
+}
+
+bool IniText::valueExists(const QString &section, const QString &key) const
+{
+    return findKey(d->parsed, section, key) != nullptr;
+}
+
+QStringList IniText::sections() const
+{
+    return sectionsIn(d->parsed);
+}
+
+QStringList IniText::keys(const QString &section) const
+{
+    return keysIn(d->parsed, section);
+}
+
+template <typename Edit> bool IniText::edit(Edit edit)
+{
+    m_error.clear();
+    bool changed = false;
+    if (!edit(d->parsed, changed))
+        return false;
+    if (changed) {
+        buildIndex(d->parsed);
+        d->changed = true;
+    }
+    return true;
+}
+
+bool IniText::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    if (!namesUsable(sec, &k, m_error))
+        return false;
+    const QString v = oneLine(value);
+    return edit([&](Parsed &p, bool &changed) { return editWriteString(p, sec, k, v, changed); });
+}
+
+bool IniText::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniText::writeBool(const QString &section, const QString &key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniText::deleteKey(const QString &section, const QString &key)
+{
+    const QString sec = section.trimmed();
+    const QString k = key.trimmed();
+    return edit([&](Parsed &p, bool &changed) { return editDeleteKey(p, sec, k, changed); });
+}
+
+bool IniText::ensureSection(const QString &section)
+{
+    const QString sec = section.trimmed();
+    if (!namesUsable(sec, nullptr, m_error))
+        return false;
+    return edit([&](Parsed &p, bool &changed) { return editEnsureSection(p, sec, changed); });
+}
+
+bool IniText::eraseSection(const QString &section)
+{
+    const QString sec = section.trimmed();
+    return edit([&](Parsed &p, bool &changed) { return editEraseSection(p, sec, changed); });
+}
+
+QByteArray IniText::bytes() const
+{
+    return bytesOf(d->parsed);
+}
+
+// ---- IniFile ---------------------------------------------------------------
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    auto p = current(m_fileName);
-    const Line *line = findKey(*p, section, key);
-    return line ? line->value : defaultValue;
+    return readStringIn(*current(m_fileName), section, key, defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
-    auto p = current(m_fileName);
-    const Line *line = findKey(*p, section, key);
-    int v = defaultValue;
-    if (line && parseInteger(line->value, v))
-        return v;
-    return defaultValue;
+    return readIntegerIn(*current(m_fileName), section, key, defaultValue);
 }
 
 bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
@@ -399,73 +637,28 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    auto p = current(m_fileName);
-    return p->sectionByName.contains(fold(section.trimmed()));
+    return sectionExistsIn(*current(m_fileName), section);
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    auto p = current(m_fileName);
-    return findKey(*p, section, key) != nullptr;
+    return findKey(*current(m_fileName), section, key) != nullptr;
 }
 
 QStringList IniFile::sections() const
 {
-    auto p = current(m_fileName);
-    QStringList names;
-    names.reserve(p->sections.size());
-    for (const SectionIndex &s : p->sections)
-        names.append(s.name);
-    return names;
+    return sectionsIn(*current(m_fileName));
 }
 
 QStringList IniFile::keys(const QString &section) const
 {
-    auto p = current(m_fileName);
-    auto s = p->sectionByName.constFind(fold(section.trimmed()));
-    if (s == p->sectionByName.constEnd())
-        return {};
-    return p->sections.at(*s).keyOrder;
+    return keysIn(*current(m_fileName), section);
 }
 
+// Each write is a batch of one edit.
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString sec = section.trimmed();
-    const QString k = key.trimmed();
-    if (!validSectionName(sec) || !validKeyName(k)) {
-        m_error = invalidNameReason();
-        return false;
-    }
-    const QString v = oneLine(value);
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
-        auto s = p.sectionByName.constFind(fold(sec));
-        if (s != p.sectionByName.constEnd()) {
-            const SectionIndex &idx = p.sections.at(*s);
-            auto existing = idx.keys.constFind(fold(k));
-            if (existing != idx.keys.constEnd()) {
-                Line &line = p.lines[*existing];
-                const QByteArray content = (line.name + QLatin1Char('=') + v).toUtf8();
-                if (stripTerminator(line.raw) == content)
-                    return true; // already stored exactly so
-                QByteArray terminator = line.raw.mid(stripTerminator(line.raw).size());
-                line.raw = content + terminator;
-                classify(line);
-                changed = true;
-                return true;
-            }
-            const int at = idx.lastKeyLine + 1;
-            if (at == p.lines.size())
-                ensureTerminated(p);
-            p.lines.insert(at, makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
-            changed = true;
-            return true;
-        }
-        ensureTerminated(p);
-        p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
-        p.lines.append(makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
-        changed = true;
-        return true;
-    });
+    return writeBatch([&](IniText &ini) { return ini.writeString(section, key, value); });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -480,49 +673,32 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    const QString sec = section.trimmed();
-    const QString k = key.trimmed();
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
-        auto s = p.sectionByName.constFind(fold(sec));
-        if (s == p.sectionByName.constEnd())
-            return true;
-        const SectionIndex &idx = p.sections.at(*s);
-        auto existing = idx.keys.constFind(fold(k));
-        if (existing == idx.keys.constEnd())
-            return true;
-        p.lines.removeAt(*existing);
-        changed = true;
-        return true;
-    });
+    return writeBatch([&](IniText &ini) { return ini.deleteKey(section, key); });
 }
 
 bool IniFile::ensureSection(const QString &section)
 {
-    const QString sec = section.trimmed();
-    if (!validSectionName(sec)) {
-        m_error = invalidNameReason();
-        return false;
-    }
-    return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
-        if (p.sectionByName.contains(fold(sec)))
-            return true;
-        ensureTerminated(p);
-        p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
-        changed = true;
-        return true;
-    });
+    return writeBatch([&](IniText &ini) { return ini.ensureSection(section); });
 }
 
 bool IniFile::eraseSection(const QString &section)
 {
-    const QString sec = section.trimmed();
+    return writeBatch([&](IniText &ini) { return ini.eraseSection(section); });
+}
+
+bool IniFile::writeBatch(const std::function<bool(IniText &)> &edits)
+{
     return modify(m_fileName, m_error, [&](Parsed &p, bool &changed) {
-        auto s = p.sectionByName.constFind(fold(sec));
-        if (s == p.sectionByName.constEnd())
-            return true;
-        const SectionIndex &idx = p.sections.at(*s);
-        p.lines.remove(idx.header, idx.end - idx.header);
-        changed = true;
+        // The edits work on the content modify() handed over; a refused batch is dropped.
+        IniText text;
+        text.d->parsed = std::move(p);
+        if (!edits(text)) {
+            m_error =
+                text.errorString().isEmpty() ? QStringLiteral("The changes could not be made.") : text.errorString();
+            return false;
+        }
+        p = std::move(text.d->parsed);
+        changed = text.d->changed;
         return true;
     });
 }

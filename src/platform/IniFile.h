@@ -12,8 +12,53 @@
 // content is cached per file and refreshed when the file changes on disk, which
 // keeps one-key-at-a-time access cheap.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The content of an ini file held in memory, with the same reads and edits as IniFile
+// and the same rules, so a format can be read from bytes and composed into bytes
+// without a file (IniFile::writeBatch writes such a composition at once).
+class IniText
+{
+public:
+    IniText();
+    explicit IniText(const QByteArray &bytes);
+    IniText(const IniText &other);
+    IniText &operator=(const IniText &other);
+    ~IniText();
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    // False only when a section or key name cannot be stored on one line.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool deleteKey(const QString &section, const QString &key);
+    bool ensureSection(const QString &section);
+    bool eraseSection(const QString &section);
+    QString errorString() const { return m_error; }
+
+    // The content as it would stand on disk, untouched lines byte for byte.
+    QByteArray bytes() const;
+
+private:
+    friend class IniFile;
+    struct Data;
+    template <typename Edit> bool edit(Edit edit);
+
+    std::unique_ptr<Data> d;
+    QString m_error;
+};
 
 class IniFile
 {
@@ -50,6 +95,12 @@ public:
     bool ensureSection(const QString &section);
     // Removes the section header and every line up to the next section.
     bool eraseSection(const QString &section);
+    // Makes many edits with one write: the edits run on the file's current content in
+    // memory (they must not touch this or any other IniFile meanwhile) and the result is
+    // written once, or not at all when edits returns false or the write fails. Composing
+    // a whole file this way is not only quicker than key-by-key writes; it can never
+    // leave a half-updated file behind.
+    bool writeBatch(const std::function<bool(IniText &)> &edits);
     // Why the last write of this object failed ("No space left on device", ...);
     // empty after a write that succeeded.
     QString errorString() const { return m_error; }

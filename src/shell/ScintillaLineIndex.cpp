@@ -65,10 +65,17 @@ qint64 ScintillaLineIndex::unitsBetween(qint64 startBytes, qint64 endBytes) cons
         qint64 i = 0;
         while (i < length) {
             qint64 end = std::min(length, i + block);
-            bool ascii = true;
-            for (qint64 k = i; k < end; ++k)
-                ascii &= static_cast<unsigned char>(bytes[k]) < 0x80;
-            if (ascii) {
+            // Eight bytes at a time: a line of 20 MB is read on every caret report.
+            quint64 high = 0;
+            qint64 k = i;
+            for (; k + 8 <= end; k += 8) {
+                quint64 word;
+                std::memcpy(&word, bytes + k, 8);
+                high |= word;
+            }
+            for (; k < end; ++k)
+                high |= static_cast<unsigned char>(bytes[k]);
+            if (!(high & 0x8080808080808080ULL)) {
                 units += end - i;
             } else {
                 while (end < length && static_cast<unsigned char>(bytes[end]) >= 0x80)

@@ -198,7 +198,13 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &text, 
 }
 } // namespace
 
-TPreviewForm::TPreviewForm(TPreviewPrinter &engine, QWidget *parent) : QDialog(parent), m_engine(engine)
+TPreviewForm::TPreviewForm(TPreviewPrinter &engine, QWidget *parent)
+    : TPreviewForm(engine, TPreviewStart{engine.ShowGrid, engine.ZoomOption, engine.ZoomVal}, parent)
+{
+}
+
+TPreviewForm::TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start, QWidget *parent)
+    : QDialog(parent), m_pages(pages)
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Preview Form"));
@@ -346,10 +352,9 @@ TPreviewForm::TPreviewForm(TPreviewPrinter &engine, QWidget *parent) : QDialog(p
     connect(ZoomCursorBut, &QToolButton::toggled, this, chooseTool);
     chooseTool();
 
-    // Start options from the engine.
     ZoomBox->setCurrentIndex(0);
-    GridBut->setChecked(m_engine.ShowGrid);
-    switch (m_engine.ZoomOption) {
+    GridBut->setChecked(start.ShowGrid);
+    switch (start.ZoomOption) {
     case TZoomOption::zoFitToWidth:
         ZoomBox->setCurrentIndex(1);
         break;
@@ -357,7 +362,7 @@ TPreviewForm::TPreviewForm(TPreviewPrinter &engine, QWidget *parent) : QDialog(p
         TwoPageBut->setChecked(true);
         break;
     case TZoomOption::zoCustom:
-        m_factor = PreviewLayout::clampZoom(m_engine.ZoomVal / 100.0);
+        m_factor = PreviewLayout::clampZoom(start.ZoomVal / 100.0);
         ZoomBox->setCurrentIndex(2);
         break;
     case TZoomOption::zoFitToPage:
@@ -403,7 +408,7 @@ void TPreviewForm::ScrollBox1Resize()
     FitPageBut->setChecked(entry == 0);
     FitWidthBut->setChecked(entry == 1);
     const PrintDeviceValues page =
-        m_engine.PageCount() > 0 ? m_engine.Page(0).device() : PrintDeviceValues::letterAt(logicalDpiY());
+        m_pages.PageCount() > 0 ? m_pages.PageDevice(0) : PrintDeviceValues::letterAt(logicalDpiY());
     const QSize client = ScrollBox1->viewport()->size();
     const int ppi = logicalDpiX();
     m_factor = PreviewLayout::zoomFactor(entry, client, ppi, page, m_factor);
@@ -463,8 +468,8 @@ void TPreviewForm::GridButClick()
 
 void TPreviewForm::ShowPage(int index)
 {
-    m_current = std::clamp(index, 0, std::max(0, m_engine.PageCount() - 1));
-    CurPageLabel->setText(PreviewLayout::navigation(m_current, m_engine.PageCount()).label);
+    m_current = std::clamp(index, 0, std::max(0, m_pages.PageCount() - 1));
+    CurPageLabel->setText(PreviewLayout::navigation(m_current, m_pages.PageCount()).label);
     PB1->update();
     PB2->update();
     updateNavigation();
@@ -472,7 +477,7 @@ void TPreviewForm::ShowPage(int index)
 
 void TPreviewForm::updateNavigation()
 {
-    const PreviewLayout::Navigation n = PreviewLayout::navigation(m_current, m_engine.PageCount());
+    const PreviewLayout::Navigation n = PreviewLayout::navigation(m_current, m_pages.PageCount());
     NextPageBut->setEnabled(n.next);
     PrevPageBut->setEnabled(n.previous);
     NextPageSpeed->setEnabled(n.next);
@@ -484,7 +489,7 @@ void TPreviewForm::updateNavigation()
 
 void TPreviewForm::NextPageButClick()
 {
-    if (m_current + 1 < m_engine.PageCount())
+    if (m_current + 1 < m_pages.PageCount())
         ShowPage(m_current + 1);
 }
 
@@ -501,28 +506,30 @@ void TPreviewForm::FirstPageSpeedClick()
 
 void TPreviewForm::LastPageSpeedClick()
 {
-    ShowPage(m_engine.PageCount() - 1);
+    ShowPage(m_pages.PageCount() - 1);
 }
 
 void TPreviewForm::PrintButClick()
 {
-    m_engine.PrintPages(this);
+    m_pages.PrintPages(this);
 }
 
 void TPreviewForm::paintPage(QWidget *box, QPainter &painter)
 {
     const int index = box == PB1 ? m_current : m_current + 1;
-    if (index >= m_engine.PageCount() || (box == PB2 && !TwoPageBut->isChecked()))
+    if (index >= m_pages.PageCount() || (box == PB2 && !TwoPageBut->isChecked()))
         return;
-    const TLumeMetaFileCanvas &page = m_engine.Page(index);
-    const PrintDeviceValues &d = page.device();
+    const PrintDeviceValues d = m_pages.PageDevice(index);
     if (d.physicalWidth <= 0 || d.physicalHeight <= 0)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.save();
+    m_pages.PaintPage(painter, index, box->size());
+    painter.restore();
     const double sx = double(box->width()) / d.physicalWidth;
     const double sy = double(box->height()) / d.physicalHeight;
-    PreviewPrint::playPage(painter, page, sx, sy);
     painter.scale(sx, sy);
     if (GridBut->isChecked()) {
         painter.setPen(QPen(QColor(192, 192, 192), 0));

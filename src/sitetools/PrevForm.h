@@ -57,12 +57,21 @@ QList<int> gridColumns(const PrintDeviceValues &page);
 QList<int> gridRows(const PrintDeviceValues &page);
 } // namespace PreviewLayout
 
+// How the window starts: the grid, and the first zoom (ZoomVal in per cent for zoCustom).
+struct TPreviewStart {
+    bool ShowGrid = false;
+    TZoomOption ZoomOption = TZoomOption::zoFitToPage;
+    int ZoomVal = 100;
+};
+
 class TPreviewForm : public QDialog
 {
     Q_OBJECT
 
 public:
+    // The code view's pages, starting as the engine asks.
     TPreviewForm(TPreviewPrinter &engine, QWidget *parent = nullptr);
+    TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start, QWidget *parent = nullptr);
     ~TPreviewForm() override;
 
     int currentPage() const { return m_current; }
@@ -125,7 +134,7 @@ private:
     void paintPage(QWidget *box, QPainter &painter);
     void pageMouse(QEvent *event);
 
-    TPreviewPrinter &m_engine;
+    TPreviewPageSource &m_pages;
     int m_current = 0;
     double m_factor = 1.0;
     bool m_panning = false;

@@ -65,30 +65,6 @@ private:
 
 // ---- Device values ------------------------------------------------------------------------------
 
-PrintDeviceValues PrintDeviceValues::letterAt(int pixelsPerInch)
-{
-    PrintDeviceValues v;
-    v.pixelsPerInchX = pixelsPerInch;
-    v.pixelsPerInchY = pixelsPerInch;
-    v.physicalWidth = qRound(pixelsPerInch * 8.5);
-    v.physicalHeight = pixelsPerInch * 11;
-    return v;
-}
-
-PrintDeviceValues PrintDeviceValues::of(const QPrinter &printer)
-{
-    PrintDeviceValues v;
-    v.pixelsPerInchX = printer.logicalDpiX();
-    v.pixelsPerInchY = printer.logicalDpiY();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    v.physicalWidth = qRound(paper.width());
-    v.physicalHeight = qRound(paper.height());
-    v.offsetX = qRound(page.left() - paper.left());
-    v.offsetY = qRound(page.top() - paper.top());
-    return v;
-}
-
 TLumeMetaFileCanvas::TLumeMetaFileCanvas(const PrintDeviceValues &device) : m_device(device) {}
 
 int TLumeMetaFileCanvas::metric(PaintDeviceMetric metric) const
@@ -153,29 +129,6 @@ QMarginsF marginsInInches(const QPageLayout &layout)
     default:
         return layout.margins(QPageLayout::Point) / 72.0;
     }
-}
-
-CopyPlan planCopies(int first, int last, int copies, bool collate, bool deviceMakesCopies)
-{
-    CopyPlan plan;
-    copies = std::max(1, copies);
-    if (deviceMakesCopies) {
-        plan.deviceCopies = copies;
-        plan.deviceCollates = collate;
-        for (int page = first; page <= last; ++page)
-            plan.pages.append(page);
-        return plan;
-    }
-    if (collate) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int page = first; page <= last; ++page)
-                plan.pages.append(page);
-    } else {
-        for (int page = first; page <= last; ++page)
-            for (int copy = 0; copy < copies; ++copy)
-                plan.pages.append(page);
-    }
-    return plan;
 }
 
 void playPage(QPainter &painter, const TLumeMetaFileCanvas &page, double scaleX, double scaleY)
@@ -358,18 +311,11 @@ bool TPreviewPrinter::PrintPages(QWidget *owner)
         return false;
     if (count == 0)
         return true;
-    int first = 0;
-    int last = count - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::clamp(printer.fromPage() - 1, 0, count - 1);
-        last = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : count - 1, first, count - 1);
-    }
+    const PreviewPrint::PageRange range = PreviewPrint::chosenRange(printer, count);
     QString error;
-    if (PrintRange(first, last, &error))
+    if (PrintRange(range.first, range.last, &error))
         return true;
-    prompts().message(caption,
-                      QStringLiteral("The document could not be printed.") + QStringLiteral("\r\n\r\n") + error,
-                      PromptIcon::Error, PromptButtons::Ok, owner);
+    PreviewPrint::reportPrintFailure(owner, error);
     return false;
 }
 
@@ -385,57 +331,30 @@ bool TPreviewPrinter::PrintRange(int first, int last, QString *error)
     if (first < 0 || last >= PageCount() || first > last)
         return fail(QStringLiteral("The pages asked for are not in the document."));
     QPrinter &printer = *m_printer;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int userCopies = printer.copyCount();
-    const bool userCollates = printer.collateCopies();
-    const PreviewPrint::CopyPlan plan =
-        PreviewPrint::planCopies(first, last, userCopies, userCollates, printer.supportsMultipleCopies());
     printer.setPageOrientation(Orientation);
     printer.setDocName(Title);
-    printer.setCopyCount(plan.deviceCopies);
-    printer.setCollateCopies(plan.deviceCollates);
-    bool ok = true;
-    QString problem;
-    {
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            ok = false;
-            problem = printer.outputFormat() == QPrinter::PdfFormat
-                          ? QStringLiteral("The file %1 could not be written.").arg(printer.outputFileName())
-                          : QStringLiteral("The printer could not start the job.");
-        } else {
-            const PrintDeviceValues device = PrintDeviceValues::of(printer);
-            for (int n = 0; n < plan.pages.size() && ok; ++n) {
-                const int index = plan.pages.at(n);
-                status(QStringLiteral("Printing page %1").arg(index + 1), index + 1, 1);
-                const TLumeMetaFileCanvas &page = *m_pages.at(index);
-                painter.save();
-                // The picture's origin goes to the paper's corner, its inches to the
-                // printer's inches.
-                painter.translate(-device.offsetX, -device.offsetY);
-                PreviewPrint::playPage(painter, page, double(device.pixelsPerInchX) / page.device().pixelsPerInchX,
-                                       double(device.pixelsPerInchY) / page.device().pixelsPerInchY);
-                painter.restore();
-                if (n + 1 < plan.pages.size() && !printer.newPage()) {
-                    ok = false;
-                    problem = QStringLiteral("The printer did not take page %1.").arg(index + 2);
-                }
-            }
-            if (!painter.end() && ok) {
-                ok = false;
-                problem = QStringLiteral("The printer did not finish the job.");
-            }
-        }
-    }
-    if (ok && printer.printerState() == QPrinter::Error) {
-        ok = false;
-        problem = QStringLiteral("The printer reported an error.");
-    }
-    printer.setCopyCount(userCopies);
-    printer.setCollateCopies(userCollates);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        return fail(problem);
+    const auto draw = [this](QPainter &painter, int index, const PrintDeviceValues &device) {
+        const TLumeMetaFileCanvas &page = *m_pages.at(index);
+        // The picture's inches to the printer's inches.
+        PreviewPrint::playPage(painter, page, double(device.pixelsPerInchX) / page.device().pixelsPerInchX,
+                               double(device.pixelsPerInchY) / page.device().pixelsPerInchY);
+        return true;
+    };
+    const auto announce = [this](int index) {
+        status(QStringLiteral("Printing page %1").arg(index + 1), index + 1, 1);
+    };
+    if (!PreviewPrint::printPages(printer, first, last, draw, error, announce))
+        return false;
     status(QStringLiteral("Print Job Complete"), -1, 3);
     return true;
+}
+
+void TPreviewPrinter::PaintPage(QPainter &painter, int index, const QSize &size) const
+{
+    const TLumeMetaFileCanvas &page = *m_pages.at(index);
+    const PrintDeviceValues &d = page.device();
+    if (d.physicalWidth <= 0 || d.physicalHeight <= 0)
+        return;
+    PreviewPrint::playPage(painter, page, double(size.width()) / d.physicalWidth,
+                           double(size.height()) / d.physicalHeight);
 }

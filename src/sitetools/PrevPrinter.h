@@ -4,6 +4,8 @@
 // page at screen resolution); the preview window shows those pictures and printing
 // replays them, so both break pages at the same lines.
 
+#include "shell/PrintPages.h"
+
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -48,23 +50,6 @@ struct TTextOptions {
     QString PageNumText = QStringLiteral("Page %d");
 };
 
-// What pagination and printing need to know about a device, in its own pixels.
-struct PrintDeviceValues {
-    int pixelsPerInchX = 0;
-    int pixelsPerInchY = 0;
-    int physicalWidth = 0;
-    int physicalHeight = 0;
-    int offsetX = 0;
-    int offsetY = 0;
-
-    // A US Letter page (8.5 x 11 inches) at the given resolution: what pages are made
-    // for when there is no printer to ask.
-    static PrintDeviceValues letterAt(int pixelsPerInch);
-    // The printer's resolution, paper size and the offset of its printable area.
-    static PrintDeviceValues of(const QPrinter &printer);
-    bool operator==(const PrintDeviceValues &) const = default;
-};
-
 // A page picture that answers the device questions as the printer would, so that the
 // editor lays out its text for the paper and not for the screen.
 class TLumeMetaFileCanvas : public QPicture
@@ -91,21 +76,11 @@ QRect pageRect(const PrintDeviceValues &device, double left, double top, double 
 // Page-setup margins in their own unit as inches (left, top, right, bottom).
 QMarginsF marginsInInches(const QPageLayout &layout);
 
-// How a range of pages is sent to the printer for a number of copies: either each page
-// once and the device makes the copies, or the pages in the order to send them with
-// the device's own count at 1.
-struct CopyPlan {
-    int deviceCopies = 1;
-    bool deviceCollates = false;
-    QList<int> pages; // 0-based page indexes in the order they are sent
-    bool operator==(const CopyPlan &) const = default;
-};
-CopyPlan planCopies(int first, int last, int copies, bool collate, bool deviceMakesCopies);
 // Draws a page picture at the painter's origin, its pixels scaled by the given factors.
 void playPage(QPainter &painter, const TLumeMetaFileCanvas &page, double scaleX, double scaleY);
 } // namespace PreviewPrint
 
-class TPreviewPrinter : public QObject
+class TPreviewPrinter : public QObject, public TPreviewPageSource
 {
     Q_OBJECT
 
@@ -143,7 +118,9 @@ public:
     // The current page's painter; only between BeginDoc and EndDoc.
     QPainter &Canvas();
     void EndDoc();
-    int PageCount() const { return m_pages.size(); }
+    int PageCount() const override { return m_pages.size(); }
+    PrintDeviceValues PageDevice(int index) const override { return m_pages.at(index)->device(); }
+    void PaintPage(QPainter &painter, int index, const QSize &size) const override;
     const TLumeMetaFileCanvas &Page(int index) const { return *m_pages.at(index); }
     bool Printing() const { return m_printing; }
     // The editor position each page starts at, from the last pagination.
@@ -159,7 +136,7 @@ public:
     void ShowPreviewWindow(QWidget *parent = nullptr);
     // The print dialog, then the chosen pages printed. False when cancelled or when the
     // printing failed (the failure is reported to the user).
-    bool PrintPages(QWidget *owner = nullptr);
+    bool PrintPages(QWidget *owner = nullptr) override;
     // Prints pages first..last (0-based) with the copies the printer holds. False and
     // an error text when the printer could not take the job.
     bool PrintRange(int first, int last, QString *error = nullptr);

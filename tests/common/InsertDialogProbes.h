@@ -2,6 +2,9 @@
 // Filling and confirming each insert dialog of the Insert and Format menus with plain
 // values, for tests that run a command and only need its dialog answered.
 
+#include "ModalWatcher.h"
+
+#include "authoring/DHTMLMenuForm.h"
 #include "authoring/FontForm.h"
 #include "authoring/FormListForm.h"
 #include "authoring/FormsForm.h"
@@ -10,6 +13,8 @@
 #include "authoring/QuickTableForm.h"
 #include "authoring/RuleForm.h"
 #include "authoring/SoundForm.h"
+#include "shell/SettingsKeys.h"
+#include "shell/tsEditorConst.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +58,12 @@ inline void confirmAnyInsertDialog(QWidget *dialog)
         sound->btnOk->click(); // no sound chosen: empty addresses
     } else if (auto *table = dynamic_cast<TfrmQuickTable *>(dialog)) {
         clickQuickTableCell(table, 1, 1);
+    } else if (auto *menu = dynamic_cast<TfrmDHTMLMenu *>(dialog)) {
+        menu->btnAddRootItem->click();
+        // The notice OK shows until it is turned off.
+        if (!SettingsKeys::PromptsDHTMLMenuNote.read(IniFileName))
+            whenModalShown([](QWidget *notice) { notice->close(); });
+        menu->btnOk->click();
     } else {
         QFAIL("an insert dialog was expected");
     }

@@ -371,7 +371,7 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
     m_dialogs.colors = {QColor(0x12, 0x34, 0x56)};
     if (code == 20401 || code == 20402 || code == 20410 || code == 20445)
         whenModalShown(confirmAnyLinkDialog);
-    else if (IsInsertDialogCode(code))
+    else if (IsInsertDialogCode(code) || code == 20456)
         whenModalShown(confirmAnyInsertDialog);
     if (code == 20405 || code == 20444 || code == 20446 || code == 20447 || code == 20448 || code == 20451)
         whenModalShown(confirmAnyStyleDialog);

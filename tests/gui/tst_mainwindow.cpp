@@ -315,15 +315,19 @@ void TestMainWindow::webViewsWaitUntilShown()
     // A made view without a visual editor cannot take the page: the code view stays.
     QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
     QCOMPARE(window->ActiveView(), 2);
-    // Printing works on the code view's text only: elsewhere its items are off.
+    // Printing works on every page; the spelling dialog on the code view's text only.
     QAction *print = window->bars().action(QStringLiteral("miPrint"));
+    QAction *spelling = window->bars().action(QStringLiteral("miSpellCheck"));
     QVERIFY(print);
+    QVERIFY(spelling);
     window->pcEditor->setCurrentWidget(window->tsEditPreview);
     window->UpdateCommandStates();
-    QVERIFY(!print->isEnabled());
+    QVERIFY(print->isEnabled());
+    QVERIFY(!spelling->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditHTML);
     window->UpdateCommandStates();
     QVERIFY(print->isEnabled());
+    QVERIFY(spelling->isEnabled());
     window->pcEditor->setCurrentWidget(window->tsEditDesign);
     QCOMPARE(made, 1);
 }

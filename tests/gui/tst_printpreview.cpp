@@ -5,6 +5,8 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "PdfText.h"
+#include "ScriptedPrintDialog.h"
 #include "Shots.h"
 #include "TestSupport.h"
 
@@ -34,47 +36,6 @@
 
 namespace
 {
-
-// The print dialog answered as a user would: into a PDF file, with a page range and copies.
-class ScriptedPrintDialog : public CommandDialogs
-{
-public:
-    QString printFile; // empty cancels
-    int fromPage = 0;  // 0 prints all pages
-    int toPage = 0;
-    int copies = 1;
-    bool collate = true;
-    int calls = 0;
-
-    bool print(QWidget *, QPrinter &printer) override
-    {
-        ++calls;
-        if (printFile.isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printFile);
-        if (fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(fromPage, toPage);
-        }
-        printer.setCopyCount(copies);
-        printer.setCollateCopies(collate);
-        return true;
-    }
-};
-
-// The text of each page of a PDF, by pdftotext.
-QStringList pdfPages(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // The first line of the document's text on a printed page (line numbers in the margin
 // may come out as lines of their own).

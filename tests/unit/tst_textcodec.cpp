@@ -20,6 +20,7 @@
 using namespace TextCodec;
 
 Q_DECLARE_METATYPE(TextCodec::LineBreakStyle)
+Q_DECLARE_METATYPE(TextCodec::LineBreak)
 
 using namespace TestBytes;
 
@@ -105,6 +106,8 @@ private slots:
     void detection();
     void editKeepsOtherBytes_data();
     void editKeepsOtherBytes();
+    void normalizedLineBreaks_data();
+    void normalizedLineBreaks();
 };
 
 void TestTextCodec::roundTripUnchanged_data()
@@ -617,6 +620,37 @@ void TestTextCodec::editKeepsOtherBytes()
     // Saved, then edited back: the original bytes again.
     file.markSaved(written, edited);
     QCOMPARE(file.encode(normalizeLineBreaks(text, LineBreak::CRLF)), bytes);
+}
+
+void TestTextCodec::normalizedLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<LineBreak>("lineBreak");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("shared"); // nothing to change: the same text comes back, not a copy
+    QTest::newRow("one line") << "<p>x</p>" << LineBreak::CRLF << "<p>x</p>" << true;
+    QTest::newRow("empty") << "" << LineBreak::LF << "" << true;
+    QTest::newRow("already CR LF") << "a\r\nb\r\n" << LineBreak::CRLF << "a\r\nb\r\n" << true;
+    QTest::newRow("already LF") << "a\nb\n" << LineBreak::LF << "a\nb\n" << true;
+    QTest::newRow("already CR") << "a\rb\r" << LineBreak::CR << "a\rb\r" << true;
+    QTest::newRow("LF to CR LF") << "a\nb" << LineBreak::CRLF << "a\r\nb" << false;
+    QTest::newRow("CR LF to LF") << "a\r\nb\r\n" << LineBreak::LF << "a\nb\n" << false;
+    QTest::newRow("last break differs") << "a\r\nb\r\nc\nd" << LineBreak::CRLF << "a\r\nb\r\nc\r\nd" << false;
+    QTest::newRow("lone CR after CR LF") << "a\r\nb\rc" << LineBreak::CRLF << "a\r\nb\r\nc" << false;
+    QTest::newRow("CR LF where CR wanted") << "a\rb\r\nc" << LineBreak::CR << "a\rb\rc" << false;
+    QTest::newRow("LF CR pair is two breaks") << "a\n\rb" << LineBreak::LF << "a\n\nb" << false;
+}
+
+void TestTextCodec::normalizedLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(LineBreak, lineBreak);
+    QFETCH(QString, expected);
+    QFETCH(bool, shared);
+    const QString out = normalizeLineBreaks(text, lineBreak);
+    QCOMPARE(out, expected);
+    if (!text.isEmpty())
+        QCOMPARE(out.isSharedWith(text), shared);
 }
 
 TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)

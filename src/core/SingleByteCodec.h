@@ -1,0 +1,74 @@
+#pragma once
+// Single-byte code pages (Windows-1250 to 1258, the ISO-8859 family, KOI8, the
+// old Mac and DOS pages) by table lookup. A byte is always one UTF-16 unit, so
+// a text decodes into a buffer of its final size in one pass, and encodes the
+// same way, instead of going through a converter call per block.
+//
+// The tables are read once from the converter Qt is built with (Windows-1252
+// is the program's own), so every byte reads as the converter
+// reads it and every character is written as the converter writes it.
+// Characters a table does not hold are left to the converter.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace SingleByteCodec
+{
+
+class Table
+{
+public:
+    // A table from the character of each byte. `defined` is false where the code
+    // page has no character for a byte (it then reads as `characters`' entry,
+    // usually U+FFFD, and a text with such a byte is not in this encoding).
+    Table(const std::array<char16_t, 256> &characters, const std::array<bool, 256> &defined);
+
+    char16_t character(uchar byte) const { return m_characters[byte]; }
+    bool isDefined(uchar byte) const { return m_defined[byte]; }
+    // The byte a character is written as, or -1 when the table has none for it.
+    int byteFor(char16_t c) const
+    {
+        const quint8 page = m_pageOf[c >> 8];
+        return page ? m_pages[page - 1][c & 0xFF] : -1;
+    }
+    // Records that a character is written as a byte.
+    void setByte(char16_t c, uchar byte);
+
+    QString decode(QByteArrayView bytes) const;
+    // Decodes into a buffer of bytes.size() units the caller holds.
+    void decodeInto(QByteArrayView bytes, char16_t *out) const;
+    // True when every byte is defined and its character is written back as the
+    // same byte, so the text decoded is a faithful stand-in for the bytes.
+    bool roundTrips(QByteArrayView bytes) const;
+    // Encodes the text when the table holds every character of it; false (and
+    // `out` left as it was) at the first character it does not hold.
+    bool encode(QStringView text, QByteArray *out) const;
+
+private:
+    std::array<char16_t, 256> m_characters{};
+    std::array<bool, 256> m_defined{};
+    // Character to byte in pages of 256 characters: m_pageOf holds 1 + the page's
+    // index in m_pages, 0 where no character of that page has a byte.
+    std::array<quint8, 256> m_pageOf{};
+    std::vector<std::array<qint16, 256>> m_pages;
+};
+
+// Windows-1252, the program's fallback for bytes that are not UTF-8. The five
+// bytes the code page leaves undefined read as the C1 controls of the same
+// number, so every byte decodes and encodes back to itself.
+const Table &windows1252();
+
+// The single-byte encodings served by tables, by the labels pages use for them.
+// Windows-1252 is not among them: it has its own table above.
+QStringList offeredEncodings();
+
+// The table for an encoding name or label; null when the encoding is not one of
+// the offered single-byte encodings, or the converter does not know it here.
+std::shared_ptr<const Table> tableFor(const QString &encoding);
+
+} // namespace SingleByteCodec

@@ -1,0 +1,202 @@
+// The single-byte code pages read and write every byte value as the converter
+// does (and Windows-1252 as the program always has), through the table path of
+// the text codec: decode, encode, the round-trip test, unencodable characters.
+
+#include "core/SingleByteCodec.h"
+#include "core/TextCodec.h"
+
+#include "TestSupport.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+using namespace TextCodec;
+
+namespace
+{
+
+QByteArray everyByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    return all;
+}
+
+// The converter's reading of bytes, with its error flag.
+QString converterDecode(const QString &encoding, const QByteArray &bytes, bool *error = nullptr)
+{
+    QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (error)
+        *error = decoder.hasError();
+    return text;
+}
+
+QByteArray converterEncode(const QString &encoding, const QString &text, bool *error = nullptr)
+{
+    QStringEncoder encoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    if (error)
+        *error = encoder.hasError();
+    return bytes;
+}
+
+} // namespace
+
+class TestSingleByteCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyByteAsTheConverterReadsIt_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        for (const QString &label : SingleByteCodec::offeredEncodings()) {
+            // Encodings this system's converter does not know stay with the converter (see below).
+            if (QStringDecoder(label.toLatin1().constData()).isValid())
+                QTest::newRow(qPrintable(label)) << label;
+        }
+        // Other names pages use for the same code pages.
+        QTest::newRow("latin2") << QStringLiteral("latin2");
+        QTest::newRow("cp1251") << QStringLiteral("cp1251");
+        QTest::newRow("KOI8-R upper case") << QStringLiteral("KOI8-R");
+    }
+
+    void everyByteAsTheConverterReadsIt()
+    {
+        QFETCH(QString, encoding);
+        const auto table = SingleByteCodec::tableFor(encoding);
+        QVERIFY(table);
+        const QByteArray all = everyByte();
+        bool anyUndefined = false;
+        const QString expected = converterDecode(encoding, all, &anyUndefined);
+        QCOMPARE(expected.size(), 256);
+
+        QByteArray defined;
+        QString definedText;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray one(1, char(b));
+            bool undefined = false;
+            const QString character = converterDecode(encoding, one, &undefined);
+            QCOMPARE(table->character(uchar(b)), character.at(0).unicode());
+            QCOMPARE(table->isDefined(uchar(b)), !undefined);
+            QString text;
+            if (undefined) {
+                // A byte the code page does not define means the text is not in it.
+                QVERIFY(!decodeWith(one, encoding, &text));
+                continue;
+            }
+            const bool writtenBack = converterEncode(encoding, character) == one;
+            QCOMPARE(decodeWith(one, encoding, &text), writtenBack);
+            if (!writtenBack)
+                continue;
+            QCOMPARE(text, character);
+            // Decode then encode gives the byte back.
+            QCOMPARE(encodeText(text, encoding, false), one);
+            QVERIFY(findUnencodable(text, encoding).isEmpty());
+            defined.append(char(b));
+            definedText.append(character);
+        }
+        QVERIFY(defined.size() >= 128);
+
+        // All bytes at once read as the converter reads them, the undefined ones too.
+        QString text;
+        QCOMPARE(decodeWith(all, encoding, &text), !anyUndefined && defined.size() == 256);
+        QCOMPARE(decodeWith(defined, encoding, &text), true);
+        QCOMPARE(text, definedText);
+        QCOMPARE(encodeText(text, encoding, false), defined);
+        QCOMPARE(encodeText(text, encoding, false), converterEncode(encoding, text));
+
+        // An unchanged file read in the encoding goes back byte for byte, and an
+        // edited one is written with the table.
+        const QByteArray page = "<meta charset=\"" + encoding.toLatin1() + "\">" + defined.mid(128);
+        QString read;
+        TextFile file = TextFile::fromBytes(page, &read);
+        QCOMPARE(read, converterDecode(encoding, page));
+        QCOMPARE(file.encode(read), page);
+        QCOMPARE(file.encode(read + QStringLiteral("x")), page + "x");
+    }
+
+    // Characters a code page lacks are written and reported as the converter
+    // writes and reports them.
+    void charactersOutsideTheTable_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Cyrillic with Chinese") << QStringLiteral("windows-1251") << QString::fromUtf8("дом 中 x");
+        QTest::newRow("Latin-2 with an emoji") << QStringLiteral("iso-8859-2") << QString::fromUtf8("ž \U0001F600!");
+        QTest::newRow("KOI8-R with a Euro sign") << QStringLiteral("koi8-r") << QString::fromUtf8("мир €");
+        QTest::newRow("Mac Roman with Greek") << QStringLiteral("macintosh") << QString::fromUtf8("é λ");
+    }
+
+    void charactersOutsideTheTable()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, text);
+        bool error = false;
+        const QByteArray expected = converterEncode(encoding, text, &error);
+        QVERIFY(error);
+        QCOMPARE(encodeText(text, encoding, false), expected);
+        const QList<Unencodable> bad = findUnencodable(text, encoding);
+        QCOMPARE(bad.size(), 1);
+        const qsizetype at = bad.first().position;
+        QVERIFY(text.at(at).unicode() >= 0x80);
+        bool before = true;
+        converterEncode(encoding, text.left(at), &before);
+        QVERIFY(!before);
+        bool alone = false;
+        converterEncode(encoding, text.mid(at, QChar::requiresSurrogates(bad.first().character) ? 2 : 1), &alone);
+        QVERIFY(alone);
+    }
+
+    // Windows-1252 keeps its own reading: the five bytes the code page leaves
+    // undefined read as the C1 controls of the same number and write back.
+    void windows1252KeepsEveryByte()
+    {
+        const QByteArray all = everyByte();
+        const QString text = decodeWindows1252(all);
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = text.at(b).unicode();
+            if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+                QCOMPARE(c, char16_t(b));
+            else if (b < 0x80 || b >= 0xA0)
+                QCOMPARE(c, char16_t(b));
+            else
+                QCOMPARE(QString(QChar(c)), converterDecode(QStringLiteral("windows-1252"), QByteArray(1, char(b))));
+        }
+        QCOMPARE(encodeWindows1252(text), all);
+        QCOMPARE(encodeText(text, QStringLiteral("windows-1252"), false), all);
+        // A character outside the code page is written as '?' (the save asks first).
+        QCOMPARE(encodeWindows1252(QString::fromUtf8("a中\u0080b")), QByteArray("a??b"));
+    }
+
+    // Names that are not single-byte code pages stay with the converter.
+    void otherEncodingsHaveNoTable_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("Shift_JIS") << QStringLiteral("shift_jis");
+        QTest::newRow("Big5") << QStringLiteral("big5");
+        QTest::newRow("UTF-8") << QStringLiteral("utf-8");
+        QTest::newRow("unknown") << QStringLiteral("no-such-charset");
+        QTest::newRow("Windows-1252 (the program's own)") << QStringLiteral("windows-1252");
+    }
+
+    void otherEncodingsHaveNoTable()
+    {
+        QFETCH(QString, encoding);
+        QVERIFY(!SingleByteCodec::tableFor(encoding));
+    }
+
+    void multiByteEncodingStillDecodes()
+    {
+        // Two bytes for one character: the converter path reads it whole.
+        QString text;
+        QVERIFY(decodeWith(QByteArray("\x93\xFA\x96\x7B"), QStringLiteral("shift_jis"), &text));
+        QCOMPARE(text, QString::fromUtf8("日本"));
+        QCOMPARE(encodeText(text, QStringLiteral("shift_jis"), false), QByteArray("\x93\xFA\x96\x7B"));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestSingleByteCodec, QCoreApplication)
+#include "tst_singlebytecodec.moc"
