@@ -7,6 +7,7 @@ mode=${1:-run}
 shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TESSALINE_BUILD_DIR:-$root/build}
+sanitize_build=${TESSALINE_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -40,7 +41,7 @@ run_tests() {
     cd "$build"
     local jobs
     jobs=$(nproc)
-    local ctest_cmd=(ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    local ctest_cmd=(ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@")
     # The keyring tests need a session bus with an unlocked keyring.
     if command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
         dbus-run-session -- sh -c 'echo -n tessaline-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec "$@"' \
@@ -50,11 +51,40 @@ run_tests() {
     fi
 }
 
+# The second test leg: the unit tests and the fuzz corpus replays built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (TESSALINE_SANITIZE), where any
+# report fails the test. Only the targets those tests need are built, in one
+# compilation unit per few sources and without debug information, to keep the
+# leg cheap. The web tests stay out: Chromium reports on its own.
+build_sanitized() {
+    local werror=OFF unit_tests=() src
+    [ "${CI:-}" = "true" ] && werror=ON
+    for src in "$root"/tests/unit/tst_*.cpp; do
+        unit_tests+=("$(basename "$src" .cpp)")
+    done
+    cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DTESSALINE_SANITIZE=ON \
+        -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_WERROR=$werror
+    cmake --build "$sanitize_build" --parallel "$(nproc)" --target fuzz_targets "${unit_tests[@]}"
+}
+
+run_sanitized_tests() {
+    (
+        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        build=$sanitize_build run_tests -L '^(unit|fuzz)$'
+    )
+}
+
 install_missing
 build_all
 case "$mode" in
     run) exec "$build/tessaline" "$@" ;;
-    test) run_tests ;;
+    test)
+        run_tests
+        build_sanitized
+        run_sanitized_tests
+        ;;
     build) ;;
     *) echo "usage: $0 run|test|build" >&2; exit 2 ;;
 esac

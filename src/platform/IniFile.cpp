@@ -308,7 +308,11 @@ void ensureTerminated(Parsed &p)
     if (p.lines.isEmpty())
         return;
     Line &last = p.lines.last();
-    if (!last.raw.endsWith('\n'))
+    // A last line ending in a bare CR was read as ending there (CR LF cut short);
+    // completing it with LF keeps it that line rather than adding an empty one.
+    if (last.raw.endsWith('\r'))
+        last.raw += '\n';
+    else if (!last.raw.endsWith('\n'))
         last.raw += p.newline;
 }
 

@@ -77,6 +77,8 @@ std::optional<BarLayoutFile> ParseBarLayout(const QByteArray &bytes, QString *er
             QStringList list = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (QString &item : list)
                 item = item.trimmed();
+            // An item of blanks alone names nothing (and would not survive a save).
+            list.removeAll(QString());
             if (list.size() > BarLayoutMaxItems)
                 list = list.mid(0, BarLayoutMaxItems);
             items.insert(section.mid(BarSectionPrefix.size()).trimmed(), list);

@@ -1,6 +1,7 @@
 #include "shell/ParserScriptEdit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -51,9 +52,10 @@ bool ParserScriptEdit::load(const QString &path)
 void ParserScriptEdit::setText(const QString &text)
 {
     *this = ParserScriptEdit();
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_lines = normal.split(QLatin1Char('\n'));
+    // CR LF, LF and a lone CR each end a line: a CR kept inside a line would be
+    // written back in front of our LF and read as a different line next time.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    m_lines = text.split(lineBreak);
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
     for (const QString &line : std::as_const(m_lines)) {

@@ -220,7 +220,12 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
             present[n] = true;
             parts.append(setting(n));
         } else {
-            parts.append(page.mid(a.nameStart, a.end - a.nameStart));
+            QString kept = page.mid(a.nameStart, a.end - a.nameStart);
+            // "a=" just before ">" has an empty value: written before another
+            // attribute, that attribute would become its value.
+            if (a.hasValue && a.quote.isNull() && a.valueLength == 0)
+                kept += QStringLiteral("\"\"");
+            parts.append(kept);
         }
     }
     for (int n = 0; n < 5; ++n)

@@ -127,10 +127,11 @@ public:
         else
             this->ident(name, ident);
     }
-    // Empty strings are not written.
-    void string(const char *name, const QString &value)
+    // Empty strings are not written, unless their default is not empty (then the
+    // empty value would read back as that default).
+    void string(const char *name, const QString &value, bool keepEmpty = false)
     {
-        if (value.isEmpty())
+        if (value.isEmpty() && !keepEmpty)
             return;
         shortString(name);
         const QByteArray utf8 = value.toUtf8();
@@ -498,7 +499,7 @@ QByteArray WriteMapProfileStream(const TMapProfile &p)
     w.color("clrActive", p.clrActive);
     w.boolean("ConfirmDelete", p.ConfirmDelete);
     w.string("FileName", p.FileName);
-    w.string("FileTypes", p.FileTypes);
+    w.string("FileTypes", p.FileTypes, true);
     w.string("IgnoreFolders", p.IgnoreFolders);
     w.string("IgnoreFiles", p.IgnoreFiles);
     w.string("IndexPage", p.IndexPage);

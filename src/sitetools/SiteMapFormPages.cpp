@@ -151,7 +151,7 @@ QWidget *TfrmSiteMapMain::buildInformationPage()
          {std::pair{lstIgnoreFolders, btnRemoveFolder}, std::pair{lstIgnoreFiles, btnFileRemove}}) {
         remove->setEnabled(false);
         connect(list, &QListWidget::itemSelectionChanged, remove,
-                [list, remove] { remove->setEnabled(!list->selectedItems().isEmpty()); });
+                [list = list, remove = remove] { remove->setEnabled(!list->selectedItems().isEmpty()); });
         list->installEventFilter(this);
     }
 

@@ -207,6 +207,11 @@ void TestDocProps::writePage_data()
     QTest::newRow("picture set on a page without one")
         << QStringLiteral("<body>") << QString() << QStringLiteral("a.gif") << QStringLiteral("P")
         << QStringLiteral("<body background=\"a.gif\">");
+    // "onload=" right before ">" has an empty value; kept bare, the attribute written
+    // after it would read as its value.
+    QTest::newRow("empty unquoted value before the end gets its quotes")
+        << QStringLiteral("<body onload=>") << QString() << QString() << QStringLiteral("B")
+        << QStringLiteral("<body onload=\"\" bgcolor=\"#FFFFFF\">");
 }
 
 void TestDocProps::writePage()

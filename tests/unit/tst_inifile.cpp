@@ -119,6 +119,20 @@ private slots:
         QCOMPARE(ini.readInteger("FRESH", "n", 0), -7);
     }
 
+    // A file cut off after the CR of its last CR LF: a write completes that line
+    // break instead of adding a second one (which would show as an empty line).
+    void lastLineEndingInBareCarriageReturn()
+    {
+        const QString path = freshPath();
+        const QByteArray original = "[Recent]\r\nFile1=a.html\r\n[Eiz\xa1=05\r";
+        writeBytes(path, original);
+        IniFile ini(path);
+        QCOMPARE(ini.sections(), QStringList({"Recent", QString::fromUtf8("Eiz\u00a1=05")}));
+        QVERIFY(ini.writeString(QString::fromUtf8("Eiz\u00a1=05"), "Key", "v"));
+        QCOMPARE(readBytes(path), QByteArray("[Recent]\r\nFile1=a.html\r\n[Eiz\xa1=05\r\nKey=v\r\n"));
+        QCOMPARE(ini.readString(QString::fromUtf8("Eiz\u00a1=05"), "Key"), QString("v"));
+    }
+
     void caseInsensitiveAndFirstWins()
     {
         const QString path = freshPath();

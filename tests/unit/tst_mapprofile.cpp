@@ -33,6 +33,7 @@ private slots:
     void colorNames();
     void longStrings();
     void missingEntriesKeepValues();
+    void emptyFileTypesStayEmpty();
     void storedFileNameIsNotTaken();
     void windows1252Strings();
     void badStreams_data();
@@ -182,6 +183,20 @@ void TestMapProfile::missingEntriesKeepValues()
     QCOMPARE(p.AddImages, false);
     QCOMPARE(p.OutputInsert, QString("/kept/before.html"));
     QCOMPARE(p.clrText, 0x010203);
+}
+
+// The file types default to a list; a profile whose list the user emptied keeps it
+// empty through a save and a load.
+void TestMapProfile::emptyFileTypesStayEmpty()
+{
+    TMapProfile p;
+    p.FileTypes.clear();
+    const QByteArray bytes = WriteMapProfileStream(p);
+    QVERIFY(bytes.contains(entry("FileTypes", QByteArray("\x06\x00", 2))));
+    TMapProfile q;
+    QVERIFY(ReadMapProfileStream(bytes, q));
+    QCOMPARE(q.FileTypes, QString());
+    QCOMPARE(WriteMapProfileStream(q), bytes);
 }
 
 void TestMapProfile::storedFileNameIsNotTaken()

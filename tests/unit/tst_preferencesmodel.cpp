@@ -262,6 +262,11 @@ private slots:
         QTest::newRow("changed entries in place, CR LF read")
             << QStringLiteral("Lexer=html\r\nFont=Old\r\nEmbeddedCss=value,#000000\r\n") << "New"
             << "#00FF00" << QStringLiteral("Lexer=html\nFont=New\nEmbeddedCss=value,#00FF00\nStyle=1,#FF0000,italic\n");
+        // A lone CR ends a line too; kept inside a line it would be written as CR LF and
+        // read back as another line.
+        QTest::newRow("lone CR ends a line")
+            << QStringLiteral("Lexer=html\r#old Mac line\r\r\n\nStyle=1,#000000\r") << ""
+            << "" << QStringLiteral("Lexer=html\n#old Mac line\n\n\nStyle=1,#FF0000,italic\n");
     }
     void scriptEditKeepsLinesAndOrder()
     {

@@ -1,0 +1,56 @@
+#include "FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Fuzz
+{
+
+namespace
+{
+std::unique_ptr<QTemporaryDir> s_home;
+}
+
+void fail(const char *file, int line, const char *condition, const QString &detail)
+{
+    std::fprintf(stderr, "%s:%d: property failed: %s\n  %s\n", file, line, condition, qPrintable(detail));
+    std::fflush(stderr);
+    std::abort();
+}
+
+void setUp()
+{
+    if (s_home)
+        return;
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    s_home = std::make_unique<QTemporaryDir>();
+    if (!s_home->isValid()) {
+        std::fprintf(stderr, "fuzz: cannot make a temporary folder\n");
+        std::abort();
+    }
+    qputenv("TESSALINE_HOME", QFile::encodeName(s_home->path()));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail(__FILE__, __LINE__, "writeFile", QStringLiteral("cannot write ") + path);
+}
+
+QString homeFolder()
+{
+    setUp();
+    return s_home->path();
+}
+
+} // namespace Fuzz

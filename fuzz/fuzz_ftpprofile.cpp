@@ -1,0 +1,53 @@
+// FTP server profiles, read from the registry file: every profile that reads
+// is saved and read again to the same profile, and an old scrambled password
+// in it decodes without harm. Scrambling and Base64 give back what they got.
+
+#include "FuzzSupport.h"
+
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "sitetools/ServerProfiles.h"
+
+#include <QFile>
+
+using ServerProfiles::ServerProfile;
+
+namespace
+{
+
+bool sameProfile(const ServerProfile &a, const ServerProfile &b)
+{
+    return a.name == b.name && a.userName == b.userName && a.host == b.host && a.port == b.port &&
+           a.passive == b.passive && a.allowPlain == b.allowPlain && a.folders == b.folders;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Fuzz::setUp();
+    const QByteArray input = Fuzz::bytes(data, size);
+
+    FUZZ_CHECK(ServerProfiles::UnscramblePassword(ServerProfiles::ScramblePassword(input)) == input,
+               QStringLiteral("scrambling lost bytes"));
+    FUZZ_CHECK(ServerProfiles::DecodeBase64(ServerProfiles::EncodeBase64(input)) == input,
+               QStringLiteral("Base64 lost bytes"));
+    ServerProfiles::DecodeBase64(QString::fromLatin1(input));
+
+    Fuzz::writeFile(RegistryStore::hiveFileName(RegistryStore::CurrentUser), input);
+    IniFile::clearCache();
+    const QStringList names = ServerProfiles::profileNames();
+    for (const QString &name : names.mid(0, 8)) {
+        const QString legacy = ServerProfiles::ReadProfileValue(name, QStringLiteral("Password"));
+        ServerProfiles::UnscramblePassword(ServerProfiles::DecodeBase64(legacy));
+        const ServerProfile profile = ServerProfiles::LoadProfile(name);
+        if (!ServerProfiles::isValidNickname(name))
+            continue;
+        QString error;
+        if (!ServerProfiles::SaveProfile(profile, QString(), &error))
+            continue; // a registry file that cannot take the write (too big, bad names) stays as it was
+        const ServerProfile again = ServerProfiles::LoadProfile(name);
+        FUZZ_CHECK(sameProfile(profile, again), QStringLiteral("profile %1 changed on save").arg(name));
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "TestSupport.h"
+
+#include "shell/BarLayouts.h"
+
+// The toolbar layout text: what a file's Items lines hold, and that a layout read is
+// written and read again unchanged.
+class TestBarLayouts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void items_data()
+    {
+        QTest::addColumn<QByteArray>("itemsLine");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << QByteArray("miNew,miOpen,-,miSave") << QStringList{"miNew", "miOpen", "-", "miSave"};
+        QTest::newRow("blanks around") << QByteArray(" miNew , miOpen ") << QStringList{"miNew", "miOpen"};
+        QTest::newRow("empty between commas") << QByteArray("miNew,,miOpen,") << QStringList{"miNew", "miOpen"};
+        // White space alone between commas names no item (a form feed came from a damaged file).
+        QTest::newRow("white space alone")
+            << QByteArray("miBold,\x0c,miItalic, \t ,-") << QStringList{"miBold", "miItalic", "-"};
+    }
+    void items()
+    {
+        QFETCH(QByteArray, itemsLine);
+        QFETCH(QStringList, expected);
+        const QByteArray text = "[Layout]\r\nBars=HTML\r\n[Bar HTML]\r\nItems=" + itemsLine + "\r\nVisible=0\r\n";
+        const std::optional<BarLayoutFile> layout = ParseBarLayout(text);
+        QVERIFY(layout);
+        QCOMPARE(layout->bars.size(), 1);
+        QCOMPARE(layout->bars.first().items, expected);
+        QVERIFY(!layout->bars.first().visible);
+
+        const std::optional<BarLayoutFile> again = ParseBarLayout(BarLayoutText(*layout));
+        QVERIFY(again);
+        QCOMPARE(again->bars.size(), 1);
+        QCOMPARE(again->bars.first().items, expected);
+        QCOMPARE(again->bars.first().visible, false);
+        QCOMPARE(BarLayoutText(*again), BarLayoutText(*layout));
+    }
+};
+
+TESSALINE_TEST_MAIN(TestBarLayouts, QCoreApplication)
+#include "tst_barlayouts.moc"
