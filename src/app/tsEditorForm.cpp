@@ -109,8 +109,10 @@ public:
     // is selected in the code editor.
     bool hasBadDuplicateTags() override
     {
+        // The code editor holds the page just opened.
         const TDocumentRec *rec = m_form->m_documents ? m_form->m_documents->DocumentGet(-1) : nullptr;
-        return rec && m_form->m_views && m_form->m_views->switcher().HasBadDuplicateTags(rec->StoredText, true);
+        return rec && m_form->m_views &&
+               m_form->m_views->switcher().HasBadDuplicateTags(m_form->SynEditor->Text(), true);
     }
     bool splitPreviewVisible() override { return m_form->pnlIEHoster->isVisibleTo(m_form->tsEditHTML); }
     int splitPreviewHeight() override
