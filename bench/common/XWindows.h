@@ -28,10 +28,11 @@ public:
             xcb_disconnect(m_connection);
     }
 
-    // Connects and listens on the root window with the given event mask.
-    bool openWith(uint32_t rootEventMask)
+    // Connects to display (the default one when null) and listens on the root window
+    // with the given event mask.
+    bool openWith(uint32_t rootEventMask, const char *display = nullptr)
     {
-        m_connection = xcb_connect(nullptr, nullptr);
+        m_connection = xcb_connect(display, nullptr);
         if (xcb_connection_has_error(m_connection))
             return false;
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -61,7 +62,7 @@ protected:
         auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name);
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
             xcb_intern_atom_reply(m_connection, cookie, nullptr), &free);
-        return reply ? reply->atom : XCB_ATOM_NONE;
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     QByteArray property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint8_t &format)

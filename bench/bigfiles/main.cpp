@@ -1,0 +1,256 @@
+// Big pages and idle memory, tessaline beside peer editors (geany by default; --peer
+// bluefish, or --peer several times). Each program is started as a user starts it,
+// with the page's name on its command line (see ProgramRun.h), the programs taking
+// turns run by run; medians and the ratio of tessaline to each peer are printed.
+//
+// - large: a page of 50 MB in ordinary lines. Until responsive (the window's title
+//   names the page and Alt+F has opened a menu) and the peak resident memory of the
+//   process tree until the program is idle again.
+// - oneline: a page of 20 MB on one line. Until responsive, and the End key: from the
+//   key until the program answers pings again, counted only when the view changed
+//   (it scrolled to the line's end).
+// - idle: a page of 100 KB. Once responsive and idle, with the menu closed and the
+//   memory settled: resident and private memory of the process tree.
+//
+// The pages are generated in a temporary folder; nothing is committed.
+//
+// Usage: bench_bigfiles [--runs N] [--program PATH] [--peer NAME|PATH]...
+//                       [--only large|oneline|idle] [--large-mb 50] [--oneline-mb 20] [--idle-kb 100]
+
+#include "ProgramRun.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+// Markup of elements with attributes, links, text and entities, each numbered so that
+// the text does not repeat; one line, or one element per line.
+QByteArray generatePage(qint64 targetBytes, bool oneLine)
+{
+    QByteArray page;
+    page.reserve(targetBytes + 1024);
+    const char *const lineEnd = oneLine ? "" : "\n";
+    page += "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Big page</title>";
+    page += lineEnd;
+    page += "<style>.item{color:#333;margin:0 4px}.note{font-weight:bold}</style></head><body><main>";
+    page += lineEnd;
+    for (qint64 n = 0; page.size() < targetBytes; ++n) {
+        const QByteArray id = QByteArray::number(n);
+        page += "<div class=\"item\" id=\"i" + id + "\"><a href=\"/pages/" + id + ".html\" title=\"Item " + id +
+                "\">Item " + id + "</a> <span class=\"note\">some words &amp; text " +
+                QByteArray::number(n * 7919 % 10007) + "</span></div>";
+        page += lineEnd;
+    }
+    page += "</main></body></html>\n";
+    return page;
+}
+
+qsizetype changedPixels(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 4;
+    qsizetype changed = 0;
+    for (qsizetype i = 0; i + 4 <= a.size(); i += 4)
+        changed += std::memcmp(a.constData() + i, b.constData() + i, 4) != 0;
+    return changed;
+}
+
+// Launch, main window, title naming the page, menu on Alt+F: the window and the
+// time at which both the title and the menu were there.
+xcb_window_t openResponsive(Bench::Run &run, const QString &page, double &responsiveMs, QString &failure)
+{
+    double mappedMs = -1;
+    const xcb_window_t window = run.screen().waitForMainWindow(run.pid(), run.clock(), mappedMs);
+    if (!window) {
+        failure = QStringLiteral("showed no main window");
+        return 0;
+    }
+    const double menuMs = run.screen().openMenu(window, run.clock());
+    if (menuMs < 0) {
+        failure = QStringLiteral("opened no menu on Alt+F");
+        return 0;
+    }
+    const double titleMs = run.screen().waitForTitle(window, QFileInfo(page).fileName().toUtf8(), run.clock());
+    if (titleMs < 0) {
+        failure = QStringLiteral("never named the page in its title");
+        return 0;
+    }
+    responsiveMs = std::max(menuMs, titleMs);
+    return window;
+}
+
+// Closes the menu (a second Escape leaves a menu bar's keyboard mode) and waits until
+// the program is idle.
+bool closeMenuAndSettle(Bench::Run &run, xcb_window_t window)
+{
+    return run.screen().key(QStringLiteral("Escape")) && run.screen().key(QStringLiteral("Escape")) &&
+           run.screen().waitUntilIdle(window, run.clock()) >= 0;
+}
+
+std::optional<std::vector<double>> large(const Bench::Program &program, const QString &page, QString &failure)
+{
+    Bench::Run run;
+    if (!run.start(program, {page}, failure))
+        return std::nullopt;
+    Bench::PeakSampler peak(run.pid());
+    double responsiveMs = -1;
+    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    if (!window)
+        return std::nullopt;
+    if (!closeMenuAndSettle(run, window)) {
+        failure = QStringLiteral("did not become idle");
+        return std::nullopt;
+    }
+    return std::vector<double>{responsiveMs, peak.peakMb()};
+}
+
+std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
+{
+    Bench::Run run;
+    if (!run.start(program, {page}, failure))
+        return std::nullopt;
+    double responsiveMs = -1;
+    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    if (!window)
+        return std::nullopt;
+    if (!closeMenuAndSettle(run, window)) {
+        failure = QStringLiteral("did not become idle");
+        return std::nullopt;
+    }
+    run.screen().focus(window);
+    const QByteArray before = run.screen().contents(window);
+    QElapsedTimer keyClock;
+    keyClock.start();
+    if (!run.screen().key(QStringLiteral("End"))) {
+        failure = QStringLiteral("did not take the End key");
+        return std::nullopt;
+    }
+    const double endMs = run.screen().waitUntilIdle(window, keyClock);
+    // The key must have scrolled the view to the line's end: far more pixels change
+    // than a blinking caret does.
+    if (endMs < 0 || changedPixels(before, run.screen().contents(window)) < 2000) {
+        failure = QStringLiteral("showed the same after End as before it");
+        return std::nullopt;
+    }
+    return std::vector<double>{responsiveMs, endMs};
+}
+
+std::optional<std::vector<double>> idle(const Bench::Program &program, const QString &page, QString &failure)
+{
+    Bench::Run run;
+    if (!run.start(program, {page}, failure))
+        return std::nullopt;
+    double responsiveMs = -1;
+    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    if (!window)
+        return std::nullopt;
+    if (!closeMenuAndSettle(run, window)) {
+        failure = QStringLiteral("did not become idle");
+        return std::nullopt;
+    }
+    // Settled: the resident memory moved by less than 0.5 MB over the last second
+    // (bounded, for a program that keeps working in the background).
+    Bench::Memory last = Bench::treeMemory(run.pid());
+    for (int i = 0; i < 30; ++i) {
+        QThread::msleep(1000);
+        const Bench::Memory now = Bench::treeMemory(run.pid());
+        const bool settled = std::abs(now.rssMb - last.rssMb) < 0.5;
+        last = now;
+        if (settled)
+            break;
+    }
+    return std::vector<double>{last.rssMb, last.privateMb};
+}
+
+bool writePage(const QString &path, qint64 bytes, bool oneLine)
+{
+    const QByteArray page = generatePage(bytes, oneLine);
+    std::printf("page %s: %.1f MB%s\n", qPrintable(QFileInfo(path).fileName()), page.size() / 1048576.0,
+                oneLine ? " on one line" : "");
+    return Bench::writeFile(path, page);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Bench::SessionBus bus;
+    const Bench::Options options = Bench::parseOptions(app.arguments().mid(1), 3, app.applicationDirPath());
+    QString only;
+    qint64 largeMb = 50, oneLineMb = 20, idleKb = 100;
+    for (qsizetype i = 0; i + 1 < options.rest.size(); i += 2) {
+        const QString &key = options.rest[i];
+        const QString &value = options.rest[i + 1];
+        if (key == QLatin1String("--only"))
+            only = value;
+        else if (key == QLatin1String("--large-mb"))
+            largeMb = std::max<qint64>(1, value.toLongLong());
+        else if (key == QLatin1String("--oneline-mb"))
+            oneLineMb = std::max<qint64>(1, value.toLongLong());
+        else if (key == QLatin1String("--idle-kb"))
+            idleKb = std::max<qint64>(1, value.toLongLong());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(key));
+            return 2;
+        }
+    }
+    const std::vector<Bench::Program> programs = Bench::programsFor(options);
+    if (programs.empty())
+        return 1;
+    QTemporaryDir data;
+    if (!data.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the pages\n");
+        return 1;
+    }
+    bool ok = true;
+    auto wanted = [&only](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
+
+    if (wanted("large")) {
+        const QString page = data.filePath(QStringLiteral("large.html"));
+        if (!writePage(page, largeMb * 1024 * 1024, false))
+            return 1;
+        Bench::Comparison comparison(
+            programs, {{QStringLiteral("until responsive"), QStringLiteral("ms"), QStringLiteral("<= 1.00 x geany")},
+                       {QStringLiteral("peak RSS"), QStringLiteral("MB"), QStringLiteral("<= 1.50 x geany")}});
+        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
+            return large(program, page, failure);
+        });
+        ok = comparison.printMedians() && ok;
+        QFile::remove(page);
+    }
+    if (wanted("oneline")) {
+        const QString page = data.filePath(QStringLiteral("oneline.html"));
+        if (!writePage(page, oneLineMb * 1024 * 1024, true))
+            return 1;
+        Bench::Comparison comparison(
+            programs, {{QStringLiteral("until responsive"), QStringLiteral("ms"), QStringLiteral("<= 1.00 x geany")},
+                       {QStringLiteral("End to the line's end"), QStringLiteral("ms"), QStringLiteral("<= 200 ms")}});
+        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
+            return oneLine(program, page, failure);
+        });
+        ok = comparison.printMedians() && ok;
+        QFile::remove(page);
+    }
+    if (wanted("idle")) {
+        const QString page = data.filePath(QStringLiteral("idle.html"));
+        if (!writePage(page, idleKb * 1024, false))
+            return 1;
+        Bench::Comparison comparison(
+            programs,
+            {{QStringLiteral("idle RSS"), QStringLiteral("MB"), QStringLiteral("<= 1.00 x bluefish")},
+             {QStringLiteral("idle private memory"), QStringLiteral("MB"), QStringLiteral("<= 1.00 x geany")}});
+        comparison.run(options.runs, [&page](const Bench::Program &program, QString &failure) {
+            return idle(program, page, failure);
+        });
+        ok = comparison.printMedians() && ok;
+    }
+    return ok ? 0 : 1;
+}
