@@ -281,10 +281,11 @@ bool TViewSwitcher::handBackToCode()
     }
     // A page not changed in the visual view is left exactly as the code editor holds it.
     setActiveView(ActiveViewCode);
-    // Emptying the visual editor can fail without loss: the text is back in the code editor.
-    WaitDesignerNewDocument();
-    if (m_closing)
-        return false;
+    // The visual editor lets its page go (its memory), but the code view does not wait for
+    // that: unloading a large page takes the web engine longer than the whole switch
+    // otherwise. The next use of the visual editor first waits for its loads to end, and
+    // emptying it can fail without loss: the text is back in the code editor.
+    m_editor->newDocument();
     if (m_hooks.restoreSelection)
         m_hooks.restoreSelection();
     return true;
