@@ -798,8 +798,8 @@ void TextFile::dropReproducibleBytes()
     // step is exact: every byte read as a character of its own code page, or
     // valid UTF-8 or UTF-16, and no line break but LF.
     const QString name = canonicalCharset(m_referenceFormat.encoding);
-    const bool exactCodec = name == kUtf8 || name == kWindows1252 || name == QLatin1String("utf-16le") ||
-                            name == QLatin1String("utf-16be");
+    const bool exactCodec =
+        name == kUtf8 || name == kWindows1252 || name == QLatin1String("utf-16le") || name == QLatin1String("utf-16be");
     const bool lineFeeds =
         m_referenceFormat.style == LineBreakStyle::LF || m_referenceFormat.style == LineBreakStyle::None;
     if (m_hasReference && m_faithful && exactCodec && lineFeeds && m_referenceFormat.lineBreak == LineBreak::LF) {
@@ -842,8 +842,7 @@ QByteArray TextFile::encode(const QString &text) const
     if (isUnchanged(text)) {
         if (m_keepsBytes)
             return m_bytes;
-        return encodeText(normalizeLineBreaks(text, LineBreak::LF), m_referenceFormat.encoding,
-                          m_referenceFormat.bom);
+        return encodeText(normalizeLineBreaks(text, LineBreak::LF), m_referenceFormat.encoding, m_referenceFormat.bom);
     }
     // A line-break style chosen anew applies to the whole text; so does LF, where
     // the reference had nothing else.

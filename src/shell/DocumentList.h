@@ -311,8 +311,8 @@ private:
     void log(const QString &line);
     // askIfBinary: a file that does not look like text opens only when the user agrees.
     // The text comes as the editor's bytes (UTF-8, line feeds).
-    bool readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file,
-                          bool askIfBinary, FileSnapshot *snapshot);
+    bool readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file, bool askIfBinary,
+                          FileSnapshot *snapshot);
     // The digest of a document's text as it stands, wherever it lives.
     TextCodec::TextDigest currentDigest(TDocumentRec *rec);
     // Calls f with the bytes of a document's store that is not in the editor.

@@ -55,7 +55,8 @@ inline void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable
 inline QByteArrayView controlBytes(QsciScintillaBase *control)
 {
     const auto length = control->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const char *data = static_cast<const char *>(control->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const char *data =
+        static_cast<const char *>(control->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, data ? length : 0);
 }
 
