@@ -303,29 +303,6 @@ LineBreakStyle detectLineBreaksIn(QByteArrayView bytes, LineBreak *dominant)
     return lineBreakStyleOf(lf, crlf, cr, dominant);
 }
 
-// The bytes from `from` on, CR LF and lone CR made LF. Bytes without a CR are shared, not copied.
-QByteArray bytesWithLineFeeds(const QByteArray &bytes, qsizetype from)
-{
-    const QByteArrayView body = QByteArrayView(bytes).sliced(from);
-    if (!body.contains('\r'))
-        return from == 0 ? bytes : body.toByteArray();
-    QByteArray out(body.size(), Qt::Uninitialized);
-    char *o = out.data();
-    const char *in = body.data();
-    const char *end = in + body.size();
-    for (; in < end; ++in) {
-        if (*in == '\r') {
-            *o++ = '\n';
-            if (in + 1 < end && in[1] == '\n')
-                ++in;
-        } else {
-            *o++ = *in;
-        }
-    }
-    out.truncate(o - out.constData());
-    return out;
-}
-
 // The whole file in a buffer of its size (readAll grows its buffer as it goes, to a
 // good part more than a large file needs).
 QByteArray readWhole(QFile &file)
@@ -590,6 +567,26 @@ LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant)
     return lineBreakStyleOf(lf, crlf, cr, dominant);
 }
 
+QByteArray withLineFeeds(QByteArray bytes)
+{
+    if (!bytes.contains('\r'))
+        return bytes;
+    char *out = bytes.data();
+    const char *in = bytes.constData();
+    const char *end = in + bytes.size();
+    for (; in < end; ++in) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            if (in + 1 < end && in[1] == '\n')
+                ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
 QString normalizeLineBreaks(const QString &text, LineBreak lineBreak)
 {
     const QString eol = lineBreak == LineBreak::LF     ? QStringLiteral("\n")
@@ -774,7 +771,7 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
         // Line breaks are ASCII bytes in UTF-8: counted on the bytes as on the text.
         f.style = detectLineBreaksIn(body, &f.lineBreak);
         file.m_digest = digestUtf8(body);
-        *utf8Lf = bytesWithLineFeeds(bytes, utf8From);
+        *utf8Lf = withLineFeeds(utf8From == 0 ? bytes : bytes.mid(utf8From));
         if (text)
             *text = decodeUtf8(body);
     } else {

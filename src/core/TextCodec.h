@@ -169,6 +169,9 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
 LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant = nullptr);
 // Every line break (CR LF, CR, LF) of the text replaced by one kind.
 QString normalizeLineBreaks(const QString &text, LineBreak lineBreak);
+// The same for UTF-8 (or other ASCII-compatible) bytes, every line break made LF: in
+// place where the array is not shared, and the very array when it has no CR.
+QByteArray withLineFeeds(QByteArray bytes);
 
 // Encodes a text with an encoding and BOM, line breaks as given.
 QByteArray encodeText(const QString &text, const QString &encoding, bool bom);

@@ -394,6 +394,8 @@ void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
     // more for its own signal, so a large text going in at once would briefly cost three
     // times its size. At the start, its count of characters before the change costs nothing.
     constexpr long Slice = 4L << 20;
+    // Still one step to undo, however many slices (undo actions nest).
+    m_editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);
     for (long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH); length > 0;
          length = m_editor->SendScintilla(Sci::SCI_GETLENGTH)) {
         long end = length;
@@ -416,6 +418,7 @@ void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
         replaceBytes(0, 0, QByteArrayView(storeBytes).sliced(start, end - start));
         end = start;
     }
+    m_editor->SendScintilla(Sci::SCI_ENDUNDOACTION);
     m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
 }
 
