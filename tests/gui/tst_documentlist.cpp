@@ -11,6 +11,7 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include "DocumentFixture.h"
 #include "FileSystemLimits.h"
 #include "TestSupport.h"
 
@@ -32,22 +33,11 @@
 
 using namespace TestBytes;
 
+using DocumentFixture::readBytes;
+using DocumentFixture::writeBytes;
+
 namespace
 {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray utf16le(const QString &text)
 {
@@ -150,16 +140,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        WorkingFolder = m_dir->path() + QLatin1Char('/');
-        ProgramFolder = m_dir->path() + QLatin1Char('/');
-        IniFileName = m_dir->filePath(QStringLiteral("mallow.ini"));
-        HTMLFileMasks = QStringLiteral("*.htm;*.html");
-        ServerFileMasks = QStringLiteral("*.php;*.asp");
-        TextFileMasks = QStringLiteral("*.txt");
-        SoundFileMasks = QStringLiteral("*.wav;*.mid");
-        ImageFileMasks = QStringLiteral("*.gif;*.png;*.jpg");
-        SaveAsUnixFileExt.clear();
-        StartDesignMode = false;
+        DocumentFixture::setDocumentSettings(m_dir->path() + QLatin1Char('/'));
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
         m_window = std::make_unique<QWidget>();

@@ -10,6 +10,7 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include "DocumentFixture.h"
 #include "TestSupport.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -19,22 +20,11 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+using DocumentFixture::readBytes;
+using DocumentFixture::writeBytes;
+
 namespace
 {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A page of about `size` bytes of numbered paragraphs; `lineBreak` empty puts it on one line.
 QByteArray largePage(qsizetype size, const QByteArray &lineBreak, const QByteArray &accent)
@@ -94,11 +84,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        WorkingFolder = m_dir->path() + QLatin1Char('/');
-        ProgramFolder = m_dir->path() + QLatin1Char('/');
-        HTMLFileMasks = QStringLiteral("*.htm;*.html");
-        SaveAsUnixFileExt.clear();
-        StartDesignMode = false;
+        DocumentFixture::setDocumentSettings(m_dir->path() + QLatin1Char('/'));
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
         m_window = std::make_unique<QWidget>();
