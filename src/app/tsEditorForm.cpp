@@ -21,11 +21,10 @@
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
-#include "app/UploadCommands.h"
-#include "app/WizardCommands.h"
-#include "sitetools/QuickStart.h"
 #include "app/ToolsCommands.h"
+#include "app/UploadCommands.h"
 #include "app/ViewController.h"
+#include "app/WizardCommands.h"
 #include "app/XhtmlCommands.h"
 #include "authoring/DWindowForm.h"
 #include "authoring/HTMLUtils.h"
@@ -112,8 +111,10 @@ public:
     // is selected in the code editor.
     bool hasBadDuplicateTags() override
     {
+        // The code editor holds the page just opened.
         const TDocumentRec *rec = m_form->m_documents ? m_form->m_documents->DocumentGet(-1) : nullptr;
-        return rec && m_form->m_views && m_form->m_views->switcher().HasBadDuplicateTags(rec->StoredText, true);
+        return rec && m_form->m_views &&
+               m_form->m_views->switcher().HasBadDuplicateTags(m_form->SynEditor->Text(), true);
     }
     bool splitPreviewVisible() override { return m_form->pnlIEHoster->isVisibleTo(m_form->tsEditHTML); }
     int splitPreviewHeight() override

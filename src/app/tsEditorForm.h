@@ -287,7 +287,7 @@ private:
     bool itemEnabled(const QString &name) const;
     void reserveWindowKeys();
     bool isCommandKey(const QKeyEvent *event) const;
-    qsizetype codeTextLength() const;
+    qint64 codeTextUnits() const;
     void synEditDragDrop(QDropEvent *event);
     void insertChosenCharacter();
 

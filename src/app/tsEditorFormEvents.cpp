@@ -529,9 +529,9 @@ void TfrmTSEditor::UpdateStatusText()
         const bool unsaved = (visual && visual->isModified()) || rec->Modified || rec->Untitled;
         text = unsaved ? QStringLiteral("UNSAVED") : QStringLiteral("Saved");
     } else if (rec && view == 2) {
-        // Typing must not cost a copy of the whole text: only a text of the saved length
+        // Typing must not cost a pass over the whole text: only a text of the saved length
         // can equal the saved text.
-        if (rec->Modified && codeTextLength() == rec->LastSavedText.size() && SynEditor->Text() == rec->LastSavedText)
+        if (rec->Modified && codeTextUnits() == rec->SavedDigest.units && !m_documents->DocumentIsModified(-1))
             rec->Modified = false;
         int column = 0, line = 0;
         SynEditor->GetCaretPos(column, line);
@@ -544,15 +544,13 @@ void TfrmTSEditor::UpdateStatusText()
         statusDoc->setText(text);
 }
 
-qsizetype TfrmTSEditor::codeTextLength() const
+qint64 TfrmTSEditor::codeTextUnits() const
 {
-    // Text() joins lines with CR LF; the control keeps LF, one unit less per break.
+    // UTF-16 code units with each line break counted once, from the control's line index.
     const ScintillaLineIndex index(SynEditor->Editor());
     index.ensureAllocated();
     const qint64 last = index.lineCount() - 1;
-    const qint64 units =
-        index.lineStartUnits(last) + index.unitsBetween(index.lineStartBytes(last), index.lengthBytes());
-    return qsizetype(units + last);
+    return index.lineStartUnits(last) + index.unitsBetween(index.lineStartBytes(last), index.lengthBytes());
 }
 
 // ---- Debug log -------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace TextCodec
@@ -48,8 +49,6 @@ QString canonicalCharset(const QString &label)
     return l;
 }
 
-// A fingerprint of the text with every line break counted as LF, computed
-// without a second copy of the text (documents can be large).
 // The converter's own spelling of a charset name ("ISO-8859-2", "KOI8-R").
 QString converterName(const QString &name)
 {
@@ -61,29 +60,54 @@ QString converterName(const QString &name)
     return decoder.isValid() && decoder.name() ? QString::fromLatin1(decoder.name()) : name;
 }
 
-QByteArray digestOf(const QString &text)
+// Feeds a text to the hash in parts, every line break as one LF, without a second
+// copy of the text (documents can be large). A CR LF may be split between parts.
+class DigestBuilder
 {
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    auto feed = [&hash](QStringView part) {
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
-    };
-    static const char16_t lf = u'\n';
-    const qsizetype n = text.size();
-    const QChar *d = text.constData();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == QLatin1Char('\r')) {
-            feed(QStringView(d + runStart, i - runStart));
-            feed(QStringView(&lf, 1));
-            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
-                ++i;
-            runStart = i + 1;
+public:
+    void add(QStringView part)
+    {
+        static const char16_t lf = u'\n';
+        const char16_t *d = part.utf16();
+        const qsizetype n = part.size();
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = d[i];
+            if (c == u'\n' && m_afterCr) {
+                // The LF of a CR LF: the CR already stood for the pair.
+                feed(d + runStart, i - runStart);
+                runStart = i + 1;
+            } else if (c == u'\r') {
+                feed(d + runStart, i - runStart);
+                feed(&lf, 1);
+                runStart = i + 1;
+            }
+            m_afterCr = c == u'\r';
         }
+        feed(d + runStart, n - runStart);
     }
-    // Lone LFs stay inside the runs: they are already the uniform break.
-    feed(QStringView(d + runStart, n - runStart));
-    return hash.result();
-}
+
+    TextDigest result()
+    {
+        TextDigest digest;
+        digest.units = m_units;
+        digest.hash = m_hash.result();
+        return digest;
+    }
+
+private:
+    void feed(const char16_t *p, qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(p), n * 2));
+        m_units += n;
+    }
+
+    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
+    qint64 m_units = 0;
+    bool m_afterCr = false;
+};
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -228,7 +252,95 @@ bool isLoneSurrogate(const QString &text, qsizetype i)
     return false;
 }
 
+// The style and the most frequent kind (a tie goes to LF, then CR LF) from counts.
+LineBreakStyle lineBreakStyleOf(qsizetype lf, qsizetype crlf, qsizetype cr, LineBreak *dominant)
+{
+    if (dominant) {
+        if (lf >= crlf && lf >= cr)
+            *dominant = LineBreak::LF;
+        else if (crlf >= cr)
+            *dominant = LineBreak::CRLF;
+        else
+            *dominant = LineBreak::CR;
+    }
+    const int kinds = (lf > 0) + (crlf > 0) + (cr > 0);
+    if (kinds == 0)
+        return LineBreakStyle::None;
+    if (kinds > 1)
+        return LineBreakStyle::Mixed;
+    if (lf)
+        return LineBreakStyle::LF;
+    if (crlf)
+        return LineBreakStyle::CRLF;
+    return LineBreakStyle::CR;
+}
+
+// The line breaks of ASCII-compatible bytes, as detectLineBreaks counts them in text.
+LineBreakStyle detectLineBreaksIn(QByteArrayView bytes, LineBreak *dominant)
+{
+    qsizetype lf = 0, crlf = 0, cr = 0;
+    const char *d = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '\r') {
+            if (i + 1 < n && d[i + 1] == '\n') {
+                ++crlf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        } else if (d[i] == '\n') {
+            ++lf;
+        }
+    }
+    return lineBreakStyleOf(lf, crlf, cr, dominant);
+}
+
+// The whole file in a buffer of its size (readAll grows its buffer as it goes, to a
+// good part more than a large file needs).
+QByteArray readWhole(QFile &file)
+{
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size <= 0)
+        return file.readAll();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    if (got == size)
+        bytes += file.readAll(); // a file that grew meanwhile
+    return bytes;
+}
+
 } // namespace
+
+TextDigest digestText(QStringView text)
+{
+    DigestBuilder builder;
+    builder.add(text);
+    return builder.result();
+}
+
+TextDigest digestUtf8(QByteArrayView utf8)
+{
+    // A U+FEFF at the start is a character here, as in decodeUtf8.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    constexpr qsizetype Slice = 1 << 20;
+    QString buffer(decoder.requiredSpace(Slice), Qt::Uninitialized);
+    DigestBuilder builder;
+    for (qsizetype at = 0; at < utf8.size(); at += Slice) {
+        QChar *begin = buffer.data();
+        // The decoder keeps a character split between slices for the next one.
+        const QChar *end = decoder.appendToBuffer(begin, utf8.sliced(at, std::min(Slice, utf8.size() - at)));
+        builder.add(QStringView(begin, end - begin));
+    }
+    return builder.result();
+}
 
 TextFormat newFileFormat()
 {
@@ -449,25 +561,27 @@ LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant)
             ++lf;
         }
     }
-    if (dominant) {
-        // The most frequent kind; a tie goes to LF, then CR LF.
-        if (lf >= crlf && lf >= cr)
-            *dominant = LineBreak::LF;
-        else if (crlf >= cr)
-            *dominant = LineBreak::CRLF;
-        else
-            *dominant = LineBreak::CR;
+    return lineBreakStyleOf(lf, crlf, cr, dominant);
+}
+
+QByteArray withLineFeeds(QByteArray bytes)
+{
+    if (!bytes.contains('\r'))
+        return bytes;
+    char *out = bytes.data();
+    const char *in = bytes.constData();
+    const char *end = in + bytes.size();
+    for (; in < end; ++in) {
+        if (*in == '\r') {
+            *out++ = '\n';
+            if (in + 1 < end && in[1] == '\n')
+                ++in;
+        } else {
+            *out++ = *in;
+        }
     }
-    const int kinds = (lf > 0) + (crlf > 0) + (cr > 0);
-    if (kinds == 0)
-        return LineBreakStyle::None;
-    if (kinds > 1)
-        return LineBreakStyle::Mixed;
-    if (lf)
-        return LineBreakStyle::LF;
-    if (crlf)
-        return LineBreakStyle::CRLF;
-    return LineBreakStyle::CR;
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 QString normalizeLineBreaks(const QString &text, LineBreak lineBreak)
@@ -615,17 +729,26 @@ TextFile TextFile::newFile()
     return TextFile();
 }
 
-TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
+TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray *utf8Lf)
 {
     TextFile file;
     TextFormat &f = file.m_format;
     QString decoded;
+    // A valid UTF-8 file, when the caller takes it as UTF-8: its bytes serve for
+    // everything the decoded text would, so a large file is never held as UTF-16 here.
+    bool fromUtf8 = false;
+    qsizetype utf8From = 0;
     bool littleEndian = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         f.encoding = kUtf8;
         f.bom = true;
-        decoded = decodeUtf8(QByteArrayView(bytes).sliced(3));
         file.m_faithful = isValidUtf8(bytes.mid(3));
+        if (utf8Lf && file.m_faithful) {
+            fromUtf8 = true;
+            utf8From = 3;
+        } else {
+            decoded = decodeUtf8(QByteArrayView(bytes).sliced(3));
+        }
     } else if (bytes.startsWith("\xFF\xFE")) {
         f.encoding = kUtf16LE;
         f.bom = true;
@@ -643,16 +766,24 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
         decoded = decodeUtf16(bytes, 0, littleEndian);
     } else if (isValidUtf8(bytes)) {
         f.encoding = kUtf8;
-        decoded = decodeUtf8(bytes);
         if (isAscii(bytes)) {
             // Plain ASCII reads the same in every charset a page may declare;
             // the declared one is what later edits must be written in.
             const QString declared = declaredCharset(bytes);
             const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
-            QString same;
-            if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &same) && same == decoded)
-                f.encoding = converterName(name);
+            if (name == kWindows1252) {
+                // Windows-1252 keeps every ASCII byte as it is.
+                f.encoding = kWindows1252;
+            } else if (!name.isEmpty() && name != kUtf8) {
+                QString same;
+                if (decodeWith(bytes, name, &same) && same == decodeUtf8(bytes))
+                    f.encoding = converterName(name);
+            }
         }
+        if (utf8Lf)
+            fromUtf8 = true;
+        else
+            decoded = decodeUtf8(bytes);
     } else {
         const QString declared = declaredCharset(bytes);
         const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
@@ -667,14 +798,45 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text)
     // NUL bytes belong to UTF-16; in any other encoding they mark a binary file.
     if (!f.encoding.startsWith(QLatin1String("UTF-16")) && bytes.contains('\0'))
         file.m_binary = true;
-    f.style = detectLineBreaks(decoded, &f.lineBreak);
+    if (fromUtf8) {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(utf8From);
+        // Line breaks are ASCII bytes in UTF-8: counted on the bytes as on the text.
+        f.style = detectLineBreaksIn(body, &f.lineBreak);
+        file.m_digest = digestUtf8(body);
+        *utf8Lf = withLineFeeds(utf8From == 0 ? bytes : bytes.mid(utf8From));
+        if (text)
+            *text = decodeUtf8(body);
+    } else {
+        f.style = detectLineBreaks(decoded, &f.lineBreak);
+        file.m_digest = digestText(decoded);
+        if (utf8Lf)
+            *utf8Lf = normalizeLineBreaks(decoded, LineBreak::LF).toUtf8();
+        if (text)
+            *text = std::move(decoded);
+    }
     file.m_referenceFormat = f;
     file.m_bytes = bytes;
-    file.m_digest = digestOf(decoded);
     file.m_hasReference = true;
-    if (text)
-        *text = decoded;
+    file.dropReproducibleBytes();
     return file;
+}
+
+void TextFile::dropReproducibleBytes()
+{
+    // Encoding the text with line feeds gives these very bytes back when each
+    // step is exact: every byte read as a character of its own code page, or
+    // valid UTF-8 or UTF-16, and no line break but LF.
+    const QString name = canonicalCharset(m_referenceFormat.encoding);
+    const bool exactCodec =
+        name == kUtf8 || name == kWindows1252 || name == QLatin1String("utf-16le") || name == QLatin1String("utf-16be");
+    const bool lineFeeds =
+        m_referenceFormat.style == LineBreakStyle::LF || m_referenceFormat.style == LineBreakStyle::None;
+    if (m_hasReference && m_faithful && exactCodec && lineFeeds && m_referenceFormat.lineBreak == LineBreak::LF) {
+        m_bytes = QByteArray();
+        m_keepsBytes = false;
+    } else {
+        m_keepsBytes = true;
+    }
 }
 
 void TextFile::setFormat(const TextFormat &format)
@@ -686,7 +848,17 @@ void TextFile::setFormat(const TextFormat &format)
 
 bool TextFile::isUnchanged(const QString &text) const
 {
-    return m_hasReference && digestOf(text) == m_digest;
+    return m_hasReference && digestText(text) == m_digest;
+}
+
+bool TextFile::isUnchanged(const TextDigest &digest) const
+{
+    return m_hasReference && digest == m_digest;
+}
+
+TextDigest TextFile::digest() const
+{
+    return m_hasReference ? m_digest : TextDigest();
 }
 
 QString TextFile::referenceText() const
@@ -696,10 +868,14 @@ QString TextFile::referenceText() const
 
 QByteArray TextFile::encode(const QString &text) const
 {
-    if (isUnchanged(text))
-        return m_bytes;
-    // A line-break style chosen anew applies to the whole text.
-    if (m_format.lineBreak != m_referenceFormat.lineBreak || m_bytes.isEmpty())
+    if (isUnchanged(text)) {
+        if (m_keepsBytes)
+            return m_bytes;
+        return encodeText(normalizeLineBreaks(text, LineBreak::LF), m_referenceFormat.encoding, m_referenceFormat.bom);
+    }
+    // A line-break style chosen anew applies to the whole text; so does LF, where
+    // the reference had nothing else.
+    if (m_format.lineBreak != m_referenceFormat.lineBreak || !m_keepsBytes || m_bytes.isEmpty())
         return encodeText(normalizeLineBreaks(text, m_format.lineBreak), m_format.encoding, m_format.bom);
     return encodeText(keepLineBreaksAround(referenceText(), text, m_format.lineBreak), m_format.encoding, m_format.bom);
 }
@@ -714,21 +890,28 @@ QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) cons
 
 void TextFile::markSaved(const QByteArray &bytes, const QString &text)
 {
-    const bool rewritten = !m_hasReference || bytes != m_bytes;
+    const bool rewritten = !m_hasReference || (m_keepsBytes ? bytes != m_bytes : !isUnchanged(text));
     m_bytes = bytes;
     m_referenceFormat = m_format;
-    if (rewritten)
-        m_format.style = detectLineBreaks(referenceText());
+    if (rewritten) {
+        // Line breaks are ASCII bytes in these encodings: no need to decode the file.
+        const QString name = canonicalCharset(m_format.encoding);
+        const qsizetype bom = m_format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        m_format.style = name == kUtf8 || name == kWindows1252
+                             ? detectLineBreaksIn(QByteArrayView(bytes).sliced(bom), nullptr)
+                             : detectLineBreaks(referenceText());
+    }
     m_referenceFormat.style = m_format.style;
-    m_digest = digestOf(text);
+    m_digest = digestText(text);
     m_hasReference = true;
     // Bytes made from the text read back as that text; the original bytes written
     // again unchanged still hold whatever could not be decoded.
     if (rewritten)
         m_faithful = true;
+    dropReproducibleBytes();
 }
 
-ReadResult readFile(const QString &path)
+ReadResult readFile(const QString &path, ReadForm form)
 {
     ReadResult result;
     QFile file(path);
@@ -736,13 +919,16 @@ ReadResult readFile(const QString &path)
         result.error = file.errorString();
         return result;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
         return result;
     }
     result.snapshot = FileSnapshot::of(path, bytes);
-    result.file = TextFile::fromBytes(bytes, &result.text);
+    if (form == ReadForm::Utf8LineFeeds)
+        result.file = TextFile::fromBytes(bytes, nullptr, &result.utf8Lf);
+    else
+        result.file = TextFile::fromBytes(bytes, &result.text);
     result.ok = true;
     return result;
 }

@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace TextCodec
 {
@@ -59,6 +60,21 @@ struct TextFormat {
 // The form a never-saved document is written in: UTF-8, no BOM, LF.
 TextFormat newFileFormat();
 
+// A text's fingerprint: its length and a hash, both taken with every line break
+// (CR LF, CR or LF) counted as one LF, so a text compares equal to itself in the
+// editor's form and in the caller's. Equal digests mean equal texts.
+struct TextDigest {
+    qint64 units = -1; // UTF-16 code units
+    QByteArray hash;
+
+    bool isValid() const { return units >= 0; }
+    bool operator==(const TextDigest &) const = default;
+};
+
+TextDigest digestText(QStringView text);
+// The same digest read from UTF-8 bytes, in slices, without decoding the whole text at once.
+TextDigest digestUtf8(QByteArrayView utf8);
+
 // One character the chosen encoding cannot store.
 struct Unencodable {
     qsizetype position = 0; // index into the text (QString units)
@@ -73,7 +89,9 @@ public:
     TextFile();
 
     // Decodes bytes and returns the text; the object remembers the format.
-    static TextFile fromBytes(const QByteArray &bytes, QString *text);
+    // With utf8Lf, the text is also given as UTF-8 with every line break a line
+    // feed; a UTF-8 file is then not decoded into text unless text is asked for.
+    static TextFile fromBytes(const QByteArray &bytes, QString *text, QByteArray *utf8Lf = nullptr);
     // A document that has no file yet.
     static TextFile newFile();
 
@@ -89,6 +107,9 @@ public:
     // True when the text equals the one last read or written, ignoring only
     // which line breaks it uses.
     bool isUnchanged(const QString &text) const;
+    bool isUnchanged(const TextDigest &digest) const;
+    // The text last read or written (invalid for a file never written).
+    TextDigest digest() const;
 
     // The bytes to write for the text.
     QByteArray encode(const QString &text) const;
@@ -99,7 +120,10 @@ public:
     // After a successful write: these bytes and this text are the new reference.
     void markSaved(const QByteArray &bytes, const QString &text);
 
+    // The bytes last read or written, when they are kept: bytes that encoding the
+    // text with line feeds gives back exactly are not (a large file is not held twice).
     const QByteArray &originalBytes() const { return m_bytes; }
+    bool keepsBytes() const { return m_keepsBytes; }
 
     // False when the file's bytes do not fit the encoding its BOM names (a
     // UTF-8 file with broken sequences, a UTF-16 file of odd length): the
@@ -115,12 +139,15 @@ public:
 private:
     // The text the reference bytes hold, with their own line breaks.
     QString referenceText() const;
+    // Drops the reference bytes where the text alone gives them back.
+    void dropReproducibleBytes();
 
     TextFormat m_format;
     TextFormat m_referenceFormat; // the format the reference bytes are in
     QByteArray m_bytes;           // as last read or written
-    QByteArray m_digest;          // of that text with line breaks made uniform
+    TextDigest m_digest;          // of that text
     bool m_hasReference = false;
+    bool m_keepsBytes = true;
     bool m_faithful = true;
     bool m_binary = false;
 };
@@ -142,6 +169,9 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
 LineBreakStyle detectLineBreaks(const QString &text, LineBreak *dominant = nullptr);
 // Every line break (CR LF, CR, LF) of the text replaced by one kind.
 QString normalizeLineBreaks(const QString &text, LineBreak lineBreak);
+// The same for UTF-8 (or other ASCII-compatible) bytes, every line break made LF: in
+// place where the array is not shared, and the very array when it has no CR.
+QByteArray withLineFeeds(QByteArray bytes);
 
 // Encodes a text with an encoding and BOM, line breaks as given.
 QByteArray encodeText(const QString &text, const QString &encoding, bool bom);
@@ -157,10 +187,14 @@ struct ReadResult {
     bool ok = false;
     QString error; // why the file could not be read
     QString text;
+    QByteArray utf8Lf; // the text as UTF-8 with line feeds, when read in that form
     TextFile file;
     FileSnapshot snapshot; // the file as read, to notice changes by other programs
 };
-ReadResult readFile(const QString &path);
+// Text: the decoded text. Utf8LineFeeds: the text as UTF-8 with every line break
+// a line feed (what a source editor holds), never decoded whole into UTF-16.
+enum class ReadForm { Text, Utf8LineFeeds };
+ReadResult readFile(const QString &path, ReadForm form = ReadForm::Text);
 
 // The program's write routine (see FileWrite::replaceFile): a temporary file,
 // every byte checked, flushed to disk, renamed over the target. On failure the

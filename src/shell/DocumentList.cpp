@@ -196,7 +196,7 @@ bool DocumentList::DocumentIsModified(int index)
     if (!rec)
         return false;
     if (rec->ReloadPending)
-        return true;
+        return TextCodec::digestText(rec->StoredText) != rec->SavedDigest;
     // The visual editor's flag tells of changes made there; the code editor still holds the
     // text as it was before, with its own flag.
     const bool visualLive = rec->Id == m_liveId && m_activeView == VisualView && m_designer;
@@ -205,7 +205,31 @@ bool DocumentList::DocumentIsModified(int index)
     bool modified = rec->Modified;
     if (rec->Id == m_liveId)
         modified = m_editor->Editor()->isModified();
-    return modified && (visualLive ? m_editor->Text() : DocumentGetTextOf(i)) != rec->LastSavedText;
+    // A text edited back to what was saved has no unsaved changes.
+    return modified && currentDigest(rec) != rec->SavedDigest;
+}
+
+TextCodec::TextDigest DocumentList::currentDigest(TDocumentRec *rec)
+{
+    if (rec->ReloadPending)
+        return TextCodec::digestText(rec->StoredText);
+    if (rec->Id == m_liveId)
+        return TextCodec::digestUtf8(controlBytes(m_editor->Editor()));
+    TextCodec::TextDigest digest;
+    readStore(rec, [&digest](QByteArrayView bytes) { digest = TextCodec::digestUtf8(bytes); });
+    return digest;
+}
+
+void DocumentList::readStore(const TDocumentRec *rec, const std::function<void(QByteArrayView)> &f)
+{
+    // A bare control shows the store for the moment of reading: no lexer, never painted.
+    // Scintilla's own handle keeps the store's count of users even.
+    if (!m_storeReader)
+        m_storeReader = std::make_unique<QsciScintillaBase>();
+    QsciScintillaBase *reader = m_storeReader.get();
+    reader->SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, rec->FileObject->StoreHandle());
+    f(controlBytes(reader));
+    reader->SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, static_cast<void *>(nullptr));
 }
 
 void DocumentList::log(const QString &line)
@@ -252,20 +276,22 @@ void DocumentList::storeRecord(TDocumentRec *rec)
     log(QStringLiteral("DocumentStoreSettings: ") + rec->FileName);
     const bool live = rec->Id == m_liveId;
     if (live && m_activeView == VisualView && m_designer) {
-        // A page not changed in the visual view keeps its text exactly as the code editor has it.
+        // A page not changed in the visual view keeps its text exactly as the code editor has
+        // it; a changed one goes into the document's store as one step the user can undo.
         bool ok = false;
         const QString text = m_designer->isModified() ? designerSource(&ok) : QString();
-        rec->StoredText = ok ? text : m_editor->Text();
+        if (ok && text != m_editor->Text()) {
+            SwitchGuard guard(m_switching);
+            setTextOfEditor(m_editor, text);
+        }
         rec->Modified = m_designer->isModified() || m_editor->Editor()->isModified();
         rec->View = 1;
     } else if (live && m_activeView == CodeView) {
-        rec->StoredText = m_editor->Text();
         rec->Modified = m_editor->Editor()->isModified();
         rec->SelStart = m_editor->SelStart();
         rec->SelLength = m_editor->SelLength();
         rec->View = 0;
     } else if (live) {
-        rec->StoredText = m_editor->Text();
         rec->Modified = m_editor->Editor()->isModified();
     }
     if (live) {
@@ -305,16 +331,12 @@ void DocumentList::activateRecord(TDocumentRec *rec)
         if (rec->ReloadPending) {
             setTextOfEditor(m_editor, rec->StoredText);
             rec->ReloadPending = false;
-            rec->Modified = rec->StoredText != rec->LastSavedText;
-            if (!rec->Modified)
-                control->setModified(false);
-        } else if (rec->View == 1 && m_editor->Text() != rec->StoredText) {
-            // The visual view's edits arrive as text; they change the modified state only
-            // when they really changed something.
-            setTextOfEditor(m_editor, rec->StoredText);
-            if (!rec->Modified)
-                control->setModified(false);
+            rec->Modified = TextCodec::digestText(rec->StoredText) != rec->SavedDigest;
+            rec->StoredText = QString();
         }
+        // Saved while another tab was shown: the store's own flag still tells of the edits.
+        if (!rec->Modified && control->isModified())
+            control->setModified(false);
     }
     if (AppSettings && AppSettings->NoVisualTab())
         rec->View = 0;
@@ -394,13 +416,14 @@ QString DocumentList::designerSource(bool *ok)
     return success ? toCallerText(source) : QString();
 }
 
-void DocumentList::DesignFetchText()
+QString DocumentList::DesignFetchText(bool *ok)
 {
-    TDocumentRec *rec = DocumentGet(-1);
-    bool ok = false;
-    const QString text = designerSource(&ok);
-    if (rec && ok)
-        rec->StoredText = text;
+    // The code editor's text stands while the visual editor cannot give its page.
+    bool fetched = false;
+    const QString text = designerSource(&fetched);
+    if (ok)
+        *ok = fetched;
+    return fetched ? text : m_editor->Text();
 }
 
 void DocumentList::DesignLoadSource(const QString &text, const QString &base)
@@ -425,10 +448,10 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
 
 // ---- creating and opening ----------------------------------------------------------------
 
-bool DocumentList::readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary,
-                                    FileSnapshot *snapshot)
+bool DocumentList::readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file,
+                                    bool askIfBinary, FileSnapshot *snapshot)
 {
-    TextCodec::ReadResult read = TextCodec::readFile(fileName);
+    TextCodec::ReadResult read = TextCodec::readFile(fileName, TextCodec::ReadForm::Utf8LineFeeds);
     if (!read.ok) {
         prompts().message(QStringLiteral("Error"),
                           QStringLiteral("The following file could not be read:\n\n%1\n\n%2").arg(fileName, read.error),
@@ -451,8 +474,8 @@ bool DocumentList::readFileReported(const QString &fileName, QString *text, Text
         if (prompts().messageBox(request) != PromptAnswer::Yes)
             return false;
     }
-    *text = toCallerText(read.text);
-    *file = read.file;
+    *storeBytes = std::move(read.utf8Lf);
+    *file = std::move(read.file);
     *snapshot = read.snapshot;
     return true;
 }
@@ -461,10 +484,10 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
                                const QString &baseFolder, const QString &fileName, int docType)
 {
     // The file is read completely before anything changes.
-    QString fileText;
+    QByteArray fileBytes;
     TextCodec::TextFile file = TextCodec::TextFile::newFile();
     FileSnapshot snapshot;
-    if (!fileName.isEmpty() && !readFileReported(fileName, &fileText, &file, true, &snapshot))
+    if (!fileName.isEmpty() && !readFileReported(fileName, &fileBytes, &file, true, &snapshot))
         return;
 
     Busy busy(this);
@@ -492,17 +515,22 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         rec->HasInitialText = !text.isEmpty();
     }
     if (!fileName.isEmpty()) {
-        rec->StoredText = fileText;
-        rec->File = file;
+        rec->SavedDigest = file.digest();
+        rec->File = std::move(file);
         rec->OnDisk = snapshot;
     } else {
-        rec->StoredText = text;
+        rec->SavedDigest = TextCodec::digestText(text);
+        fileBytes = EditorPositions::toStoreBytes(text);
+        text = QString();
     }
 
     bool visual = StartDesignMode && m_designer;
-    if (visual && !fileName.isEmpty())
-        visual = m_host->canUseVisualEditor(fileName, rec->StoredText) &&
-                 !DocumentFiles::TextHasFrameset(rec->StoredText) && !DocumentFiles::TextHasObject(rec->StoredText);
+    if (visual && !fileName.isEmpty()) {
+        // Only a page that may open in the visual view is decoded for these tests.
+        const QString page = toCallerText(QString::fromUtf8(fileBytes));
+        visual = m_host->canUseVisualEditor(fileName, page) && !DocumentFiles::TextHasFrameset(page) &&
+                 !DocumentFiles::TextHasObject(page);
+    }
     if (visual) {
         rec->View = 1;
         rec->BaseFolder = baseFolder.isEmpty() ? WorkingFolder : baseFolder;
@@ -510,7 +538,6 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         rec->View = 0;
         rec->BaseFolder = baseFolder;
     }
-    rec->LastSavedText = rec->StoredText;
     // A file's highlighter is known now; it is set before the text goes in, so a large
     // text is not styled twice.
     rec->FileType = fileName.isEmpty() ? 2 : ParserTypeOfFile(fileName);
@@ -533,7 +560,9 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         loadParser(rec->FileType);
         m_editor->setWordWrap(rec->WordWrap);
         m_editor->setLiveSpell(m_host->autoSpellCheck());
-        setEditorTextFresh(rec->StoredText);
+        setEditorTextFresh(fileBytes);
+        // The editor holds the text now; its copy here goes before anything else is made.
+        fileBytes = QByteArray();
     }
     m_host->showDocumentPanels(true);
     SetMainCaption(rec->FileName);
@@ -542,7 +571,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
         m_activeView = VisualView;
         waitDesignerLoad([this] { m_designer->newDocument(); });
         // A file's own name resolves its relative links.
-        DesignLoadSource(DocumentFiles::TextOrBlankPage(rec->StoredText),
+        DesignLoadSource(DocumentFiles::TextOrBlankPage(m_editor->Text()),
                          fileName.isEmpty() ? rec->BaseFolder : fileName);
         m_host->selectViewPage(1);
     } else {
@@ -568,9 +597,9 @@ void DocumentList::loadParser(int parserType)
     m_editor->LoadParserForType(parserType);
 }
 
-void DocumentList::setEditorTextFresh(const QString &text)
+void DocumentList::setEditorTextFresh(const QByteArray &storeBytes)
 {
-    setTextOfEditor(m_editor, text, false);
+    setBytesOfEditor(m_editor, storeBytes, false);
     QsciScintilla *control = m_editor->Editor();
     control->setModified(false);
     // Caret at the start and the view at the top left. Not through a caret move: that
@@ -621,7 +650,6 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
     rec->Untitled = false;
     rec->HasInitialText = false;
     rec->AddCredit = false;
-    rec->LastSavedText = rec->StoredText;
     DocumentUpdateTabCaption(-1);
     rec->Modified = false;
 
@@ -682,34 +710,36 @@ bool DocumentList::DocumentNewQuickStart()
     return true;
 }
 
-bool DocumentList::DocumentReload(int index)
+bool DocumentList::DocumentReload(int index, bool show)
 {
     const int i = resolveIndex(index);
     TDocumentRec *rec = recordAt(i);
     if (!rec)
         return false;
-    QString text;
+    QByteArray bytes;
     TextCodec::TextFile file;
     FileSnapshot snapshot;
-    if (!readFileReported(rec->FileName, &text, &file, false, &snapshot))
+    if (!readFileReported(rec->FileName, &bytes, &file, false, &snapshot))
         return false;
-    rec->StoredText = text;
-    rec->LastSavedText = text;
-    rec->File = file;
+    rec->SavedDigest = file.digest();
+    rec->File = std::move(file);
     rec->OnDisk = snapshot;
     rec->Modified = false;
     if (rec->Id == m_liveId) {
         if (m_activeView == VisualView && m_designer) {
-            DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
+            DesignLoadSource(DocumentFiles::TextOrBlankPage(toCallerText(QString::fromUtf8(bytes))), rec->FileName);
             m_designer->setModified(false);
         }
         SwitchGuard guard(m_switching);
-        setTextOfEditor(m_editor, text);
+        // One step the user can undo, as any change of the whole text.
+        setBytesOfEditor(m_editor, bytes);
         m_editor->Editor()->setModified(false);
         emit modifiedChanged(false);
     } else {
+        rec->StoredText = toCallerText(QString::fromUtf8(bytes));
         rec->ReloadPending = true;
-        DocumentSetActive(i);
+        if (show)
+            DocumentSetActive(i);
     }
     return true;
 }
@@ -788,8 +818,13 @@ QString DocumentList::DocumentGetTextOf(int index)
     TDocumentRec *rec = recordAt(i);
     if (!rec)
         return QString();
-    if (rec->Id != m_liveId)
-        return rec->StoredText;
+    if (rec->Id != m_liveId) {
+        if (rec->ReloadPending)
+            return rec->StoredText;
+        QString text;
+        readStore(rec, [&text](QByteArrayView bytes) { text = toCallerText(QString::fromUtf8(bytes)); });
+        return text;
+    }
     if (m_activeView == VisualView && m_designer)
         return designerSource();
     if (m_activeView == CodeView)
@@ -803,9 +838,13 @@ void DocumentList::DocumentSetStoredText(int index, const QString &text)
     TDocumentRec *rec = recordAt(i);
     if (!rec)
         return;
-    rec->StoredText = text;
-    if (rec->Id == m_liveId)
+    if (rec->Id == m_liveId) {
         setTextOfEditor(m_editor, text);
+        return;
+    }
+    rec->StoredText = text;
+    rec->ReloadPending = true;
+    rec->Modified = TextCodec::digestText(text) != rec->SavedDigest;
 }
 
 QString DocumentList::DocumentDesignBase(int index)
@@ -869,7 +908,7 @@ void DocumentList::DocumentCaretToBody()
     if (TDocumentRec *rec = DocumentGet(-1)) {
         rec->HasInitialText = false;
         rec->Modified = false;
-        rec->LastSavedText = DocumentGetTextOf(-1);
+        rec->SavedDigest = currentDigest(rec);
     }
     m_editor->Editor()->setModified(false);
 }
@@ -1068,29 +1107,37 @@ bool DocumentList::DocumentSave(int index)
         m_editor->EndUndoGroup();
         text = m_editor->Text();
     } else {
+        QString page;
         if (visual) {
-            DesignFetchText();
-        } else if (rec->AddCredit) {
-            rec->StoredText = toCallerText(DocumentText::AddCreditFooter(rec->StoredText));
-            rec->AddCredit = false;
+            page = DesignFetchText();
+        } else {
+            page = DocumentGetTextOf(i);
+            if (rec->AddCredit) {
+                page = toCallerText(DocumentText::AddCreditFooter(page));
+                rec->AddCredit = false;
+            }
         }
-        text = DocumentText::FixFileLinks(rec->StoredText, toRelative);
-        rec->StoredText = text;
+        text = DocumentText::FixFileLinks(page, toRelative);
+        if (!live && text != page) {
+            // The document's store takes the text when its tab is next shown.
+            rec->StoredText = text;
+            rec->ReloadPending = true;
+        }
     }
 
     const QString unsaved = text;
     if (!writeDocument(rec, text))
         return false;
 
-    rec->LastSavedText = text;
+    rec->SavedDigest = TextCodec::digestText(text);
     if (visual) {
         // The code editor holds the page as saved, so that it matches the visual view again.
         SwitchGuard guard(m_switching);
-        setTextOfEditor(m_editor, text);
+        if (text != m_editor->Text())
+            setTextOfEditor(m_editor, text);
         if (text != unsaved) {
             // The save changed the page (its charset declaration): the visual view shows it too.
             DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
-            rec->StoredText = text;
         }
         m_designer->setModified(false);
     }
@@ -1171,9 +1218,7 @@ bool DocumentList::DocumentSaveTempFile(int index)
     TDocumentRec *rec = DocumentGet(-1);
     if (!rec)
         return false;
-    if (m_activeView == VisualView && m_designer)
-        DesignFetchText();
-    const QString text = DocumentGetTextOf(-1);
+    const QString text = m_activeView == VisualView && m_designer ? DesignFetchText() : DocumentGetTextOf(-1);
     // Written in the page's own encoding, so the preview reads it as the page declares.
     TextCodec::TextFile file = rec->File;
     QByteArray bytes;

@@ -8,8 +8,11 @@
 // The records are keyed by a stable id carried as the tab's data, never by tab index, and
 // the controller itself remembers which record's store is live in the editor: a tab
 // change always stores the text into that record, whatever the tab bar's index already
-// says. Texts in the records use the editor's conventions (lines joined by CR LF); each
-// record also keeps the encoding, byte-order mark and line-break style of its file.
+// says. Each document's text lives once, in its own text store (the editor's buffer with
+// its undo history); a record keeps the encoding, byte-order mark and line-break style
+// of its file, a digest of the text last opened or saved, and the file's bytes only
+// where the text alone cannot give them back. Texts handed to and from the routines use
+// the editor's conventions (lines joined by CR LF).
 //
 // The main window gives what the routines need of it through DocumentHost (the live view
 // and its pages, the debug page, the status text, the split preview, dialogs); a bare
@@ -30,6 +33,7 @@
 #include <map>
 #include <memory>
 
+class QsciScintillaBase;
 class QTabBar;
 class QWidget;
 class TFileObject;
@@ -58,7 +62,10 @@ struct TDocumentRec {
     bool WordWrap = false;
     QString BaseFolder;
     bool AddCredit = false;
-    QString LastSavedText;
+    // The text as last opened or saved, for the test of unsaved changes.
+    TextCodec::TextDigest SavedDigest;
+    // A text the document's store takes when its tab is next shown (ReloadPending);
+    // empty otherwise: the store holds the text.
     QString StoredText;
     std::unique_ptr<TFileObject> FileObject;
     bool ReloadPending = false;
@@ -225,11 +232,15 @@ public:
     bool DocumentCloseAll();
     // Reads the file again into the document (its changes are discarded). False, with the
     // reason shown, when the file cannot be read; the document is then unchanged.
-    bool DocumentReload(int index = -1);
+    // A document in another tab than the active one is shown unless show is false.
+    bool DocumentReload(int index = -1, bool show = true);
 
     QString DocumentGetTextOf(int index = -1);
+    // Replaces a document's text: the live one at once (one undo step), another one when
+    // its tab is next shown.
     void DocumentSetStoredText(int index, const QString &text);
-    void DesignFetchText();
+    // The visual editor's page; the code editor's text when the page cannot be read back.
+    QString DesignFetchText(bool *ok = nullptr);
     void DesignLoadSource(const QString &text, const QString &base);
     QString DocumentTempFileName(int index = -1);
     // What relative addresses resolve against in the visual view: the page's file, or the
@@ -299,8 +310,13 @@ private:
     void activateRecord(TDocumentRec *rec);
     void log(const QString &line);
     // askIfBinary: a file that does not look like text opens only when the user agrees.
-    bool readFileReported(const QString &fileName, QString *text, TextCodec::TextFile *file, bool askIfBinary,
+    // The text comes as the editor's bytes (UTF-8, line feeds).
+    bool readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file, bool askIfBinary,
                           FileSnapshot *snapshot);
+    // The digest of a document's text as it stands, wherever it lives.
+    TextCodec::TextDigest currentDigest(TDocumentRec *rec);
+    // Calls f with the bytes of a document's store that is not in the editor.
+    void readStore(const TDocumentRec *rec, const std::function<void(QByteArrayView)> &f);
     // Asks before a save replaces a file that another program changed since it was read
     // or written here; true when the save may go on.
     bool confirmOverwriteOfChangedFile(const TDocumentRec *rec);
@@ -313,9 +329,12 @@ private:
     bool waitDesignerLoad(const std::function<void()> &start);
     // position and length in the caller's text as it stands before the change.
     void replaceInEditor(const QString &current, int position, int length, const QString &text);
-    void setEditorTextFresh(const QString &text);
+    void setEditorTextFresh(const QByteArray &storeBytes);
     void loadParser(int parserType);
 
+    // Reads the stores of documents not shown; declared before the records, so it is
+    // still there while they are freed.
+    std::unique_ptr<QsciScintillaBase> m_storeReader;
     QPointer<TSynMemo> m_editor;
     QPointer<VisualEditor> m_designer;
     QTabBar *m_tabs = nullptr;

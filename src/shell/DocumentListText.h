@@ -27,9 +27,9 @@ inline QString toCallerText(const QString &text)
 // Replaces the whole text as one step the user can undo (or, for a text just loaded,
 // with no undo history at all). The control's bytes are made straight from the text
 // (UTF-8, every line break a line feed), without a second copy of a large text between.
-inline void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true)
+// The same with bytes already in the control's form (UTF-8, line feeds only).
+inline void setBytesOfEditor(TSynMemo *editor, const QByteArray &bytes, bool undoable = true)
 {
-    const QByteArray bytes = EditorPositions::toStoreBytes(text);
     QsciScintilla *control = editor->Editor();
     const bool readOnly = control->isReadOnly();
     control->setReadOnly(false);
@@ -44,6 +44,20 @@ inline void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable
         control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }
     control->setReadOnly(readOnly);
+}
+
+inline void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable = true)
+{
+    setBytesOfEditor(editor, EditorPositions::toStoreBytes(text), undoable);
+}
+
+// The control's text as it stands, without a copy: valid until the text changes.
+inline QByteArrayView controlBytes(QsciScintillaBase *control)
+{
+    const auto length = control->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const char *data =
+        static_cast<const char *>(control->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(data, data ? length : 0);
 }
 
 inline int controlLength(const QString &callerText)

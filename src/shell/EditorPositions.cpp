@@ -1,5 +1,7 @@
 #include "shell/EditorPositions.h"
 
+#include "core/TextCodec.h"
+
 #include <algorithm>
 
 qint64 EditorPositions::unitsFromBytes(qint64 pos) const
@@ -123,21 +125,7 @@ QString EditorPositions::toCallerText(const QString &storeText)
 
 QByteArray EditorPositions::toStoreBytes(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    char *out = bytes.data();
-    const char *in = bytes.constData();
-    const char *end = in + bytes.size();
-    for (; in < end; ++in) {
-        if (*in == '\r') {
-            *out++ = '\n';
-            if (in + 1 < end && in[1] == '\n')
-                ++in;
-        } else {
-            *out++ = *in;
-        }
-    }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
+    return TextCodec::withLineFeeds(text.toUtf8());
 }
 
 qint64 EditorPositions::utf8BytesForUnits(const QByteArray &bytes, qint64 units)

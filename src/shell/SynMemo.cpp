@@ -374,29 +374,60 @@ void TSynMemo::setSelText(const QString &value)
 
 void TSynMemo::replaceBytes(long start, long end, const QByteArray &bytes)
 {
+    replaceBytes(start, end, QByteArrayView(bytes));
+}
+
+void TSynMemo::replaceBytes(long start, long end, QByteArrayView bytes)
+{
     // With an explicit length: a text may hold NUL characters, which a C string
     // (SCI_SETTEXT, SCI_REPLACESEL) would end at.
     m_editor->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    m_editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    // Never a null pointer: the control asserts on one, even for nothing.
+    m_editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                            bytes.isEmpty() ? "" : bytes.data());
 }
 
 void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
 {
-    replaceBytes(0, m_editor->SendScintilla(Sci::SCI_GETLENGTH), storeBytes);
+    // In slices of whole lines, each at the start of the text: QScintilla hands every
+    // insertion and deletion to the accessibility layer as a QString and copies it once
+    // more for its own signal, so a large text going in at once would briefly cost three
+    // times its size. At the start, its count of characters before the change costs nothing.
+    constexpr long Slice = 4L << 20;
+    // Still one step to undo, however many slices (undo actions nest).
+    m_editor->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    for (long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH); length > 0;
+         length = m_editor->SendScintilla(Sci::SCI_GETLENGTH)) {
+        long end = length;
+        if (length > Slice) {
+            const long line = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(Slice));
+            const long next = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+            end = next > 0 ? next : length;
+        }
+        replaceBytes(0, end, QByteArrayView());
+    }
+    m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(storeBytes.size() + 1));
+    qsizetype end = storeBytes.size();
+    while (end > 0) {
+        qsizetype start = std::max<qsizetype>(end - Slice, 0);
+        if (start > 0) {
+            // Back to the start of a line, so that no line is ever split.
+            const qsizetype lineFeed = storeBytes.lastIndexOf('\n', start - 1);
+            start = lineFeed < 0 ? 0 : lineFeed + 1;
+        }
+        replaceBytes(0, 0, QByteArrayView(storeBytes).sliced(start, end - start));
+        end = start;
+    }
+    m_editor->SendScintilla(Sci::SCI_ENDUNDOACTION);
     m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
 }
 
 QString TSynMemo::Text() const
 {
-    QString text;
-    {
-        const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
-        QByteArray bytes(length + 1, '\0');
-        m_editor->SendScintilla(Sci::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
-        bytes.truncate(length);
-        text = QString::fromUtf8(bytes);
-    }
-    return EditorPositions::toCallerText(text);
+    // Decoded straight from the control's buffer, without a copy of its bytes first.
+    const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+    const auto *data = static_cast<const char *>(m_editor->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return EditorPositions::toCallerText(QString::fromUtf8(data, data ? length : 0));
 }
 
 void TSynMemo::setText(const QString &value)

@@ -8,6 +8,7 @@
 // The control itself keeps LF line breaks; a document keeps its own line-break
 // style for saving.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QWidget>
 
@@ -162,6 +163,7 @@ private:
     void selectBytes(long anchor, long caret);
     // Replaces the bytes [start, end) of the control's text, NUL bytes included.
     void replaceBytes(long start, long end, const QByteArray &bytes);
+    void replaceBytes(long start, long end, QByteArrayView bytes);
     void applyGutter();
     void updateLineNumberWidth();
     void indentLines(int direction);

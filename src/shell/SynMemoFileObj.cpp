@@ -11,9 +11,11 @@ void TFileObject::exchange(TSynMemo *editor)
 {
     QsciScintilla *control = editor->Editor();
     const QsciDocument previous = control->document();
+    void *previousHandle = control->SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
     editor->storeDetached();
     control->setDocument(Store);
     Store = previous;
+    m_handle = previousHandle;
     std::swap(editor->m_bookmarks, m_bookmarks);
     editor->storeAttached();
 }

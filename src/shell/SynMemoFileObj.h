@@ -31,6 +31,8 @@ public:
     void LoadIntoEditor(TSynMemo *editor);
 
     QsciDocument Store;
+    // Scintilla's own handle of Store, for reading the text while another one is shown.
+    void *StoreHandle() const { return m_handle; }
     SelectionRecord Selection;
     // The document line shown at the top.
     int TopLine = 0;
@@ -40,4 +42,5 @@ private:
     static long topDocumentLine(QsciScintilla *control);
 
     SynMemoBookmarks m_bookmarks;
+    void *m_handle = nullptr;
 };

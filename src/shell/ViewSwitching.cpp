@@ -111,13 +111,19 @@ TViewSwitcher::WaitOutcome TViewSwitcher::waitForLoad(const std::function<void()
 
 bool TViewSwitcher::WaitDesignerStop()
 {
+    return waitDesignerIdle(true);
+}
+
+bool TViewSwitcher::waitDesignerIdle(bool stop)
+{
     if (!m_editor || !m_editor->isBusy())
         return true;
-    BoundedWait wait(m_window, m_stopTimeoutMs);
+    BoundedWait wait(m_window, stop ? m_stopTimeoutMs : m_loadTimeoutMs);
     m_wait = &wait;
     connect(m_editor, &VisualEditor::loadFinished, &wait, &BoundedWait::finish);
     connect(m_editor, &QObject::destroyed, &wait, &BoundedWait::abort);
-    m_editor->stop();
+    if (stop)
+        m_editor->stop();
     if (m_editor && !m_editor->isBusy())
         return true;
     // Outstanding script answers end without a signal: look again now and then.
@@ -231,8 +237,12 @@ bool TViewSwitcher::switchToVisual()
     const ViewSwitchSettings s = settings();
     if (s.SwitchAlertDontShow && s.SwitchSave && !busy && !saveBeforeSwitch())
         return false;
-    // A load still under way would end the wait below with its own answer.
-    if (m_editor->isBusy() && !WaitDesignerStop() && m_closing)
+    // A load still under way would end the wait below with its own answer. The blank page
+    // the visual editor took on the way to the code view is let finish: the web engine may
+    // never answer a stop of it.
+    const bool emptying = m_emptying;
+    m_emptying = false;
+    if (m_editor->isBusy() && !waitDesignerIdle(!emptying) && m_closing)
         return false;
 
     // The document may have been saved under a new name above: read its state afresh.
@@ -281,10 +291,12 @@ bool TViewSwitcher::handBackToCode()
     }
     // A page not changed in the visual view is left exactly as the code editor holds it.
     setActiveView(ActiveViewCode);
-    // Emptying the visual editor can fail without loss: the text is back in the code editor.
-    WaitDesignerNewDocument();
-    if (m_closing)
-        return false;
+    // The visual editor lets its page go (its memory), but the code view does not wait for
+    // that: unloading a large page takes the web engine longer than the whole switch
+    // otherwise. The next use of the visual editor first waits for its loads to end, and
+    // emptying it can fail without loss: the text is back in the code editor.
+    m_editor->newDocument();
+    m_emptying = true;
     if (m_hooks.restoreSelection)
         m_hooks.restoreSelection();
     return true;

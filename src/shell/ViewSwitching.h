@@ -129,6 +129,9 @@ public:
 private:
     enum WaitOutcome { WaitOk, WaitFailed, WaitAborted };
     WaitOutcome waitForLoad(const std::function<void()> &start);
+    // Waits until the visual editor's loads and script answers have ended; with stop, it
+    // stops them first.
+    bool waitDesignerIdle(bool stop);
     WaitOutcome takeSourceBack(QString *source);
     bool switchToVisual();
     bool handBackToCode();
@@ -147,4 +150,5 @@ private:
     bool m_designerLoaded = false;
     bool m_switching = false;
     bool m_closing = false;
+    bool m_emptying = false; // the visual editor was last asked to let its page go
 };

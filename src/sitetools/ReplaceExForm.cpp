@@ -345,16 +345,15 @@ void TfrmReplaceEx::btnReplaceAllClick()
             const TextMatcher matcher(txtFindText->toPlainText(), chkMatchCase->isChecked());
             const QString replacement = withEditorBreaks(txtReplace->toPlainText());
             for (int k = DocumentIndex; k < DocumentNames.size(); ++k) {
-                TDocumentRec *rec = m_documents->DocumentFindByName(DocumentNames.at(k));
-                if (!rec)
+                const int index = m_documents->DocumentIndexOf(DocumentNames.at(k));
+                if (index < 0)
                     continue;
                 qsizetype count = 0;
-                const QString replaced = matcher.replaceAll(rec->StoredText, replacement, &count);
-                if (count > 0 && replaced != rec->StoredText) {
-                    rec->StoredText = replaced;
-                    rec->Modified = true;
-                    rec->ReloadPending = true;
-                    m_documents->DocumentUpdateTabCaption(m_documents->DocumentIndexOfRecord(rec));
+                const QString text = m_documents->DocumentGetTextOf(index);
+                const QString replaced = matcher.replaceAll(text, replacement, &count);
+                if (count > 0 && replaced != text) {
+                    m_documents->DocumentSetStoredText(index, replaced);
+                    m_documents->DocumentUpdateTabCaption(index);
                 }
             }
         }
@@ -413,19 +412,8 @@ void TfrmReplaceEx::folderFinished(const SearchSummary &summary)
                 if (!rec || rec->Untitled || QFileInfo(rec->FileName).canonicalFilePath() != canonical ||
                     m_documents->DocumentIsModified(i))
                     continue;
-                if (rec == m_documents->DocumentGet(-1)) {
-                    m_documents->DocumentReload(i);
-                } else {
-                    const TextCodec::ReadResult read = TextCodec::readFile(rec->FileName);
-                    if (!read.ok)
-                        continue;
-                    rec->StoredText = read.text;
-                    rec->LastSavedText = read.text;
-                    rec->File = read.file;
-                    rec->OnDisk = read.snapshot;
-                    rec->Modified = false;
-                    rec->ReloadPending = true;
-                }
+                // The active tab takes the text at once; another one when it is next shown.
+                m_documents->DocumentReload(i, false);
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
+#include "DocumentFixture.h"
 #include "FileSystemLimits.h"
 #include "TestSupport.h"
 
@@ -32,22 +33,11 @@
 
 using namespace TestBytes;
 
+using DocumentFixture::readBytes;
+using DocumentFixture::writeBytes;
+
 namespace
 {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray utf16le(const QString &text)
 {
@@ -150,16 +140,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        WorkingFolder = m_dir->path() + QLatin1Char('/');
-        ProgramFolder = m_dir->path() + QLatin1Char('/');
-        IniFileName = m_dir->filePath(QStringLiteral("mallow.ini"));
-        HTMLFileMasks = QStringLiteral("*.htm;*.html");
-        ServerFileMasks = QStringLiteral("*.php;*.asp");
-        TextFileMasks = QStringLiteral("*.txt");
-        SoundFileMasks = QStringLiteral("*.wav;*.mid");
-        ImageFileMasks = QStringLiteral("*.gif;*.png;*.jpg");
-        SaveAsUnixFileExt.clear();
-        StartDesignMode = false;
+        DocumentFixture::setDocumentSettings(m_dir->path() + QLatin1Char('/'));
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
         m_window = std::make_unique<QWidget>();
@@ -578,7 +559,8 @@ private slots:
         const QByteArray original = tenKilobytePage('o');
         QVERIFY(writeBytes(file, original));
         QVERIFY(m_docs->DocumentOpen(file));
-        const QString lastSaved = m_docs->DocumentGet(-1)->LastSavedText;
+        const TextCodec::TextDigest lastSaved = m_docs->DocumentGet(-1)->SavedDigest;
+        QCOMPARE(lastSaved, TextCodec::digestText(QString::fromLatin1(original)));
         m_memo->setSelStart(1);
         m_memo->setSelText(QStringLiteral("x"));
         if (readOnly)
@@ -596,7 +578,7 @@ private slots:
         QCOMPARE(after, original);
         QCOMPARE(left, QStringList{QStringLiteral("page.html")});
         QVERIFY(m_docs->DocumentIsModified(-1));
-        QCOMPARE(m_docs->DocumentGet(-1)->LastSavedText, lastSaved);
+        QCOMPARE(m_docs->DocumentGet(-1)->SavedDigest, lastSaved);
         QCOMPARE(m_prompts->messages().size(), 1);
         const QString message = m_prompts->messages().first().text;
         QVERIFY(message.contains(file));
@@ -787,7 +769,7 @@ private slots:
         QVERIFY(m_docs->DocumentClose(-1));
         QCOMPARE(m_docs->DocumentCount(), 1);
         QCOMPARE(m_memo->Text(), QStringLiteral("alpha"));
-        QCOMPARE(m_docs->DocumentGet(-1)->StoredText, QStringLiteral("alpha"));
+        QCOMPARE(m_docs->DocumentGetTextOf(-1), QStringLiteral("alpha"));
         QVERIFY(!m_docs->DocumentIsModified(-1));
     }
 
@@ -960,7 +942,7 @@ private slots:
         if (reload) {
             QCOMPARE(m_docs->TabBar()->currentIndex(), 0);
             QCOMPARE(m_memo->Text(), QStringLiteral("<p>newer on disk</p>\r\n"));
-            QCOMPARE(m_docs->DocumentGet(0)->LastSavedText, QStringLiteral("<p>newer on disk</p>\r\n"));
+            QCOMPARE(m_docs->DocumentGet(0)->SavedDigest, TextCodec::digestText(u"<p>newer on disk</p>\r\n"));
             QVERIFY(!m_docs->DocumentIsModified(0));
             // Nothing to ask at close: the reloaded text is the saved one.
             QVERIFY(m_docs->DocumentClose(0));
@@ -1173,7 +1155,11 @@ private slots:
         m_docs->DocumentNew(false, false, QStringLiteral("front"));
         QVERIFY(m_docs->DocumentSave(0));
         QCOMPARE(readBytes(file), QByteArray("<a href=\"sub/p.html\"><a href=\"x\">\n"));
-        QCOMPARE(m_docs->DocumentGet(0)->StoredText, QStringLiteral("<a href=\"sub/p.html\"><a href=\"x\">\r\n"));
+        QCOMPARE(m_docs->DocumentGetTextOf(0), QStringLiteral("<a href=\"sub/p.html\"><a href=\"x\">\r\n"));
+        QVERIFY(!m_docs->DocumentIsModified(0));
+        m_docs->DocumentSetActive(0);
+        QCOMPARE(m_memo->Text(), QStringLiteral("<a href=\"sub/p.html\"><a href=\"x\">\r\n"));
+        QVERIFY(!m_docs->DocumentIsModified(-1));
     }
 
     // ---- the preview copy ---------------------------------------------------------------------
@@ -1431,7 +1417,7 @@ private slots:
         QVERIFY(!modified.isEmpty());
         QCOMPARE(modified.last().first().toBool(), true);
         m_docs->DocumentNew(false, false, QStringLiteral("<p>other</p>"));
-        QVERIFY(m_docs->DocumentGet(0)->StoredText.contains(QLatin1String("bgcolor")));
+        QVERIFY(m_docs->DocumentGetTextOf(0).contains(QLatin1String("bgcolor")));
         QVERIFY(m_docs->DocumentIsModified(0));
         m_docs->DocumentSetActive(0);
         QVERIFY(m_docs->DocumentIsModified(-1));

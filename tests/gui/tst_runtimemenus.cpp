@@ -351,7 +351,7 @@ void TestRunTimeMenus::openDocumentLinksUseTheLiveText()
     const QString file = m_files->filePath(QStringLiteral("a&b.html"));
     // An anchor typed but not saved is offered; nothing is written back to the document.
     m_window->SynEditor->setText(QStringLiteral("<a name=\"typed\"></a><a name=\"saved\"></a>"));
-    const QString storedBefore = m_window->documents()->DocumentGet(0)->StoredText;
+    const QString storedBefore = m_window->documents()->DocumentGetTextOf(0);
 
     QMenu *open = menu("miQuickLinkOpen");
     emit open->aboutToShow();
@@ -365,7 +365,7 @@ void TestRunTimeMenus::openDocumentLinksUseTheLiveText()
     emit anchors->aboutToShow();
     QCOMPARE(shownTexts(anchors), (QStringList{"(Top of file)", "-", "saved", "typed"}));
     QCOMPARE(commandDescription(entry(anchors, QStringLiteral("typed"))), file + QStringLiteral("#typed"));
-    QCOMPARE(m_window->documents()->DocumentGet(0)->StoredText, storedBefore);
+    QCOMPARE(m_window->documents()->DocumentGetTextOf(0), storedBefore);
 
     // A page without anchors says so.
     m_window->SynEditor->setText(QStringLiteral("<p>none</p>"));

@@ -82,6 +82,9 @@ class TestTextCodec : public QObject
 private slots:
     void roundTripUnchanged_data();
     void roundTripUnchanged();
+    void digestIgnoresOnlyLineBreakKinds_data();
+    void digestIgnoresOnlyLineBreakKinds();
+    void digestOfLargeUtf8MatchesText();
     void normalisedBreaksCountAsUnchanged();
     void editKeepsFormat_data();
     void editKeepsFormat();
@@ -175,6 +178,61 @@ void TestTextCodec::roundTripUnchanged()
     QVERIFY(read.file.unencodable(read.text).isEmpty());
     QVERIFY2(saveFileAtomic(path, read.file.encode(read.text), &error), qPrintable(error));
     QCOMPARE(readAll(path), bytes);
+    // Bytes are only let go where the text gives them back: LF-only files in an encoding
+    // that maps every byte or every character one way.
+    const bool lineFeeds = style == LineBreakStyle::LF || style == LineBreakStyle::None;
+    const bool exact = QStringList{"UTF-8", "UTF-16LE", "UTF-16BE", "windows-1252"}.contains(encoding);
+    QCOMPARE(read.file.keepsBytes(), !(lineFeeds && exact));
+
+    // Read in the editor's form: the same format and digest, the text as UTF-8 with line
+    // feeds, and the same bytes written for the text as an editor hands it back (CR LF).
+    const ReadResult forEditor = readFile(path, ReadForm::Utf8LineFeeds);
+    QVERIFY2(forEditor.ok, qPrintable(forEditor.error));
+    QVERIFY(forEditor.text.isEmpty());
+    QCOMPARE(forEditor.utf8Lf, normalizeLineBreaks(text, LineBreak::LF).toUtf8());
+    QCOMPARE(forEditor.file.format(), read.file.format());
+    QCOMPARE(forEditor.file.digest(), digestText(text));
+    QCOMPARE(digestUtf8(forEditor.utf8Lf), digestText(text));
+    const QString edited = normalizeLineBreaks(text, LineBreak::CRLF);
+    QVERIFY(forEditor.file.isUnchanged(edited));
+    QCOMPARE(forEditor.file.encode(edited), bytes);
+}
+
+void TestTextCodec::digestIgnoresOnlyLineBreakKinds_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("lf and cr lf") << QString("a\nb\n") << QString("a\r\nb\r\n") << true;
+    QTest::newRow("cr and lf") << QString("a\rb") << QString("a\nb") << true;
+    QTest::newRow("two breaks are not one") << QString("a\n\nb") << QString("a\r\nb") << false;
+    QTest::newRow("lf cr is two breaks") << QString("a\n\rb") << QString("a\n\nb") << true;
+    QTest::newRow("one letter") << QString("abc") << QString("abd") << false;
+    QTest::newRow("empty and a break") << QString() << QString("\n") << false;
+}
+
+void TestTextCodec::digestIgnoresOnlyLineBreakKinds()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(digestText(a) == digestText(b), same);
+    QCOMPARE(digestUtf8(a.toUtf8()) == digestText(b), same);
+}
+
+void TestTextCodec::digestOfLargeUtf8MatchesText()
+{
+    // Long enough for the bytes to be read in several slices, with a CR LF and a
+    // four-byte character each falling across the edge of a slice.
+    constexpr qsizetype slice = 1 << 20;
+    QByteArray bytes(slice - 1, 'x');
+    bytes += "\r\n";
+    bytes += QByteArray(slice - 2, 'y');
+    bytes += "\xF0\x9F\x98\x80 \xC3\xA9\r";
+    const QString text = QString::fromUtf8(bytes);
+    QCOMPARE(digestUtf8(bytes), digestText(text));
+    QCOMPARE(digestUtf8(bytes).units, text.size() - 1);
+    QVERIFY(digestUtf8(bytes) != digestText(text + QLatin1Char('z')));
 }
 
 void TestTextCodec::normalisedBreaksCountAsUnchanged()
