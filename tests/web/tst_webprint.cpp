@@ -118,7 +118,7 @@ private:
                 return false;
         } else {
             m_window->pcEditor->setCurrentWidget(m_window->tsEditPreview);
-            TPreviewBrowser *preview = m_window->views()->previewBrowser();
+            auto *preview = qobject_cast<TPreviewBrowser *>(m_window->views()->previewBrowser());
             if (!preview ||
                 !QTest::qWaitFor([&] { return evaluate(preview->view(), probe).toString() == Heading; }, 20000))
                 return false;
@@ -330,7 +330,7 @@ private slots:
         m_window->pcEditor->setCurrentWidget(m_window->tsEditHelp);
         QCOMPARE(m_window->pcEditor->currentWidget(), m_window->tsEditHelp);
         m_window->pnlHelpView->ensureView();
-        THelpView *help = m_window->views()->helpView();
+        auto *help = qobject_cast<THelpView *>(m_window->views()->helpView());
         QVERIFY(help);
         help->showContentsIfEmpty();
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(help->view(), QStringLiteral("document.title")).toString() ==
