@@ -293,6 +293,7 @@ private:
         return p;
     }
 
+public:
     QList<Paragraph> paragraphs(const QJsonValue &value)
     {
         QList<Paragraph> result;
@@ -305,6 +306,7 @@ private:
         return result;
     }
 
+private:
     Table table(const QJsonObject &o)
     {
         Table t;
@@ -444,6 +446,31 @@ QByteArray write(const Design &design)
     root[QStringLiteral("tableCounter")] = design.tableCounter;
     root[QStringLiteral("blocks")] = blocks;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray writeFragment(const QList<Paragraph> &paragraphs)
+{
+    QJsonObject root;
+    root[QStringLiteral("format")] = QLatin1String(FormatName);
+    root[QStringLiteral("version")] = Version;
+    root[QStringLiteral("paragraphs")] = writeParagraphs(paragraphs);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<Paragraph>> parseFragment(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxFileSize)
+        return std::nullopt;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes);
+    const QJsonObject root = json.object();
+    if (root.value(QStringLiteral("format")).toString() != QLatin1String(FormatName) ||
+        root.value(QStringLiteral("version")).toInt() != Version)
+        return std::nullopt;
+    Reader reader;
+    QList<Paragraph> paragraphs = reader.paragraphs(root.value(QStringLiteral("paragraphs")));
+    if (!reader.problems.isEmpty())
+        return std::nullopt;
+    return paragraphs;
 }
 
 QString loadingMessage(const QStringList &problems)

@@ -34,6 +34,11 @@ struct ReadResult {
 ReadResult parse(const QByteArray &bytes);
 QByteArray write(const TableDesigns::Design &design);
 
+// Paragraphs on the clipboard, in the same form; none when the bytes are not such a fragment.
+QByteArray writeFragment(const QList<TableDesigns::Paragraph> &paragraphs);
+std::optional<QList<TableDesigns::Paragraph>> parseFragment(const QByteArray &bytes);
+inline constexpr const char *FragmentMimeType = "application/x-tessaline-table-design";
+
 // "Error during loading", then "\r(" + the problems + ")" when there are any.
 QString loadingMessage(const QStringList &problems);
 
