@@ -21,16 +21,12 @@ namespace
 // Keys the designer's own items take, even while an editor has the focus.
 bool isDesignerKey(const QKeyEvent *key)
 {
-    static const QList<QKeySequence> keys{QKeySequence::Undo,
-                                          QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                          QKeySequence::Cut,
-                                          QKeySequence::Copy,
-                                          QKeySequence::Paste,
-                                          QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+    static const QList<QKeySequence> keys{QKeySequence::Undo,  QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                          QKeySequence::Cut,   QKeySequence::Copy,
+                                          QKeySequence::Paste, QKeySequence(Qt::CTRL | Qt::Key_Delete)};
     const QKeySequence pressed(key->keyCombination());
-    return std::any_of(keys.cbegin(), keys.cend(), [&pressed](const QKeySequence &k) {
-        return k.matches(pressed) == QKeySequence::ExactMatch;
-    });
+    return std::any_of(keys.cbegin(), keys.cend(),
+                       [&pressed](const QKeySequence &k) { return k.matches(pressed) == QKeySequence::ExactMatch; });
 }
 
 int typingKey(int block, int row, int column)
@@ -366,8 +362,7 @@ QWidget *TableDesignSurface::makeParagraphEditor(int first, int count)
     editor->document()->setDocumentMargin(2);
     TableDesignText::fill(editor->document(), paragraphs);
     auto fitHeight = [editor] { editor->setFixedHeight(int(editor->document()->size().height()) + 4); };
-    connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, editor,
-            fitHeight);
+    connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, editor, fitHeight);
     fitHeight();
     connect(editor, &QTextEdit::textChanged, this, [this, editor] { paragraphsEdited(editor); });
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] { editorCaretMoved(editor); });

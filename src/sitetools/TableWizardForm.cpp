@@ -185,8 +185,8 @@ TfrmTableWizard::TfrmTableWizard(const QString &fileName, QWidget *owner)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnOk = DialogSupport::named(new QPushButton(QStringLiteral("Cool"), this), "btnOk", QStringLiteral("Cool"));
-    btnCancel = DialogSupport::named(new QPushButton(QStringLiteral("No Way!"), this), "btnCancel",
-                                     QStringLiteral("No Way!"));
+    btnCancel =
+        DialogSupport::named(new QPushButton(QStringLiteral("No Way!"), this), "btnCancel", QStringLiteral("No Way!"));
     btnOk->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
     buttons->addWidget(btnOk);
@@ -210,7 +210,13 @@ TfrmTableWizard::TfrmTableWizard(const QString &fileName, QWidget *owner)
     UpdateCommandStates();
 }
 
-TfrmTableWizard::~TfrmTableWizard() = default;
+TfrmTableWizard::~TfrmTableWizard()
+{
+    // The history clears itself as it goes, after this window's own parts are gone.
+    m_document->undoStack()->disconnect(this);
+    m_document->disconnect(this);
+    QApplication::clipboard()->disconnect(this);
+}
 
 QAction *TfrmTableWizard::addItem(const char *name, const QString &text, void (TfrmTableWizard::*slot)(),
                                   const QKeySequence &shortcut)
@@ -244,12 +250,17 @@ void TfrmTableWizard::buildMenus()
 
     QMenu *edit = mainMenu->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(addItem("miUndo", QStringLiteral("U&ndo"), &TfrmTableWizard::undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
-    edit->addAction(addItem("miRedo", QStringLiteral("&Redo"), &TfrmTableWizard::redo, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    edit->addAction(
+        addItem("miUndo", QStringLiteral("U&ndo"), &TfrmTableWizard::undo, QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    edit->addAction(
+        addItem("miRedo", QStringLiteral("&Redo"), &TfrmTableWizard::redo, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     edit->addSeparator();
-    edit->addAction(addItem("miCut", QStringLiteral("C&ut"), &TfrmTableWizard::cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
-    edit->addAction(addItem("miCopy", QStringLiteral("C&opy"), &TfrmTableWizard::copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
-    edit->addAction(addItem("miPaste", QStringLiteral("&Paste"), &TfrmTableWizard::paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
+    edit->addAction(
+        addItem("miCut", QStringLiteral("C&ut"), &TfrmTableWizard::cut, QKeySequence(Qt::CTRL | Qt::Key_X)));
+    edit->addAction(
+        addItem("miCopy", QStringLiteral("C&opy"), &TfrmTableWizard::copy, QKeySequence(Qt::CTRL | Qt::Key_C)));
+    edit->addAction(
+        addItem("miPaste", QStringLiteral("&Paste"), &TfrmTableWizard::paste, QKeySequence(Qt::CTRL | Qt::Key_V)));
     edit->addAction(addItem("miPasteSpecial", QStringLiteral("Paste Special..."), &TfrmTableWizard::pasteSpecial));
     edit->addAction(addItem("miDelete", QStringLiteral("De&lete"), &TfrmTableWizard::deleteSelection,
                             QKeySequence(Qt::CTRL | Qt::Key_Delete)));
@@ -275,10 +286,13 @@ void TfrmTableWizard::buildMenus()
     QMenu *table = mainMenu->addMenu(QStringLiteral("&Table"));
     table->setObjectName(QStringLiteral("mnuTable"));
     table->addAction(addItem("miInsertTable", QStringLiteral("&Insert Table..."), &TfrmTableWizard::insertTable));
-    table->addAction(addItem("miTableProperties", QStringLiteral("Table Properties..."), &TfrmTableWizard::tableProperties));
+    table->addAction(
+        addItem("miTableProperties", QStringLiteral("Table Properties..."), &TfrmTableWizard::tableProperties));
     table->addSeparator();
-    table->addAction(addItem("miInsertColLeft", QStringLiteral("Insert Column Left"), &TfrmTableWizard::insertColumnLeft));
-    table->addAction(addItem("miInsertColRight", QStringLiteral("Insert Column Right"), &TfrmTableWizard::insertColumnRight));
+    table->addAction(
+        addItem("miInsertColLeft", QStringLiteral("Insert Column Left"), &TfrmTableWizard::insertColumnLeft));
+    table->addAction(
+        addItem("miInsertColRight", QStringLiteral("Insert Column Right"), &TfrmTableWizard::insertColumnRight));
     table->addSeparator();
     table->addAction(addItem("miInsertRowAbove", QStringLiteral("Insert Row Above"), &TfrmTableWizard::insertRowAbove));
     table->addAction(addItem("miInsertRowBelow", QStringLiteral("Insert Row Below"), &TfrmTableWizard::insertRowBelow));
@@ -406,8 +420,7 @@ void TfrmTableWizard::UpdateCommandStates()
 
     // A selection: text selected in an editor, or cells selected in a table.
     QTextEdit *editor = rvMain->focusedEditor();
-    const bool selection = editor ? editor->textCursor().hasSelection()
-                                  : commandState(design, caret).hasRange;
+    const bool selection = editor ? editor->textCursor().hasSelection() : commandState(design, caret).hasRange;
     for (const char *name : {"miCopy", "miCut", "miDelete"})
         action(QString::fromLatin1(name))->setEnabled(selection);
 
@@ -453,8 +466,8 @@ void TfrmTableWizard::newDesign()
 void TfrmTableWizard::openDesign()
 {
     m_loading = true;
-    const QStringList chosen = commandDialogs().openFileNames(this, QStringLiteral("Open"), startFolder(m_designName),
-                                                              DesignFilter, false);
+    const QStringList chosen =
+        commandDialogs().openFileNames(this, QStringLiteral("Open"), startFolder(m_designName), DesignFilter, false);
     if (!chosen.isEmpty()) {
         const QString path = chosen.first();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -492,8 +505,8 @@ void TfrmTableWizard::saveDesign()
 
 void TfrmTableWizard::saveDesignAs()
 {
-    const QString chosen = commandDialogs().saveFileName(this, QStringLiteral("Save"), startFolder(m_designName),
-                                                         DesignFilter);
+    const QString chosen =
+        commandDialogs().saveFileName(this, QStringLiteral("Save"), startFolder(m_designName), DesignFilter);
     if (chosen.isEmpty())
         return;
     const QString path = withExtension(chosen);
@@ -534,7 +547,8 @@ void TfrmTableWizard::preview()
     const QString file = previewFile();
     QString error;
     if (file.isEmpty() || !FileWrite::replaceFile(file, exportPage(true).toUtf8(), &error)) {
-        prompts().message(QStringLiteral("Error"), QStringLiteral("Error during saving") +
+        prompts().message(QStringLiteral("Error"),
+                          QStringLiteral("Error during saving") +
                               (error.isEmpty() ? QString() : QStringLiteral("\r(") + error + QLatin1Char(')')),
                           PromptIcon::Error, PromptButtons::Ok, this);
         return;
@@ -656,7 +670,8 @@ void TfrmTableWizard::paste()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data)
         return;
-    if (const auto ours = TableDesignFile::parseFragment(data->data(QString::fromLatin1(TableDesignFile::FragmentMimeType)))) {
+    if (const auto ours =
+            TableDesignFile::parseFragment(data->data(QString::fromLatin1(TableDesignFile::FragmentMimeType)))) {
         pasteParagraphs(*ours);
         return;
     }
@@ -669,7 +684,8 @@ void TfrmTableWizard::pasteSpecial()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data)
         return;
-    const auto ours = TableDesignFile::parseFragment(data->data(QString::fromLatin1(TableDesignFile::FragmentMimeType)));
+    const auto ours =
+        TableDesignFile::parseFragment(data->data(QString::fromLatin1(TableDesignFile::FragmentMimeType)));
     QStringList forms;
     if (ours)
         forms.append(DesignForm);
@@ -1022,8 +1038,8 @@ void TfrmTableWizard::selectCell()
     const Caret caret = rvMain->caret();
     const CommandState state = commandState(m_document->design(), caret);
     if (state.range)
-        rvMain->selectRange(TableDesigns::selectCell(m_document->design().blocks[caret.block].table, caret.row,
-                                                     caret.column));
+        rvMain->selectRange(
+            TableDesigns::selectCell(m_document->design().blocks[caret.block].table, caret.row, caret.column));
 }
 
 void TfrmTableWizard::alignCells(const QString &name, VAlign align)
