@@ -19,11 +19,11 @@
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
-#include "app/UploadCommands.h"
-#include "app/WizardCommands.h"
-#include "sitetools/QuickStart.h"
+#include "app/TableDesignCommands.h"
 #include "app/ToolsCommands.h"
+#include "app/UploadCommands.h"
 #include "app/ViewController.h"
+#include "app/WizardCommands.h"
 #include "app/XhtmlCommands.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
@@ -369,6 +369,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterProgramDialogCommands(*this);
     RegisterUploadCommands(*this);
     RegisterPrintCommands(*this);
+    RegisterTableDesignCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

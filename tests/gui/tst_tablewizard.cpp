@@ -171,6 +171,7 @@ void TestTableWizard::init()
 
 void TestTableWizard::cleanup()
 {
+    qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
     setCommandDialogs(m_previousDialogs);
     m_scope.reset();
     m_dir.reset();
@@ -205,8 +206,6 @@ QTextEdit *TestTableWizard::editCell(TfrmTableWizard *wizard, int row, int colum
     table->setCurrentIndex(index);
     table->edit(index);
     auto *editor = qobject_cast<QTextEdit *>(table->indexWidget(index));
-    if (!editor)
-        editor = table->findChild<QTextEdit *>(QStringLiteral("cellEditor"));
     if (editor)
         editor->setFocus();
     return editor;

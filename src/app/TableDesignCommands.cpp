@@ -1,0 +1,61 @@
+#include "app/TableDesignCommands.h"
+
+#include "app/tsEditorForm.h"
+#include "core/TagCase.h"
+#include "design/PreviewBrowser.h"
+#include "platform/Prompts.h"
+#include "shell/DocumentList.h"
+#include "sitetools/TableWizardForm.h"
+
+namespace
+{
+
+constexpr int TableDesignerCode = 20436;
+
+} // namespace
+
+bool InsertDesignedTable(const CommandHost &host)
+{
+    DocumentList *documents = host.documents;
+    if (!documents || !documents->DocumentsOpen())
+        return false;
+    if (documents->DocumentIsUntitled(-1)) {
+        const PromptAnswer answer =
+            prompts().message(QStringLiteral("Table Designer"),
+                              QStringLiteral("In order to resolve image paths for a table, the document needs to be "
+                                             "saved.\n\nWould you like to save the file now?."),
+                              PromptIcon::Question, PromptButtons::YesNoCancel, host.window);
+        if (answer != PromptAnswer::Yes)
+            return false;
+        documents->DocumentSaveByType(-1);
+        if (documents->DocumentIsUntitled(-1))
+            return false;
+    }
+    // Pictures are located relative to the page itself.
+    QString html;
+    if (!ExecuteTableDesigner(documents->DocumentURLBase(-1), html, host.window))
+        return false;
+    QString lower;
+    if (ConvertTagCase(true, true, lower, html))
+        html = lower;
+    documents->DocumentInsertText(html, false);
+    return true;
+}
+
+void RegisterTableDesignCommands(CommandDispatcher &dispatcher, const CommandHost &host)
+{
+    // The designer's preview tab shows its page in the program's preview browser.
+    setTableDesignerPreview({[](QWidget *parent) -> QWidget * {
+                                 return new TPreviewBrowser(TPreviewBrowser::CloseRequest::ShowBlank, parent);
+                             },
+                             [](QWidget *browser, const QString &file) {
+                                 if (auto *preview = qobject_cast<TPreviewBrowser *>(browser))
+                                     preview->NavigatePreview(file);
+                             }});
+    dispatcher.registerHandler(TableDesignerCode, [host](const CommandInvocation &) { InsertDesignedTable(host); });
+}
+
+void RegisterTableDesignCommands(TfrmTSEditor &window)
+{
+    RegisterTableDesignCommands(window.dispatcher(), commandHostFor(window));
+}
