@@ -42,16 +42,20 @@ bool InsertDesignedTable(const CommandHost &host)
     return true;
 }
 
+TableDesignerPreview TableDesignerPreviewBrowser()
+{
+    return {[](QWidget *parent) -> QWidget * {
+                return new TPreviewBrowser(TPreviewBrowser::CloseRequest::ShowBlank, parent);
+            },
+            [](QWidget *browser, const QString &file) {
+                if (auto *preview = qobject_cast<TPreviewBrowser *>(browser))
+                    preview->NavigatePreview(file);
+            }};
+}
+
 void RegisterTableDesignCommands(CommandDispatcher &dispatcher, const CommandHost &host)
 {
-    // The designer's preview tab shows its page in the program's preview browser.
-    setTableDesignerPreview({[](QWidget *parent) -> QWidget * {
-                                 return new TPreviewBrowser(TPreviewBrowser::CloseRequest::ShowBlank, parent);
-                             },
-                             [](QWidget *browser, const QString &file) {
-                                 if (auto *preview = qobject_cast<TPreviewBrowser *>(browser))
-                                     preview->NavigatePreview(file);
-                             }});
+    setTableDesignerPreview(TableDesignerPreviewBrowser());
     dispatcher.registerHandler(TableDesignerCode, [host](const CommandInvocation &) { InsertDesignedTable(host); });
 }
 

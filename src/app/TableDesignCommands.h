@@ -2,6 +2,7 @@
 // Insert > Table Designer: the designed table goes into the active document.
 
 #include "app/CommandHost.h"
+#include "sitetools/TableWizardForm.h"
 
 class CommandDispatcher;
 class TfrmTSEditor;
@@ -13,3 +14,6 @@ void RegisterTableDesignCommands(CommandDispatcher &dispatcher, const CommandHos
 // relative to it; then the designer runs and its table goes in at the caret with lower-case
 // tags and attributes, as one undo step. False when nothing was inserted.
 bool InsertDesignedTable(const CommandHost &host);
+
+// The designer's preview tab on the program's preview browser (made when first shown).
+TableDesignerPreview TableDesignerPreviewBrowser();
