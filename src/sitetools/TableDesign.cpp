@@ -371,7 +371,22 @@ bool splitCell(Table &table, int row, int column, int rows, int columns)
     return true;
 }
 
-void setVAlign(Table &table, const CellRange &range, VAlign align)
+QString vAlignName(VAlign align)
+{
+    switch (align) {
+    case VAlign::Top:
+        return QStringLiteral("top");
+    case VAlign::Middle:
+        return QStringLiteral("middle");
+    case VAlign::Bottom:
+        return QStringLiteral("bottom");
+    case VAlign::Default:
+        break;
+    }
+    return QString();
+}
+
+void forEachCell(Table &table, const CellRange &range, const std::function<void(Cell &)> &act)
 {
     const CellRange r = normalizedRange(table, range);
     if (!validRange(table, r))
@@ -379,18 +394,17 @@ void setVAlign(Table &table, const CellRange &range, VAlign align)
     for (int row = r.top; row <= r.bottom; ++row)
         for (int column = r.left; column <= r.right; ++column)
             if (!table.at(row, column).isCovered())
-                table.at(row, column).valign = align;
+                act(table.at(row, column));
+}
+
+void setVAlign(Table &table, const CellRange &range, VAlign align)
+{
+    forEachCell(table, range, [align](Cell &cell) { cell.valign = align; });
 }
 
 void setCellFill(Table &table, const CellRange &range, const QColor &fill)
 {
-    const CellRange r = normalizedRange(table, range);
-    if (!validRange(table, r))
-        return;
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int column = r.left; column <= r.right; ++column)
-            if (!table.at(row, column).isCovered())
-                table.at(row, column).fill = fill;
+    forEachCell(table, range, [&fill](Cell &cell) { cell.fill = fill; });
 }
 
 CellRange selectTable(const Table &table)

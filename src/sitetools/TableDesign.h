@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace TableDesigns
@@ -180,6 +181,11 @@ bool splitCell(Table &table, int row, int column, int rows, int columns);
 // The splitting limit per direction.
 inline constexpr int MaxSplit = 100;
 
+// The alignment as markup names it: "top", "middle", "bottom"; empty for the default.
+QString vAlignName(VAlign align);
+
+// Each cell whose origin lies in the range (grown to whole cells).
+void forEachCell(Table &table, const CellRange &range, const std::function<void(Cell &)> &act);
 void setVAlign(Table &table, const CellRange &range, VAlign align);
 void setCellFill(Table &table, const CellRange &range, const QColor &fill);
 

@@ -85,21 +85,6 @@ QString paragraphMarkup(const Paragraph &paragraph, PictureLocations pictures, c
     return open + content + QStringLiteral("</p>");
 }
 
-QString vAlignValue(VAlign align)
-{
-    switch (align) {
-    case VAlign::Top:
-        return QStringLiteral("top");
-    case VAlign::Middle:
-        return QStringLiteral("middle");
-    case VAlign::Bottom:
-        return QStringLiteral("bottom");
-    case VAlign::Default:
-        break;
-    }
-    return QString();
-}
-
 QString tableMarkup(const Table &table, PictureLocations pictures, const QString &base)
 {
     const TableProperties &p = table.properties;
@@ -122,7 +107,7 @@ QString tableMarkup(const Table &table, PictureLocations pictures, const QString
                 out += numberAttribute("colspan", QString::number(cell.colSpan));
             if (cell.rowSpan > 1)
                 out += numberAttribute("rowspan", QString::number(cell.rowSpan));
-            const QString valign = vAlignValue(cell.valign);
+            const QString valign = vAlignName(cell.valign);
             if (!valign.isEmpty())
                 out += numberAttribute("valign", valign);
             out += colorAttribute("bgcolor", cell.fill) + QLatin1Char('>');

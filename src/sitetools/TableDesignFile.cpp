@@ -46,21 +46,6 @@ QString colorText(const QColor &color)
     return color.isValid() ? color.name(QColor::HexRgb) : QString();
 }
 
-QString vAlignText(VAlign align)
-{
-    switch (align) {
-    case VAlign::Top:
-        return QStringLiteral("top");
-    case VAlign::Middle:
-        return QStringLiteral("middle");
-    case VAlign::Bottom:
-        return QStringLiteral("bottom");
-    case VAlign::Default:
-        break;
-    }
-    return QStringLiteral("default");
-}
-
 QString borderText(BorderStyle style)
 {
     return style == BorderStyle::Color ? QStringLiteral("color") : QStringLiteral("loweredColor");
@@ -136,7 +121,7 @@ QJsonObject writeTable(const Table &table)
             co[QStringLiteral("column")] = c;
             co[QStringLiteral("rowSpan")] = cell.rowSpan;
             co[QStringLiteral("colSpan")] = cell.colSpan;
-            co[QStringLiteral("valign")] = vAlignText(cell.valign);
+            co[QStringLiteral("valign")] = vAlignName(cell.valign);
             co[QStringLiteral("fill")] = colorText(cell.fill);
             co[QStringLiteral("paragraphs")] = writeParagraphs(cell.paragraphs);
             cells.append(co);
@@ -240,7 +225,7 @@ private:
     {
         const QString t = text(o, "valign");
         for (VAlign a : {VAlign::Default, VAlign::Top, VAlign::Middle, VAlign::Bottom})
-            if (t == vAlignText(a))
+            if (t == vAlignName(a))
                 return a;
         problems.insert(MissingStyle);
         return VAlign::Default;

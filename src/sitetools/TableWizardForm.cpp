@@ -79,18 +79,14 @@ QString withExtension(const QString &path)
 }
 
 // Every run of the cells of a range.
-template <class Change> void forEachRun(Table &table, const CellRange &range, Change change)
+void forEachRun(Table &table, const CellRange &range, const std::function<void(TextStyle &)> &change)
 {
-    for (int r = range.top; r <= range.bottom; ++r)
-        for (int c = range.left; c <= range.right; ++c) {
-            Cell &cell = table.at(r, c);
-            if (cell.isCovered())
-                continue;
-            for (Paragraph &p : cell.paragraphs)
-                for (Inline &item : p.items)
-                    if (item.kind == Inline::Text)
-                        change(item.style);
-        }
+    forEachCell(table, range, [&change](Cell &cell) {
+        for (Paragraph &p : cell.paragraphs)
+            for (Inline &item : p.items)
+                if (item.kind == Inline::Text)
+                    change(item.style);
+    });
 }
 
 // Plain text as paragraphs, one a line.
@@ -618,26 +614,27 @@ void TfrmTableWizard::copy()
 void TfrmTableWizard::cut()
 {
     copy();
-    deleteSelection();
+    removeSelection(QStringLiteral("Cut"));
 }
 
 void TfrmTableWizard::deleteSelection()
+{
+    removeSelection(QStringLiteral("Delete"));
+}
+
+void TfrmTableWizard::removeSelection(const QString &name)
 {
     if (QTextEdit *editor = rvMain->focusedEditor()) {
         QTextCursor cursor = editor->textCursor();
         if (!cursor.hasSelection())
             return;
-        rvMain->setNextEditName(QStringLiteral("Delete"));
+        rvMain->setNextEditName(name);
         cursor.removeSelectedText();
         rvMain->setNextEditName(QString());
         return;
     }
-    tableStep(QStringLiteral("Delete"), [](Design &d, int block, const CellRange &r, Caret &) {
-        Table &table = d.blocks[block].table;
-        for (int row = r.top; row <= r.bottom; ++row)
-            for (int column = r.left; column <= r.right; ++column)
-                if (!table.at(row, column).isCovered())
-                    table.at(row, column).paragraphs = {Paragraph()};
+    tableStep(name, [](Design &d, int block, const CellRange &r, Caret &) {
+        forEachCell(d.blocks[block].table, r, [](Cell &cell) { cell.paragraphs = {Paragraph()}; });
         return true;
     });
 }

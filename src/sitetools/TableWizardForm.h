@@ -90,6 +90,8 @@ private:
     void paste();
     void pasteSpecial();
     void deleteSelection();
+    // The selected text or the selected cells' text removed, as a step of that name.
+    void removeSelection(const QString &name);
     void pasteParagraphs(const QList<TableDesigns::Paragraph> &paragraphs);
     // Insert and Format
     void insertImage();

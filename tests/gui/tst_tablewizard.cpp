@@ -560,7 +560,7 @@ void TestTableWizard::failedOpenKeepsTheDesign_data()
                       "\"borderLightColor\": \"\", \"cellBorderStyle\": \"color\", \"cellBorderColor\": \"\", "
                       "\"cellBorderLightColor\": \"\", \"cellBorderWidth\": 1, \"bestWidth\": 0, \"rows\": 1, "
                       "\"columns\": 1, \"cells\": [{\"row\": 0, \"column\": 0, \"rowSpan\": 1, \"colSpan\": 4, "
-                      "\"valign\": \"default\", \"fill\": \"\", \"paragraphs\": [{\"style\": \"Normal\", "
+                      "\"valign\": \"\", \"fill\": \"\", \"paragraphs\": [{\"style\": \"Normal\", "
                       "\"items\": []}]}]}}]}")
         << "Error during loading\r(table size or cell span out of bounds;)";
 }
@@ -684,6 +684,15 @@ void TestTableWizard::copyAndPasteCells()
     QApplication::clipboard()->setText(QStringLiteral("x\ny"));
     trigger(wizard.get(), "miPaste");
     QCOMPARE(cellText(wizard->document(), 0, 1), QStringLiteral("copied\ncopied\nx\ny"));
+
+    // Cut on selected cells takes their text to the clipboard.
+    view(wizard.get())->setFocus();
+    wizard->surface()->selectRange({0, 0, 0, 1});
+    trigger(wizard.get(), "miCut");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("copied\ncopied\ncopied\nx\ny"));
+    QCOMPARE(cellText(wizard->document(), 0, 0), QString());
+    QCOMPARE(cellText(wizard->document(), 0, 1), QString());
+    QCOMPARE(wizard->document()->undoCaption(), QStringLiteral("Undo Cut"));
 }
 
 void TestTableWizard::fillColorAndBold()
