@@ -156,13 +156,13 @@ TfrmTableWizard::TfrmTableWizard(const QString &fileName, QWidget *owner)
     rvMain = new TableDesignSurface(m_document, this);
     buildMenus();
     buildToolbars();
-    auto *bars = new QHBoxLayout;
-    bars->setSpacing(2);
-    bars->addWidget(tbEdit);
-    bars->addWidget(tbFormat);
-    bars->addWidget(tbTable);
-    bars->addStretch(1);
-    layout->addLayout(bars);
+    // A row each, so every button shows at the window's first size.
+    for (QToolBar *toolbar : {tbEdit, tbFormat, tbTable}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(toolbar);
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
 
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
@@ -331,6 +331,11 @@ void TfrmTableWizard::buildMenus()
 
 void TfrmTableWizard::buildToolbars()
 {
+    // Short captions on the buttons; the menus keep the full ones.
+    for (const auto &[name, caption] :
+         {std::pair{"miSave", "Save"}, std::pair{"miUndo", "Undo"}, std::pair{"miRedo", "Redo"},
+          std::pair{"miFillColor", "Fill Color"}, std::pair{"miInsertImage", "Image"}})
+        action(QString::fromLatin1(name))->setIconText(QString::fromLatin1(caption));
     auto bar = [this](const char *name, const QString &title, std::initializer_list<const char *> items) {
         auto *toolbar = new QToolBar(title, this);
         toolbar->setObjectName(QString::fromLatin1(name));

@@ -4,6 +4,7 @@
 // that leave the design alone), pictures, the split dialog, the clipboard and "Cool".
 
 #include "ModalWatcher.h"
+#include "Shots.h"
 #include "TestSupport.h"
 #include "authoring/ColorPickerButton.h"
 #include "authoring/NewTableForm.h"
@@ -269,6 +270,10 @@ void TestTableWizard::firstActivationInsertsATable()
     QCOMPARE(table.properties.bestWidth, -50);
     QCOMPARE(table.name, QStringLiteral("tbl0"));
     QCOMPARE(view(wizard.get())->objectName(), QStringLiteral("tbl0"));
+    QTRY_VERIFY(view(wizard.get())->isVisible());
+    QVERIFY(view(wizard.get())->height() > 20);
+    QTRY_VERIFY(wizard->surface()->paragraphEditor(1) && wizard->surface()->paragraphEditor(1)->isVisible());
+    QVERIFY(Shots::saveShot(wizard.get(), QStringLiteral("table-designer.png")));
     QCOMPARE(wizard->action(QStringLiteral("miUndo"))->text(), QStringLiteral("Undo Insert Table"));
     QCOMPARE(wizard->action(QStringLiteral("miUndo"))->toolTip(), QStringLiteral("Undo Insert Table"));
     QCOMPARE(wizard->action(QStringLiteral("miRedo"))->text(), QStringLiteral("Redo "));
