@@ -1,12 +1,11 @@
 #include "app/DWindowCommands.h"
 
+#include "app/WebViewFactories.h"
 #include "app/tsEditorForm.h"
 #include "authoring/DWindowForm.h"
 #include "design/WebViews.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandTable.h"
-
-#include <QLabel>
 
 void InstallDWindowPreview()
 {
@@ -14,10 +13,7 @@ void InstallDWindowPreview()
         QString error;
         const WebViews *views = LoadWebViews(&error);
         if (!views || !views->dwindowPreview) {
-            auto *label = new QLabel(QStringLiteral("The web view cannot be shown: %1").arg(error), parent);
-            label->setAccessibleName(QStringLiteral("Web view unavailable"));
-            label->setWordWrap(true);
-            return DWindowPreviewPane{label, {}};
+            return DWindowPreviewPane{WebViewUnavailable(error, parent), {}};
         }
         DWindowPreviewPane pane;
         pane.widget = views->dwindowPreview(parent, std::move(statusText), pane.loadFresh);

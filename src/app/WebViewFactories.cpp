@@ -16,14 +16,19 @@ LazyViewPage::Factory fromModule(std::function<QWidget *(const WebViews &views, 
         QString error;
         if (const WebViews *views = LoadWebViews(&error))
             return make(*views, page);
-        auto *label = new QLabel(QStringLiteral("The web view cannot be shown: %1").arg(error), page);
-        label->setAccessibleName(QStringLiteral("Web view unavailable"));
-        label->setWordWrap(true);
-        return label;
+        return WebViewUnavailable(error, page);
     };
 }
 
 } // namespace
+
+QWidget *WebViewUnavailable(const QString &error, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("The web view cannot be shown: %1").arg(error), parent);
+    label->setAccessibleName(QStringLiteral("Web view unavailable"));
+    label->setWordWrap(true);
+    return label;
+}
 
 EditorViewFactories WebViewFactories()
 {

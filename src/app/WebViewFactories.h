@@ -6,3 +6,7 @@
 #include "app/tsEditorForm.h"
 
 EditorViewFactories WebViewFactories();
+
+// What stands in a web view's place when the web module cannot be loaded: a line that
+// says why.
+QWidget *WebViewUnavailable(const QString &error, QWidget *parent);

@@ -21,6 +21,10 @@
 #include "app/SiteReportCommands.h"
 #include "app/SiteToolCommands.h"
 #include "app/StyleCommands.h"
+#include "app/TableDesignCommands.h"
+#include "app/UploadCommands.h"
+#include "app/WizardCommands.h"
+#include "sitetools/QuickStart.h"
 #include "app/ToolsCommands.h"
 #include "app/UploadCommands.h"
 #include "app/ViewController.h"
@@ -375,6 +379,7 @@ void TfrmTSEditor::wireDispatcher()
     RegisterPrintCommands(*this);
     RegisterDHTMLMenuCommands(*this);
     RegisterDWindowCommands(*this);
+    RegisterTableDesignCommands(*this);
     m_dispatcher.connectActions(findChildren<QAction *>(), this);
     enableRunnableItems(this, m_dispatcher);
 }

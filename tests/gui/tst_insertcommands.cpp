@@ -21,6 +21,7 @@
 #include "authoring/ImageForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
+#include "authoring/NewTableForm.h"
 #include "authoring/PageTransForm.h"
 #include "authoring/StylePromptForm.h"
 #include "platform/FakeVisualEditor.h"
@@ -34,6 +35,8 @@
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsLinks.h"
+#include "sitetools/TableDesignUndo.h"
+#include "sitetools/TableWizardForm.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -59,6 +62,9 @@ class ScriptedDialogs : public CommandDialogs
 public:
     QList<std::optional<QColor>> colors;
     QList<QColor> colorPresets;
+    QString saveName;
+
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveName; }
 
     std::optional<QColor> pickColor(QWidget *, const QColor &initial) override
     {
@@ -66,6 +72,28 @@ public:
         return colors.isEmpty() ? std::nullopt : colors.takeFirst();
     }
 };
+
+// The table designer: its first table dialog confirmed as it stands, then "Cool". Other
+// modal windows (the designer while the table dialog is up) are waited out.
+void confirmTableDesigner()
+{
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("modalWatcher"));
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *table = dynamic_cast<TfrmNewTable *>(modal)) {
+            table->btnOk->click();
+        } else if (auto *designer = dynamic_cast<TfrmTableWizard *>(modal)) {
+            if (designer->document()->design().tableCount() == 1) {
+                timer->deleteLater();
+                timer->stop();
+                designer->btnOk->click();
+            }
+        }
+    });
+    timer->start();
+}
 
 // Fills each of the three link dialogs with plain values and confirms it.
 void confirmAnyLinkDialog(QWidget *dialog)
@@ -169,6 +197,7 @@ void TestInsertCommands::init()
     AppSettings->setResPanelMode(0); // the side panel starts unpinned
     m_dialogs.colors.clear();
     m_dialogs.colorPresets.clear();
+    m_dialogs.saveName.clear();
     setCommandDialogs(&m_dialogs);
 }
 
@@ -376,6 +405,11 @@ void TestInsertCommands::everyInsertAndFormatItemWorksOrIsDisabled()
         whenModalShown(confirmAnyInsertDialog);
     if (code == 20405 || code == 20444 || code == 20446 || code == 20447 || code == 20448 || code == 20451)
         whenModalShown(confirmAnyStyleDialog);
+    if (code == 20436) {
+        // The untitled page is saved first (Enter answers the question with Yes).
+        m_dialogs.saveName = m_files->filePath(QStringLiteral("designed.html"));
+        confirmTableDesigner();
+    }
     if (name.isEmpty()) {
         // Items made at run time: a quick link carries the file in its description.
         const QString target = m_files->filePath(QStringLiteral("other.html"));
