@@ -2,6 +2,7 @@
 // Stand-ins the DHTML window designer's tests share: file and colour dialogs that answer
 // from a script, and small readers of the designer's controls.
 
+#include "ScopedDialogs.h"
 #include "authoring/DWindowForm.h"
 #include "shell/CommandDialogs.h"
 
@@ -35,16 +36,6 @@ public:
     std::optional<QColor> colorAnswer;
     QStringList openFolders, openFilters, saveProposals, saveFilters;
     int colorRequests = 0;
-};
-
-class ScopedDialogs
-{
-public:
-    explicit ScopedDialogs(CommandDialogs *dialogs) : m_previous(setCommandDialogs(dialogs)) {}
-    ~ScopedDialogs() { setCommandDialogs(m_previous); }
-
-private:
-    CommandDialogs *m_previous;
 };
 
 namespace DWindowProbe

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "ScopedDialogs.h"
 
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
@@ -58,16 +59,6 @@ public:
 
     QStringList openFolders, saveStarts;
     QString openAnswer, saveAnswer;
-};
-
-class ScopedDialogs
-{
-public:
-    explicit ScopedDialogs(CommandDialogs *dialogs) : m_previous(setCommandDialogs(dialogs)) {}
-    ~ScopedDialogs() { setCommandDialogs(m_previous); }
-
-private:
-    CommandDialogs *m_previous;
 };
 
 // A visual page whose editor works in memory.
