@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace TableDesigns;
 
@@ -170,7 +171,8 @@ private:
     {
         const QJsonValue v = o.value(QLatin1String(key));
         const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || d != double(qint64(d))) {
+        // A whole number first, without converting a huge or odd value to an integer type.
+        if (!v.isDouble() || !std::isfinite(d) || d != std::trunc(d)) {
             problems.insert(Damaged);
             return minimum;
         }

@@ -310,6 +310,8 @@ void TestTableDesignFile::damagedFiles_data()
     QTest::newRow("no blocks") << withRoot("blocks", QJsonArray()) << damaged;
     QTest::newRow("blocks not a list") << withRoot("blocks", 3) << damaged;
     QTest::newRow("negative counter") << withRoot("tableCounter", -1) << bounds;
+    // Larger than any integer type: refused without converting it to one.
+    QTest::newRow("counter past every integer") << withRoot("tableCounter", 8.9e91) << bounds;
     QTest::newRow("span past the edge") << withCell(0, "colSpan", 9) << bounds;
     QTest::newRow("zero span") << withCell(0, "rowSpan", 0) << bounds;
     QTest::newRow("cell outside") << withCell(1, "row", 7) << bounds;
