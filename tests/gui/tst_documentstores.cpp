@@ -38,20 +38,11 @@ QByteArray largePage(qsizetype size, const QByteArray &lineBreak, const QByteArr
 
 } // namespace
 
-class TestDocumentStores : public QObject
+class TestDocumentStores : public QObject, protected DocumentFixture::DocumentListFixture<>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QWidget> m_window;
-    TSynMemo *m_memo = nullptr;
-    FakeVisualEditor *m_visual = nullptr;
-    std::unique_ptr<DocumentHost> m_host;
-    std::unique_ptr<DocumentList> m_docs;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<ScopedPrompts> m_scope;
-
     QString makeFile(const QString &name, const QByteArray &bytes)
     {
         const QString p = m_dir->filePath(name);
@@ -80,30 +71,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        DocumentFixture::setDocumentSettings(m_dir->path() + QLatin1Char('/'));
-        m_prompts = std::make_unique<ScriptedPrompts>();
-        m_scope = std::make_unique<ScopedPrompts>(m_prompts.get());
-        m_window = std::make_unique<QWidget>();
-        m_memo = new TSynMemo(m_window.get());
-        m_visual = new FakeVisualEditor(m_window.get());
-        m_host = std::make_unique<DocumentHost>();
-        m_docs = std::make_unique<DocumentList>(m_memo, m_visual, m_window.get(), m_host.get());
-    }
-
-    void cleanup()
-    {
-        m_docs.reset();
-        m_window.reset();
-        m_host.reset();
-        m_scope.reset();
-        m_prompts.reset();
-        m_dir.reset();
-        StartDesignMode = false;
-    }
+    void init() { QVERIFY(start()); }
+    void cleanup() { stop(); }
 
     // ---- pages larger than one load slice -------------------------------------------------
 
