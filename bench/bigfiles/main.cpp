@@ -94,6 +94,18 @@ bool closeMenuAndSettle(Bench::Run &run, xcb_window_t window)
            run.screen().waitUntilIdle(window, run.clock()) >= 0;
 }
 
+// The page opened until a menu answers, then the menu closed and the program idle: the
+// main window, or 0 with the reason in failure.
+xcb_window_t openAndSettle(Bench::Run &run, const QString &page, double &responsiveMs, QString &failure)
+{
+    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    if (window && !closeMenuAndSettle(run, window)) {
+        failure = QStringLiteral("did not become idle");
+        return 0;
+    }
+    return window;
+}
+
 std::optional<std::vector<double>> large(const Bench::Program &program, const QString &page, QString &failure)
 {
     Bench::Run run;
@@ -101,13 +113,9 @@ std::optional<std::vector<double>> large(const Bench::Program &program, const QS
         return std::nullopt;
     Bench::PeakSampler peak(run.pid());
     double responsiveMs = -1;
-    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    const xcb_window_t window = openAndSettle(run, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
-    if (!closeMenuAndSettle(run, window)) {
-        failure = QStringLiteral("did not become idle");
-        return std::nullopt;
-    }
     return std::vector<double>{responsiveMs, peak.peakMb()};
 }
 
@@ -117,13 +125,9 @@ std::optional<std::vector<double>> oneLine(const Bench::Program &program, const 
     if (!run.start(program, {page}, failure))
         return std::nullopt;
     double responsiveMs = -1;
-    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    const xcb_window_t window = openAndSettle(run, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
-    if (!closeMenuAndSettle(run, window)) {
-        failure = QStringLiteral("did not become idle");
-        return std::nullopt;
-    }
     run.screen().focus(window);
     const QByteArray before = run.screen().contents(window);
     QElapsedTimer keyClock;
@@ -156,13 +160,9 @@ std::optional<std::vector<double>> idle(const Bench::Program &program, const QSt
     if (!run.start(program, {page}, failure))
         return std::nullopt;
     double responsiveMs = -1;
-    const xcb_window_t window = openResponsive(run, page, responsiveMs, failure);
+    const xcb_window_t window = openAndSettle(run, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
-    if (!closeMenuAndSettle(run, window)) {
-        failure = QStringLiteral("did not become idle");
-        return std::nullopt;
-    }
     // Settled: the resident memory moved by less than 0.5 MB over the last second
     // (bounded, for a program that keeps working in the background).
     Bench::Memory last = Bench::treeMemory(run.pid());
