@@ -31,9 +31,12 @@ install_missing() {
 }
 
 build_all() {
-    local werror=OFF
-    [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror
+    # CI keeps line tables and function names (a backtrace names file and line)
+    # but not the full debug information, which makes most of the link time.
+    local werror=OFF debug=-g
+    [ "${CI:-}" = "true" ] && werror=ON debug=-g1
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
     cmake --build "$build" --parallel "$(nproc)"
 }
 
