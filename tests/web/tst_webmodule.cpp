@@ -65,10 +65,16 @@ QProcess *TestWebModule::launch(const QByteArray &settings, const QStringList &a
     if (!ini.open(QIODevice::WriteOnly) || ini.write(settings) != settings.size())
         return nullptr;
     ini.close();
-    QDir().mkpath(m_folder->filePath(QStringLiteral("runtime")));
+    // The program keeps its instance socket only in a runtime folder closed to others;
+    // in any other it falls back to the one shared folder of the user, where it would
+    // hand over to whatever instance runs there (another test's, a developer's editor).
+    const QString runtime = m_folder->filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    if (!QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return nullptr;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TESSALINE_HOME"), home);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder->filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("TESSALINE_REPORT_STARTUP"), QStringLiteral("1"));
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
