@@ -153,7 +153,7 @@ private:
 };
 
 // Decoding steps, usable on their own.
-bool isValidUtf8(const QByteArray &bytes);
+bool isValidUtf8(QByteArrayView bytes);
 // UTF-16 without a byte-order mark: even length, NUL in the high byte of most
 // code units (markup is mostly ASCII), rarely in the low byte, and a decoded
 // text with a tag or white space but without NUL characters, stray control
