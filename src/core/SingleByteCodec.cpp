@@ -136,6 +136,7 @@ void Table::setByte(char16_t c, uchar byte)
 QString Table::decode(QByteArrayView bytes) const
 {
     QString text(bytes.size(), Qt::Uninitialized);
+    BigBuffer::adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     decodeInto(bytes, reinterpret_cast<char16_t *>(text.data()));
     return text;
 }
