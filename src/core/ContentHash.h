@@ -4,9 +4,8 @@
 // cut into pieces of 1 MiB; each piece is hashed on its own and the result is the
 // hash of the pieces' hashes and the stream's length, so the pieces of a big page
 // are hashed on several threads at once, while a stream fed in small parts gives
-// the same value. The hash is SHA-256, computed with the processor's SHA
-// instructions where it has them, else BLAKE2b-256; the choice is made once per
-// process and the values never leave the process.
+// the same value. The hash is SHA-256 (the system's libcrypto); the values never
+// leave the process.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,11 +29,9 @@ public:
     QByteArray result();
 
     static QByteArray of(QByteArrayView bytes);
-    // True when this process hashes with the processor's SHA-256 instructions.
-    static bool usesShaInstructions();
 
 private:
-    // The hash the pieces and the result are made with (SHA-256 or BLAKE2b-256).
+    // The hash the pieces and the result are made with.
     class Engine;
 
     std::unique_ptr<Engine> m_piece; // the piece being filled

@@ -1,7 +1,6 @@
 // The hash behind the unchanged-text digest and the on-disk snapshot: the same
 // value however a stream is cut into parts (piece by piece, in one large part hashed
-// on several threads, in small uneven parts), and SHA-256 underneath where the
-// processor's SHA instructions are used.
+// on several threads, in small uneven parts), and SHA-256 underneath.
 
 #include "core/ContentHash.h"
 
@@ -75,15 +74,13 @@ private slots:
         QVERIFY(ContentHash::of(bytes + '\0') != whole);
     }
 
-    void shaInstructionsComputeSha256_data() { sameValueHoweverFed_data(); }
+    void piecesAreSha256_data() { sameValueHoweverFed_data(); }
 
-    void shaInstructionsComputeSha256()
+    void piecesAreSha256()
     {
-        if (!ContentHash::usesShaInstructions())
-            QSKIP("this processor has no SHA instructions: the portable hash is used");
         QFETCH(qsizetype, size);
         if (size > ContentHash::PieceSize)
-            QSKIP("one piece is enough to check the block function");
+            QSKIP("the pieces of a longer stream are checked by sameValueHoweverFed");
         // A stream of at most one piece: SHA-256 of the piece's SHA-256 and the length.
         const QByteArray bytes = pattern(size);
         QByteArray outer;
