@@ -140,15 +140,20 @@ std::optional<std::vector<double>> oneLine(const Bench::Program &program, const 
     // a blinking caret does. The time is that of the first idle moment at which the view
     // shows the change (a program may draw a moment after it has taken the key).
     double endMs = -1;
+    bool idle = false;
     while (endMs < 0 && keyClock.elapsed() < 10000) {
         const double idleMs = run.screen().waitUntilIdle(window, keyClock);
         if (idleMs < 0)
             break;
+        idle = true;
         if (changedPixels(before, run.screen().contents(window)) >= 2000)
             endMs = idleMs;
     }
     if (endMs < 0) {
-        failure = QStringLiteral("showed the same after End as before it");
+        // Two different findings: a program still busy is not one that ignored the key.
+        failure =
+            idle ? QStringLiteral("showed the same after End as before it")
+                 : QStringLiteral("did not answer pings quickly again within %1 ms of End").arg(keyClock.elapsed());
         return std::nullopt;
     }
     return std::vector<double>{responsiveMs, endMs};

@@ -148,19 +148,31 @@ int main(int argc, char **argv)
     }
     report("20 x 1 MB: read, decode, encode", smallBytes, t.nsecsElapsed());
 
-    // Against iconv on the same file: iconv reads the file and converts it to UTF-8
-    // (written to /dev/null); "read + decode" reads the file and converts it to the
-    // program's text; "open" is the whole read the editor does (detection, the
-    // unchanged-text fingerprint, the on-disk snapshot). Runs alternate so that a
-    // busy moment of the machine falls on all alike; medians are compared.
+    // Against iconv on the same file, runs of iconv and of the open alternating so that a
+    // busy moment of the machine falls on both alike; medians are compared. What each
+    // line includes:
+    //   iconv: starting the process, reading the file through its buffers,
+    //     converting to UTF-8, writing to /dev/null.
+    //   open for the editor (compared with iconv): readFile in the editor's form, what
+    //     opening a page runs: reading the whole file into a fresh buffer, detection
+    //     (byte-order mark, UTF-16, UTF-8, declared charset, binary bytes), counting
+    //     line breaks, decoding into UTF-8 with line feeds, the unchanged-text digest
+    //     of that form and the on-disk snapshot's hash of the bytes.
+    //   decode for the editor, bytes in memory: TextFile::fromBytes in that form on the
+    //     bytes already read: the open above without reading the file and its snapshot.
+    //   read + decode to UTF-16: QFile::readAll and the table into a fresh QString.
+    //   table pass alone: the Windows-1252 table into a UTF-16 buffer already in use,
+    //     i.e. the decode without the first touch of fresh memory.
+    //   open as text: readFile in the UTF-16 form other callers take (with detection,
+    //     the digest and the snapshot).
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
     if (!iconv.isEmpty()) {
         constexpr int runs = 7;
-        std::vector<double> iconvMs, decodeMs, tableMs, openMs;
-        // The table pass alone, into a buffer already in use: what the decode costs
-        // apart from the first touch of fresh memory.
+        std::vector<double> iconvMs, editorOpenMs, editorDecodeMs, utf16Ms, tableMs, textOpenMs;
         QString reused(legacyBytes.size(), Qt::Uninitialized);
         char16_t *reusedData = reinterpret_cast<char16_t *>(reused.data());
+        const QByteArray expectedUtf8 =
+            TextCodec::normalizeLineBreaks(legacyRead.text, TextCodec::LineBreak::LF).toUtf8();
         qsizetype checksum = 0;
         for (int run = 0; run < runs; ++run) {
             QProcess p;
@@ -174,13 +186,33 @@ int main(int argc, char **argv)
 
             t.restart();
             {
+                const TextCodec::ReadResult r = TextCodec::readFile(legacy, TextCodec::ReadForm::Utf8LineFeeds);
+                editorOpenMs.push_back(t.nsecsElapsed() / 1e6);
+                if (r.utf8Lf != expectedUtf8 || r.file.digest() != legacyRead.file.digest() ||
+                    r.file.format() != legacyRead.file.format())
+                    qFatal("the editor's form differs from the text read");
+            }
+
+            t.restart();
+            {
+                QByteArray utf8Lf;
+                const TextCodec::TextFile file = TextCodec::TextFile::fromBytes(legacyBytes, nullptr, &utf8Lf);
+                editorDecodeMs.push_back(t.nsecsElapsed() / 1e6);
+                checksum += utf8Lf.size() == expectedUtf8.size();
+            }
+        }
+        // The lines for reference after the compared ones, so that the memory they churn
+        // (several hundred megabytes in UTF-16) does not fall between iconv and the open.
+        for (int run = 0; run < runs; ++run) {
+            t.restart();
+            {
                 QFile f(legacy);
                 if (!f.open(QIODevice::ReadOnly))
                     qFatal("cannot read %s", qPrintable(legacy));
                 const QString text = TextCodec::decodeWindows1252(f.readAll());
-                checksum += text.size();
+                checksum += text.size() == legacyBytes.size();
             }
-            decodeMs.push_back(t.nsecsElapsed() / 1e6);
+            utf16Ms.push_back(t.nsecsElapsed() / 1e6);
 
             t.restart();
             SingleByteCodec::windows1252().decodeInto(legacyBytes, reusedData);
@@ -191,22 +223,24 @@ int main(int argc, char **argv)
             t.restart();
             {
                 const TextCodec::ReadResult r = TextCodec::readFile(legacy);
-                checksum += r.text.size();
+                checksum += r.text.size() == legacyBytes.size();
             }
-            openMs.push_back(t.nsecsElapsed() / 1e6);
+            textOpenMs.push_back(t.nsecsElapsed() / 1e6);
         }
-        if (checksum != 2 * runs * legacyBytes.size())
+        if (checksum != 3 * runs)
             qFatal("decoded texts do not have the file's length");
         const double i = BenchSupport::median(iconvMs);
-        const double d = BenchSupport::median(decodeMs);
-        const double o = BenchSupport::median(openMs);
-        const double d0 = BenchSupport::median(tableMs);
+        auto line = [i](const char *what, const std::vector<double> &ms, const char *note = "") {
+            const double m = BenchSupport::median(ms);
+            std::printf("  %-40s %9.1f ms   ratio to iconv %.2f%s\n", what, m, m / i, note);
+        };
         std::printf("\nWindows-1252, %lld MB, medians of %d alternating runs:\n", qint64(bigMb), runs);
-        std::printf("  iconv -f WINDOWS-1252 -t UTF-8   %9.1f ms\n", i);
-        std::printf("  read + decode (table)            %9.1f ms   ratio to iconv %.2f (target <= 1.50)\n", d, d / i);
-        std::printf("  decode only, buffer in use       %9.1f ms   ratio to iconv %.2f\n", d0, d0 / i);
-        std::printf("  open (readFile: + detection,     %9.1f ms   ratio to iconv %.2f\n", o, o / i);
-        std::printf("        fingerprint, snapshot)\n");
+        std::printf("  %-40s %9.1f ms\n", "iconv -f WINDOWS-1252 -t UTF-8", i);
+        line("open for the editor (readFile, UTF-8 LF)", editorOpenMs, " (target <= 1.50)");
+        line("decode for the editor, bytes in memory", editorDecodeMs);
+        line("read + decode to UTF-16 (readAll)", utf16Ms);
+        line("table pass alone, UTF-16 buffer in use", tableMs);
+        line("open as text (readFile, UTF-16)", textOpenMs);
     } else {
         std::printf("iconv not found: no ratio\n");
     }

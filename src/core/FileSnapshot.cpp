@@ -1,6 +1,7 @@
 #include "core/FileSnapshot.h"
 
-#include <QCryptographicHash>
+#include "core/ContentHash.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -18,18 +19,13 @@ bool statFile(const QString &path, qint64 *size, qint64 *modifiedNs)
     return true;
 }
 
-QByteArray sha1(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
-
 } // namespace
 
-FileSnapshot FileSnapshot::of(const QString &path, const QByteArray &bytes)
+FileSnapshot FileSnapshot::of(const QString &path, QByteArrayView bytes)
 {
     FileSnapshot stamp;
     stamp.path = path;
-    stamp.hash = sha1(bytes);
+    stamp.hash = ContentHash::of(bytes);
     stamp.size = bytes.size();
     qint64 size = 0;
     if (statFile(path, &size, &stamp.modifiedNs) && size != stamp.size)
@@ -52,8 +48,15 @@ bool FileSnapshot::changedOnDisk() const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
-        return false;
+    ContentHash hash;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), n));
+    }
     return hash.result() != this->hash;
 }

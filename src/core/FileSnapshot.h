@@ -4,18 +4,19 @@
 // disk, it tells whether another program has changed the file since.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct FileSnapshot {
     QString path; // empty: no file is known (a page never saved)
     qint64 size = -1;
     qint64 modifiedNs = 0; // nanoseconds since the epoch
-    QByteArray hash;       // SHA-1 of the bytes
+    QByteArray hash;       // ContentHash of the bytes
 
     bool isValid() const { return !path.isEmpty(); }
 
     // The stamp of a file whose bytes were just read from or written to path.
-    static FileSnapshot of(const QString &path, const QByteArray &bytes);
+    static FileSnapshot of(const QString &path, QByteArrayView bytes);
 
     // True when the file at path is no longer the one stamped: another program
     // wrote, replaced or truncated it. A file that is gone is not "changed"

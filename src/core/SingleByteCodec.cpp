@@ -1,11 +1,17 @@
 #include "core/SingleByteCodec.h"
 
+#include "core/BigBuffer.h"
+#include "core/ByteScan.h"
+#include "core/ParallelFor.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cstring>
 
 namespace SingleByteCodec
 {
@@ -91,6 +97,29 @@ Registry &registry()
 Table::Table(const std::array<char16_t, 256> &characters, const std::array<bool, 256> &defined)
     : m_characters(characters), m_defined(defined)
 {
+    m_asciiIdentity = true;
+    m_asciiLineBreaks = true;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = characters[size_t(b)];
+        std::array<char, 4> &seq = m_utf8[size_t(b)];
+        if (c < 0x80) {
+            seq[0] = char(c);
+            m_utf8Size[size_t(b)] = 1;
+        } else if (c < 0x800) {
+            seq[0] = char(0xC0 | (c >> 6));
+            seq[1] = char(0x80 | (c & 0x3F));
+            m_utf8Size[size_t(b)] = 2;
+        } else {
+            seq[0] = char(0xE0 | (c >> 12));
+            seq[1] = char(0x80 | ((c >> 6) & 0x3F));
+            seq[2] = char(0x80 | (c & 0x3F));
+            m_utf8Size[size_t(b)] = 3;
+        }
+        if (b < 0x80 && c != char16_t(b))
+            m_asciiIdentity = false;
+        if ((c == u'\r' || c == u'\n') != (b == '\r' || b == '\n') || ((b == '\r' || b == '\n') && c != char16_t(b)))
+            m_asciiLineBreaks = false;
+    }
 }
 
 void Table::setByte(char16_t c, uchar byte)
@@ -107,8 +136,109 @@ void Table::setByte(char16_t c, uchar byte)
 QString Table::decode(QByteArrayView bytes) const
 {
     QString text(bytes.size(), Qt::Uninitialized);
+    BigBuffer::adviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
     decodeInto(bytes, reinterpret_cast<char16_t *>(text.data()));
     return text;
+}
+
+namespace
+{
+
+// Where a slice [from, to) of the bytes starts decoding: after the LF of a CR LF that
+// the slice before ends with (that CR stands for the pair).
+qsizetype sliceStart(const uchar *in, qsizetype from)
+{
+    return from > 0 && in[from - 1] == '\r' && in[from] == '\n' ? from + 1 : from;
+}
+
+} // namespace
+
+qsizetype Table::utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to) const
+{
+    qsizetype size = 0;
+    qsizetype i = sliceStart(in, from);
+    while (i < to) {
+        if (m_asciiIdentity) {
+            while (i + 8 <= to && !(ByteScan::load(in + i) & ByteScan::HighBits)) {
+                size += 8;
+                i += 8;
+            }
+        }
+        const qsizetype stop = std::min(to, i + 8);
+        for (; i < stop; ++i)
+            size += m_utf8Size[in[i]];
+    }
+    // Less the LF of each CR LF inside the slice.
+    const uchar *end = in + to;
+    for (const uchar *p = in + sliceStart(in, from); p + 1 < end; ++p) {
+        p = static_cast<const uchar *>(std::memchr(p, '\r', size_t(end - 1 - p)));
+        if (!p)
+            break;
+        size -= p[1] == '\n';
+    }
+    return size;
+}
+
+void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype to, char *out, char *outEnd) const
+{
+    char *o = out;
+    qsizetype i = sliceStart(in, from);
+    while (i < to) {
+        if (m_asciiIdentity) {
+            // Plain ASCII without a CR goes across eight bytes at a time.
+            while (i + 8 <= to) {
+                const quint64 word = ByteScan::load(in + i);
+                if ((word & ByteScan::HighBits) || ByteScan::bytesEqual(word, '\r'))
+                    break;
+                std::memcpy(o, &word, 8);
+                o += 8;
+                i += 8;
+            }
+        }
+        const qsizetype stop = std::min(to, i + 8);
+        while (i < stop) {
+            const uchar b = in[i++];
+            if (b == '\r') {
+                *o++ = '\n';
+                if (i < to && in[i] == '\n')
+                    ++i;
+                continue;
+            }
+            // A whole word where there is room for it (the slice after this one may
+            // be written at the same time), else the character's own bytes.
+            if (outEnd - o >= 4)
+                std::memcpy(o, &m_utf8[b], 4);
+            else
+                std::memcpy(o, &m_utf8[b], m_utf8Size[b]);
+            o += m_utf8Size[b];
+        }
+    }
+    Q_ASSERT(o == outEnd);
+}
+
+QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes) const
+{
+    Q_ASSERT(m_asciiLineBreaks);
+    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    // Slices of a few megabytes, decoded on several threads: the sizes first, so that
+    // the buffer is allocated once and each slice knows where its text starts.
+    constexpr qsizetype Slice = qsizetype(4) << 20;
+    const qsizetype slices = std::max<qsizetype>(1, (n + Slice - 1) / Slice);
+    std::vector<qsizetype> starts(size_t(slices) + 1, 0);
+    ParallelFor::run(slices, [&](qsizetype s) {
+        starts[size_t(s) + 1] = utf8LineFeedsSize(in, s * Slice, std::min(n, (s + 1) * Slice));
+    });
+    for (qsizetype s = 0; s < slices; ++s)
+        starts[size_t(s) + 1] += starts[size_t(s)];
+    const qsizetype size = starts.back();
+    QByteArray out = BigBuffer::uninitialized(size);
+    char *o = out.data();
+    ParallelFor::run(slices, [&](qsizetype s) {
+        decodeUtf8LineFeedsInto(in, s * Slice, std::min(n, (s + 1) * Slice), o + starts[size_t(s)],
+                                o + starts[size_t(s) + 1]);
+    });
+    return out;
 }
 
 void Table::decodeInto(QByteArrayView bytes, char16_t *out) const

@@ -40,6 +40,13 @@ public:
     void setByte(char16_t c, uchar byte);
 
     QString decode(QByteArrayView bytes) const;
+    // The text as UTF-8 with every line break (CR LF, CR, LF) a line feed, the form
+    // a source editor holds, in one pass into a buffer of its final size and without
+    // a UTF-16 copy. Only for tables where lineBreaksAreAscii().
+    QByteArray decodeUtf8LineFeeds(QByteArrayView bytes) const;
+    // True when bytes CR and LF are the only ones that read as CR and LF, so line
+    // breaks can be found and counted in the bytes themselves.
+    bool lineBreaksAreAscii() const { return m_asciiLineBreaks; }
     // Decodes into a buffer of bytes.size() units the caller holds.
     void decodeInto(QByteArrayView bytes, char16_t *out) const;
     // True when every byte is defined and its character is written back as the
@@ -50,8 +57,19 @@ public:
     bool encode(QStringView text, QByteArray *out) const;
 
 private:
+    // The slice [from, to) of the bytes in the editor's form: its size, and the slice
+    // written to [out, outEnd).
+    qsizetype utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to) const;
+    void decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype to, char *out, char *outEnd) const;
+
     std::array<char16_t, 256> m_characters{};
     std::array<bool, 256> m_defined{};
+    // Each byte's character in UTF-8 (at most three bytes: no table holds a
+    // surrogate), padded to four so that it is copied as one word.
+    std::array<std::array<char, 4>, 256> m_utf8{};
+    std::array<quint8, 256> m_utf8Size{};
+    bool m_asciiIdentity = false; // bytes below 0x80 read as themselves
+    bool m_asciiLineBreaks = false;
     // Character to byte in pages of 256 characters: m_pageOf holds 1 + the page's
     // index in m_pages, 0 where no character of that page has a byte.
     std::array<quint8, 256> m_pageOf{};

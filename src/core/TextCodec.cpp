@@ -1,18 +1,24 @@
 #include "core/TextCodec.h"
 
+#include "core/BigBuffer.h"
+#include "core/ByteScan.h"
+#include "core/ContentHash.h"
 #include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
+#include "core/ParallelFor.h"
 #include "core/SingleByteCodec.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace TextCodec
 {
@@ -60,31 +66,70 @@ QString converterName(const QString &name)
     return decoder.isValid() && decoder.name() ? QString::fromLatin1(decoder.name()) : name;
 }
 
-// Feeds a text to the hash in parts, every line break as one LF, without a second
-// copy of the text (documents can be large). A CR LF may be split between parts.
+// Feeds a text to the hash in parts as UTF-8, every line break as one LF, without a
+// second copy of the text (documents can be large). A CR LF may be split between parts.
+// UTF-8 is the form the editor holds, so its bytes are hashed as they are; a text in
+// UTF-16 is converted in slices, a lone surrogate as the three bytes it would take
+// if it were a character (bytes that valid UTF-8 never holds, so two different texts
+// never feed the same bytes).
 class DigestBuilder
 {
 public:
-    void add(QStringView part)
+    // Bytes that are valid UTF-8.
+    void addUtf8(QByteArrayView part)
     {
-        static const char16_t lf = u'\n';
-        const char16_t *d = part.utf16();
-        const qsizetype n = part.size();
-        qsizetype runStart = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = d[i];
-            if (c == u'\n' && m_afterCr) {
-                // The LF of a CR LF: the CR already stood for the pair.
-                feed(d + runStart, i - runStart);
-                runStart = i + 1;
-            } else if (c == u'\r') {
-                feed(d + runStart, i - runStart);
-                feed(&lf, 1);
-                runStart = i + 1;
+        const char *p = part.data();
+        const char *end = p + part.size();
+        if (m_afterCr && p < end && *p == '\n')
+            ++p; // the LF of a CR LF: the CR already stood for the pair
+        m_afterCr = false;
+        while (p < end) {
+            const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+            if (!cr) {
+                feed(p, end - p);
+                break;
             }
-            m_afterCr = c == u'\r';
+            feed(p, cr - p);
+            feed("\n", 1);
+            p = cr + 1;
+            if (p == end)
+                m_afterCr = true;
+            else if (*p == '\n')
+                ++p;
         }
-        feed(d + runStart, n - runStart);
+    }
+
+    void addText(QStringView text)
+    {
+        constexpr qsizetype Slice = 16 * 1024;
+        char buffer[3 * Slice + 4];
+        const char16_t *d = text.utf16();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            char *o = buffer;
+            const qsizetype stop = std::min(n, i + Slice);
+            while (i < stop) {
+                const char16_t c = d[i++];
+                if (c < 0x80) {
+                    *o++ = char(c);
+                } else if (c < 0x800) {
+                    *o++ = char(0xC0 | (c >> 6));
+                    *o++ = char(0x80 | (c & 0x3F));
+                } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(d[i])) {
+                    const char32_t u = QChar::surrogateToUcs4(c, d[i++]);
+                    *o++ = char(0xF0 | (u >> 18));
+                    *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                    *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *o++ = char(0x80 | (u & 0x3F));
+                } else {
+                    *o++ = char(0xE0 | (c >> 12));
+                    *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *o++ = char(0x80 | (c & 0x3F));
+                }
+            }
+            addUtf8(QByteArrayView(buffer, o - buffer));
+        }
     }
 
     TextDigest result()
@@ -96,23 +141,66 @@ public:
     }
 
 private:
-    void feed(const char16_t *p, qsizetype n)
+    void feed(const char *p, qsizetype n)
     {
         if (n <= 0)
             return;
-        m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(p), n * 2));
-        m_units += n;
+        m_hash.addData(QByteArrayView(p, n));
+        const uchar *u = reinterpret_cast<const uchar *>(p);
+        // A big page is counted in pieces on several threads, as it is hashed.
+        constexpr qsizetype Piece = ContentHash::PieceSize;
+        if (n < 4 * Piece) {
+            m_units += utf16Units(u, n);
+            return;
+        }
+        const qsizetype pieces = (n + Piece - 1) / Piece;
+        std::vector<qint64> units(static_cast<size_t>(pieces));
+        ParallelFor::run(
+            pieces, [&](qsizetype i) { units[size_t(i)] = utf16Units(u + i * Piece, std::min(Piece, n - i * Piece)); });
+        for (const qint64 count : units)
+            m_units += count;
     }
 
-    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
+    // UTF-16 code units of UTF-8 bytes: one per byte that starts a character, and
+    // one more for each four-byte character. Eight bytes at a time.
+    static qint64 utf16Units(const uchar *p, qsizetype n)
+    {
+        constexpr quint64 high = 0x8080808080808080ULL;
+        qint64 units = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            const quint64 top = w & high;
+            if (!top) {
+                units += 8;
+                continue;
+            }
+            const quint64 continuation = top & ~(w << 1);                      // 10xxxxxx
+            const quint64 fourByteLead = top & (w << 1) & (w << 2) & (w << 3); // 1111xxxx
+            units += 8 - ByteScan::countHighBits(continuation) + ByteScan::countHighBits(fourByteLead);
+        }
+        for (; i < n; ++i)
+            units += ((p[i] & 0xC0) != 0x80) + (p[i] >= 0xF0);
+        return units;
+    }
+
+    ContentHash m_hash;
     qint64 m_units = 0;
     bool m_afterCr = false;
 };
 
 bool isAscii(const QByteArray &bytes)
 {
-    for (const char c : bytes) {
-        if (uchar(c) >= 0x80)
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (ByteScan::load(p + i) & ByteScan::HighBits)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (p[i] >= 0x80)
             return false;
     }
     return true;
@@ -156,9 +244,15 @@ bool hasUndefinedWindows1252(const QByteArray &bytes)
     undefined[0x81] = undefined[0x8D] = undefined[0x8F] = undefined[0x90] = undefined[0x9D] = true;
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (undefined[p[i]])
-            return true;
+    qsizetype i = 0;
+    while (i < n) {
+        while (i + 8 <= n && !(ByteScan::load(p + i) & ByteScan::HighBits))
+            i += 8;
+        const qsizetype stop = std::min(n, i + 8);
+        for (; i < stop; ++i) {
+            if (undefined[p[i]])
+                return true;
+        }
     }
     return false;
 }
@@ -278,21 +372,17 @@ LineBreakStyle lineBreakStyleOf(qsizetype lf, qsizetype crlf, qsizetype cr, Line
 // The line breaks of ASCII-compatible bytes, as detectLineBreaks counts them in text.
 LineBreakStyle detectLineBreaksIn(QByteArrayView bytes, LineBreak *dominant)
 {
-    qsizetype lf = 0, crlf = 0, cr = 0;
+    // Every LF counted at word speed; the CRs, rare in most files, found one by one.
+    qsizetype crlf = 0, cr = 0;
     const char *d = bytes.data();
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == '\r') {
-            if (i + 1 < n && d[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
-            }
-        } else if (d[i] == '\n') {
-            ++lf;
-        }
+    const char *end = d + bytes.size();
+    for (const char *p = d; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p) {
+        if (p + 1 < end && p[1] == '\n')
+            ++crlf;
+        else
+            ++cr;
     }
+    const qsizetype lf = ByteScan::count(bytes, '\n') - crlf;
     return lineBreakStyleOf(lf, crlf, cr, dominant);
 }
 
@@ -303,7 +393,7 @@ QByteArray readWhole(QFile &file)
     const qint64 size = file.isSequential() ? 0 : file.size();
     if (size <= 0)
         return file.readAll();
-    QByteArray bytes(size, Qt::Uninitialized);
+    QByteArray bytes = BigBuffer::uninitialized(size);
     qint64 got = 0;
     while (got < size) {
         const qint64 n = file.read(bytes.data() + got, size - got);
@@ -322,22 +412,37 @@ QByteArray readWhole(QFile &file)
 TextDigest digestText(QStringView text)
 {
     DigestBuilder builder;
-    builder.add(text);
+    builder.addText(text);
     return builder.result();
 }
 
+namespace
+{
+
+TextDigest digestValidUtf8(QByteArrayView utf8)
+{
+    DigestBuilder builder;
+    builder.addUtf8(utf8);
+    return builder.result();
+}
+
+} // namespace
+
 TextDigest digestUtf8(QByteArrayView utf8)
 {
-    // A U+FEFF at the start is a character here, as in decodeUtf8.
+    if (isValidUtf8(utf8))
+        return digestValidUtf8(utf8);
+    DigestBuilder builder;
+    // Broken sequences count as the replacement characters they read as (a U+FEFF
+    // at the start is a character here, as in decodeUtf8).
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     constexpr qsizetype Slice = 1 << 20;
     QString buffer(decoder.requiredSpace(Slice), Qt::Uninitialized);
-    DigestBuilder builder;
     for (qsizetype at = 0; at < utf8.size(); at += Slice) {
         QChar *begin = buffer.data();
         // The decoder keeps a character split between slices for the next one.
         const QChar *end = decoder.appendToBuffer(begin, utf8.sliced(at, std::min(Slice, utf8.size() - at)));
-        builder.add(QStringView(begin, end - begin));
+        builder.addText(QStringView(begin, end - begin));
     }
     return builder.result();
 }
@@ -352,7 +457,7 @@ TextFormat newFileFormat()
     return format;
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -403,7 +508,8 @@ bool isValidUtf8(const QByteArray &bytes)
 bool looksLikeUtf16(const QByteArray &bytes, bool *littleEndian)
 {
     const qsizetype n = bytes.size();
-    if (n < 2 || n % 2 != 0)
+    // Markup in UTF-16 has a NUL byte in most code units: none at all rules it out.
+    if (n < 2 || n % 2 != 0 || !bytes.contains('\0'))
         return false;
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     qsizetype evenZero = 0;
@@ -738,6 +844,10 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
     // everything the decoded text would, so a large file is never held as UTF-16 here.
     bool fromUtf8 = false;
     qsizetype utf8From = 0;
+    // A single-byte code page whose text goes to the caller as UTF-8 only (a declared
+    // one is held by singleByteTable).
+    const SingleByteCodec::Table *singleByte = nullptr;
+    std::shared_ptr<const SingleByteCodec::Table> singleByteTable;
     bool littleEndian = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         f.encoding = kUtf8;
@@ -787,22 +897,48 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
     } else {
         const QString declared = declaredCharset(bytes);
         const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
-        if (!name.isEmpty() && name != kUtf8 && decodeWith(bytes, name, &decoded)) {
+        // A single-byte code page is decoded by its table below, straight into the
+        // form asked for; other charsets through the converter here.
+        bool declaredFits = false;
+        const SingleByteCodec::Table *declaredTable = nullptr;
+        if (name == kWindows1252) {
+            declaredTable = &SingleByteCodec::windows1252();
+            declaredFits = true;
+        } else if (!name.isEmpty() && name != kUtf8 && (singleByteTable = SingleByteCodec::tableFor(name))) {
+            // Only a charset that gives the same bytes back is trusted with the file.
+            declaredTable = singleByteTable.get();
+            declaredFits = declaredTable->roundTrips(bytes);
+        } else if (!name.isEmpty() && name != kUtf8) {
+            declaredFits = decodeWith(bytes, name, &decoded);
+        }
+        if (declaredFits) {
             f.encoding = converterName(name);
+            singleByte = declaredTable;
         } else {
             f.encoding = kWindows1252;
-            decoded = decodeWindows1252(bytes);
+            singleByte = &SingleByteCodec::windows1252();
             file.m_binary = hasUndefinedWindows1252(bytes);
+        }
+        if (singleByte && !(utf8Lf && singleByte->lineBreaksAreAscii())) {
+            decoded = singleByte->decode(bytes);
+            singleByte = nullptr;
         }
     }
     // NUL bytes belong to UTF-16; in any other encoding they mark a binary file.
     if (!f.encoding.startsWith(QLatin1String("UTF-16")) && bytes.contains('\0'))
         file.m_binary = true;
-    if (fromUtf8) {
+    if (singleByte) {
+        // Line breaks are the bytes CR and LF in this code page: counted on the bytes.
+        f.style = detectLineBreaksIn(bytes, &f.lineBreak);
+        *utf8Lf = singleByte->decodeUtf8LineFeeds(bytes);
+        file.m_digest = digestValidUtf8(*utf8Lf);
+        if (text)
+            *text = singleByte->decode(bytes);
+    } else if (fromUtf8) {
         const QByteArrayView body = QByteArrayView(bytes).sliced(utf8From);
         // Line breaks are ASCII bytes in UTF-8: counted on the bytes as on the text.
         f.style = detectLineBreaksIn(body, &f.lineBreak);
-        file.m_digest = digestUtf8(body);
+        file.m_digest = digestValidUtf8(body);
         *utf8Lf = withLineFeeds(utf8From == 0 ? bytes : bytes.mid(utf8From));
         if (text)
             *text = decodeUtf8(body);
@@ -924,11 +1060,23 @@ ReadResult readFile(const QString &path, ReadForm form)
         result.error = file.errorString();
         return result;
     }
-    result.snapshot = FileSnapshot::of(path, bytes);
-    if (form == ReadForm::Utf8LineFeeds)
-        result.file = TextFile::fromBytes(bytes, nullptr, &result.utf8Lf);
-    else
-        result.file = TextFile::fromBytes(bytes, &result.text);
+    {
+        // The snapshot of a big file is hashed on a thread of its own while the bytes
+        // are decoded: neither changes them.
+        std::thread snapshot;
+        const auto join = qScopeGuard([&snapshot] {
+            if (snapshot.joinable())
+                snapshot.join();
+        });
+        if (bytes.size() >= BigBuffer::HugePageWorthy)
+            snapshot = std::thread([&] { result.snapshot = FileSnapshot::of(path, bytes); });
+        else
+            result.snapshot = FileSnapshot::of(path, bytes);
+        if (form == ReadForm::Utf8LineFeeds)
+            result.file = TextFile::fromBytes(bytes, nullptr, &result.utf8Lf);
+        else
+            result.file = TextFile::fromBytes(bytes, &result.text);
+    }
     result.ok = true;
     return result;
 }

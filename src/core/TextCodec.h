@@ -62,7 +62,8 @@ TextFormat newFileFormat();
 
 // A text's fingerprint: its length and a hash, both taken with every line break
 // (CR LF, CR or LF) counted as one LF, so a text compares equal to itself in the
-// editor's form and in the caller's. Equal digests mean equal texts.
+// editor's form and in the caller's. The hash is a ContentHash of the text's UTF-8
+// form, so the editor's bytes are hashed as they stand. Equal digests mean equal texts.
 struct TextDigest {
     qint64 units = -1; // UTF-16 code units
     QByteArray hash;
@@ -153,7 +154,7 @@ private:
 };
 
 // Decoding steps, usable on their own.
-bool isValidUtf8(const QByteArray &bytes);
+bool isValidUtf8(QByteArrayView bytes);
 // UTF-16 without a byte-order mark: even length, NUL in the high byte of most
 // code units (markup is mostly ASCII), rarely in the low byte, and a decoded
 // text with a tag or white space but without NUL characters, stray control

@@ -39,7 +39,7 @@ inline void setBytesOfEditor(TSynMemo *editor, const QByteArray &bytes, bool und
         control->endUndoAction();
     } else {
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(false));
-        editor->replaceAllBytes(bytes);
+        editor->loadAllBytes(bytes);
         control->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(true));
         control->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     }

@@ -14,6 +14,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -420,6 +422,41 @@ void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
     }
     m_editor->SendScintilla(Sci::SCI_ENDUNDOACTION);
     m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
+}
+
+void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
+{
+    // For each insertion and deletion QScintilla makes a QString of the text for the
+    // accessibility layer and copies it again for its signal: for a big page, and above
+    // all for one long line that cannot go in by slices of whole lines, that is a good
+    // part of the load. With the notifications off the text goes in as one piece.
+    const bool accessible = QAccessible::isActive();
+    const QString oldText = accessible ? m_editor->text() : QString();
+    const long oldLines = m_editor->SendScintilla(Sci::SCI_GETLINECOUNT);
+    {
+        const long mask = m_editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+        m_editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
+        const auto restoreMask =
+            qScopeGuard([&] { m_editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask)); });
+        const long oldLength = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+        replaceBytes(0, oldLength, QByteArrayView());
+        textModified(0, Sci::SC_MOD_DELETETEXT, oldLength);
+        m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(storeBytes.size() + 1));
+        replaceBytes(0, 0, QByteArrayView(storeBytes));
+        m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
+    }
+
+    // What the notifications would have set off, once for the whole change.
+    textModified(0, Sci::SC_MOD_INSERTTEXT, long(storeBytes.size()));
+    m_speller->documentChanged();
+    m_embeddedCss->documentChanged();
+    if (accessible) {
+        QAccessibleTextUpdateEvent update(m_editor, 0, oldText, m_editor->text());
+        QAccessible::updateAccessibility(&update);
+    }
+    emit m_editor->textChanged();
+    if (m_editor->SendScintilla(Sci::SCI_GETLINECOUNT) != oldLines)
+        emit m_editor->linesChanged();
 }
 
 QString TSynMemo::Text() const

@@ -76,6 +76,11 @@ public:
     // feeds only; see EditorPositions::toStoreBytes), NUL bytes included, as one
     // undo action; the caret goes to the start.
     void replaceAllBytes(const QByteArray &storeBytes);
+    // The same for a text loaded afresh, while the control keeps no undo history: the
+    // text goes in at once and without the control's per-change notifications, and
+    // what they set off (textChanged, the long-line check, live spelling, style-sheet
+    // colours, the accessibility layer) is done once afterwards.
+    void loadAllBytes(const QByteArray &storeBytes);
     bool WordWrap() const { return m_wordWrap; }
     void setWordWrap(bool value);
 

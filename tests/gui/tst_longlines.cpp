@@ -2,6 +2,8 @@
 // without the per-view passes, whichever way the line arrives, and gets them back
 // once it is gone; caret columns on such a line are still exact.
 
+#include "core/TextCodec.h"
+#include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
 #include "shell/SpellDictionary.h"
@@ -65,6 +67,7 @@ private slots:
         QTest::newRow("text written") << QStringLiteral("text");
         QTest::newRow("pasted into a page") << QStringLiteral("paste");
         QTest::newRow("store swapped in") << QStringLiteral("swap");
+        QTest::newRow("loaded afresh") << QStringLiteral("load");
     }
 
     void longLineTurnsOffWrappingAndPasses()
@@ -94,6 +97,8 @@ private slots:
             QVERIFY(!memo.LongLines());
             QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
             other.LoadIntoEditor(&memo);
+        } else if (arrival == QLatin1String("load")) {
+            memo.loadAllBytes(EditorPositions::toStoreBytes(shortPage + line));
         }
 
         QVERIFY(memo.LongLines());
@@ -109,6 +114,50 @@ private slots:
         QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
 
         memo.setText(shortPage);
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+        QVERIFY(passesRunning(memo));
+        if (SpellDictionary::shared().isValid())
+            QTRY_VERIFY(marked(memo.Editor(), "Ths"));
+    }
+
+    // A text loaded afresh goes in without the control's per-change notifications; what
+    // they set off happens once: the signals, the long-line check both ways, spelling.
+    void freshLoadAnnouncesTheChangeOnce()
+    {
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.setWordWrap(true);
+        memo.setLiveSpell(true);
+        memo.setText(QStringLiteral("<p>old</p>"));
+        QSignalSpy changed(memo.Editor(), &QsciScintilla::textChanged);
+        QSignalSpy lines(memo.Editor(), &QsciScintilla::linesChanged);
+        QSignalSpy onChange(&memo, &TSynMemo::OnChange);
+        int perChange = 0;
+        connect(memo.Editor(), &QsciScintillaBase::SCN_MODIFIED, this,
+                [&](int, int type, const char *, int, int, int, int, int, int, int) {
+                    perChange += (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) != 0;
+                });
+
+        const QString page = shortPage + longLine();
+        memo.loadAllBytes(EditorPositions::toStoreBytes(page));
+        QCOMPARE(memo.Text(), TextCodec::normalizeLineBreaks(page, TextCodec::LineBreak::CRLF));
+        QCOMPARE(perChange, 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(lines.count(), 1);
+        QCOMPARE(onChange.count(), 1);
+        QCOMPARE(memo.SelStart(), 1);
+        QVERIFY(memo.LongLines());
+        QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapNone);
+        QVERIFY(passesSuspended(memo));
+
+        // The notifications are back for the user's edits.
+        memo.setSelText(QStringLiteral("x"));
+        QVERIFY(perChange > 0);
+
+        // A short page loaded afresh after it is judged by its own lines.
+        memo.loadAllBytes(EditorPositions::toStoreBytes(shortPage));
         QVERIFY(!memo.LongLines());
         QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
         QVERIFY(passesRunning(memo));

@@ -391,6 +391,9 @@ void TestMainWindow::startupFilesOpenOnce()
     auto window = makeWindow({a, m_files->filePath(QStringLiteral("missing.html")), b});
     QVERIFY(window);
     QCOMPARE(window->documents()->DocumentCount(), 2);
+    // The page opened is where keys go, not the side panel.
+    QVERIFY(window->focusWidget());
+    QVERIFY(window->SynEditor->isAncestorOf(window->focusWidget()));
 
     // Activating and showing again opens nothing more.
     window->activateWindow();

@@ -116,6 +116,63 @@ private slots:
         QCOMPARE(read, converterDecode(encoding, page));
         QCOMPARE(file.encode(read), page);
         QCOMPARE(file.encode(read + QStringLiteral("x")), page + "x");
+        // Read in the editor's form: the same format and digest, no UTF-16 text.
+        QByteArray utf8Lf;
+        const TextFile forEditor = TextFile::fromBytes(page, nullptr, &utf8Lf);
+        QCOMPARE(utf8Lf, read.toUtf8());
+        QCOMPARE(forEditor.format(), file.format());
+        QCOMPARE(forEditor.digest(), file.digest());
+        QCOMPARE(forEditor.encode(read), page);
+    }
+
+    // The editor's form (UTF-8, every line break a line feed) comes from the bytes in
+    // one pass: every byte, line breaks of each kind at the ends and across the runs of
+    // plain ASCII taken eight bytes at a time, as the text decoded then converted.
+    void editorFormOfEveryByte_data()
+    {
+        everyByteAsTheConverterReadsIt_data();
+        QTest::newRow("windows-1252") << QStringLiteral("windows-1252");
+    }
+
+    void editorFormOfEveryByte()
+    {
+        QFETCH(QString, encoding);
+        const auto declared = SingleByteCodec::tableFor(encoding);
+        const SingleByteCodec::Table &table =
+            encoding == QLatin1String("windows-1252") ? SingleByteCodec::windows1252() : *declared;
+        QVERIFY(table.lineBreaksAreAscii());
+        const QByteArray all = everyByte();
+        const QList<QByteArray> pages = {
+            all + all,    "\r\n<p>abcdefgh\r\nijklmno\r\r\n" + all + "stuvwxyz0123456\n\n\r\r\n" + all.mid(120) + "\r",
+            "\r",         "x\r\n",
+            QByteArray(),
+        };
+        for (const QByteArray &bytes : pages) {
+            const QByteArray expected = normalizeLineBreaks(table.decode(bytes), LineBreak::LF).toUtf8();
+            QCOMPARE(table.decodeUtf8LineFeeds(bytes), expected);
+            for (qsizetype cut = 1; cut < 12 && cut < bytes.size(); ++cut) {
+                const QByteArrayView part = QByteArrayView(bytes).sliced(cut);
+                QCOMPARE(table.decodeUtf8LineFeeds(part),
+                         normalizeLineBreaks(table.decode(part), LineBreak::LF).toUtf8());
+            }
+        }
+    }
+
+    void editorFormOfALargePage()
+    {
+        // A big page is decoded in slices on several threads: a CR LF and characters of
+        // two and three UTF-8 bytes fall across every MiB boundary, a lone CR ends it.
+        constexpr qsizetype mib = qsizetype(1) << 20;
+        QByteArray bytes;
+        for (int m = 1; m <= 9; ++m) {
+            bytes += QByteArray(m * mib - bytes.size() - 3, 'a');
+            bytes += m % 2 ? "\xE9\x80\r\n" : "\r\n\x93\xE9";
+        }
+        bytes += "tail\r";
+        const SingleByteCodec::Table &table = SingleByteCodec::windows1252();
+        const QByteArray expected = normalizeLineBreaks(table.decode(bytes), LineBreak::LF).toUtf8();
+        QCOMPARE(table.decodeUtf8LineFeeds(bytes), expected);
+        QCOMPARE(table.decodeUtf8LineFeeds(QByteArrayView(bytes).sliced(1)), expected.mid(1));
     }
 
     // Characters a code page lacks are written and reported as the converter

@@ -133,6 +133,20 @@ void TestTextCodec::roundTripUnchanged_data()
                                  << LineBreakStyle::LF << QString::fromUtf8("<p>é\nx");
     QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x93quoted\x94 \x80\r\n") << "windows-1252" << false
                                   << LineBreakStyle::CRLF << QString::fromUtf8("café “quoted” €\r\n");
+    // Single-byte pages go to the editor decoded straight from their bytes: line breaks of
+    // each kind inside and at the edges of the plain-ASCII runs read eight bytes at a time.
+    QTest::newRow("windows-1252 cr lf in ascii runs")
+        << QByteArray("<p>abcdefgh\r\nijklmnop\r\nqr\xE9\r\n<p>0123456\r\n") << "windows-1252" << false
+        << LineBreakStyle::CRLF << QString::fromUtf8("<p>abcdefgh\r\nijklmnop\r\nqré\r\n<p>0123456\r\n");
+    QTest::newRow("windows-1252 mixed, cr last")
+        << QByteArray("a\r\nbcdefghijk\rl\nmnopqrstuvwx\xE9\r") << "windows-1252" << false << LineBreakStyle::Mixed
+        << QString::fromUtf8("a\r\nbcdefghijk\rl\nmnopqrstuvwxé\r");
+    QTest::newRow("windows-1252 lf, undefined bytes")
+        << QByteArray("<p>\x81\x8D\x8F\x90\x9D \x80 plain ascii text\n") << "windows-1252" << false
+        << LineBreakStyle::LF << QString::fromUtf8("<p>\u0081\u008D\u008F\u0090\u009D € plain ascii text\n");
+    QTest::newRow("declared koi8-r cr lf")
+        << QByteArray("<meta charset=koi8-r>\r\n<p>\xC1\xC2\xD7 and some ascii</p>\r\n") << "KOI8-R" << false
+        << LineBreakStyle::CRLF << QString::fromUtf8("<meta charset=koi8-r>\r\n<p>абв and some ascii</p>\r\n");
     QTest::newRow("1252 undefined bytes")
         << QByteArray("\x81\x8D\x8F\x90\x9D\xFF") << "windows-1252" << false << LineBreakStyle::None
         << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D\u00FF");
