@@ -105,6 +105,51 @@ private slots:
         QVERIFY(result.text.contains(QStringLiteral("<p>caf\u00e9 \u2014 x</p>")));
     }
 
+    // Text in the head opens the body for libtidy, and a charset declaration after it goes into
+    // the body with it (or is lost, inside an element libtidy drops); the converted page still
+    // declares its charset once, at the start of its head.
+    void charsetAfterHeadTextStaysInHead_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("declaration");
+        const QString html5 =
+            QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\nDraft, do not publish\n%1\n"
+                           "<title>Menu</title>\n</head>\n<body>\n<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const QString loose = Loose401 + QStringLiteral("<HTML><HEAD>\nDraft\n%1\n<TITLE>Menu</TITLE></HEAD>\n"
+                                                        "<BODY><P>Caf\u00e9 menu</P></BODY></HTML>\n");
+        const QString charset = QStringLiteral("<meta charset=\"windows-1252\">");
+        const QString contentType =
+            QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
+        QTest::newRow("meta charset moved")
+            << html5.arg(charset) << QStringLiteral("<meta charset=\"windows-1252\" />");
+        QTest::newRow("content type moved")
+            << loose.arg(contentType)
+            << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />");
+        QTest::newRow("meta charset dropped in a list box")
+            << html5.arg(QStringLiteral("<select>") + charset + QStringLiteral("</select>"))
+            << QStringLiteral("<meta charset=\"windows-1252\" />");
+        QTest::newRow("content type dropped in a list box")
+            << loose.arg(QStringLiteral("<SELECT>") + contentType + QStringLiteral("</SELECT>"))
+            << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />");
+    }
+    void charsetAfterHeadTextStaysInHead()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, declaration);
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        const qsizetype headStart = result.text.indexOf(QLatin1String("<head>"));
+        const qsizetype headEnd = result.text.indexOf(QLatin1String("</head>"));
+        QVERIFY2(headStart >= 0 && headEnd > headStart, qPrintable(result.text));
+        const QString head = result.text.mid(headStart, headEnd - headStart);
+        QVERIFY2(head.startsWith(QStringLiteral("<head>\n") + declaration + QLatin1Char('\n')),
+                 qPrintable(result.text));
+        QCOMPARE(head.count(QLatin1String("charset"), Qt::CaseInsensitive), 1);
+        QVERIFY2(!result.text.mid(headEnd).contains(QLatin1String("charset"), Qt::CaseInsensitive),
+                 qPrintable(result.text));
+        QVERIFY(result.text.contains(QStringLiteral("Caf\u00e9 menu")));
+    }
+
     void messagesCountFromOne()
     {
         // No doctype: libtidy warns about it at the very start of the page.
