@@ -1,10 +1,12 @@
 // The tidy bridge (XHTML conversion through libtidy, and the Code Cleaner's
 // reading of tidy's output and log): whatever the page, a conversion either
-// gives a page with lower-case tags that keeps the charset it declares, or
+// gives a page with lower-case tags that keeps the charset it declares (when
+// the declared value is a charset's name at all), or
 // says it did not convert; the log shown is the log, with its explanation.
 
 #include "FuzzSupport.h"
 
+#include "core/CharsetDeclaration.h"
 #include "core/HtmlTokenizer.h"
 #include "core/TextCodec.h"
 #include "sitetools/TidyOptions.h"
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            QStringLiteral("tag left in upper case: ") + written.left(40));
             }
         const QString declared = TextCodec::declaredCharset(input);
-        if (!declared.isEmpty())
+        if (CharsetDeclaration::isCharsetName(declared))
             FUZZ_CHECK(TextCodec::declaredCharset(result.text.toUtf8()) == declared,
                        QStringLiteral("declared charset %1 became %2")
                            .arg(declared, TextCodec::declaredCharset(result.text.toUtf8())));

@@ -68,6 +68,18 @@ bool findValue(const QString &text, qsizetype from, qsizetype to, QLatin1StringV
 
 } // namespace
 
+bool isCharsetName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const bool letterOrDigit = c.unicode() < 0x80 && c.isLetterOrNumber();
+        if (!letterOrDigit && !QStringView(u"-_.:+").contains(c))
+            return false;
+    }
+    return true;
+}
+
 QList<Edit> edits(const QString &text, const QString &charset)
 {
     QList<Edit> out;

@@ -164,8 +164,14 @@ Result Convert(const QString &text, const QString &optionsFile)
     tidySetCharEncoding(tidy.doc, "utf8");
     tidyOptSetBool(tidy.doc, TidyWriteBack, no);
 
-    const QByteArray input = text.toUtf8();
-    const int parsed = tidyParseString(tidy.doc, input.constData());
+    // The whole text, NUL characters too: read as a C string it would end at the first one,
+    // and the rest of the page would be lost.
+    QByteArray input = text.toUtf8();
+    TidyBuffer source{};
+    tidyBufInit(&source);
+    tidyBufAttach(&source, reinterpret_cast<byte *>(input.data()), uint(input.size()));
+    const int parsed = tidyParseBuffer(tidy.doc, &source);
+    tidyBufDetach(&source);
     if (parsed < 0)
         return result;
     if (tidyCleanAndRepair(tidy.doc) < 0)
@@ -183,11 +189,14 @@ Result Convert(const QString &text, const QString &optionsFile)
         cleaned = lowered;
 
     // The page keeps the charset it declares: the document is saved in that encoding.
+    // A value that is no charset name (broken markup such as a quote that never closes) is
+    // no declaration any reader follows, and is not written into the page.
     const QString declared = TextCodec::declaredCharset(input);
-    if (!declared.isEmpty() && TextCodec::declaredCharset(cleaned.toUtf8()).isEmpty())
-        cleaned = restoreCharsetDeclaration(cleaned, declared);
-    if (!declared.isEmpty())
+    if (CharsetDeclaration::isCharsetName(declared)) {
+        if (TextCodec::declaredCharset(cleaned.toUtf8()).isEmpty())
+            cleaned = restoreCharsetDeclaration(cleaned, declared);
         cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
+    }
 
     result.converted = true;
     result.text = cleaned;

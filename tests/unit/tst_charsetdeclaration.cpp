@@ -11,6 +11,8 @@ private slots:
     void rewrite_data();
     void rewrite();
     void editsAreMinimal();
+    void charsetName_data();
+    void charsetName();
 };
 
 void TestCharsetDeclaration::rewrite_data()
@@ -91,6 +93,28 @@ void TestCharsetDeclaration::editsAreMinimal()
     QCOMPARE(edits.size(), 1);
     QCOMPARE(page.mid(edits.first().position, edits.first().length), QString("ISO-8859-1"));
     QCOMPARE(edits.first().text, QString("UTF-8"));
+}
+
+void TestCharsetDeclaration::charsetName_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("name");
+    QTest::newRow("windows-1252") << "windows-1252" << true;
+    QTest::newRow("upper case") << "UTF-8" << true;
+    QTest::newRow("alias with colon") << "ISO_8859-1:1987" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("two words") << "iso 8859-1" << false;
+    // <meta charset="windows-1252><title>Caf\u00e9</title></head><body bgcolor="...
+    QTest::newRow("quote never closed") << "windows-1252><title>caf\u00e9</title></head><body bgcolor=" << false;
+    QTest::newRow("non-ASCII letter") << "latin\u00e9" << false;
+    QTest::newRow("control character") << QStringLiteral("utf-8") + QChar(0) << false;
+}
+
+void TestCharsetDeclaration::charsetName()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, name);
+    QCOMPARE(CharsetDeclaration::isCharsetName(value), name);
 }
 
 TESSALINE_TEST_MAIN(TestCharsetDeclaration, QCoreApplication)

@@ -150,6 +150,35 @@ private slots:
         QVERIFY(result.text.contains(QStringLiteral("Caf\u00e9 menu")));
     }
 
+    // A page with a stray NUL character is converted whole: libtidy leaves the character out,
+    // the text after it stays.
+    void nulCharacterKeepsTheRest()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>Notes</title>\n</head>\n<body>\n"
+                                             "<p>one") +
+                              QChar(0) + QStringLiteral("two</p>\n<p>three</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QVERIFY2(result.text.contains(QLatin1String("<p>onetwo</p>")), qPrintable(result.text));
+        QVERIFY2(result.text.contains(QLatin1String("<p>three</p>")), qPrintable(result.text));
+        QVERIFY(result.text.contains(QLatin1String("</html>")));
+    }
+
+    // A charset value whose quote never closes takes in the markup after it; no reader takes
+    // that for a charset, and the conversion does not write it into the page.
+    void brokenCharsetValueNotWritten()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252>\n"
+                                             "<title>Menu</title>\n</head>\n<body bgcolor=\"#ffffff\">\n"
+                                             "<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QVERIFY2(!result.text.contains(QLatin1String("charset=\"windows-1252>")), qPrintable(result.text));
+        QVERIFY2(!result.text.contains(QLatin1String("</title>\n</head>\n<body bgcolor=\" />")),
+                 qPrintable(result.text));
+        QCOMPARE(result.text.count(QLatin1String("<body")), 1);
+    }
+
     void messagesCountFromOne()
     {
         // No doctype: libtidy warns about it at the very start of the page.
