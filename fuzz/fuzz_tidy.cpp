@@ -28,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const HtmlToken &token : HtmlTokenizer::tokenize(result.text))
             if (token.type == HtmlToken::StartTag || token.type == HtmlToken::EndTag) {
                 const QString written = result.text.mid(token.start, token.length());
+                // The case conversion leaves a tag holding server code ("<?", "<%") as
+                // written, as that code is no markup (libtidy writes such pieces of a broken
+                // page into attribute names).
+                if (written.contains(QLatin1String("<?")) || written.contains(QLatin1String("<%")))
+                    continue;
                 FUZZ_CHECK(written.left(token.name.size() + 2).toLower() == written.left(token.name.size() + 2),
                            QStringLiteral("tag left in upper case: ") + written.left(40));
             }
