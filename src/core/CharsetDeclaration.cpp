@@ -59,6 +59,11 @@ bool findValue(const QString &text, qsizetype from, qsizetype to, QLatin1StringV
                !(stopAtSemicolon && text.at(p) == QLatin1Char(';')) &&
                !(quote.isNull() && text.at(p) == QLatin1Char('?')))
             ++p;
+        // In an XML declaration a quote without its closing one holds no value: the rest
+        // would take in the "?>" that ends the declaration. (In a meta element's content
+        // the value runs to the end, as the file reader reads it.)
+        if (!stopAtSemicolon && !quote.isNull() && p >= to)
+            continue;
         *start = valueStart;
         *length = p - valueStart;
         return true;

@@ -46,6 +46,13 @@ void TestCharsetDeclaration::rewrite_data()
     QTest::newRow("xml declaration after white space, single quotes")
         << "\r\n <?xml version='1.0' encoding='windows-1252' ?><p>"
         << "\r\n <?xml version='1.0' encoding='utf-8' ?><p>" << QString("");
+    QTest::newRow("xml declaration whose quote never closes left alone")
+        << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"iso-8859-1\">"
+        << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"utf-8\">" << QString("utf-8");
+    // The file reader takes the name up to the end of the content; so does the rewrite.
+    QTest::newRow("charset quote never closes in content")
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset='koi8-r">)"
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset='utf-8">)" << QString("utf-8");
     QTest::newRow("already utf-8 left alone")
         << R"(<meta charset="UTF-8"><meta http-equiv="Content-Type" content="text/html; charset=utf-8">)"
         << R"(<meta charset="UTF-8"><meta http-equiv="Content-Type" content="text/html; charset=utf-8">)"
