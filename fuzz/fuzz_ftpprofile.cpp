@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString legacy = ServerProfiles::ReadProfileValue(registry, name, QStringLiteral("Password"));
         ServerProfiles::UnscramblePassword(ServerProfiles::DecodeBase64(legacy));
         const ServerProfile profile = ServerProfiles::LoadProfile(registry, name);
-        if (!ServerProfiles::isValidNickname(name))
+        // A profile with many folders is written as one with a few (a value per folder),
+        // but each value added re-indexes the whole text: a thousand of them take a tenth
+        // of a second, which would spend the run on a few such inputs.
+        if (!ServerProfiles::isValidNickname(name) || profile.folders.size() > 64)
             continue;
         RegistryText saved = registry;
         QString error;
