@@ -64,11 +64,14 @@ bool declaresCharset(const QString &element)
 
 // libtidy takes text in the head as the start of the body, and a charset declaration after
 // that text goes into the body with it, where nothing reads it: the page would lose the
-// charset it is saved in. The declaration goes back to the start of the head, as the
-// element libtidy moved or, where there is none, as a new one of the doctype's kind.
+// charset it is saved in. The declaration goes back to the start of the head (where a
+// broken page leaves libtidy's head without its start tag, after the html start tag, which
+// begins the head as well), as the element libtidy moved or, where there is none, as a new
+// one of the doctype's kind.
 QString restoreCharsetDeclaration(const QString &text, const QString &charset)
 {
     qsizetype headTagEnd = -1;
+    qsizetype htmlTagEnd = -1;
     bool inBody = false;
     bool html5 = true; // no doctype, or one without a public or system identifier
     HtmlToken moved;
@@ -83,6 +86,8 @@ QString restoreCharsetDeclaration(const QString &text, const QString &charset)
         } else if (token.type == HtmlToken::StartTag) {
             if (token.name == QLatin1String("head") && headTagEnd < 0 && !inBody) {
                 headTagEnd = token.end;
+            } else if (token.name == QLatin1String("html") && htmlTagEnd < 0 && !inBody) {
+                htmlTagEnd = token.end;
             } else if (token.name == QLatin1String("body")) {
                 inBody = true;
             } else if (inBody && token.name == QLatin1String("meta") &&
@@ -92,7 +97,8 @@ QString restoreCharsetDeclaration(const QString &text, const QString &charset)
             }
         }
     }
-    if (headTagEnd < 0)
+    const qsizetype at = headTagEnd >= 0 ? headTagEnd : htmlTagEnd;
+    if (at < 0)
         return text; // a page without a head (body-only output) has no place for it
 
     QString out = text;
@@ -114,15 +120,14 @@ QString restoreCharsetDeclaration(const QString &text, const QString &charset)
     } else {
         element = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\" />").arg(charset);
     }
-    // On a line of its own, indented as the line after the head's start tag.
-    const QString lineBreak = lineBreakAt(out, headTagEnd);
-    qsizetype indentEnd = headTagEnd + lineBreak.size();
+    // On a line of its own, indented as the line after the start tag.
+    const QString lineBreak = lineBreakAt(out, at);
+    qsizetype indentEnd = at + lineBreak.size();
     while (indentEnd < out.size() && (out.at(indentEnd) == QLatin1Char(' ') || out.at(indentEnd) == QLatin1Char('\t')))
         ++indentEnd;
-    const QString indent = lineBreak.isEmpty()
-                               ? QString()
-                               : out.mid(headTagEnd + lineBreak.size(), indentEnd - headTagEnd - lineBreak.size());
-    out.insert(headTagEnd, lineBreak + indent + element);
+    const QString indent =
+        lineBreak.isEmpty() ? QString() : out.mid(at + lineBreak.size(), indentEnd - at - lineBreak.size());
+    out.insert(at, lineBreak + indent + element);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // file checked against the installed tidy, and the message pictures by report level.
 
 #include "TestSupport.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "sitetools/XhtmlConvert.h"
 
@@ -148,6 +149,25 @@ private slots:
         QVERIFY2(!result.text.mid(headEnd).contains(QLatin1String("charset"), Qt::CaseInsensitive),
                  qPrintable(result.text));
         QVERIFY(result.text.contains(QStringLiteral("Caf\u00e9 menu")));
+    }
+
+    // A mistyped doctype and a stray end tag leave libtidy's head without its start tag; the
+    // declaration goes after the html start tag, which begins the head just as well.
+    void charsetPutBackWithoutHeadStartTag()
+    {
+        const QString input = QStringLiteral("<!DOCTYP html>\n<html>\n</head>\nDraft\n<head>\n"
+                                             "<meta charset=\"windows-1252\">\n<title>Menu</title>\n</head>\n"
+                                             "<body>\n<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        // No head start tag before the body.
+        QVERIFY2(result.text.indexOf(QLatin1String("<head>")) > result.text.indexOf(QLatin1String("<body>")),
+                 qPrintable(result.text));
+        QVERIFY2(result.text.contains(QLatin1String("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+                                                    "<meta charset=\"windows-1252\" />\n</head>")),
+                 qPrintable(result.text));
+        QCOMPARE(result.text.count(QLatin1String("charset")), 1);
+        QCOMPARE(TextCodec::declaredCharset(result.text.toUtf8()), QStringLiteral("windows-1252"));
     }
 
     // A page with a stray NUL character is converted whole: libtidy leaves the character out,
