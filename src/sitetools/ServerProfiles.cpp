@@ -40,7 +40,14 @@ QString readValue(const Registry &registry, const QString &profile, const QStrin
         return defaultValue;
     const QString text = registry.readString(key, valueName, defaultValue);
     const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
+    if (nul < 0)
+        return text;
+    // The value ends at the NUL, and like any value of the file it does not end in blanks
+    // (the file keeps none there: saved, they would be lost).
+    QString value = text.left(nul);
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
+    return value;
 }
 
 template <typename Registry> int folderCountIn(const Registry &registry, const QString &profile)

@@ -21,7 +21,8 @@ namespace ServerProfiles
 QString profilesKey();
 QString profileKey(const QString &profile);
 
-// A stored value up to its first NUL; the default when the value is missing.
+// A stored value up to its first NUL (without the blanks before it); the default when the
+// value is missing.
 QString ReadProfileValue(const QString &profile, const QString &valueName, const QString &defaultValue = QString());
 bool WriteProfileValue(const QString &profile, const QString &valueName, const QString &text);
 

@@ -107,12 +107,22 @@ private slots:
         QCOMPARE(folders("P"), expected);
     }
 
+    void readStopsAtNul_data()
+    {
+        QTest::addColumn<QString>("beforeNul");
+        QTest::newRow("name") << "host";
+        // The file keeps no blanks at the end of a value: saved again, they would be lost.
+        QTest::newRow("blanks before the NUL") << "host \t";
+    }
     void readStopsAtNul()
     {
+        QFETCH(QString, beforeNul);
         RegistryStore store = registry();
-        if (!store.writeString(profileKey("N"), "Host", QStringLiteral("host") + QChar(0) + QStringLiteral("junk")))
+        if (!store.writeString(profileKey("N"), "Host", beforeNul + QChar(0) + QStringLiteral("junk")))
             QSKIP("the registry file cannot hold a NUL character");
         QCOMPARE(ReadProfileValue("N", "Host"), QStringLiteral("host"));
+        QVERIFY(SaveProfile(LoadProfile("N")));
+        QCOMPARE(LoadProfile("N").host, QStringLiteral("host"));
     }
 
     void saveWritesEveryValue()
