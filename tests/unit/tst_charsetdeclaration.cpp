@@ -49,6 +49,11 @@ void TestCharsetDeclaration::rewrite_data()
     QTest::newRow("xml declaration whose quote never closes left alone")
         << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"iso-8859-1\">"
         << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"utf-8\">" << QString("utf-8");
+    // The file reader takes a question mark in the content as part of the name; so does the
+    // rewrite (in an XML declaration it starts the declaration's end).
+    QTest::newRow("question mark in a content charset")
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset=latin1?">)"
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)" << QString("utf-8");
     // The file reader takes the name up to the end of the content; so does the rewrite.
     QTest::newRow("charset quote never closes in content")
         << R"(<meta http-equiv="Content-Type" content="text/html; charset='koi8-r">)"
