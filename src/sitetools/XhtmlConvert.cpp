@@ -189,10 +189,6 @@ Result Convert(const QString &text, const QString &optionsFile)
     if (cleaned.isEmpty())
         return result;
 
-    QString lowered;
-    if (ConvertTagCase(true, true, lowered, cleaned))
-        cleaned = lowered;
-
     // The page keeps the charset it declares: the document is saved in that encoding.
     // A value that is no charset name (broken markup such as a quote that never closes) is
     // no declaration any reader follows, and is not written into the page.
@@ -202,6 +198,12 @@ Result Convert(const QString &text, const QString &optionsFile)
             cleaned = restoreCharsetDeclaration(cleaned, declared);
         cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
     }
+
+    // Last, so that the case is converted on the tags as they stand in the result (a
+    // changed charset value can change what reads as a tag on a broken page).
+    QString lowered;
+    if (ConvertTagCase(true, true, lowered, cleaned))
+        cleaned = lowered;
 
     result.converted = true;
     result.text = cleaned;
