@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 FUZZ_CHECK(written.left(token.name.size() + 2).toLower() == written.left(token.name.size() + 2),
                            QStringLiteral("tag left in upper case: ") + written.left(40));
             }
-        const QString declared = TextCodec::declaredCharset(input);
+        // The declaration of the text converted (bytes that are no UTF-8 became U+FFFD there,
+        // which can end or lengthen a name the raw bytes spell otherwise).
+        const QString declared = TextCodec::declaredCharset(page.toUtf8());
         if (CharsetDeclaration::isCharsetName(declared))
             FUZZ_CHECK(TextCodec::declaredCharset(result.text.toUtf8()) == declared,
                        QStringLiteral("declared charset %1 became %2")
