@@ -33,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 // page into attribute names).
                 if (written.contains(QLatin1String("<?")) || written.contains(QLatin1String("<%")))
                     continue;
+                // So is a name holding a letter whose lower case has another length (U+0130
+                // becomes "i" and a combining dot): no element has such a name.
+                const qsizetype nameStart = token.type == HtmlToken::EndTag ? 2 : 1;
+                if (written.mid(nameStart, token.name.size()).compare(token.name, Qt::CaseInsensitive) != 0)
+                    continue;
                 FUZZ_CHECK(written.left(token.name.size() + 2).toLower() == written.left(token.name.size() + 2),
                            QStringLiteral("tag left in upper case: ") + written.left(40));
             }
