@@ -8,6 +8,15 @@
 #include <cstdlib>
 #include <memory>
 
+// libtidy 5.6 leaks a few bytes on a page that ends inside "<?xml" (a fault of the
+// library, not of the program, which releases every document it makes); the leak
+// checker of the sanitizer builds is told to pass over what libtidy allocates.
+extern "C" const char *__lsan_default_suppressions();
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libtidy.so\n";
+}
+
 namespace Fuzz
 {
 

@@ -1,10 +1,12 @@
 // The tidy bridge (XHTML conversion through libtidy, and the Code Cleaner's
 // reading of tidy's output and log): whatever the page, a conversion either
-// gives a page with lower-case tags that keeps the charset it declares, or
+// gives a page with lower-case tags that keeps the charset it declares (when
+// the declared value is a charset's name at all), or
 // says it did not convert; the log shown is the log, with its explanation.
 
 #include "FuzzSupport.h"
 
+#include "core/CharsetDeclaration.h"
 #include "core/HtmlTokenizer.h"
 #include "core/TextCodec.h"
 #include "sitetools/TidyOptions.h"
@@ -26,11 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const HtmlToken &token : HtmlTokenizer::tokenize(result.text))
             if (token.type == HtmlToken::StartTag || token.type == HtmlToken::EndTag) {
                 const QString written = result.text.mid(token.start, token.length());
+                // The case conversion leaves a tag holding server code ("<?", "<%") as
+                // written, as that code is no markup (libtidy writes such pieces of a broken
+                // page into attribute names).
+                if (written.contains(QLatin1String("<?")) || written.contains(QLatin1String("<%")))
+                    continue;
+                // So is a name holding a letter whose lower case has another length (U+0130
+                // becomes "i" and a combining dot): no element has such a name.
+                const qsizetype nameStart = token.type == HtmlToken::EndTag ? 2 : 1;
+                if (written.mid(nameStart, token.name.size()).compare(token.name, Qt::CaseInsensitive) != 0)
+                    continue;
                 FUZZ_CHECK(written.left(token.name.size() + 2).toLower() == written.left(token.name.size() + 2),
                            QStringLiteral("tag left in upper case: ") + written.left(40));
             }
-        const QString declared = TextCodec::declaredCharset(input);
-        if (!declared.isEmpty())
+        // The declaration of the text converted (bytes that are no UTF-8 became U+FFFD there,
+        // which can end or lengthen a name the raw bytes spell otherwise).
+        const QString declared = TextCodec::declaredCharset(page.toUtf8());
+        if (CharsetDeclaration::isCharsetName(declared))
             FUZZ_CHECK(TextCodec::declaredCharset(result.text.toUtf8()) == declared,
                        QStringLiteral("declared charset %1 became %2")
                            .arg(declared, TextCodec::declaredCharset(result.text.toUtf8())));

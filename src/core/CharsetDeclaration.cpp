@@ -32,10 +32,11 @@ bool isSpace(QChar c)
            c == QLatin1Char('\f');
 }
 
-// The value after `name` = in a run of text such as "text/html; charset=x" or
-// the inside of an XML declaration: its start and length, quotes left out.
+// The value after `name` = in a meta element's content such as "text/html; charset=x"
+// (metaContent: the value ends at ";") or the inside of an XML declaration (an unquoted
+// value ends at "?"): its start and length, quotes left out.
 bool findValue(const QString &text, qsizetype from, qsizetype to, QLatin1StringView name, qsizetype *start,
-               qsizetype *length, bool stopAtSemicolon)
+               qsizetype *length, bool metaContent)
 {
     qsizetype at = from;
     while (at < to) {
@@ -56,9 +57,14 @@ bool findValue(const QString &text, qsizetype from, qsizetype to, QLatin1StringV
             quote = text.at(p++);
         const qsizetype valueStart = p;
         while (p < to && text.at(p) != quote && !(quote.isNull() && isSpace(text.at(p))) &&
-               !(stopAtSemicolon && text.at(p) == QLatin1Char(';')) &&
-               !(quote.isNull() && text.at(p) == QLatin1Char('?')))
+               !(metaContent && text.at(p) == QLatin1Char(';')) &&
+               !(quote.isNull() && !metaContent && text.at(p) == QLatin1Char('?')))
             ++p;
+        // In an XML declaration a quote without its closing one holds no value: the rest
+        // would take in the "?>" that ends the declaration. (In a meta element's content
+        // the value runs to the end, as the file reader reads it.)
+        if (!metaContent && !quote.isNull() && p >= to)
+            continue;
         *start = valueStart;
         *length = p - valueStart;
         return true;
@@ -67,6 +73,18 @@ bool findValue(const QString &text, qsizetype from, qsizetype to, QLatin1StringV
 }
 
 } // namespace
+
+bool isCharsetName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const bool letterOrDigit = c.unicode() < 0x80 && c.isLetterOrNumber();
+        if (!letterOrDigit && !QStringView(u"-_.:+").contains(c))
+            return false;
+    }
+    return true;
+}
 
 QList<Edit> edits(const QString &text, const QString &charset)
 {

@@ -20,6 +20,12 @@ struct Edit {
     bool operator==(const Edit &) const = default;
 };
 
+// Whether a declared value is a charset's name as pages write it: ASCII letters,
+// digits and "-_.:+", such as "windows-1252" or "ISO_8859-1:1987". Anything else
+// (a quote that never closes takes in the markup after it) is no declaration a
+// reader follows.
+bool isCharsetName(const QString &name);
+
 // The edits that make every charset declaration of the page name `charset`,
 // in ascending order and without overlap. Only declarations before <body>
 // count, as only those are read; a declaration already naming the charset

@@ -2,6 +2,8 @@
 
 #include "core/HtmlTokenizer.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -19,7 +21,7 @@ void copyName(QString &out, const QString &text, qsizetype start, qsizetype leng
 // Appends the tag token with its names recased; positions inside the token are copied
 // verbatim between the pieces that change.
 void writeTag(QString &out, const QString &text, const HtmlToken &token, bool recaseTagName, bool recaseAttributes,
-              bool lowerTags, bool lowerAttributes)
+              bool quoteValues, bool lowerTags, bool lowerAttributes)
 {
     qsizetype pos = token.start;
     const qsizetype nameStart = token.start + (token.type == HtmlToken::EndTag ? 2 : 1);
@@ -34,7 +36,7 @@ void writeTag(QString &out, const QString &text, const HtmlToken &token, bool re
             copyName(out, text, a.nameStart, a.nameLength, lowerAttributes);
             pos = a.nameStart + a.nameLength;
         }
-        if (a.hasValue && a.quote.isNull() && a.valueLength > 0) {
+        if (quoteValues && a.hasValue && a.quote.isNull() && a.valueLength > 0) {
             const QString value = text.mid(a.valueStart, a.valueLength);
             QChar quote;
             if (!value.contains(QLatin1Char('"')))
@@ -63,11 +65,18 @@ bool ConvertTagCase(bool lowerTags, bool lowerAttributes, QString &output, const
     QString out;
     out.reserve(text.size() + text.size() / 16);
     int foreignDepth = 0;
+    // A tag whose attribute quote never closes is text, and so is all after it up to a
+    // quote character; a quote added to a value further on would close it and turn that
+    // text into the tag's value. After such a tag no quotes are added.
+    bool quoteValues = true;
+    static const QRegularExpression tagStart(QStringLiteral("<[A-Za-z]"));
     HtmlTokenizer tokenizer(text);
     HtmlToken token;
     while (tokenizer.next(token)) {
         const bool isTag = token.type == HtmlToken::StartTag || token.type == HtmlToken::EndTag;
         const QStringView raw = QStringView(text).mid(token.start, token.length());
+        if (token.type == HtmlToken::Text && !token.rawText && raw.contains(tagStart))
+            quoteValues = false;
         if (!isTag || raw.contains(QLatin1String("<?")) || raw.contains(QLatin1String("<%"))) {
             out += raw;
             continue;
@@ -77,7 +86,7 @@ bool ConvertTagCase(bool lowerTags, bool lowerAttributes, QString &output, const
             --foreignDepth;
         const bool inForeign = foreignDepth > 0;
         // The root's own name is not case-sensitive; names below it and its attributes are.
-        writeTag(out, text, token, !inForeign, !inForeign && !root, lowerTags, lowerAttributes);
+        writeTag(out, text, token, !inForeign, !inForeign && !root, quoteValues, lowerTags, lowerAttributes);
         if (token.type == HtmlToken::StartTag && root && !token.selfClosing)
             ++foreignDepth;
     }

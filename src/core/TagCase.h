@@ -3,7 +3,8 @@
 // it was written: text, comments, scripts, attribute values and blanks. SVG and MathML
 // content keeps its names (they are case-sensitive, "viewBox"), and a tag holding server
 // code is left alone. Unquoted attribute values get double quotes (single quotes when the
-// value holds a double quote).
+// value holds a double quote), except after a tag whose quote never closes (read as text):
+// a quote added there would close it.
 
 #include <QString>
 

@@ -72,6 +72,95 @@ QString decodeValueName(const QString &stored)
     return percentDecode(stored);
 }
 
+// The store's rules over an ini file (IniFile) or its content in memory (IniText):
+// both have the same reads and edits.
+
+template <typename Ini> bool keyExistsIn(const Ini &ini, const QString &key)
+{
+    const QString k = normalizeKey(key);
+    if (k.isEmpty())
+        return true;
+    if (ini.sectionExists(k))
+        return true;
+    const QString prefix = k.toCaseFolded() + QLatin1Char('\\');
+    const QStringList sections = ini.sections();
+    for (const QString &s : sections)
+        if (normalizeKey(s).toCaseFolded().startsWith(prefix))
+            return true;
+    return false;
+}
+
+template <typename Ini> bool deleteKeyIn(Ini &ini, const QString &key)
+{
+    const QString k = normalizeKey(key);
+    if (k.isEmpty())
+        return false;
+    const QString folded = k.toCaseFolded();
+    const QString prefix = folded + QLatin1Char('\\');
+    bool ok = true;
+    const QStringList sections = ini.sections();
+    for (const QString &s : sections) {
+        const QString n = normalizeKey(s).toCaseFolded();
+        if (n == folded || n.startsWith(prefix))
+            ok = ini.eraseSection(s) && ok;
+    }
+    return ok;
+}
+
+template <typename Ini> QStringList subKeyNamesIn(const Ini &ini, const QString &key)
+{
+    const QString k = normalizeKey(key);
+    const QString prefix = k.isEmpty() ? QString() : k.toCaseFolded() + QLatin1Char('\\');
+    QMap<QString, QString> names; // folded -> first spelling
+    const QStringList sections = ini.sections();
+    for (const QString &s : sections) {
+        const QString n = normalizeKey(s);
+        if (!n.toCaseFolded().startsWith(prefix) || n.size() == prefix.size())
+            continue;
+        const QString child = n.mid(prefix.size()).section(QLatin1Char('\\'), 0, 0);
+        const QString decoded = percentDecode(child);
+        if (!names.contains(decoded.toCaseFolded()))
+            names.insert(decoded.toCaseFolded(), decoded);
+    }
+    return names.values();
+}
+
+template <typename Ini> QStringList valueNamesIn(const Ini &ini, const QString &key)
+{
+    QStringList names = ini.keys(normalizeKey(key));
+    for (QString &n : names)
+        n = decodeValueName(n);
+    return names;
+}
+
+template <typename Ini> bool valueExistsIn(const Ini &ini, const QString &key, const QString &name)
+{
+    return ini.valueExists(normalizeKey(key), encodeValueName(name));
+}
+
+template <typename Ini>
+QString readStringIn(const Ini &ini, const QString &key, const QString &name, const QString &defaultValue)
+{
+    const QString stored = ini.readString(normalizeKey(key), encodeValueName(name), QString());
+    if (!stored.startsWith(StringPrefix))
+        return defaultValue;
+    return stored.mid(StringPrefix.size());
+}
+
+template <typename Ini> bool writeStringIn(Ini &ini, const QString &key, const QString &name, const QString &value)
+{
+    // A value lives on one line of the file: text with line breaks is refused rather than altered.
+    const QString k = normalizeKey(key);
+    if (k.isEmpty() || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return false;
+    return ini.writeString(k, encodeValueName(name), StringPrefix + value);
+}
+
+template <typename Ini> bool deleteValueIn(Ini &ini, const QString &key, const QString &name)
+{
+    return ini.deleteKey(normalizeKey(key), encodeValueName(name));
+}
+
 } // namespace
 
 RegistryStore::RegistryStore(Hive hive) : m_fileName(hiveFileName(hive)) {}
@@ -101,18 +190,7 @@ QString RegistryStore::childKey(const QString &parent, const QString &name)
 
 bool RegistryStore::keyExists(const QString &key) const
 {
-    const QString k = normalizeKey(key);
-    if (k.isEmpty())
-        return true;
-    IniFile ini(m_fileName);
-    if (ini.sectionExists(k))
-        return true;
-    const QString prefix = k.toCaseFolded() + QLatin1Char('\\');
-    const QStringList sections = ini.sections();
-    for (const QString &s : sections)
-        if (normalizeKey(s).toCaseFolded().startsWith(prefix))
-            return true;
-    return false;
+    return keyExistsIn(IniFile(m_fileName), key);
 }
 
 bool RegistryStore::createKey(const QString &key)
@@ -125,59 +203,28 @@ bool RegistryStore::createKey(const QString &key)
 
 bool RegistryStore::deleteKey(const QString &key)
 {
-    const QString k = normalizeKey(key);
-    if (k.isEmpty())
-        return false;
     IniFile ini(m_fileName);
-    const QString folded = k.toCaseFolded();
-    const QString prefix = folded + QLatin1Char('\\');
-    bool ok = true;
-    const QStringList sections = ini.sections();
-    for (const QString &s : sections) {
-        const QString n = normalizeKey(s).toCaseFolded();
-        if (n == folded || n.startsWith(prefix))
-            ok = ini.eraseSection(s) && ok;
-    }
-    return ok;
+    return deleteKeyIn(ini, key);
 }
 
 QStringList RegistryStore::subKeyNames(const QString &key) const
 {
-    const QString k = normalizeKey(key);
-    const QString prefix = k.isEmpty() ? QString() : k.toCaseFolded() + QLatin1Char('\\');
-    QMap<QString, QString> names; // folded -> first spelling
-    const QStringList sections = IniFile(m_fileName).sections();
-    for (const QString &s : sections) {
-        const QString n = normalizeKey(s);
-        if (!n.toCaseFolded().startsWith(prefix) || n.size() == prefix.size())
-            continue;
-        const QString child = n.mid(prefix.size()).section(QLatin1Char('\\'), 0, 0);
-        const QString decoded = decodeKeyName(child);
-        if (!names.contains(decoded.toCaseFolded()))
-            names.insert(decoded.toCaseFolded(), decoded);
-    }
-    return names.values();
+    return subKeyNamesIn(IniFile(m_fileName), key);
 }
 
 QStringList RegistryStore::valueNames(const QString &key) const
 {
-    QStringList names = IniFile(m_fileName).keys(normalizeKey(key));
-    for (QString &n : names)
-        n = decodeValueName(n);
-    return names;
+    return valueNamesIn(IniFile(m_fileName), key);
 }
 
 bool RegistryStore::valueExists(const QString &key, const QString &name) const
 {
-    return IniFile(m_fileName).valueExists(normalizeKey(key), encodeValueName(name));
+    return valueExistsIn(IniFile(m_fileName), key, name);
 }
 
 QString RegistryStore::readString(const QString &key, const QString &name, const QString &defaultValue) const
 {
-    const QString stored = IniFile(m_fileName).readString(normalizeKey(key), encodeValueName(name), QString());
-    if (!stored.startsWith(StringPrefix))
-        return defaultValue;
-    return stored.mid(StringPrefix.size());
+    return readStringIn(IniFile(m_fileName), key, name, defaultValue);
 }
 
 int RegistryStore::readInteger(const QString &key, const QString &name, int defaultValue) const
@@ -200,11 +247,8 @@ QByteArray RegistryStore::readBinary(const QString &key, const QString &name) co
 
 bool RegistryStore::writeString(const QString &key, const QString &name, const QString &value)
 {
-    // A value lives on one line of the file: text with line breaks is refused rather than altered.
-    const QString k = normalizeKey(key);
-    if (k.isEmpty() || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-        return false;
-    return IniFile(m_fileName).writeString(k, encodeValueName(name), StringPrefix + value);
+    IniFile ini(m_fileName);
+    return writeStringIn(ini, key, name, value);
 }
 
 bool RegistryStore::writeInteger(const QString &key, const QString &name, int value)
@@ -225,5 +269,43 @@ bool RegistryStore::writeBinary(const QString &key, const QString &name, const Q
 
 bool RegistryStore::deleteValue(const QString &key, const QString &name)
 {
-    return IniFile(m_fileName).deleteKey(normalizeKey(key), encodeValueName(name));
+    IniFile ini(m_fileName);
+    return deleteValueIn(ini, key, name);
+}
+
+RegistryText::RegistryText(const QByteArray &bytes) : m_ini(bytes) {}
+
+QByteArray RegistryText::bytes() const
+{
+    return m_ini.bytes();
+}
+
+QStringList RegistryText::subKeyNames(const QString &key) const
+{
+    return subKeyNamesIn(m_ini, key);
+}
+
+QStringList RegistryText::valueNames(const QString &key) const
+{
+    return valueNamesIn(m_ini, key);
+}
+
+bool RegistryText::valueExists(const QString &key, const QString &name) const
+{
+    return valueExistsIn(m_ini, key, name);
+}
+
+QString RegistryText::readString(const QString &key, const QString &name, const QString &defaultValue) const
+{
+    return readStringIn(m_ini, key, name, defaultValue);
+}
+
+bool RegistryText::writeString(const QString &key, const QString &name, const QString &value)
+{
+    return writeStringIn(m_ini, key, name, value);
+}
+
+bool RegistryText::deleteValue(const QString &key, const QString &name)
+{
+    return deleteValueIn(m_ini, key, name);
 }

@@ -9,6 +9,8 @@
 // added with childKey(), which percent-encodes it so that it stays one component
 // and cannot reach another key.
 
+#include "platform/IniFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -51,4 +53,26 @@ public:
 
 private:
     QString m_fileName;
+};
+
+// A hive's content held in memory: its bytes read and composed by the same rules as
+// RegistryStore applies to the file, without touching the disk.
+class RegistryText
+{
+public:
+    RegistryText() = default;
+    explicit RegistryText(const QByteArray &bytes);
+
+    // The content as it would stand in the file.
+    QByteArray bytes() const;
+
+    QStringList subKeyNames(const QString &key) const;
+    QStringList valueNames(const QString &key) const;
+    bool valueExists(const QString &key, const QString &name) const;
+    QString readString(const QString &key, const QString &name, const QString &defaultValue = QString()) const;
+    bool writeString(const QString &key, const QString &name, const QString &value);
+    bool deleteValue(const QString &key, const QString &name);
+
+private:
+    IniText m_ini;
 };

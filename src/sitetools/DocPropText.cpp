@@ -212,6 +212,7 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
         return plan;
     std::array<bool, 5> present = {};
     QStringList parts;
+    bool afterBare = false; // the part before is a name without a value
     for (const HtmlAttribute &a : body->attributes) {
         int n = 0;
         while (n < 5 && a.name != QLatin1String(BodyNames[n]))
@@ -219,13 +220,19 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
         if (n < 5 && edit.set[n]) {
             present[n] = true;
             parts.append(setting(n));
+            afterBare = false;
         } else {
             QString kept = page.mid(a.nameStart, a.end - a.nameStart);
             // "a=" just before ">" has an empty value: written before another
             // attribute, that attribute would become its value.
             if (a.hasValue && a.quote.isNull() && a.valueLength == 0)
                 kept += QStringLiteral("\"\"");
+            // A name that starts with "=" after a bare name ("a/=b") was kept apart by
+            // the "/"; after a space alone it would be the bare name's value.
+            if (afterBare && kept.startsWith(QLatin1Char('=')))
+                kept.prepend(QLatin1Char('/'));
             parts.append(kept);
+            afterBare = !a.hasValue;
         }
     }
     for (int n = 0; n < 5; ++n)

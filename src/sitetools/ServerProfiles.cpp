@@ -28,9 +28,66 @@ quint16 nextKey(quint16 key, quint8 scrambled)
     return quint16((quint32(scrambled) + key) * Multiplier + Addend);
 }
 
-bool writeValue(const QString &profile, const char *name, const QString &text, QString *error)
+// The reads and writes below, over the registry file (RegistryStore) or a registry file's
+// content in memory (RegistryText).
+
+template <typename Registry>
+QString readValue(const Registry &registry, const QString &profile, const QString &valueName,
+                  const QString &defaultValue)
 {
-    if (WriteProfileValue(profile, QString::fromLatin1(name), text))
+    const QString key = profileKey(profile);
+    if (!registry.valueExists(key, valueName))
+        return defaultValue;
+    const QString text = registry.readString(key, valueName, defaultValue);
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul < 0)
+        return text;
+    // The value ends at the NUL, and like any value of the file it does not end in blanks
+    // (the file keeps none there: saved, they would be lost).
+    QString value = text.left(nul);
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
+    return value;
+}
+
+template <typename Registry> int folderCountIn(const Registry &registry, const QString &profile)
+{
+    bool ok = false;
+    const int count =
+        readValue(registry, profile, QStringLiteral("DirCount"), QStringLiteral("0")).trimmed().toInt(&ok);
+    if (!ok || count < 0)
+        return 0;
+    return qMin(count, MaxFolders);
+}
+
+template <typename Registry> QStringList foldersIn(const Registry &registry, const QString &profile)
+{
+    QStringList result;
+    const int count = folderCountIn(registry, profile);
+    for (int i = 0; i < count; ++i)
+        result.append(readValue(registry, profile, QStringLiteral("Dir") + QString::number(i), QString()));
+    return result;
+}
+
+template <typename Registry> ServerProfile loadProfileFrom(const Registry &registry, const QString &profile)
+{
+    ServerProfile result;
+    result.name = profile;
+    result.userName = readValue(registry, profile, QStringLiteral("Username"), QString());
+    result.host = readValue(registry, profile, QStringLiteral("Host"), QString());
+    result.port = readValue(registry, profile, QStringLiteral("Port"), QStringLiteral("21"));
+    result.passive =
+        readValue(registry, profile, QStringLiteral("Passive"), QStringLiteral("no")) == QLatin1String("yes");
+    result.allowPlain =
+        readValue(registry, profile, QStringLiteral("AllowPlain"), QStringLiteral("yes")) != QLatin1String("no");
+    result.folders = foldersIn(registry, profile);
+    return result;
+}
+
+template <typename Registry>
+bool writeValue(Registry &registry, const QString &profile, const char *name, const QString &text, QString *error)
+{
+    if (registry.writeString(profileKey(profile), QString::fromLatin1(name), text))
         return true;
     if (error)
         *error = QStringLiteral("The value %1 of the server profile \"%2\" could not be written to %3.")
@@ -39,19 +96,20 @@ bool writeValue(const QString &profile, const char *name, const QString &text, Q
 }
 
 // Writes every value of the profile under its name and removes folder values past the count.
-bool writeAll(const ServerProfile &profile, QString *error)
+template <typename Registry> bool writeAll(Registry &registry, const ServerProfile &profile, QString *error)
 {
     const QString &name = profile.name;
-    if (!writeValue(name, "Username", profile.userName, error) || !writeValue(name, "Host", profile.host, error) ||
-        !writeValue(name, "Port", profile.port, error) ||
-        !writeValue(name, "Passive", profile.passive ? QStringLiteral("yes") : QStringLiteral("no"), error) ||
-        !writeValue(name, "AllowPlain", profile.allowPlain ? QStringLiteral("yes") : QStringLiteral("no"), error) ||
-        !writeValue(name, "DirCount", QString::number(profile.folders.size()), error))
+    if (!writeValue(registry, name, "Username", profile.userName, error) ||
+        !writeValue(registry, name, "Host", profile.host, error) ||
+        !writeValue(registry, name, "Port", profile.port, error) ||
+        !writeValue(registry, name, "Passive", profile.passive ? QStringLiteral("yes") : QStringLiteral("no"), error) ||
+        !writeValue(registry, name, "AllowPlain", profile.allowPlain ? QStringLiteral("yes") : QStringLiteral("no"),
+                    error) ||
+        !writeValue(registry, name, "DirCount", QString::number(profile.folders.size()), error))
         return false;
     for (int i = 0; i < profile.folders.size(); ++i)
-        if (!writeValue(name, ("Dir" + QByteArray::number(i)).constData(), profile.folders.at(i), error))
+        if (!writeValue(registry, name, ("Dir" + QByteArray::number(i)).constData(), profile.folders.at(i), error))
             return false;
-    RegistryStore registry = store();
     static const QRegularExpression dirValue(QStringLiteral("^dir(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     const QString key = profileKey(name);
     const QStringList names = registry.valueNames(key);
@@ -60,6 +118,15 @@ bool writeAll(const ServerProfile &profile, QString *error)
         if (match.hasMatch() && match.captured(1).toLongLong() >= profile.folders.size())
             registry.deleteValue(key, value);
     }
+    return true;
+}
+
+bool refuseNickname(const ServerProfile &profile, QString *error)
+{
+    if (isValidNickname(profile.name))
+        return false;
+    if (error)
+        *error = QStringLiteral("A server profile name may not hold any of the characters \" * / : ? \\ |.");
     return true;
 }
 
@@ -77,13 +144,13 @@ QString profileKey(const QString &profile)
 
 QString ReadProfileValue(const QString &profile, const QString &valueName, const QString &defaultValue)
 {
-    const RegistryStore registry = store();
-    const QString key = profileKey(profile);
-    if (!registry.valueExists(key, valueName))
-        return defaultValue;
-    const QString text = registry.readString(key, valueName, defaultValue);
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
+    return readValue(store(), profile, valueName, defaultValue);
+}
+
+QString ReadProfileValue(const RegistryText &registry, const QString &profile, const QString &valueName,
+                         const QString &defaultValue)
+{
+    return readValue(registry, profile, valueName, defaultValue);
 }
 
 bool WriteProfileValue(const QString &profile, const QString &valueName, const QString &text)
@@ -97,6 +164,11 @@ QStringList profileNames()
     return store().subKeyNames(profilesKey());
 }
 
+QStringList profileNames(const RegistryText &registry)
+{
+    return registry.subKeyNames(profilesKey());
+}
+
 bool profileExists(const QString &profile)
 {
     return store().keyExists(profileKey(profile));
@@ -104,20 +176,12 @@ bool profileExists(const QString &profile)
 
 int folderCount(const QString &profile)
 {
-    bool ok = false;
-    const int count = ReadProfileValue(profile, QStringLiteral("DirCount"), QStringLiteral("0")).trimmed().toInt(&ok);
-    if (!ok || count < 0)
-        return 0;
-    return qMin(count, MaxFolders);
+    return folderCountIn(store(), profile);
 }
 
 QStringList folders(const QString &profile)
 {
-    QStringList result;
-    const int count = folderCount(profile);
-    for (int i = 0; i < count; ++i)
-        result.append(ReadProfileValue(profile, QStringLiteral("Dir") + QString::number(i)));
-    return result;
+    return foldersIn(store(), profile);
 }
 
 QByteArray ScramblePassword(const QByteArray &plain)
@@ -173,25 +237,18 @@ bool isValidNickname(const QString &name)
 
 ServerProfile LoadProfile(const QString &profile)
 {
-    ServerProfile result;
-    result.name = profile;
-    result.userName = ReadProfileValue(profile, QStringLiteral("Username"));
-    result.host = ReadProfileValue(profile, QStringLiteral("Host"));
-    result.port = ReadProfileValue(profile, QStringLiteral("Port"), QStringLiteral("21"));
-    result.passive = ReadProfileValue(profile, QStringLiteral("Passive"), QStringLiteral("no")) == QLatin1String("yes");
-    result.allowPlain =
-        ReadProfileValue(profile, QStringLiteral("AllowPlain"), QStringLiteral("yes")) != QLatin1String("no");
-    result.folders = folders(profile);
-    return result;
+    return loadProfileFrom(store(), profile);
+}
+
+ServerProfile LoadProfile(const RegistryText &registry, const QString &profile)
+{
+    return loadProfileFrom(registry, profile);
 }
 
 bool SaveProfile(const ServerProfile &profile, const QString &oldName, QString *error)
 {
-    if (!isValidNickname(profile.name)) {
-        if (error)
-            *error = QStringLiteral("A server profile name may not hold any of the characters \" * / : ? \\ |.");
+    if (refuseNickname(profile, error))
         return false;
-    }
     const bool renamed = !oldName.isEmpty() && oldName != profile.name;
     if (renamed && oldName.compare(profile.name, Qt::CaseInsensitive) == 0) {
         // The registry compares key names without regard to case, so the key is written
@@ -204,16 +261,17 @@ bool SaveProfile(const ServerProfile &profile, const QString &oldName, QString *
                 *error = QStringLiteral("The server profile \"%1\" could not be renamed.").arg(oldName);
             return false;
         }
-        if (writeAll(profile, error)) {
+        if (writeAll(registry, profile, error)) {
             if (!legacy.isEmpty())
                 WriteProfileValue(profile.name, QString::fromLatin1(PasswordValue), legacy);
             return true;
         }
         registry.deleteKey(profileKey(profile.name));
-        writeAll(before, nullptr);
+        writeAll(registry, before, nullptr);
         return false;
     }
-    if (!writeAll(profile, error))
+    RegistryStore registry = store();
+    if (!writeAll(registry, profile, error))
         return false;
     if (renamed) {
         // An old scrambled password not yet moved to a keyring goes along with its profile.
@@ -227,6 +285,11 @@ bool SaveProfile(const ServerProfile &profile, const QString &oldName, QString *
         store().deleteKey(profileKey(oldName));
     }
     return true;
+}
+
+bool SaveProfile(RegistryText &registry, const ServerProfile &profile, QString *error)
+{
+    return !refuseNickname(profile, error) && writeAll(registry, profile, error);
 }
 
 bool DeleteProfile(const QString &profile)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class RegistryText;
+
 namespace ServerProfiles
 {
 
@@ -19,7 +21,8 @@ namespace ServerProfiles
 QString profilesKey();
 QString profileKey(const QString &profile);
 
-// A stored value up to its first NUL; the default when the value is missing.
+// A stored value up to its first NUL (without the blanks before it); the default when the
+// value is missing.
 QString ReadProfileValue(const QString &profile, const QString &valueName, const QString &defaultValue = QString());
 bool WriteProfileValue(const QString &profile, const QString &valueName, const QString &text);
 
@@ -61,6 +64,17 @@ ServerProfile LoadProfile(const QString &profile);
 // the reason, when a write failed (the old profile then stays as it was).
 bool SaveProfile(const ServerProfile &profile, const QString &oldName = QString(), QString *error = nullptr);
 bool DeleteProfile(const QString &profile);
+
+// ---- profiles in memory ------------------------------------------------------------
+// The same reads and writes over a registry file's content held in memory (its bytes,
+// read and composed without touching the disk); the functions above apply them to the file.
+QString ReadProfileValue(const RegistryText &registry, const QString &profile, const QString &valueName,
+                         const QString &defaultValue = QString());
+QStringList profileNames(const RegistryText &registry);
+ServerProfile LoadProfile(const RegistryText &registry, const QString &profile);
+// SaveProfile without a rename. False, with the reason, when the name may not be a
+// profile's or a value cannot be stored.
+bool SaveProfile(RegistryText &registry, const ServerProfile &profile, QString *error = nullptr);
 
 // ---- passwords -------------------------------------------------------------------
 

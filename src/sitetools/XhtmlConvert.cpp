@@ -1,6 +1,7 @@
 #include "sitetools/XhtmlConvert.h"
 
 #include "core/CharsetDeclaration.h"
+#include "core/HtmlTokenizer.h"
 #include "core/TagCase.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
@@ -45,6 +46,91 @@ Bool TIDY_CALL unknownOption(TidyDoc doc, ctmbstr option, ctmbstr value)
     return yes;
 }
 
+// The line break that follows `at` in the text, or an empty string.
+QString lineBreakAt(const QString &text, qsizetype at)
+{
+    if (text.mid(at, 2) == QLatin1String("\r\n"))
+        return QStringLiteral("\r\n");
+    if (at < text.size() && (text.at(at) == QLatin1Char('\n') || text.at(at) == QLatin1Char('\r')))
+        return text.mid(at, 1);
+    return QString();
+}
+
+// Text that reads as a charset declaration (a <meta charset> or Content-Type element).
+bool declaresCharset(const QString &element)
+{
+    return !TextCodec::declaredCharset(element.toUtf8()).isEmpty();
+}
+
+// libtidy takes text in the head as the start of the body, and a charset declaration after
+// that text goes into the body with it, where nothing reads it: the page would lose the
+// charset it is saved in. The declaration goes back to the start of the head (where a
+// broken page leaves libtidy's head without its start tag, after the html start tag, which
+// begins the head as well), as the element libtidy moved or, where there is none, as a new
+// one of the doctype's kind.
+QString restoreCharsetDeclaration(const QString &text, const QString &charset)
+{
+    qsizetype headTagEnd = -1;
+    qsizetype htmlTagEnd = -1;
+    bool inBody = false;
+    bool html5 = true; // no doctype, or one without a public or system identifier
+    HtmlToken moved;
+    moved.start = -1;
+    HtmlTokenizer tokenizer(text);
+    HtmlToken token;
+    while (tokenizer.next(token)) {
+        if (token.type == HtmlToken::Doctype && headTagEnd < 0) {
+            const QString doctype = text.mid(token.start, token.length());
+            html5 = !doctype.contains(QLatin1String("PUBLIC"), Qt::CaseInsensitive) &&
+                    !doctype.contains(QLatin1String("SYSTEM"), Qt::CaseInsensitive);
+        } else if (token.type == HtmlToken::StartTag) {
+            if (token.name == QLatin1String("head") && headTagEnd < 0 && !inBody) {
+                headTagEnd = token.end;
+            } else if (token.name == QLatin1String("html") && htmlTagEnd < 0 && !inBody) {
+                htmlTagEnd = token.end;
+            } else if (token.name == QLatin1String("body")) {
+                inBody = true;
+            } else if (inBody && token.name == QLatin1String("meta") &&
+                       declaresCharset(text.mid(token.start, token.length()))) {
+                moved = token;
+                break;
+            }
+        }
+    }
+    const qsizetype at = headTagEnd >= 0 ? headTagEnd : htmlTagEnd;
+    if (at < 0)
+        return text; // a page without a head (body-only output) has no place for it
+
+    QString out = text;
+    QString element;
+    if (moved.start >= 0) {
+        element = text.mid(moved.start, moved.length());
+        // The element goes with its line when it stood on a line of its own.
+        qsizetype from = moved.start;
+        while (from > 0 && (text.at(from - 1) == QLatin1Char(' ') || text.at(from - 1) == QLatin1Char('\t')))
+            --from;
+        const QString after = lineBreakAt(text, moved.end);
+        const bool ownLine = !after.isEmpty() && (from == 0 || !lineBreakAt(text, from - 1).isEmpty());
+        if (ownLine)
+            out.remove(from, moved.end + after.size() - from);
+        else
+            out.remove(moved.start, moved.length());
+    } else if (html5) {
+        element = QStringLiteral("<meta charset=\"%1\" />").arg(charset);
+    } else {
+        element = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\" />").arg(charset);
+    }
+    // On a line of its own, indented as the line after the start tag.
+    const QString lineBreak = lineBreakAt(out, at);
+    qsizetype indentEnd = at + lineBreak.size();
+    while (indentEnd < out.size() && (out.at(indentEnd) == QLatin1Char(' ') || out.at(indentEnd) == QLatin1Char('\t')))
+        ++indentEnd;
+    const QString indent =
+        lineBreak.isEmpty() ? QString() : out.mid(at + lineBreak.size(), indentEnd - at - lineBreak.size());
+    out.insert(at, lineBreak + indent + element);
+    return out;
+}
+
 struct TidyDocument {
     TidyDoc doc = tidyCreate();
     TidyBuffer output{};
@@ -83,8 +169,14 @@ Result Convert(const QString &text, const QString &optionsFile)
     tidySetCharEncoding(tidy.doc, "utf8");
     tidyOptSetBool(tidy.doc, TidyWriteBack, no);
 
-    const QByteArray input = text.toUtf8();
-    const int parsed = tidyParseString(tidy.doc, input.constData());
+    // The whole text, NUL characters too: read as a C string it would end at the first one,
+    // and the rest of the page would be lost.
+    QByteArray input = text.toUtf8();
+    TidyBuffer source{};
+    tidyBufInit(&source);
+    tidyBufAttach(&source, reinterpret_cast<byte *>(input.data()), uint(input.size()));
+    const int parsed = tidyParseBuffer(tidy.doc, &source);
+    tidyBufDetach(&source);
     if (parsed < 0)
         return result;
     if (tidyCleanAndRepair(tidy.doc) < 0)
@@ -97,14 +189,21 @@ Result Convert(const QString &text, const QString &optionsFile)
     if (cleaned.isEmpty())
         return result;
 
+    // The page keeps the charset it declares: the document is saved in that encoding.
+    // A value that is no charset name (broken markup such as a quote that never closes) is
+    // no declaration any reader follows, and is not written into the page.
+    const QString declared = TextCodec::declaredCharset(input);
+    if (CharsetDeclaration::isCharsetName(declared)) {
+        if (TextCodec::declaredCharset(cleaned.toUtf8()).isEmpty())
+            cleaned = restoreCharsetDeclaration(cleaned, declared);
+        cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
+    }
+
+    // Last, so that the case is converted on the tags as they stand in the result (a
+    // changed charset value can change what reads as a tag on a broken page).
     QString lowered;
     if (ConvertTagCase(true, true, lowered, cleaned))
         cleaned = lowered;
-
-    // The page keeps the charset it declares: the document is saved in that encoding.
-    const QString declared = TextCodec::declaredCharset(input);
-    if (!declared.isEmpty())
-        cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
 
     result.converted = true;
     result.text = cleaned;

@@ -29,9 +29,11 @@ QString OptionsFile();
 
 // Runs libtidy on the text with the options file (none: libtidy's defaults). Character
 // encodings are always UTF-8 whatever the options say. An option libtidy does not know is
-// listed in the messages and the rest still apply. Afterwards the tags and attributes are
-// written in lower case, and the page's own charset declaration is put back (libtidy
-// rewrites it to the UTF-8 it was given), so that the document still saves in its encoding.
+// listed in the messages and the rest still apply. Afterwards the page's own charset
+// declaration is put back (libtidy rewrites it to the UTF-8 it was given, and moves it into
+// the body when text comes before it in the head; it then goes back to the start of the
+// head), so that the document still saves in its encoding, and the tags and attributes are
+// written in lower case.
 Result Convert(const QString &text, const QString &optionsFile);
 
 // Which of the message list's five pictures stands for a report level: 0 information,

@@ -11,6 +11,8 @@ private slots:
     void rewrite_data();
     void rewrite();
     void editsAreMinimal();
+    void charsetName_data();
+    void charsetName();
 };
 
 void TestCharsetDeclaration::rewrite_data()
@@ -44,6 +46,18 @@ void TestCharsetDeclaration::rewrite_data()
     QTest::newRow("xml declaration after white space, single quotes")
         << "\r\n <?xml version='1.0' encoding='windows-1252' ?><p>"
         << "\r\n <?xml version='1.0' encoding='utf-8' ?><p>" << QString("");
+    QTest::newRow("xml declaration whose quote never closes left alone")
+        << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"iso-8859-1\">"
+        << "<?xml version=\"1.0\" encoding=\"?>\r\n<html><head><meta charset=\"utf-8\">" << QString("utf-8");
+    // The file reader takes a question mark in the content as part of the name; so does the
+    // rewrite (in an XML declaration it starts the declaration's end).
+    QTest::newRow("question mark in a content charset")
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset=latin1?">)"
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)" << QString("utf-8");
+    // The file reader takes the name up to the end of the content; so does the rewrite.
+    QTest::newRow("charset quote never closes in content")
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset='koi8-r">)"
+        << R"(<meta http-equiv="Content-Type" content="text/html; charset='utf-8">)" << QString("utf-8");
     QTest::newRow("already utf-8 left alone")
         << R"(<meta charset="UTF-8"><meta http-equiv="Content-Type" content="text/html; charset=utf-8">)"
         << R"(<meta charset="UTF-8"><meta http-equiv="Content-Type" content="text/html; charset=utf-8">)"
@@ -91,6 +105,28 @@ void TestCharsetDeclaration::editsAreMinimal()
     QCOMPARE(edits.size(), 1);
     QCOMPARE(page.mid(edits.first().position, edits.first().length), QString("ISO-8859-1"));
     QCOMPARE(edits.first().text, QString("UTF-8"));
+}
+
+void TestCharsetDeclaration::charsetName_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("name");
+    QTest::newRow("windows-1252") << "windows-1252" << true;
+    QTest::newRow("upper case") << "UTF-8" << true;
+    QTest::newRow("alias with colon") << "ISO_8859-1:1987" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("two words") << "iso 8859-1" << false;
+    // <meta charset="windows-1252><title>Caf\u00e9</title></head><body bgcolor="...
+    QTest::newRow("quote never closed") << "windows-1252><title>caf\u00e9</title></head><body bgcolor=" << false;
+    QTest::newRow("non-ASCII letter") << "latin\u00e9" << false;
+    QTest::newRow("control character") << QStringLiteral("utf-8") + QChar(0) << false;
+}
+
+void TestCharsetDeclaration::charsetName()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, name);
+    QCOMPARE(CharsetDeclaration::isCharsetName(value), name);
 }
 
 TESSALINE_TEST_MAIN(TestCharsetDeclaration, QCoreApplication)

@@ -212,6 +212,11 @@ void TestDocProps::writePage_data()
     QTest::newRow("empty unquoted value before the end gets its quotes")
         << QStringLiteral("<body onload=>") << QString() << QString() << QStringLiteral("B")
         << QStringLiteral("<body onload=\"\" bgcolor=\"#FFFFFF\">");
+    // "nowrap/=" is a bare "nowrap" and an attribute named "=\"x": kept apart by a space
+    // alone, "=\"x text=" would be nowrap's value and the text colour would be lost.
+    QTest::newRow("name starting with = stays apart from the bare name before it")
+        << QStringLiteral("<body nowrap/=\"x text=navy>") << QString() << QString() << QStringLiteral("T")
+        << QStringLiteral("<body nowrap /=\"x text=\"#000000\">");
 }
 
 void TestDocProps::writePage()

@@ -27,6 +27,12 @@ class TestServerProfiles : public QObject
         return p;
     }
 
+    static QByteArray hiveBytes()
+    {
+        QFile file(RegistryStore::hiveFileName(RegistryStore::CurrentUser));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // Whether any file below the program folder holds the text.
     static bool programFolderHolds(const QByteArray &text)
     {
@@ -101,12 +107,22 @@ private slots:
         QCOMPARE(folders("P"), expected);
     }
 
+    void readStopsAtNul_data()
+    {
+        QTest::addColumn<QString>("beforeNul");
+        QTest::newRow("name") << "host";
+        // The file keeps no blanks at the end of a value: saved again, they would be lost.
+        QTest::newRow("blanks before the NUL") << "host \t";
+    }
     void readStopsAtNul()
     {
+        QFETCH(QString, beforeNul);
         RegistryStore store = registry();
-        if (!store.writeString(profileKey("N"), "Host", QStringLiteral("host") + QChar(0) + QStringLiteral("junk")))
+        if (!store.writeString(profileKey("N"), "Host", beforeNul + QChar(0) + QStringLiteral("junk")))
             QSKIP("the registry file cannot hold a NUL character");
         QCOMPARE(ReadProfileValue("N", "Host"), QStringLiteral("host"));
+        QVERIFY(SaveProfile(LoadProfile("N")));
+        QCOMPARE(LoadProfile("N").host, QStringLiteral("host"));
     }
 
     void saveWritesEveryValue()
@@ -128,6 +144,52 @@ private slots:
         QVERIFY(SaveProfile(profile("Home", {"www"}), "Home"));
         QCOMPARE(folders("Home"), QStringList{"www"});
         QVERIFY(!registry().valueExists(profileKey("Home"), "Dir1"));
+    }
+
+    // The same save over the registry file's bytes in memory gives the bytes the file save
+    // writes, and reads back what the file reads.
+    void inMemorySameAsFile_data()
+    {
+        QTest::addColumn<QStringList>("before"); // folders of a profile saved first; none: no profile
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("new profile") << QStringList() << QStringList{"pub", "pub/img"};
+        QTest::newRow("fewer folders") << QStringList{"a", "b", "c"} << QStringList{"www"};
+        QTest::newRow("more folders") << QStringList{"a"} << QStringList{"a", "b"};
+    }
+    void inMemorySameAsFile()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        // Another key of the same file, which both saves keep.
+        RegistryStore store = registry();
+        QVERIFY(store.writeString("Software\\Tessaline Software\\Tessaline HTML Editor\\Projects\\Site", "Folder",
+                                  "/home/me/site"));
+        if (!before.isEmpty())
+            QVERIFY(SaveProfile(profile("Home", before)));
+        const QByteArray bytesBefore = hiveBytes();
+        QVERIFY(!bytesBefore.isEmpty());
+
+        QVERIFY(SaveProfile(profile("Home", after), "Home"));
+        RegistryText memory(bytesBefore);
+        QVERIFY(SaveProfile(memory, profile("Home", after)));
+        QCOMPARE(memory.bytes(), hiveBytes());
+
+        QCOMPARE(profileNames(memory), profileNames());
+        const ServerProfile read = LoadProfile(memory, "Home");
+        QCOMPARE(read.folders, after);
+        QCOMPARE(read.host, LoadProfile("Home").host);
+        QCOMPARE(read.port, QStringLiteral("2121"));
+        QVERIFY(!read.passive && !read.allowPlain);
+        QCOMPARE(ReadProfileValue(memory, "Home", "Username"), QStringLiteral("webmaster"));
+    }
+
+    void inMemoryRefusesABadName()
+    {
+        RegistryText memory;
+        QString error;
+        QVERIFY(!SaveProfile(memory, profile("a/b"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(profileNames(memory).isEmpty());
     }
 
     void rename_data()

@@ -50,6 +50,11 @@ private slots:
             << QStringLiteral("<A HREF=<?php echo $U ?>>x</a>");
         QTest::newRow("already lower case is unchanged")
             << true << true << QStringLiteral("<p class=\"a\">b</p>\n") << QStringLiteral("<p class=\"a\">b</p>\n");
+        // The quote of HREF never closes, so that tag is no tag; with quotes around 5,
+        // "x>Home</A> <TD WIDTH=" would become the link's address.
+        QTest::newRow("no quotes added after a quote that never closes")
+            << true << true << QStringLiteral("<P ALIGN=left><A HREF=\"x>Home</A> <TD WIDTH=5>Cell")
+            << QStringLiteral("<p align=\"left\"><A HREF=\"x>Home</a> <td width=5>Cell");
         QTest::newRow("stray less-than is text")
             << true << true << QStringLiteral("a < B and <B>c</B>") << QStringLiteral("a < B and <b>c</b>");
     }

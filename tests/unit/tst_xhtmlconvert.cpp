@@ -3,6 +3,7 @@
 // file checked against the installed tidy, and the message pictures by report level.
 
 #include "TestSupport.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "sitetools/XhtmlConvert.h"
 
@@ -103,6 +104,99 @@ private slots:
         QVERIFY2(result.text.contains(QLatin1String("charset=windows-1252")), qPrintable(result.text));
         QVERIFY(!result.text.contains(QLatin1String("utf-8"), Qt::CaseInsensitive));
         QVERIFY(result.text.contains(QStringLiteral("<p>caf\u00e9 \u2014 x</p>")));
+    }
+
+    // Text in the head opens the body for libtidy, and a charset declaration after it goes into
+    // the body with it (or is lost, inside an element libtidy drops); the converted page still
+    // declares its charset once, at the start of its head.
+    void charsetAfterHeadTextStaysInHead_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("declaration");
+        const QString html5 =
+            QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\nDraft, do not publish\n%1\n"
+                           "<title>Menu</title>\n</head>\n<body>\n<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const QString loose = Loose401 + QStringLiteral("<HTML><HEAD>\nDraft\n%1\n<TITLE>Menu</TITLE></HEAD>\n"
+                                                        "<BODY><P>Caf\u00e9 menu</P></BODY></HTML>\n");
+        const QString charset = QStringLiteral("<meta charset=\"windows-1252\">");
+        const QString contentType =
+            QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">");
+        QTest::newRow("meta charset moved")
+            << html5.arg(charset) << QStringLiteral("<meta charset=\"windows-1252\" />");
+        QTest::newRow("content type moved")
+            << loose.arg(contentType)
+            << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />");
+        QTest::newRow("meta charset dropped in a list box")
+            << html5.arg(QStringLiteral("<select>") + charset + QStringLiteral("</select>"))
+            << QStringLiteral("<meta charset=\"windows-1252\" />");
+        QTest::newRow("content type dropped in a list box")
+            << loose.arg(QStringLiteral("<SELECT>") + contentType + QStringLiteral("</SELECT>"))
+            << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />");
+    }
+    void charsetAfterHeadTextStaysInHead()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, declaration);
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        const qsizetype headStart = result.text.indexOf(QLatin1String("<head>"));
+        const qsizetype headEnd = result.text.indexOf(QLatin1String("</head>"));
+        QVERIFY2(headStart >= 0 && headEnd > headStart, qPrintable(result.text));
+        const QString head = result.text.mid(headStart, headEnd - headStart);
+        QVERIFY2(head.startsWith(QStringLiteral("<head>\n") + declaration + QLatin1Char('\n')),
+                 qPrintable(result.text));
+        QCOMPARE(head.count(QLatin1String("charset"), Qt::CaseInsensitive), 1);
+        QVERIFY2(!result.text.mid(headEnd).contains(QLatin1String("charset"), Qt::CaseInsensitive),
+                 qPrintable(result.text));
+        QVERIFY(result.text.contains(QStringLiteral("Caf\u00e9 menu")));
+    }
+
+    // A mistyped doctype and a stray end tag leave libtidy's head without its start tag; the
+    // declaration goes after the html start tag, which begins the head just as well.
+    void charsetPutBackWithoutHeadStartTag()
+    {
+        const QString input = QStringLiteral("<!DOCTYP html>\n<html>\n</head>\nDraft\n<head>\n"
+                                             "<meta charset=\"windows-1252\">\n<title>Menu</title>\n</head>\n"
+                                             "<body>\n<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        // No head start tag before the body.
+        QVERIFY2(result.text.indexOf(QLatin1String("<head>")) > result.text.indexOf(QLatin1String("<body>")),
+                 qPrintable(result.text));
+        QVERIFY2(result.text.contains(QLatin1String("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+                                                    "<meta charset=\"windows-1252\" />\n</head>")),
+                 qPrintable(result.text));
+        QCOMPARE(result.text.count(QLatin1String("charset")), 1);
+        QCOMPARE(TextCodec::declaredCharset(result.text.toUtf8()), QStringLiteral("windows-1252"));
+    }
+
+    // A page with a stray NUL character is converted whole: libtidy leaves the character out,
+    // the text after it stays.
+    void nulCharacterKeepsTheRest()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>Notes</title>\n</head>\n<body>\n"
+                                             "<p>one") +
+                              QChar(0) + QStringLiteral("two</p>\n<p>three</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QVERIFY2(result.text.contains(QLatin1String("<p>onetwo</p>")), qPrintable(result.text));
+        QVERIFY2(result.text.contains(QLatin1String("<p>three</p>")), qPrintable(result.text));
+        QVERIFY(result.text.contains(QLatin1String("</html>")));
+    }
+
+    // A charset value whose quote never closes takes in the markup after it; no reader takes
+    // that for a charset, and the conversion does not write it into the page.
+    void brokenCharsetValueNotWritten()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252>\n"
+                                             "<title>Menu</title>\n</head>\n<body bgcolor=\"#ffffff\">\n"
+                                             "<p>Caf\u00e9 menu</p>\n</body>\n</html>\n");
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QVERIFY2(!result.text.contains(QLatin1String("charset=\"windows-1252>")), qPrintable(result.text));
+        QVERIFY2(!result.text.contains(QLatin1String("</title>\n</head>\n<body bgcolor=\" />")),
+                 qPrintable(result.text));
+        QCOMPARE(result.text.count(QLatin1String("<body")), 1);
     }
 
     void messagesCountFromOne()
