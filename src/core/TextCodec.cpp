@@ -374,6 +374,8 @@ LineBreakStyle detectLineBreaksIn(QByteArrayView bytes, LineBreak *dominant)
 {
     // Every LF counted at word speed; the CRs, rare in most files, found one by one.
     qsizetype crlf = 0, cr = 0;
+    if (bytes.isEmpty()) // an empty view may have no data pointer at all
+        return lineBreakStyleOf(0, 0, 0, dominant);
     const char *d = bytes.data();
     const char *end = d + bytes.size();
     for (const char *p = d; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p) {
