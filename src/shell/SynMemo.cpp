@@ -141,6 +141,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         emit m_memo->OnKeyDown(this, event);
+        // Alt with a letter, digit or sign is meant for a menu or a command. When no
+        // shortcut took it (the window not yet active while a big page still loads),
+        // the control would type the bare character into the page. AltGr characters
+        // come without the Alt modifier, so they still go in.
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty() &&
+            event->text().at(0).isPrint()) {
+            event->ignore();
+            return;
+        }
         QsciScintilla::keyPressEvent(event);
     }
 

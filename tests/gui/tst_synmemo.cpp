@@ -560,6 +560,37 @@ private slots:
         QVERIFY(selectionUpdates >= 3); // the change, mouse down and mouse up
     }
 
+    // Alt with a letter is meant for a menu: where no shortcut takes it (the window not yet
+    // active while a big page still loads), the character must not go into the page.
+    void altWithALetterTypesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << QStringLiteral("abc");
+        QTest::newRow("Alt+Shift+F") << int(Qt::Key_F) << int(Qt::AltModifier | Qt::ShiftModifier)
+                                     << QStringLiteral("abc");
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << QStringLiteral("abc");
+        QTest::newRow("F alone") << int(Qt::Key_F) << int(Qt::NoModifier) << QStringLiteral("abcf");
+    }
+
+    void altWithALetterTypesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+        TSynMemo memo;
+        memo.resize(400, 300);
+        memo.show();
+        memo.setText(QStringLiteral("abc"));
+        memo.Editor()->setModified(false);
+        memo.SetFocus();
+        memo.setSelStart(4);
+        QTest::keyClick(memo.Editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(memo.Text(), expected);
+        QCOMPARE(memo.Editor()->isModified(), expected != QStringLiteral("abc"));
+    }
+
     void missingParserKeepsHighlighting()
     {
         TSynMemo memo;
