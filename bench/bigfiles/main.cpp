@@ -119,13 +119,21 @@ std::optional<std::vector<double>> large(const Bench::Program &program, const QS
     return std::vector<double>{responsiveMs, peak.peakMb()};
 }
 
+// Starts the program on the page and waits until it has opened it and settled: the
+// window, or 0 with the failure said.
+xcb_window_t startAndSettle(Bench::Run &run, const Bench::Program &program, const QString &page, double &responsiveMs,
+                            QString &failure)
+{
+    if (!run.start(program, {page}, failure))
+        return 0;
+    return openAndSettle(run, page, responsiveMs, failure);
+}
+
 std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
 {
     Bench::Run run;
-    if (!run.start(program, {page}, failure))
-        return std::nullopt;
     double responsiveMs = -1;
-    const xcb_window_t window = openAndSettle(run, page, responsiveMs, failure);
+    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
     run.screen().focus(window);
@@ -162,10 +170,8 @@ std::optional<std::vector<double>> oneLine(const Bench::Program &program, const 
 std::optional<std::vector<double>> idle(const Bench::Program &program, const QString &page, QString &failure)
 {
     Bench::Run run;
-    if (!run.start(program, {page}, failure))
-        return std::nullopt;
     double responsiveMs = -1;
-    const xcb_window_t window = openAndSettle(run, page, responsiveMs, failure);
+    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
     // Settled: the resident memory moved by less than 0.5 MB over the last second

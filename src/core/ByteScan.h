@@ -32,6 +32,15 @@ inline int countHighBits(quint64 highBits)
     return int(((highBits >> 7) * LowBits) >> 56);
 }
 
+// From index i on, past every whole eight-byte word of plain ASCII: where the first
+// word holding a byte of 0x80 or above starts, or the last few bytes of [0, n) do.
+inline qsizetype skipAsciiWords(const uchar *p, qsizetype i, qsizetype n)
+{
+    while (i + 8 <= n && !(load(p + i) & HighBits))
+        i += 8;
+    return i;
+}
+
 // The number of bytes of the view equal to `byte`.
 inline qsizetype count(QByteArrayView bytes, uchar byte)
 {

@@ -159,10 +159,9 @@ qsizetype Table::utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to
     qsizetype i = sliceStart(in, from);
     while (i < to) {
         if (m_asciiIdentity) {
-            while (i + 8 <= to && !(ByteScan::load(in + i) & ByteScan::HighBits)) {
-                size += 8;
-                i += 8;
-            }
+            const qsizetype past = ByteScan::skipAsciiWords(in, i, to);
+            size += past - i;
+            i = past;
         }
         const qsizetype stop = std::min(to, i + 8);
         for (; i < stop; ++i)

@@ -165,13 +165,11 @@ private:
     // one more for each four-byte character. Eight bytes at a time.
     static qint64 utf16Units(const uchar *p, qsizetype n)
     {
-        constexpr quint64 high = 0x8080808080808080ULL;
         qint64 units = 0;
         qsizetype i = 0;
         for (; i + 8 <= n; i += 8) {
-            quint64 w;
-            std::memcpy(&w, p + i, 8);
-            const quint64 top = w & high;
+            const quint64 w = ByteScan::load(p + i);
+            const quint64 top = w & ByteScan::HighBits;
             if (!top) {
                 units += 8;
                 continue;
@@ -194,12 +192,7 @@ bool isAscii(const QByteArray &bytes)
 {
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        if (ByteScan::load(p + i) & ByteScan::HighBits)
-            return false;
-    }
-    for (; i < n; ++i) {
+    for (qsizetype i = ByteScan::skipAsciiWords(p, 0, n); i < n; ++i) {
         if (p[i] >= 0x80)
             return false;
     }
@@ -246,8 +239,7 @@ bool hasUndefinedWindows1252(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
-        while (i + 8 <= n && !(ByteScan::load(p + i) & ByteScan::HighBits))
-            i += 8;
+        i = ByteScan::skipAsciiWords(p, i, n);
         const qsizetype stop = std::min(n, i + 8);
         for (; i < stop; ++i) {
             if (undefined[p[i]])
@@ -466,13 +458,7 @@ bool isValidUtf8(QByteArrayView bytes)
     qsizetype i = 0;
     while (i < n) {
         // Runs of ASCII, eight bytes at a time.
-        while (i + 8 <= n) {
-            quint64 word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            i += 8;
-        }
+        i = ByteScan::skipAsciiWords(p, i, n);
         if (i >= n)
             break;
         const uchar b = p[i];
