@@ -57,7 +57,8 @@ QSpinBox *unboundedSpin(const char *name, const QString &accessible, int value, 
     return spinBox(name, accessible, INT_MIN, INT_MAX, value, parent);
 }
 
-QComboBox *fixedList(const char *name, const QString &accessible, const QStringList &entries, QWidget *parent)
+// A drop-down list of fixed entries with the first one chosen.
+QComboBox *firstChosenList(const char *name, const QString &accessible, const QStringList &entries, QWidget *parent)
 {
     auto *box = named(new QComboBox(parent), name, accessible);
     box->addItems(entries);
@@ -345,11 +346,11 @@ QWidget *TfrmDHTMLMenu::buildOptionsPage()
     typeRow->addWidget(optMenuH);
     typeRow->addWidget(optMenuV);
     cboMenuTextAlign =
-        fixedList("cboMenuTextAlign", QStringLiteral("Menu Text Alignment"), MenuTextAlignNames(), general);
+        firstChosenList("cboMenuTextAlign", QStringLiteral("Menu Text Alignment"), MenuTextAlignNames(), general);
     cboAlignHorizontal =
-        fixedList("cboAlignHorizontal", QStringLiteral("Horizontal Alignment"), MenuHorizontalAlignNames(), general);
+        firstChosenList("cboAlignHorizontal", QStringLiteral("Horizontal Alignment"), MenuHorizontalAlignNames(), general);
     cboAlignVertical =
-        fixedList("cboAlignVertical", QStringLiteral("Vertical Alignment"), MenuVerticalAlignNames(), general);
+        firstChosenList("cboAlignVertical", QStringLiteral("Vertical Alignment"), MenuVerticalAlignNames(), general);
     spinMenuTop = unboundedSpin("spinMenuTop", QStringLiteral("Menu Top"), d.menuTop, general);
     spinMenuLeft = unboundedSpin("spinMenuLeft", QStringLiteral("Menu Left"), d.menuLeft, general);
     spinLeftPadding = unboundedSpin("spinLeftPadding", QStringLiteral("Left Padding"), d.leftPadding, general);

@@ -1,13 +1,7 @@
 #include "authoring/FontMarkup.h"
 
 #include "authoring/HTMLUtils.h"
-
-namespace
-{
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
+#include "core/StringUtils.h"
 
 QStringList FontSizeItems()
 {

@@ -1,9 +1,9 @@
 #include "authoring/FormMarkup.h"
 
+#include "core/StringUtils.h"
+
 namespace
 {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString attribute(const char *name, const QString &value)
 {

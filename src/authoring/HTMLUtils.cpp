@@ -10,8 +10,6 @@
 namespace
 {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 QString hexByte(int value)
 {
     return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();

@@ -42,7 +42,7 @@
 namespace
 {
 
-const QString kHelpTopic = QStringLiteral("images.html");
+const QString kImageHelpTopic = QStringLiteral("images.html");
 const QString kPictureMasks = QStringLiteral("*.bmp;*.gif;*.jpg;*.jpeg;*.png");
 
 QString startFolder()
@@ -121,7 +121,7 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
     connect(btnGetFree, &QPushButton::clicked, this, [this] { ShellOpen(freeGraphicsAddress(), this); });
     connect(chkCreateThumbnail, &QCheckBox::toggled, this, [this] { UpdateThumbnailControls(); });
     connect(optFormatJPEG, &QRadioButton::toggled, this, [this] { UpdateThumbnailControls(); });
-    DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
+    DialogSupport::connectHelp(this, btnHelp, kImageHelpTopic);
 
     askWorkingFolder = [this](const QString &) { return AskPictureOutsideWorkingFolder(this); };
     browser->setFolder(startFolder());

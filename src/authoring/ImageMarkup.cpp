@@ -1,6 +1,7 @@
 #include "authoring/ImageMarkup.h"
 
 #include "core/PathNames.h"
+#include "core/StringUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 
 namespace
 {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool hasAlign(const QString &align)
 {

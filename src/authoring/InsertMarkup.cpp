@@ -1,11 +1,12 @@
 #include "authoring/InsertMarkup.h"
 
+#include "core/StringUtils.h"
+
 #include <QRegularExpression>
 
 namespace
 {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kStyleOpen = QStringLiteral("<style type=\"text/css\">");
 
 struct Span {

@@ -27,7 +27,7 @@
 namespace
 {
 
-const QString kHelpTopic = QStringLiteral("link.html");
+const QString kLinkHelpTopic = QStringLiteral("link.html");
 
 } // namespace
 
@@ -85,7 +85,7 @@ TfrmLink::TfrmLink(QWidget *owner) : QDialog(owner)
 
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    DialogSupport::connectHelp(this, btnHelp, kHelpTopic);
+    DialogSupport::connectHelp(this, btnHelp, kLinkHelpTopic);
     // Never smaller than the controls need: a smaller window squeezes the boxes.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     resize(size().expandedTo(minimumSize()));

@@ -1,11 +1,6 @@
 #include "authoring/TableMarkup.h"
 
-namespace
-{
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
+#include "core/StringUtils.h"
 
 QString QuickTableMarkup(int rows, int columns)
 {

@@ -1,6 +1,7 @@
 #include "core/DocumentText.h"
 
 #include "core/HtmlTokenizer.h"
+#include "core/StringUtils.h"
 
 #include <QRegularExpression>
 
@@ -11,8 +12,6 @@ namespace DocumentText
 
 namespace
 {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool isTagBoundary(QChar c)
 {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+// The line break the program writes into pages and the files it makes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // Blanks on both sides up to width; an odd extra blank goes to the right.
 // A text already wider than width comes back unchanged.
 QString CenterPad(const QString &text, int width);

@@ -23,11 +23,11 @@ public:
 };
 
 NonInteractivePrompts nonInteractive;
-std::atomic<PromptService *> current{nullptr};
+std::atomic<PromptService *> installedService{nullptr};
 
 PromptService &installed()
 {
-    PromptService *service = current.load();
+    PromptService *service = installedService.load();
     return service ? *service : nonInteractive;
 }
 
@@ -143,7 +143,7 @@ PromptService &prompts()
 
 PromptService *setPrompts(PromptService *service)
 {
-    return current.exchange(service);
+    return installedService.exchange(service);
 }
 
 PromptAnswer ScriptedPrompts::messageBox(const MessageRequest &request)

@@ -1,6 +1,7 @@
 #include "sitetools/DocReports.h"
 
 #include "core/HTMLParser.h"
+#include "core/StringUtils.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@ const char *const DocDepCaption = "Document Dependencies";
 namespace
 {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kNotFound = QStringLiteral(" (File Not Found)");
 
 bool hasScheme(const QString &value)

@@ -2,14 +2,13 @@
 
 #include "authoring/DialogSupport.h"
 #include "authoring/HTMLUtils.h"
+#include "core/StringUtils.h"
 #include "shell/tsEditorConst.h"
 
 #include <QUrl>
 
 namespace
 {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString contentEscape(const QString &text)
 {
@@ -42,7 +41,7 @@ QString noUnderlineBlock(const QuickStartState &s, bool withHover)
     return block + QStringLiteral("  -->") + kCrLf + QStringLiteral("  </style>") + kCrLf;
 }
 
-QString bodyColors(const QuickStartState &s)
+QString bodyColorAttributes(const QuickStartState &s)
 {
     return QStringLiteral("bgcolor=\"") + ColorToHTML(s.background) + QStringLiteral("\" text=\"") +
            ColorToHTML(s.text) + QStringLiteral("\" link=\"") + ColorToHTML(s.link) + QStringLiteral("\" vlink=\"") +
@@ -133,7 +132,7 @@ QString GenerateQuickPage(const QuickStartState &s)
                 QStringLiteral("  -->") + kCrLf + QStringLiteral("  </style>") + kCrLf;
     if (s.customScrollbars)
         page += scrollbarBlock(s);
-    page += QStringLiteral("</head>") + kCrLf + QStringLiteral("<body ") + bodyColors(s) + QStringLiteral(" alink=\"") +
+    page += QStringLiteral("</head>") + kCrLf + QStringLiteral("<body ") + bodyColorAttributes(s) + QStringLiteral(" alink=\"") +
             ColorToHTML(s.active) + QLatin1Char('"');
     if (!s.picture.trimmed().isEmpty()) {
         // A file name as a URL: blanks and the like percent-encoded, quotes escaped.
@@ -156,7 +155,7 @@ QString QuickPreviewPage(const QuickStartState &s, const QString &pictureUrl)
     if (s.hover)
         page += QStringLiteral("  <style>") + kCrLf + QStringLiteral("  <!--") + kCrLf + hoverLine(s) +
                 QStringLiteral("  -->") + kCrLf + QStringLiteral("  </style>") + kCrLf;
-    page += QStringLiteral("</head>") + kCrLf + QStringLiteral("<body ") + bodyColors(s);
+    page += QStringLiteral("</head>") + kCrLf + QStringLiteral("<body ") + bodyColorAttributes(s);
     if (!pictureUrl.isEmpty())
         page += QStringLiteral(" background=\"") + DialogSupport::EscapeAttributeValue(pictureUrl) + QLatin1Char('"');
     page += QStringLiteral(">") + kCrLf + kCrLf + QStringLiteral("Page Text will look like this!<BR><BR>");

@@ -22,7 +22,7 @@
 namespace
 {
 
-const QString Caption = QStringLiteral("Server Configuration");
+const QString kServerConfigCaption = QStringLiteral("Server Configuration");
 
 // Refuses a nickname holding a character a profile name may not have.
 class NicknameValidator : public QValidator
@@ -50,8 +50,8 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 TfrmSeverConfig::TfrmSeverConfig(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSeverConfig"));
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(kServerConfigCaption);
+    setAccessibleName(kServerConfigCaption);
     auto *outer = new QVBoxLayout(this);
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack);
@@ -240,7 +240,7 @@ void TfrmSeverConfig::btnAddClick()
     chkPassive->setChecked(true);
     chkAllowPlain->setChecked(true);
     txtPort->setText(QStringLiteral("21"));
-    showProfilePanel(Caption + QStringLiteral(" - Add"));
+    showProfilePanel(kServerConfigCaption + QStringLiteral(" - Add"));
 }
 
 void TfrmSeverConfig::LoadProfile(const QString &name)
@@ -266,20 +266,20 @@ void TfrmSeverConfig::btnEditClick()
         return;
     LoadProfile(item->text());
     m_mode = Mode::Editing;
-    showProfilePanel(Caption + QStringLiteral(" - Edit"));
+    showProfilePanel(kServerConfigCaption + QStringLiteral(" - Edit"));
 }
 
 void TfrmSeverConfig::btnDeleteClick()
 {
     QApplication::beep();
-    if (prompts().message(Caption, QStringLiteral("Do you want to delete the selected server profile?"),
+    if (prompts().message(kServerConfigCaption, QStringLiteral("Do you want to delete the selected server profile?"),
                           PromptIcon::Question, PromptButtons::YesNo, this) != PromptAnswer::Yes)
         return;
     QListWidgetItem *item = lvProfiles->currentItem();
     if (!item || !item->isSelected())
         return;
     if (!ServerProfiles::DeleteProfile(item->text())) {
-        prompts().message(Caption, QStringLiteral("The server profile \"%1\" could not be deleted.").arg(item->text()),
+        prompts().message(kServerConfigCaption, QStringLiteral("The server profile \"%1\" could not be deleted.").arg(item->text()),
                           PromptIcon::Error, PromptButtons::Ok, this);
         return;
     }
@@ -293,7 +293,7 @@ void TfrmSeverConfig::btnApplyClick()
     const QString name = txtProfileName->text();
     if (!ServerProfiles::isValidNickname(name)) {
         QApplication::beep();
-        prompts().message(Caption,
+        prompts().message(kServerConfigCaption,
                           QStringLiteral("A server profile name may not be blank or hold any of the characters "
                                          "\" * / : ? \\ | \u2039 \u203A."),
                           PromptIcon::Information, PromptButtons::Ok, this);
@@ -304,7 +304,7 @@ void TfrmSeverConfig::btnApplyClick()
     const QString oldName = edited ? edited->text() : QString();
     if (findItem(name, edited)) {
         QApplication::beep();
-        prompts().message(Caption, QStringLiteral("There is already a server profile with this name."),
+        prompts().message(kServerConfigCaption, QStringLiteral("There is already a server profile with this name."),
                           PromptIcon::Information, PromptButtons::Ok, this);
         txtProfileName->setFocus();
         return;
@@ -320,7 +320,7 @@ void TfrmSeverConfig::btnApplyClick()
         profile.folders.append(lstDirs->item(i)->text());
     QString error;
     if (!ServerProfiles::SaveProfile(profile, oldName, &error)) {
-        prompts().message(Caption, error, PromptIcon::Error, PromptButtons::Ok, this);
+        prompts().message(kServerConfigCaption, error, PromptIcon::Error, PromptButtons::Ok, this);
         return;
     }
     QString reason;
@@ -329,7 +329,7 @@ void TfrmSeverConfig::btnApplyClick()
                : ServerProfiles::WritePassword(name, txtPassword->text(), &reason);
     if (written == ServerProfiles::PasswordWrite::NoKeyring && !txtPassword->text().isEmpty() && !m_toldNoKeyring) {
         m_toldNoKeyring = true;
-        prompts().message(Caption,
+        prompts().message(kServerConfigCaption,
                           QStringLiteral("The desktop keyring is not available, so the password was not stored (%1). "
                                          "The upload will ask for it.")
                               .arg(reason.isEmpty() ? QStringLiteral("no answer") : reason),

@@ -2,6 +2,7 @@
 // What the files of the site map wizard share: its texts, the tags of its buttons, the
 // roles its tree items keep their node fields in, and small helpers.
 
+#include "core/StringUtils.h"
 #include "sitetools/SiteMapMainForm.h"
 
 #include <QLabel>
@@ -14,7 +15,6 @@ namespace SiteMapFormParts
 
 inline const QString kTitle = QStringLiteral("Tessaline Linkchart");
 inline const QString kProfileFilter = QStringLiteral("Tessaline Linkchart Profile (*.tlp)");
-inline const QString kCrLf = QStringLiteral("\r\n");
 
 enum ButtonTag {
     TagNext = 1,

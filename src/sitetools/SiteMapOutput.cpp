@@ -1,6 +1,7 @@
 #include "sitetools/SiteMapOutput.h"
 
 #include "core/FileWrite.h"
+#include "core/StringUtils.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
@@ -16,7 +17,6 @@ const char *const SiteMapPictureNames[3] = {"smfolder.gif", "smfile.gif", "smimg
 namespace
 {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kListOpen = QStringLiteral("<ul style=\"list-style-type: none\">");
 
 class Lines

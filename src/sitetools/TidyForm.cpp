@@ -71,7 +71,7 @@ void SetTimeout(int milliseconds)
 namespace
 {
 
-const QString Caption = QStringLiteral("Code Cleaner");
+const QString kCleanerCaption = QStringLiteral("Code Cleaner");
 
 // What each option does, in tidy 5.6's terms.
 namespace Describe
@@ -536,7 +536,7 @@ void TfrmTidy::startRun()
         return;
     const QString program = CodeCleaner::Program();
     if (!program.contains(QLatin1Char('/')) && QStandardPaths::findExecutable(program).isEmpty()) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The Code Cleaner needs the program \"%1\", which was not found. Install "
                                          "the Debian package \"tidy\" (for example with \"sudo apt install tidy\").")
                               .arg(program),
@@ -546,7 +546,7 @@ void TfrmTidy::startRun()
     QString error;
     const QString configPath = QDir(m_folder).filePath(QLatin1String(CodeCleaner::ConfigFileName));
     if (m_folder.isEmpty() || !TextCodec::saveFileAtomic(configPath, CodeCleaner::ConfigFile(options()), &error)) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The Code Cleaner's configuration could not be written: %1").arg(error),
                           PromptIcon::Error, PromptButtons::Ok, this);
         return;
@@ -580,7 +580,7 @@ void TfrmTidy::startRun()
                 QFile::remove(configPath);
                 if (failure == TProcess::Failure::FailedToStart) {
                     // Back to editing: the user may change nothing and give up, or try again.
-                    prompts().message(Caption, reason, PromptIcon::Error, PromptButtons::Ok, this);
+                    prompts().message(kCleanerCaption, reason, PromptIcon::Error, PromptButtons::Ok, this);
                     return;
                 }
                 m_failureReason = reason;
@@ -609,7 +609,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     if (!base.isEmpty())
         folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/clean-XXXXXX"));
     if (!folder || !folder->isValid()) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The Code Cleaner could not make its working folder%1.")
                               .arg(folder ? QStringLiteral(": ") + folder->errorString() : QString()),
                           PromptIcon::Error, PromptButtons::Ok, owner);
@@ -619,7 +619,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     const QString logPath = folder->filePath(QLatin1String(CodeCleaner::LogFileName));
     QString error;
     if (!TextCodec::saveFileAtomic(textPath, text.toUtf8(), &error)) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The document could not be handed to the Code Cleaner: %1").arg(error),
                           PromptIcon::Error, PromptButtons::Ok, owner);
         return false;
@@ -639,7 +639,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
 
     const QString unchanged = QStringLiteral("\n\nThe document was not changed.");
     if (!reason.isEmpty()) {
-        prompts().message(Caption, reason + unchanged, PromptIcon::Error, PromptButtons::Ok, owner);
+        prompts().message(kCleanerCaption, reason + unchanged, PromptIcon::Error, PromptButtons::Ok, owner);
         return false;
     }
 
@@ -654,13 +654,13 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
         if (!shown.isEmpty())
             ShowCleanerLog(shown);
         else
-            prompts().message(Caption, QStringLiteral("The Code Cleaner found errors it could not fix.") + unchanged,
+            prompts().message(kCleanerCaption, QStringLiteral("The Code Cleaner found errors it could not fix.") + unchanged,
                               PromptIcon::Warning, PromptButtons::Ok, owner);
         return false;
     }
     if (exitCode != 0 && exitCode != 1) {
         prompts().message(
-            Caption,
+            kCleanerCaption,
             QStringLiteral("The program \"%1\" ended with exit code %2.").arg(CodeCleaner::Program()).arg(exitCode) +
                 unchanged,
             PromptIcon::Error, PromptButtons::Ok, owner);
@@ -669,7 +669,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
 
     QFile cleanedFile(textPath);
     if (!cleanedFile.open(QIODevice::ReadOnly)) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The cleaned document could not be read: %1").arg(cleanedFile.errorString()) +
                               unchanged,
                           PromptIcon::Error, PromptButtons::Ok, owner);
@@ -677,7 +677,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     }
     const QByteArray cleaned = cleanedFile.readAll();
     if (cleanedFile.error() != QFileDevice::NoError) {
-        prompts().message(Caption,
+        prompts().message(kCleanerCaption,
                           QStringLiteral("The cleaned document could not be read: %1").arg(cleanedFile.errorString()) +
                               unchanged,
                           PromptIcon::Error, PromptButtons::Ok, owner);

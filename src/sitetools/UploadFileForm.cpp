@@ -21,7 +21,7 @@
 
 namespace
 {
-const QString Caption = QStringLiteral("Upload File To Server");
+const QString kUploadCaption = QStringLiteral("Upload File To Server");
 }
 
 void setBarRange(QProgressBar *bar, qint64 value, qint64 maximum)
@@ -42,8 +42,8 @@ void setBarRange(QProgressBar *bar, qint64 value, qint64 maximum)
 TfrmUploadFile::TfrmUploadFile(QWidget *owner, FtpTransport *transport) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmUploadFile"));
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+    setWindowTitle(kUploadCaption);
+    setAccessibleName(kUploadCaption);
     m_transport = transport ? transport : new CurlFtpTransport;
     m_transport->setParent(this);
     m_session = new UploadSession(m_transport, this);
@@ -138,7 +138,7 @@ bool TfrmUploadFile::ReadServerProfile(const QString &profile, FtpConnection &co
         return true;
     }
     InputRequest request;
-    request.caption = Caption;
+    request.caption = kUploadCaption;
     request.prompt = QStringLiteral("The desktop keyring is not available, so the password of the server profile "
                                     "\"%1\" is not stored (%2).\n\nPassword for %3 on %4:")
                          .arg(profile, password.reason.isEmpty() ? QStringLiteral("no answer") : password.reason,
@@ -160,7 +160,7 @@ void TfrmUploadFile::StartUpload()
                       QStringLiteral(" bytes to transfer)"));
     setBarRange(pbFullStatus, 0, m_session->totalBytes());
     if (m_files.isEmpty()) {
-        prompts().message(Caption, QStringLiteral("There is no file to upload."), PromptIcon::Information,
+        prompts().message(kUploadCaption, QStringLiteral("There is no file to upload."), PromptIcon::Information,
                           PromptButtons::Ok, this);
         QDialog::reject();
         return;
@@ -174,7 +174,7 @@ void TfrmUploadFile::StartUpload()
     m_session->setRemoteFolder(m_folder);
     m_session->setCompress(SettingsKeys::CompressOnUpload.read(IniFileName));
     m_session->setAskCreateFolder([this] {
-        return prompts().message(Caption, QStringLiteral("Host Directory Does not exist. Do you want to create it?"),
+        return prompts().message(kUploadCaption, QStringLiteral("Host Directory Does not exist. Do you want to create it?"),
                                  PromptIcon::Warning, PromptButtons::YesNo, this) == PromptAnswer::Yes;
     });
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -188,12 +188,12 @@ void TfrmUploadFile::ended(UploadSession::State state)
     switch (state) {
     case UploadSession::State::Done:
         if (SettingsKeys::ShowCompleteMessage.read(IniFileName))
-            prompts().message(Caption, m_session->summaryText(), PromptIcon::Information, PromptButtons::Ok, this);
+            prompts().message(kUploadCaption, m_session->summaryText(), PromptIcon::Information, PromptButtons::Ok, this);
         accept();
         break;
     case UploadSession::State::Failed:
         // The dialog stays open with the last phase until the user closes it.
-        prompts().message(Caption, m_session->summaryText(), PromptIcon::Warning, PromptButtons::Ok, this);
+        prompts().message(kUploadCaption, m_session->summaryText(), PromptIcon::Warning, PromptButtons::Ok, this);
         break;
     default:
         break;
