@@ -35,8 +35,10 @@ build_all() {
     # but not the full debug information, which makes most of the link time.
     local werror=OFF debug=-g
     [ "${CI:-}" = "true" ] && werror=ON debug=-g1
+    # The layers are compiled in batches (TESSALINE_UNITY): a build from scratch takes far
+    # less time; a build directory of your own compiles file by file unless you turn it on.
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
+        -DTESSALINE_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
     cmake --build "$build" --parallel "$(nproc)"
 }
 
@@ -56,8 +58,8 @@ run_tests() {
 
 # The second test leg: the unit tests and the fuzz corpus replays built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (TESSALINE_SANITIZE), where any
-# report fails the test. Only the targets those tests need are built, at -O1
-# and without debug information, to keep the leg cheap. The web tests stay out: Chromium reports on its own.
+# report fails the test. Only the targets those tests need are built (the layers
+# up to the site tools), at -O1 and without debug information, to keep the leg cheap. The web tests stay out: Chromium reports on its own.
 build_sanitized() {
     local werror=OFF unit_tests=() src
     [ "${CI:-}" = "true" ] && werror=ON
@@ -66,7 +68,7 @@ build_sanitized() {
     done
     cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DTESSALINE_SANITIZE=ON \
-        -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_WERROR=$werror
+        -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_UNITY=ON -DTESSALINE_WERROR=$werror
     cmake --build "$sanitize_build" --parallel "$(nproc)" --target fuzz_targets "${unit_tests[@]}"
 }
 

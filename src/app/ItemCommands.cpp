@@ -20,7 +20,7 @@ enum Code {
     OpenWithDesktop = 20901,
     OpenInEditor = 20902,
     InsertAsLink = 20903,
-    InsertPanelImage = 20904,
+    InsertImage = 20904,
     NewSnippet = 20907,
     RemoveSnippet = 20908,
     InsertSound = 20911,
@@ -76,7 +76,7 @@ void RegisterItemCommands(TfrmTSEditor &window)
         if (DocumentList *list = documents())
             list->DocumentInsertLink(form->SelectedFilePath);
     });
-    dispatcher.registerHandler(InsertPanelImage, [form, documents](const CommandInvocation &) {
+    dispatcher.registerHandler(InsertImage, [form, documents](const CommandInvocation &) {
         if (DocumentList *list = documents())
             list->DocumentInsertImage(form->SelectedFilePath, QString(), 0);
     });

@@ -4,6 +4,7 @@
 #include "authoring/DialogSupport.h"
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
+#include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
@@ -53,11 +54,6 @@ QToolButton *browseButton(QWidget *parent, const char *name, const QString &acce
 QGroupBox *group(const QString &title, const char *name)
 {
     return named(new QGroupBox(title), name, title);
-}
-
-QString withSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 // The compression note, filled when the page is first shown.
@@ -556,10 +552,10 @@ PreferenceValues TfrmPreferences::values() const
         v.appProgram[i] = txtAppExe[i]->text();
     }
     v.areamarkExe = statAreamark->text();
-    v.workingFolder = withSlash(txtWorkingFolder->text());
-    v.imagesFolder = withSlash(txtImagesFolder->text());
-    v.backgroundFolder = withSlash(txtBackgroundFolder->text());
-    v.soundsFolder = withSlash(txtSoundsFolder->text());
+    v.workingFolder = IncludeBackslash(txtWorkingFolder->text());
+    v.imagesFolder = IncludeBackslash(txtImagesFolder->text());
+    v.backgroundFolder = IncludeBackslash(txtBackgroundFolder->text());
+    v.soundsFolder = IncludeBackslash(txtSoundsFolder->text());
     v.promptImage = chkPromptImage->isChecked();
     v.promptSaving = chkPromptSaving->isChecked();
     v.saveToolbar = chkSaveToolbar->isChecked();
@@ -657,7 +653,7 @@ void TfrmPreferences::chooseFolder(QLineEdit *field, const QString &kind)
     const QString folder = commandDialogs().folder(
         this, QStringLiteral("Select a Default ") + kind + QStringLiteral(" Folder"), field->text());
     if (!folder.isEmpty())
-        field->setText(withSlash(folder));
+        field->setText(IncludeBackslash(folder));
 }
 
 // ---- Saved bar layouts -------------------------------------------------------------------

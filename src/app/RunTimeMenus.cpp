@@ -37,11 +37,6 @@ void sortNames(QStringList &names)
                      [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // The parent of a folder given with its trailing "/" ("/a/b/" gives "/a/"); "/" has none.
 QString parentFolder(const QString &folder)
 {
@@ -191,7 +186,7 @@ void FillRelativeLinksMenu(QMenu *menu, const CommandHost &host, const QString &
         }
         folder = QFileInfo(rec->FileName).absolutePath();
     }
-    folder = withSlash(folder);
+    folder = AppendSlash(folder);
 
     const QString parent = parentFolder(folder);
     if (!parent.isEmpty())

@@ -1,7 +1,6 @@
 // The window's keys, dropped files and drags, the code editor's events, the command
 // states, the status bar and the debug log.
 
-#include "app/EditorKeys.h"
 #include "app/SidePanelLists.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
@@ -10,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/DocumentList.h"
+#include "shell/EditorKeys.h"
 #include "shell/EditorSettings.h"
 #include "shell/PanelDrag.h"
 #include "shell/ScintillaLineIndex.h"

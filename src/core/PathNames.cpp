@@ -12,6 +12,11 @@ QString IncludeBackslash(const QString &text)
     return text + QLatin1Char('/');
 }
 
+QString AppendSlash(const QString &text)
+{
+    return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+}
+
 QString ExpandLongPath(const QString &path)
 {
     if (path.isEmpty())

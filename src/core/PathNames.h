@@ -7,6 +7,9 @@
 // The text with "/" appended unless it is empty or already ends with one.
 QString IncludeBackslash(const QString &text);
 
+// The text with "/" appended unless it already ends with one; an empty text gives "/".
+QString AppendSlash(const QString &text);
+
 // The absolute path (relative parts resolved against the current folder) with
 // symbolic links and "." / ".." resolved when the path exists; a path that does
 // not exist is made absolute and cleaned. A trailing "/" is dropped; "/" stays.

@@ -14,8 +14,6 @@ using Sci = QsciScintillaBase;
 namespace
 {
 
-constexpr int htmlTagStyle = 1;
-
 enum class Part { None, Selector, Property, Value, Comment, AtRule };
 
 long scintillaColour(const QColor &c)
@@ -26,7 +24,7 @@ long scintillaColour(const QColor &c)
 bool tagAt(const QByteArray &bytes, const QByteArray &styles, qsizetype i, const char *tag)
 {
     const qsizetype n = static_cast<qsizetype>(qstrlen(tag));
-    if (styles[i] != htmlTagStyle || i + n > bytes.size() || qstrnicmp(bytes.constData() + i, tag, n) != 0)
+    if (styles[i] != StyleBlocks::htmlTagStyle || i + n > bytes.size() || qstrnicmp(bytes.constData() + i, tag, n) != 0)
         return false;
     return i + n == bytes.size() || !QChar::fromLatin1(bytes[i + n]).isLetterOrNumber();
 }
@@ -155,7 +153,7 @@ void EmbeddedCss::colourVisibleLines()
         const char c = bytes[i];
         if (!inSheet) {
             if (inTag) {
-                if (c == '>' && styles[i] == htmlTagStyle) {
+                if (c == '>' && styles[i] == StyleBlocks::htmlTagStyle) {
                     inTag = false;
                     inSheet = true;
                     depth = 0;

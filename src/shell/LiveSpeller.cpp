@@ -19,9 +19,8 @@ using Sci = QsciScintillaBase;
 namespace
 {
 
-// Styles of Scintilla's HTML lexer that hold text content, and tag names.
+// The style of Scintilla's HTML lexer that holds text content.
 constexpr int htmlTextStyle = 0;
-constexpr int htmlTagStyle = 1;
 
 bool isHtml(QsciScintilla *control)
 {
@@ -107,7 +106,7 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
     };
 
     for (qsizetype i = 0; i < bytes.size();) {
-        if (html && styles[i] == htmlTagStyle) {
+        if (html && styles[i] == StyleBlocks::htmlTagStyle) {
             if (startsWithTag(bytes, i, "<style"))
                 insideStyle = true;
             else if (startsWithTag(bytes, i, "</style"))

@@ -4,6 +4,7 @@
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/ProjectMan.h"
 
@@ -24,16 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QString withSlash(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
-} // namespace
-
 QStringList NewProjectFileTypes()
 {
     return {QStringLiteral("*.html;*.htm;*.vtm;*.vtml;*.asp;*.css;*.shtml;*.phtml;*.php;*.php3;*.xml;*.xsl;*.cfm;"
@@ -51,7 +42,7 @@ QString NewProjectName(const QString &typedName)
 
 QString NewProjectFileName(const QString &location, const QString &name)
 {
-    return withSlash(location) + name + QStringLiteral(".tpf");
+    return AppendSlash(location) + name + QStringLiteral(".tpf");
 }
 
 QStringList ScanProjectFiles(const QString &root, bool subFolders, const QString &masks, const std::atomic<bool> *stop,
@@ -235,7 +226,7 @@ void TfrmNewProject::CreateProjectFile()
     m_pendingName = name;
     m_stop = false;
     m_found = 0;
-    const QString root = withSlash(location);
+    const QString root = AppendSlash(location);
     const bool subFolders = chkSubDirs->isChecked();
     const QString masks = cboFileTypes->currentText();
     auto result = std::make_shared<QStringList>();

@@ -2,6 +2,7 @@
 
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
+#include "core/PathNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,11 +18,6 @@ bool isFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
-}
-
-QString withSlash(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 } // namespace
@@ -98,7 +94,7 @@ bool TProjectMan::OpenProject(const QString &path, QString *error)
     ProjectName = data.name;
     Version = data.version;
     RootLine = data.rootLine;
-    RootFolder = withSlash(RootLine);
+    RootFolder = AppendSlash(RootLine);
     Paths = data.paths;
     RebuildTree();
     return true;
@@ -132,7 +128,7 @@ bool TProjectMan::AddProjectPath(const QString &path, QString *error)
     }
     // Anything that is not a file counts as a folder; the member is checked in the
     // form it is stored in, so a folder is not listed twice.
-    const QString member = isFile(path) ? path : withSlash(path);
+    const QString member = isFile(path) ? path : AppendSlash(path);
     if (!ContainsPath(member))
         Paths.append(member);
     RebuildTree();

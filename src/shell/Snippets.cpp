@@ -2,6 +2,7 @@
 
 #include "core/GeneralHelpers.h"
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -28,11 +29,6 @@ namespace
 
 const int SnippetImage = 7;
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 void showPreview(QTreeWidget *tree, QPlainTextEdit *preview)
 {
     if (preview)
@@ -50,7 +46,7 @@ QString SnippetsFolder()
 
 QString SnippetPathFor(const QString &folder, const QString &name)
 {
-    QString path = withSlash(folder) + name;
+    QString path = AppendSlash(folder) + name;
     if (!path.endsWith(QLatin1String(".snp")))
         path += QStringLiteral(".snp");
     return path;
@@ -87,7 +83,7 @@ QString SnippetFileNamed(const QString &folder, const QString &name)
 {
     if (name.isEmpty())
         return {};
-    const QString exact = withSlash(folder) + name + QStringLiteral(".snp");
+    const QString exact = AppendSlash(folder) + name + QStringLiteral(".snp");
     if (QFileInfo(exact).isFile())
         return exact;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -122,7 +118,7 @@ void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &fo
     LoadSnippets(tree, preview, folder, loading);
 }
 
-TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDialog(parent), m_folder(withSlash(folder))
+TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDialog(parent), m_folder(AppendSlash(folder))
 {
     setObjectName(QStringLiteral("frmSaveSnippet"));
     setWindowTitle(QStringLiteral("Save Snippet"));

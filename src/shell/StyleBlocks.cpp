@@ -11,8 +11,6 @@ using Sci = QsciScintillaBase;
 namespace
 {
 
-constexpr int htmlTagStyle = 1;
-
 // The last tag-styled occurrence of the tag (any case, followed by no letter) in
 // [limit, from). The bytes are read in place: the control's own search is slow
 // when it walks backwards through a megabyte.
@@ -31,7 +29,7 @@ long findTagBackward(QsciScintilla *control, const char *tag, long from, long li
         const char next = i + length < from - limit ? bytes[i + length] : ' ';
         if (QChar::fromLatin1(next).isLetterOrNumber())
             continue;
-        if (control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(limit + i)) == htmlTagStyle)
+        if (control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(limit + i)) == StyleBlocks::htmlTagStyle)
             return limit + i;
     }
     return -1;

@@ -8,6 +8,9 @@ class QsciScintilla;
 namespace StyleBlocks
 {
 
+// The style Scintilla's HTML lexer gives a tag.
+constexpr int htmlTagStyle = 1;
+
 // How far back the tags are looked for; a style block that opens further up than
 // this is not seen.
 constexpr long searchLimit = 1024 * 1024;

@@ -35,9 +35,9 @@ QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QStri
     return item;
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+struct TagListWaitCursor {
+    TagListWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TagListWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -112,7 +112,7 @@ void TagsTab::LoadTagsTab(int mode)
         m_requested = mode;
     if (m_requested == None)
         m_requested = XHTML;
-    WaitCursor wait;
+    TagListWaitCursor wait;
     m_tree->setUpdatesEnabled(false);
     m_skipped.clear();
     switch (m_requested) {
@@ -182,7 +182,7 @@ void TagsTab::LoadPHPTree()
 {
     if (loadedMode() == PHP)
         return;
-    WaitCursor wait;
+    TagListWaitCursor wait;
     m_tree->clear();
     for (const char *category : {"Functions", "Keywords", "Predefined Constants", "Variables"}) {
         QTreeWidgetItem *root = addNode(m_tree, nullptr, QString::fromLatin1(category), CategoryImage);

@@ -10,7 +10,7 @@
 namespace
 {
 
-constexpr char LoadedProperty[] = "Tag";
+constexpr char kLibraryLoadedProperty[] = "Tag";
 
 QString tabsAsBlanks(QString text)
 {
@@ -29,7 +29,7 @@ bool LoadScriptTree(const ScriptLibraryPage &library, int kind, bool force,
 {
     if (!library.tree || !library.reader)
         return false;
-    if (!force && library.page && library.page->property(LoadedProperty).toInt() == 1)
+    if (!force && library.page && library.page->property(kLibraryLoadedProperty).toInt() == 1)
         return true;
     library.tree->setSortingEnabled(false);
     library.reader->FolderImage = 5;
@@ -37,7 +37,7 @@ bool LoadScriptTree(const ScriptLibraryPage &library, int kind, bool force,
     library.reader->OnSelect = onSelect;
     const bool loaded = library.reader->LoadItems(ScriptLibraryFolder(kind), library.tree, error);
     if (library.page)
-        library.page->setProperty(LoadedProperty, 1);
+        library.page->setProperty(kLibraryLoadedProperty, 1);
     library.tree->sortItems(0, Qt::AscendingOrder);
     if (kind == DhtmlKind && library.tree->topLevelItemCount() > 0)
         library.tree->topLevelItem(0)->setExpanded(true);

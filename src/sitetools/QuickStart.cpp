@@ -29,7 +29,7 @@
 namespace
 {
 
-const char *const kCaption = "Quick Start";
+const char *const kQuickStartCaption = "Quick Start";
 
 TColorPickerButton *picker(const char *name, const QString &caption, QWidget *parent)
 {
@@ -70,7 +70,7 @@ DocProps::BodyColors bodyColors(const QuickStartState &s)
 TfrmQuickStart::TfrmQuickStart(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmQuickStart"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kQuickStartCaption));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(486, 383);
@@ -421,7 +421,7 @@ void TfrmQuickStart::saveScheme()
     const QString file = DocProps::SchemeFileName(ProgramFolder, cboScheme->currentText());
     QString error;
     if (file.isEmpty() || !DocProps::WriteSchemeFile(file, bodyColors(state()), &error))
-        prompts().message(QString::fromLatin1(kCaption),
+        prompts().message(QString::fromLatin1(kQuickStartCaption),
                           QStringLiteral("The color scheme could not be saved:\n\n%1\n\n%2").arg(file, error),
                           PromptIcon::Error, PromptButtons::Ok, this);
 }
@@ -434,7 +434,7 @@ void TfrmQuickStart::saveSchemeAs()
         return;
     const QString file = DocProps::SchemeFileName(ProgramFolder, answer.text);
     if (file.isEmpty()) {
-        prompts().message(QString::fromLatin1(kCaption),
+        prompts().message(QString::fromLatin1(kQuickStartCaption),
                           QStringLiteral("\"%1\" cannot name a color scheme: nothing of it is left for a file name.")
                               .arg(answer.text),
                           PromptIcon::Warning, PromptButtons::Ok, this);
@@ -442,7 +442,7 @@ void TfrmQuickStart::saveSchemeAs()
     }
     QString error;
     if (!DocProps::WriteSchemeFile(file, bodyColors(state()), &error)) {
-        prompts().message(QString::fromLatin1(kCaption),
+        prompts().message(QString::fromLatin1(kQuickStartCaption),
                           QStringLiteral("The color scheme could not be saved:\n\n%1\n\n%2").arg(answer.text, error),
                           PromptIcon::Error, PromptButtons::Ok, this);
         return;
@@ -464,7 +464,7 @@ void TfrmQuickStart::deleteScheme()
         return;
     const QString file = DocProps::SchemeFileName(ProgramFolder, name);
     if (!file.isEmpty() && QFileInfo::exists(file) && !QFile::remove(file)) {
-        prompts().message(QString::fromLatin1(kCaption),
+        prompts().message(QString::fromLatin1(kQuickStartCaption),
                           QStringLiteral("The color scheme file could not be deleted:\n\n%1").arg(file),
                           PromptIcon::Error, PromptButtons::Ok, this);
         return;

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "app/EditorKeys.h"
+#include "shell/EditorKeys.h"
 
 Q_DECLARE_METATYPE(KeyCommand)
 

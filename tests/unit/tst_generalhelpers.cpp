@@ -79,6 +79,9 @@ private slots:
         QCOMPARE(IncludeBackslash(""), QString(""));
         QCOMPARE(IncludeBackslash("/a"), QString("/a/"));
         QCOMPARE(IncludeBackslash("/a/"), QString("/a/"));
+        QCOMPARE(AppendSlash(""), QString("/"));
+        QCOMPARE(AppendSlash("a"), QString("a/"));
+        QCOMPARE(AppendSlash("/a/"), QString("/a/"));
         const QString folder = QDir(m_dir.path()).canonicalPath();
         writeFile(folder + "/real/file.txt", "x");
         QVERIFY(QFile::link(folder + "/real", folder + "/link"));

@@ -1,4 +1,4 @@
-#include "app/EditorKeys.h"
+#include "shell/EditorKeys.h"
 
 namespace
 {
