@@ -59,7 +59,8 @@ run_tests() {
 # The second test leg: the unit tests and the fuzz corpus replays built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (TESSALINE_SANITIZE), where any
 # report fails the test. Only the targets those tests need are built (the layers
-# up to the site tools), at -O1 and without debug information, to keep the leg cheap. The web tests stay out: Chromium reports on its own.
+# up to the site tools), at -O1 and without debug information, to keep the leg
+# cheap. The web tests stay out: Chromium reports on its own.
 build_sanitized() {
     local werror=OFF unit_tests=() src
     [ "${CI:-}" = "true" ] && werror=ON
