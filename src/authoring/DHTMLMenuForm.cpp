@@ -772,10 +772,8 @@ bool TfrmDHTMLMenu::hasUnsavedChanges() const
 
 bool TfrmDHTMLMenu::confirmDiscard()
 {
-    return !hasUnsavedChanges() || DesignerChanges::confirmDiscard(this, [this] {
-        saveClicked();
-        return !hasUnsavedChanges();
-    });
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return hasUnsavedChanges(); }, [this] { saveClicked(); });
 }
 
 void TfrmDHTMLMenu::reject()

@@ -805,7 +805,8 @@ void TfrmDwindow::applyDesign(const Values &design)
 
 bool TfrmDwindow::askSaveChanges()
 {
-    return !isChanged() || DesignerChanges::confirmDiscard(this, [this] { return Save() && !m_untitled; });
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return isChanged(); }, [this] { Save(); });
 }
 
 bool TfrmDwindow::New()

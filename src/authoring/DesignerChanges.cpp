@@ -7,13 +7,17 @@
 namespace DesignerChanges
 {
 
-bool confirmDiscard(QWidget *owner, const std::function<bool()> &save)
+bool confirmDiscard(QWidget *owner, const std::function<bool()> &changed, const std::function<void()> &save)
 {
+    if (!changed())
+        return true;
     const PromptAnswer answer = prompts().message(
         QStringLiteral("Confirm"), QStringLiteral("The current file has changed.\n\nDo you want to save the changes?"),
         PromptIcon::Question, PromptButtons::YesNoCancel, owner);
-    if (answer == PromptAnswer::Yes)
-        return save();
+    if (answer == PromptAnswer::Yes) {
+        save();
+        return !changed();
+    }
     return answer == PromptAnswer::No;
 }
 

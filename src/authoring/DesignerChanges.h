@@ -9,10 +9,10 @@ class QWidget;
 namespace DesignerChanges
 {
 
-// Asks "The current file has changed. Do you want to save the changes?" with Yes, No and
-// Cancel. Yes runs save, the designer's own save routine (which may ask for a name) and
-// returns whether the design is saved now. True when the caller may go on: after No, or
-// after Yes once the design was saved; false after Cancel or a save that did not happen.
-bool confirmDiscard(QWidget *owner, const std::function<bool()> &save);
+// While changed() holds, asks "The current file has changed. Do you want to save the changes?"
+// with Yes, No and Cancel. Yes runs save, the designer's own save routine (which may ask for a
+// name). True when the caller may go on: nothing was changed, the answer was No, or it was Yes
+// and the design is saved now; false after Cancel or a save that did not happen.
+bool confirmDiscard(QWidget *owner, const std::function<bool()> &changed, const std::function<void()> &save);
 
 } // namespace DesignerChanges

@@ -408,10 +408,8 @@ void TfrmTableWizard::markSaved()
 
 bool TfrmTableWizard::confirmDiscard()
 {
-    return !hasUnsavedChanges() || DesignerChanges::confirmDiscard(this, [this] {
-        saveDesign();
-        return !hasUnsavedChanges();
-    });
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return hasUnsavedChanges(); }, [this] { saveDesign(); });
 }
 
 void TfrmTableWizard::reject()
