@@ -3,8 +3,11 @@
 #include "app/CommandHost.h"
 #include "app/tsEditorForm.h"
 #include "authoring/FrameDesForm.h"
+#include "authoring/FrameDesigner.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
+#include "shell/DocumentListText.h"
+#include "shell/SynMemo.h"
 
 namespace
 {
@@ -22,8 +25,20 @@ void InsertFrameset(const CommandHost &host)
     if (host.focusEditor)
         host.focusEditor();
     QString html;
-    if (ExecuteFrameDesigner(html))
-        documents->DocumentInsertText(html, false);
+    if (!ExecuteFrameDesigner(html))
+        return;
+    TSynMemo *editor = documents->SynEditor();
+    const QString page = documents->ActiveView() == DocumentList::CodeView && editor ? editor->Text() : QString();
+    const FramesetPlace place = PlaceFrameset(page);
+    if (place.found) {
+        // The frameset takes the place of the body (whose line break then follows it) or goes
+        // before it; the caret ends after it.
+        if (place.replacesBody && html.endsWith(QStringLiteral("\r\n")))
+            html.chop(2);
+        editor->setSelStart(int(place.position) + 1);
+        editor->setSelLength(DocumentListText::controlLength(page.mid(place.position, place.length)));
+    }
+    documents->DocumentInsertText(html, false);
 }
 
 void RegisterWizardCommands(CommandDispatcher &dispatcher, const CommandHost &host)

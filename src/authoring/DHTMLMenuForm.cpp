@@ -2,6 +2,7 @@
 
 #include "authoring/ColorPickerButton.h"
 #include "authoring/DHTMLMenuScript.h"
+#include "authoring/DesignerChanges.h"
 #include "authoring/DialogSupport.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -174,6 +175,7 @@ TfrmDHTMLMenu::TfrmDHTMLMenu(QWidget *owner) : QDialog(owner)
 
     setOptions(MenuOptions());
     refreshItemControls();
+    m_savedDesign = WriteMenuFile(m_model, options());
     resize(QSize(650, 395).expandedTo(sizeHint()));
 }
 
@@ -758,6 +760,26 @@ void TfrmDHTMLMenu::setMenuFile(const QString &path)
 {
     m_menuFile = path;
     setWindowTitle(kCaption + QStringLiteral(" - ") + path);
+    // Called once the design was saved to the file or read from it.
+    m_savedDesign = WriteMenuFile(m_model, options());
+}
+
+bool TfrmDHTMLMenu::hasUnsavedChanges() const
+{
+    // A menu without items cannot be saved, so there is nothing to ask about.
+    return !m_model.isEmpty() && WriteMenuFile(m_model, options()) != m_savedDesign;
+}
+
+bool TfrmDHTMLMenu::confirmDiscard()
+{
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return hasUnsavedChanges(); }, [this] { saveClicked(); });
+}
+
+void TfrmDHTMLMenu::reject()
+{
+    if (confirmDiscard())
+        QDialog::reject();
 }
 
 void TfrmDHTMLMenu::saveClicked()
@@ -788,6 +810,8 @@ void TfrmDHTMLMenu::saveClicked()
 
 void TfrmDHTMLMenu::openClicked()
 {
+    if (!confirmDiscard())
+        return;
     const QStringList chosen =
         commandDialogs().openFileNames(this, QStringLiteral("Open Menu"), WorkingFolder, kFilter, false);
     if (chosen.isEmpty())

@@ -52,6 +52,11 @@ public:
     // The script OK produced; empty until then.
     QString resultText() const { return m_result; }
     QString menuFileName() const { return m_menuFile; }
+    // The menu has items and differs from the one last saved or opened (or, before either,
+    // from the empty design the dialog opened with).
+    bool hasUnsavedChanges() const;
+    // Esc, Cancel and the close box: a changed menu is asked about first.
+    void reject() override;
 
     QTabWidget *PageControl1;
     QWidget *tsDesigner;
@@ -129,10 +134,14 @@ private:
     void saveClicked();
     void openClicked();
     void setMenuFile(const QString &path);
+    // Asks about unsaved changes; true when the menu may go.
+    bool confirmDiscard();
 
     MenuModel m_model;
     QString m_menuFile;
     QString m_result;
+    // The design last saved or opened, as its menu file would hold it.
+    QByteArray m_savedDesign;
     // Set while the item controls are loaded from a selection, so that what a box
     // shows for an item it does not apply to is never stored.
     bool m_loading = false;

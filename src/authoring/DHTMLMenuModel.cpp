@@ -292,7 +292,7 @@ int readChoice(const IniText &ini, const char *key, int count, int defaultValue)
 
 MenuOptions readOptions(const IniText &ini)
 {
-    const MenuOptions d;
+    const MenuOptions d = MenuFileDefaults();
     MenuOptions o;
     for (const ColorKey &c : kColorKeys)
         o.*c.member = ini.readInteger(*c.section, QString::fromLatin1(c.key), d.*c.member);
@@ -302,7 +302,7 @@ MenuOptions readOptions(const IniText &ini)
     const auto flag = [&](const char *key, bool defaultValue) {
         return ini.readBool(kOptions, QString::fromLatin1(key), defaultValue);
     };
-    // Choices outside their lists read as a new design's.
+    // Choices outside their lists read as the defaults.
     o.vertical = readChoice(ini, "MenuType", 2, d.vertical ? 1 : 0) == 1;
     o.textAlign = readChoice(ini, "TextAlign", int(MenuTextAlignNames().size()), d.textAlign);
     o.horzAlign = readChoice(ini, "HorzAlign", int(MenuHorizontalAlignNames().size()), d.horzAlign);
@@ -313,7 +313,6 @@ MenuOptions readOptions(const IniText &ini)
     o.topPadding = integer("TopPadding", d.topPadding);
     o.borderWidth = std::clamp(integer("BorderWidth", d.borderWidth), 0, MaxBorderWidth);
     o.unfoldOnClick = readChoice(ini, "OnMouseOver", 2, d.unfoldOnClick ? 1 : 0) == 1;
-    // A font name cleared on purpose is kept empty; only a missing key takes the default.
     o.fontName = ini.readString(kOptions, QStringLiteral("MenuFont"), d.fontName);
     o.fontSize = std::clamp(integer("FontSize", d.fontSize), 0, MaxFontSize);
     o.bold = flag("FontBold", d.bold);
@@ -347,7 +346,6 @@ QList<int> entryNumbers(const IniText &ini, int count)
 void readItems(const IniText &ini, MenuModel &model)
 {
     const int count = ini.readInteger(kMenus, QStringLiteral("MenuCount"), 0);
-    const TMyRec fresh;
     for (int i : entryNumbers(ini, count)) {
         const QString n = QString::number(i);
         const QString path = ini.readString(kMenus, QStringLiteral("Menu_") + n);
@@ -357,8 +355,8 @@ void readItems(const IniText &ini, MenuModel &model)
         TMyRec rec;
         rec.name = ini.readString(kMenuData, QStringLiteral("MenuName_") + n);
         rec.link = ini.readString(kMenuData, QStringLiteral("MenuLink_") + n);
-        rec.height = ini.readInteger(kMenuData, QStringLiteral("MenuHeight") + n, fresh.height);
-        rec.width = ini.readInteger(kMenuData, QStringLiteral("MenuWidth") + n, fresh.width);
+        rec.height = ini.readInteger(kMenuData, QStringLiteral("MenuHeight") + n, 0);
+        rec.width = ini.readInteger(kMenuData, QStringLiteral("MenuWidth") + n, 0);
 
         const QStringList parts = path.split(QLatin1Char('\\'));
         MenuNode *reached = model.findByName(parts.first());
@@ -388,6 +386,26 @@ void readItems(const IniText &ini, MenuModel &model)
 
 } // namespace
 
+MenuOptions MenuFileDefaults()
+{
+    MenuOptions o;
+    for (const ColorKey &c : kColorKeys)
+        o.*c.member = ColorValues::Black;
+    o.menuTop = 0;
+    o.menuLeft = 0;
+    o.leftPadding = 0;
+    o.topPadding = 0;
+    o.borderWidth = 0;
+    o.fontName = QString();
+    o.fontSize = 10;
+    o.bold = true;
+    o.italic = true;
+    o.arrows = MenuOptions::NoArrows;
+    o.keepHighlighted = true;
+    o.borderBetween = true;
+    return o;
+}
+
 MenuFileRead ReadMenuFile(const QByteArray &bytes)
 {
     MenuFileRead result;
@@ -413,10 +431,8 @@ MenuFileRead LoadMenuFile(const QString &path)
 {
     MenuFileRead result;
     QFile file(path);
-    if (!file.exists()) {
-        result.ok = true;
-        return result;
-    }
+    if (!file.exists())
+        return ReadMenuFile(QByteArray());
     if (QFileInfo(path).size() > IniFile::MaxFileSize) {
         result.error = QStringLiteral("The file is too large to be a menu file.");
         return result;

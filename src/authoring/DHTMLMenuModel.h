@@ -156,9 +156,16 @@ struct MenuDesign {
     MenuOptions options;
 };
 
-// Reading a menu file. Missing keys read as a new design's values; MenuCount only bounds
-// the entries read, so a huge count costs nothing and a count above the entries present
-// reads those present. An entry whose parent is missing is added once, as a root.
+// What a menu file's missing keys read as. These are the file format's own defaults, not a
+// new design's: files written without some keys rely on them (all colours black, offsets,
+// paddings and border 0, no font name, size 10, bold and italic on, no arrows, the
+// highlighted path and the borders between items on).
+MenuOptions MenuFileDefaults();
+
+// Reading a menu file. Missing keys read as MenuFileDefaults(), an item's missing height or
+// width as 0; MenuCount only bounds the entries read, so a huge count costs nothing and a
+// count above the entries present reads those present. An entry whose parent is missing is
+// added once, as a root.
 struct MenuFileRead {
     bool ok = false;
     QString error; // why nothing could be read
@@ -169,7 +176,7 @@ MenuFileRead ReadMenuFile(const QByteArray &bytes);
 // written anew, the other sections' keys overwritten and anything else kept.
 QByteArray WriteMenuFile(const MenuModel &model, const MenuOptions &options, const QByteArray &oldBytes = QByteArray());
 
-// Reads a menu file from disk (a missing file reads as an empty new design).
+// Reads a menu file from disk (a missing file reads as an empty design with the file defaults).
 MenuFileRead LoadMenuFile(const QString &path);
 // Saves with one write through the program's write routine; a failure leaves the old
 // file as it was and gives the reason.

@@ -269,7 +269,42 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// Words of JavaScript (reserved in any mode) and the global values no script can rebind: as a
+// variable name each makes the design's script fail.
+const char *const LanguageWords =
+    "await break case catch class const continue debugger default delete do else enum export extends false "
+    "finally for function if implements import in instanceof interface let new null package private protected "
+    "public return static super switch this throw true try typeof var void while with yield arguments eval "
+    "undefined NaN Infinity";
+
+// Names a page's window already has (most of them cannot take another value, the rest
+// would break the page when replaced) and the names the design's own script uses.
+const char *const TakenNames =
+    "window self top parent frames opener closed status name location document history navigator screen length "
+    "event external frameElement origin localStorage sessionStorage performance crypto customElements console "
+    "alert confirm prompt open close print focus blur stop find postMessage setTimeout setInterval clearTimeout "
+    "clearInterval params OrvelDHTMLWindow";
+
+// Whether the name is one of the blank-separated words.
+bool listed(const char *words, const QString &name)
+{
+    return !name.isEmpty() && QString::fromLatin1(words).split(QLatin1Char(' ')).contains(name);
+}
+
 } // namespace
+
+QString windowNameProblem(const QString &name)
+{
+    if (listed(LanguageWords, name))
+        return QStringLiteral("\"%1\" cannot be the window's name: it is a word of JavaScript. Please choose another "
+                              "name.")
+            .arg(name);
+    if (listed(TakenNames, name))
+        return QStringLiteral("\"%1\" cannot be the window's name: a web page already uses that name. Please choose "
+                              "another name.")
+            .arg(name);
+    return QString();
+}
 
 const QList<Property> &properties()
 {
@@ -361,7 +396,7 @@ QString unescapeText(const QString &text)
 
 bool isWindowIdentifier(const QString &name)
 {
-    if (name.isEmpty() || isDigit(name.at(0)))
+    if (name.isEmpty() || isDigit(name.at(0)) || !windowNameProblem(name).isEmpty())
         return false;
     for (const QChar c : name)
         if (!isLetter(c) && !isDigit(c))
@@ -379,7 +414,7 @@ QString windowIdentifier(const QString &name)
         if (!isLetter(c) && !(isDigit(c) && i > 0))
             out[i] = QLatin1Char('_');
     }
-    return out;
+    return windowNameProblem(out).isEmpty() ? out : DefaultWindowName;
 }
 
 QString BuildWindowScript(const Values &values)
@@ -509,12 +544,14 @@ QString howToStep1()
                           "file.");
 }
 
-QString howToStep2(const QString &scriptFileName)
+QString howToStep2(const QString &scriptFileName, const QString &folder)
 {
     QString text = QStringLiteral("Upload ROZizUze.js, *.js, and any images files your window may use to your website "
                                   "folder.");
     if (!scriptFileName.isEmpty())
         text.replace(QStringLiteral("*.js"), scriptFileName);
+    if (!folder.isEmpty())
+        text += QStringLiteral(" They were saved beside the design, in ") + folder + QLatin1Char('.');
     return text;
 }
 
@@ -563,6 +600,17 @@ QString howToSnippet(int entry, const QString &windowName)
     if (entry < 0 || entry >= int(std::size(HowTos)))
         return QString();
     return QString::fromLatin1(HowTos[entry].snippet).replace(QStringLiteral("%name%"), windowName);
+}
+
+QStringList companionFiles(const Values &values)
+{
+    QStringList files{QStringLiteral("ROZizUze.js")};
+    for (const char *key : {"aCloseBoxSrc", "aResizeBoxSrc"}) {
+        const QString source = textOf(values, QString::fromLatin1(key));
+        if (source == findProperty(QString::fromLatin1(key))->defaultValue.toString())
+            files << source;
+    }
+    return files;
 }
 
 QString scriptFileNameFor(const QString &designPath)

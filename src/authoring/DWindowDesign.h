@@ -62,8 +62,14 @@ QString escapeText(const QString &text);
 // never doubled read as they were written.
 QString unescapeText(const QString &text);
 
+// Why a window name cannot be used, empty when it can: a word of JavaScript ("class", "new",
+// ...) or a name a web page's window already has ("top", "status", "window", ...). Either
+// would make the script fail or the page misbehave.
+QString windowNameProblem(const QString &name);
+
 // A name the script can use as an identifier: letters, digits, "_" and "$", not starting with
-// a digit. Each other character (and a leading digit) becomes "_"; empty gives the default.
+// a digit, and none that windowNameProblem refuses. Each other character (and a leading
+// digit) becomes "_"; empty or refused gives the default.
 QString windowIdentifier(const QString &name);
 bool isWindowIdentifier(const QString &name);
 
@@ -93,13 +99,18 @@ ReadResult ReadWindowDesign(const QString &text, const Values &base);
 
 // The how-to page.
 QString howToStep1();
-// "*.js" stands for the script when the design has no file name yet.
-QString howToStep2(const QString &scriptFileName);
+// "*.js" stands for the script when the design has no file name yet. A saved design also
+// names the folder the library, the script and the pictures were saved in.
+QString howToStep2(const QString &scriptFileName, const QString &folder = QString());
 // The two lines that load the library and the design's script.
 QString howToStep3(const QString &scriptFileName);
 // The snippet entries and their code; "%name%" is replaced by the window name.
 QStringList howToEntries();
 QString howToSnippet(int entry, const QString &windowName);
+// The shipped files a saved design needs beside its script, as paths relative to the
+// folder: the library, and each shipped picture the design uses by its shipped name.
+QStringList companionFiles(const Values &values);
+
 // The script's file name for a design file: its name without the folder, extension ".js".
 QString scriptFileNameFor(const QString &designPath);
 // The path of the script saved beside a design file.

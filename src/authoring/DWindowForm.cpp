@@ -2,6 +2,7 @@
 
 #include "authoring/ColorPanel.h"
 #include "authoring/DWindowFontForm.h"
+#include "authoring/DesignerChanges.h"
 #include "authoring/EditTextForm.h"
 #include "core/FileWrite.h"
 #include "core/TextCodec.h"
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +49,6 @@ const QString UntitledName = QStringLiteral("[Untitled]");
 const QString DesignFilter = QStringLiteral("DHTML Window Designer Files (*.dwd)|*.dwd");
 const QString ImageFilter =
     QStringLiteral("Image Files (*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png");
-const QString ChangedQuestion = QStringLiteral("The current file has changed.\n\nDo you want to save the changes?");
 
 QList<QPointer<TfrmDwindow>> &designers()
 {
@@ -613,8 +615,8 @@ void TfrmDwindow::propertyChanged()
 
 void TfrmDwindow::windowNameChanged()
 {
-    auto *edit = static_cast<QLineEdit *>(m_controls.value(QStringLiteral("aWindowName")));
-    if (!m_loading && !edit->text().isEmpty())
+    // An emptied name refreshes too, which puts the default name back.
+    if (!m_loading)
         m_refreshTimer.start();
     updateSnippet();
 }
@@ -670,12 +672,16 @@ void TfrmDwindow::RefreshPreview()
     if (m_loading)
         return;
     auto *name = static_cast<QLineEdit *>(m_controls.value(QStringLiteral("aWindowName")));
-    if (name->text().trimmed().isEmpty()) {
+    const QString problem = windowNameProblem(name->text().trimmed());
+    if (!problem.isEmpty())
+        prompts().message(Caption, problem, PromptIcon::Warning, PromptButtons::Ok, this);
+    if (name->text().trimmed().isEmpty() || !problem.isEmpty()) {
         m_loading = true;
-        name->setText(DefaultWindowName);
+        name->setText(problem.isEmpty() ? DefaultWindowName : m_windowName);
         m_loading = false;
         updateSnippet();
     }
+    m_windowName = name->text();
     const QString script = BuildWindowScript(values());
     QString plain = script;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -725,9 +731,11 @@ void TfrmDwindow::editText(const QString &key)
 
 QString TfrmDwindow::designDialogFolder() const
 {
-    // The shipped samples are read-only, so designs are looked for and saved in the
-    // working folder.
-    return WorkingFolder.isEmpty() ? QDir::homePath() : WorkingFolder;
+    // The user's own copy of the shipped samples (those are only read): a design saved there
+    // sits beside the library and its sample page.
+    AppPaths::seedDefaults({QStringLiteral("Samples")});
+    const QString samples = AppPaths::programFolder() + QStringLiteral("/Samples");
+    return QFileInfo(samples).isDir() ? samples : QDir::homePath();
 }
 
 void TfrmDwindow::browseImage(const QString &key)
@@ -770,7 +778,7 @@ void TfrmDwindow::updateHowTo()
 {
     const QString script = m_untitled ? QString() : scriptFileNameFor(m_fileName);
     lblStep1->setText(howToStep1());
-    lblStep2->setText(howToStep2(script));
+    lblStep2->setText(howToStep2(script, m_untitled ? QString() : QFileInfo(m_fileName).absolutePath()));
     memoStep3->setPlainText(QString(howToStep3(script)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     updateSnippet();
 }
@@ -797,20 +805,15 @@ void TfrmDwindow::applyDesign(const Values &design)
 
 bool TfrmDwindow::askSaveChanges()
 {
-    if (!isChanged())
-        return true;
-    const PromptAnswer answer = prompts().message(QStringLiteral("Confirm"), ChangedQuestion, PromptIcon::Question,
-                                                  PromptButtons::YesNoCancel, this);
-    if (answer == PromptAnswer::Yes)
-        return Save() && !m_untitled;
-    return answer == PromptAnswer::No;
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return isChanged(); }, [this] { Save(); });
 }
 
 bool TfrmDwindow::New()
 {
     if (!askSaveChanges())
         return false;
-    const ReadResult read = ReadWindowDesign(DefaultWindowDesign(), values());
+    const ReadResult read = ReadWindowDesign(DefaultWindowDesign(), defaultValues());
     if (!read.values)
         return false;
     m_fileName = UntitledName;
@@ -839,8 +842,9 @@ bool TfrmDwindow::OpenFile(const QString &path)
         return false;
     }
     // The whole file is checked before anything is applied: a bad line leaves the design,
-    // its name and its flags as they were.
-    const ReadResult read = ReadWindowDesign(file.text, values());
+    // its name and its flags as they were. A key the file lacks takes its default, not the
+    // value on screen.
+    const ReadResult read = ReadWindowDesign(file.text, defaultValues());
     if (!read.values) {
         prompts().message(Caption, QStringLiteral("The design \"%1\" could not be read.\n\n%2").arg(path, read.error),
                           PromptIcon::Error, PromptButtons::Ok, this);
@@ -861,7 +865,8 @@ bool TfrmDwindow::Save()
 
 bool TfrmDwindow::SaveAs()
 {
-    const QString proposed = m_untitled ? designDialogFolder() + QStringLiteral("/Untitled.dwd") : m_fileName;
+    const QString proposed =
+        m_untitled ? QDir(designDialogFolder()).filePath(QStringLiteral("Untitled.dwd")) : m_fileName;
     const QString path = commandDialogs().saveFileName(this, QStringLiteral("Save As"), proposed, DesignFilter);
     if (path.isEmpty())
         return false;
@@ -903,7 +908,40 @@ bool TfrmDwindow::SaveToFile(const QString &path)
         reportWriteError(scriptPath, error);
         ok = false;
     }
+    ok = saveCompanions(QFileInfo(path).absolutePath()) && ok;
     updateHowTo();
+    return ok;
+}
+
+bool TfrmDwindow::saveCompanions(const QString &folder)
+{
+    // The library and the shipped pictures the design uses go beside the script, so that a
+    // page in this folder shows the window. A different file of the same name is the user's:
+    // it is replaced only when they say so.
+    const QString samples = AppPaths::dataFolder() + QStringLiteral("/Samples/");
+    bool ok = true;
+    for (const QString &file : companionFiles(values())) {
+        const QString source = samples + file;
+        const QString target = folder + QLatin1Char('/') + file;
+        if (QFileInfo::exists(target)) {
+            QFile shipped(source);
+            QFile present(target);
+            if (shipped.open(QIODevice::ReadOnly) && present.open(QIODevice::ReadOnly) &&
+                shipped.readAll() == present.readAll())
+                continue;
+            if (prompts().message(Caption,
+                                  QStringLiteral("\"%1\" already exists and differs from the one the window needs."
+                                                 "\n\nDo you want to replace it?")
+                                      .arg(target),
+                                  PromptIcon::Question, PromptButtons::YesNo, this) != PromptAnswer::Yes)
+                continue;
+        }
+        QString error;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !FileWrite::copyFile(source, target, &error)) {
+            reportWriteError(target, error);
+            ok = false;
+        }
+    }
     return ok;
 }
 

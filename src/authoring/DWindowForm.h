@@ -105,6 +105,9 @@ private:
     bool preparePreviewFolder();
     QString designDialogFolder() const;
     void reportWriteError(const QString &path, const QString &reason);
+    // Copies the library and the shipped pictures the design uses into the folder; false
+    // when one could not be written (reported).
+    bool saveCompanions(const QString &folder);
 
     QMap<QString, QWidget *> m_controls;
     DWindowPreviewPane m_preview;
@@ -115,6 +118,8 @@ private:
     bool m_loading = false;
     bool m_shownOnce = false;
     DWindow::Values m_saved;
+    // The last window name the script was built with; a refused name is set back to it.
+    QString m_windowName = DWindow::DefaultWindowName;
 };
 
 // Opens a new, independent designer beside the owner and returns at once.

@@ -1,5 +1,7 @@
 #include "authoring/FrameDesigner.h"
 
+#include "core/HtmlTokenizer.h"
+
 namespace
 {
 
@@ -240,11 +242,13 @@ QString BuildFramesetHtml(const FrameModel &model)
 {
     using F = FrameModel;
     const QString endLine = QStringLiteral("\r\n");
-    QString html = QStringLiteral("<!-- Frames are to be placed in the top of an -->\r\n"
-                                  "<!--      HTML page BEFORE the BODY tag       -->\r\n");
+    QString html;
     const QString top = QString::number(model.frame(F::Top).height);
     const QString left = QString::number(model.frame(F::Left).width);
-    const QString leftHeight = QString::number(model.frame(F::Left).height);
+    // The inner rows share what the top frame leaves, so they are given as relative sizes:
+    // percentages there would be shares of that rest, not of the page.
+    const QString innerRows = QString::number(model.frame(F::Left).height) + QStringLiteral("*,") +
+                              QString::number(model.frame(F::Bottom).height) + QLatin1Char('*');
     const int style = model.style();
     if (style <= 1) {
         html += QStringLiteral("<frameset rows=\"") + top + QStringLiteral("%,*\" border=\"0\">") + endLine;
@@ -255,8 +259,7 @@ QString BuildFramesetHtml(const FrameModel &model)
             html += frameLine(model.frame(F::Left), 8);
             html += frameLine(model.frame(F::Right), 8);
         } else {
-            html +=
-                QStringLiteral("    <frameset rows=\"") + leftHeight + QStringLiteral("%,*\" border=\"0\">") + endLine;
+            html += QStringLiteral("    <frameset rows=\"") + innerRows + QStringLiteral("\" border=\"0\">") + endLine;
             html +=
                 QStringLiteral("        <frameset cols=\"") + left + QStringLiteral("%,*\" border=\"0\">") + endLine;
             html += frameLine(model.frame(F::Left), 12);
@@ -277,4 +280,31 @@ QString BuildFramesetHtml(const FrameModel &model)
         html += QStringLiteral("</frameset>") + endLine;
     }
     return html;
+}
+
+FramesetPlace PlaceFrameset(const QString &page)
+{
+    FramesetPlace place;
+    HtmlTokenizer tokenizer(page);
+    HtmlToken token;
+    bool inBody = false;
+    while (tokenizer.next(token)) {
+        if (!inBody) {
+            if (token.type == HtmlToken::StartTag && token.name == QLatin1String("body")) {
+                inBody = true;
+                place.found = true;
+                place.position = token.start;
+            }
+            continue;
+        }
+        // A body of nothing but blanks is replaced by the frameset, its tags included.
+        if (token.type == HtmlToken::EndTag && token.name == QLatin1String("body")) {
+            place.length = token.end - place.position;
+            place.replacesBody = true;
+            break;
+        }
+        if (token.type != HtmlToken::Text || !QStringView(page).mid(token.start, token.length()).trimmed().isEmpty())
+            break;
+    }
+    return place;
 }

@@ -86,3 +86,15 @@ private:
 
 // The frameset markup of the model's layout.
 QString BuildFramesetHtml(const FrameModel &model);
+
+// Where a frameset goes in a page (QString indices): a body with nothing but blanks in it is
+// replaced by the frameset, tags included; otherwise the frameset goes before the body's
+// start tag (length 0). found is false when the page has no body start tag.
+struct FramesetPlace {
+    bool found = false;
+    bool replacesBody = false;
+    qsizetype position = 0;
+    qsizetype length = 0;
+    bool operator==(const FramesetPlace &) const = default;
+};
+FramesetPlace PlaceFrameset(const QString &page);

@@ -2,6 +2,7 @@
 
 #include "authoring/ColorPickerButton.h"
 #include "authoring/DialogSupport.h"
+#include "authoring/TableLimits.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>
@@ -19,11 +20,11 @@
 namespace
 {
 
-QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int value)
+QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int maximum, int value)
 {
     auto *spin = new QSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(minimum, 1000);
+    spin->setRange(minimum, maximum);
     spin->setValue(value);
     return spin;
 }
@@ -42,23 +43,23 @@ TfrmNewTable::TfrmNewTable(QWidget *owner) : QDialog(owner)
     layout->addLayout(form);
 
     const TColorPickerButton::Options pickerOptions{QStringLiteral("None"), QStringLiteral("Custom"), false};
-    spinRows = spinBox(this, "spinRows", 1, 2);
+    spinRows = spinBox(this, "spinRows", 1, TableLimits::MaxRows, 2);
     form->addRow(QStringLiteral("Number of Rows:"), spinRows);
-    spinCols = spinBox(this, "spinCols", 1, 2);
+    spinCols = spinBox(this, "spinCols", 1, TableLimits::MaxColumns, 2);
     form->addRow(QStringLiteral("Number of Columns:"), spinCols);
     cpbColor = new TColorPickerButton(pickerOptions, this);
     cpbColor->setObjectName(QStringLiteral("cpbColor"));
     cpbColor->setAccessibleName(QStringLiteral("Background colour"));
     form->addRow(QStringLiteral("Background Color:"), cpbColor);
-    spinCellSpacing = spinBox(this, "spinCellSpacing", 0, 2);
+    spinCellSpacing = spinBox(this, "spinCellSpacing", 0, TableLimits::MaxSpacing, 2);
     form->addRow(QStringLiteral("Cell Spacing:"), spinCellSpacing);
-    spinCellPadding = spinBox(this, "spinCellPadding", 0, 2);
+    spinCellPadding = spinBox(this, "spinCellPadding", 0, TableLimits::MaxSpacing, 2);
     form->addRow(QStringLiteral("Cell Padding:"), spinCellPadding);
     cpbBorder = new TColorPickerButton(pickerOptions, this);
     cpbBorder->setObjectName(QStringLiteral("cpbBorder"));
     cpbBorder->setAccessibleName(QStringLiteral("Border colour"));
     form->addRow(QStringLiteral("Border Color:"), cpbBorder);
-    spinBorderWidth = spinBox(this, "spinBorderWidth", 0, 1);
+    spinBorderWidth = spinBox(this, "spinBorderWidth", 0, TableLimits::MaxSpacing, 1);
     form->addRow(QStringLiteral("Border Width:"), spinBorderWidth);
 
     optPixels = new QRadioButton(QStringLiteral("Pixels"), this);
@@ -162,6 +163,17 @@ void TfrmNewTable::btnOkClick()
     if (!width) {
         prompts().message(QStringLiteral("Error"), QStringLiteral("Width must be a valid number."), PromptIcon::Warning,
                           PromptButtons::Ok, this);
+        return;
+    }
+    // Within the bounds the designer saves and reads back.
+    QString refused;
+    if (!TableLimits::widthFits(*width))
+        refused = pixels ? QStringLiteral("Width must be at most %1 pixels.").arg(TableLimits::MaxPixels)
+                         : QStringLiteral("Width must be at most %1 percent.").arg(TableLimits::MaxPercent);
+    else if (spinRows->isEnabled() && !TableLimits::fits(rows(), columns()))
+        refused = QStringLiteral("A table can have at most %1 cells (rows times columns).").arg(TableLimits::MaxCells);
+    if (!refused.isEmpty()) {
+        prompts().message(QStringLiteral("Error"), refused, PromptIcon::Warning, PromptButtons::Ok, this);
         return;
     }
     m_width = *width;

@@ -57,7 +57,8 @@ bool insertRowsAt(Table &table, int at, int count, bool grow)
 {
     const int rows = table.rowCount();
     const int columns = table.columnCount();
-    if (at < 0 || at > rows || count < 1 || count > MaxRows - rows || columns == 0)
+    if (at < 0 || at > rows || count < 1 || count > MaxRows - rows || columns == 0 ||
+        qint64(rows + count) * columns > MaxCells)
         return false;
     if (grow && at == 0)
         return false;
@@ -163,7 +164,7 @@ QString Cell::plainText() const
 Table Table::grid(int rows, int columns)
 {
     Table table;
-    if (rows < 1 || columns < 1 || rows > MaxRows || columns > MaxColumns)
+    if (!TableLimits::fits(rows, columns))
         return table;
     table.cells = QList<QList<Cell>>(rows, QList<Cell>(columns));
     return table;
@@ -271,7 +272,7 @@ bool insertColumns(Table &table, int column, int count)
 {
     if (column < 0 || column > table.columnCount() || count < 1 || count > MaxColumns - table.columnCount())
         return false;
-    // The column bound is the tighter one, so the row rule's own check passes here.
+    // The row rule checks the cell count, which is the same either way round.
     Table t = transposed(table);
     if (!insertRowsAt(t, column, count, false))
         return false;

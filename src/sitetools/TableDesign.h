@@ -6,6 +6,8 @@
 // The table operations keep the grid whole: every grid position is either the origin of a
 // cell (its spans at least 1) or covered by exactly one origin's spans (spans 0).
 
+#include "authoring/TableLimits.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -107,6 +109,7 @@ struct Table {
     QList<QList<Cell>> cells; // cells[row][column]
     bool operator==(const Table &) const = default;
 
+    // Empty cells; no cells at all when the size lies outside the bounds.
     static Table grid(int rows, int columns);
     int rowCount() const { return int(cells.size()); }
     int columnCount() const { return cells.isEmpty() ? 0 : int(cells.first().size()); }
@@ -154,9 +157,11 @@ struct Caret {
     std::optional<CellRange> selection;
 };
 
-// Bounds of a table, checked by every operation and by the file reader.
-inline constexpr int MaxRows = 1000;
-inline constexpr int MaxColumns = 200;
+// Bounds of a table (those of the table dialog), checked by every operation and by the file
+// reader.
+inline constexpr int MaxRows = TableLimits::MaxRows;
+inline constexpr int MaxColumns = TableLimits::MaxColumns;
+inline constexpr int MaxCells = TableLimits::MaxCells;
 
 // --- Table operations (all keep the grid whole; false leaves the table as it was) -------
 

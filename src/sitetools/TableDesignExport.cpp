@@ -127,9 +127,17 @@ QString ExportTableDesign(const Design &design, PictureLocations pictures, const
     QString out = QStringLiteral("<html>") + CRLF + QStringLiteral("<head>") + CRLF +
                   QStringLiteral("<title>table test</title>") + CRLF + QStringLiteral("</head>") + CRLF +
                   QStringLiteral("<body>") + CRLF;
-    for (const Block &block : design.blocks)
+    // Empty paragraphs at the end are the room the designer keeps for writing after a table,
+    // not content: they would reach the page as stray "<p>&nbsp;</p>".
+    qsizetype end = design.blocks.size();
+    while (end > 0 && design.blocks.at(end - 1).kind == Block::ParagraphBlock &&
+           design.blocks.at(end - 1).paragraph.isEmpty())
+        --end;
+    for (qsizetype n = 0; n < end; ++n) {
+        const Block &block = design.blocks.at(n);
         out += block.kind == Block::TableBlock ? tableMarkup(block.table, pictures, base)
                                                : paragraphMarkup(block.paragraph, pictures, base) + CRLF;
+    }
     return out + QStringLiteral("</body>") + CRLF + QStringLiteral("</html>") + CRLF;
 }
 

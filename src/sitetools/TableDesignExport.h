@@ -15,7 +15,8 @@ enum class PictureLocations {
 
 // Tables keep their border, cell spacing, padding, width (pixels or percent) and colour;
 // cells their spans, vertical alignment and colour; runs become text tags; pictures are img
-// tags with their size. Typed text is escaped. Lines end with CR LF.
+// tags with their size. Typed text is escaped. Empty paragraphs at the end of the design are
+// left out. Lines end with CR LF.
 QString ExportTableDesign(const TableDesigns::Design &design, PictureLocations pictures, const QString &base);
 
 // The part of a page inside its body: from the first "<body" on, the text after the first

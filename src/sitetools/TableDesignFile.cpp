@@ -300,23 +300,27 @@ private:
         t.name = text(o, "name");
         TableProperties &p = t.properties;
         p.color = color(o, "color");
-        p.cellHSpacing = integer(o, "cellHSpacing", 0, 1000);
-        p.cellVSpacing = integer(o, "cellVSpacing", 0, 1000);
-        p.cellPadding = integer(o, "cellPadding", 0, 1000);
-        p.borderWidth = integer(o, "borderWidth", 0, 1000);
+        p.cellHSpacing = integer(o, "cellHSpacing", 0, TableLimits::MaxSpacing);
+        p.cellVSpacing = integer(o, "cellVSpacing", 0, TableLimits::MaxSpacing);
+        p.cellPadding = integer(o, "cellPadding", 0, TableLimits::MaxSpacing);
+        p.borderWidth = integer(o, "borderWidth", 0, TableLimits::MaxSpacing);
         p.borderStyle = border(o, "borderStyle");
         p.borderColor = color(o, "borderColor");
         p.borderLightColor = color(o, "borderLightColor");
         p.cellBorderStyle = border(o, "cellBorderStyle");
         p.cellBorderColor = color(o, "cellBorderColor");
         p.cellBorderLightColor = color(o, "cellBorderLightColor");
-        p.cellBorderWidth = integer(o, "cellBorderWidth", 0, 1000);
-        p.bestWidth = integer(o, "bestWidth", -100, 100000);
+        p.cellBorderWidth = integer(o, "cellBorderWidth", 0, TableLimits::MaxSpacing);
+        p.bestWidth = integer(o, "bestWidth", -TableLimits::MaxPercent, TableLimits::MaxPixels);
         const int rows = integer(o, "rows", 1, MaxRows);
         const int columns = integer(o, "columns", 1, MaxColumns);
         const QJsonValue cellsValue = o.value(QStringLiteral("cells"));
         if (!problems.isEmpty())
             return t;
+        if (!TableLimits::fits(rows, columns)) {
+            problems.insert(OutOfBounds);
+            return t;
+        }
         if (!cellsValue.isArray()) {
             problems.insert(Damaged);
             return t;

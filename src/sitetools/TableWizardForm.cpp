@@ -1,6 +1,7 @@
 #include "sitetools/TableWizardForm.h"
 
 #include "authoring/ColorPickerButton.h"
+#include "authoring/DesignerChanges.h"
 #include "authoring/DialogSupport.h"
 #include "authoring/NewTableForm.h"
 #include "core/FileWrite.h"
@@ -203,6 +204,7 @@ TfrmTableWizard::TfrmTableWizard(const QString &fileName, QWidget *owner)
 
     setDesignName(Untitled);
     setAccessibleName(QStringLiteral("Tessaline Table Designer"));
+    markSaved();
     UpdateCommandStates();
 }
 
@@ -381,6 +383,8 @@ void TfrmTableWizard::showEvent(QShowEvent *event)
 void TfrmTableWizard::firstActivation()
 {
     insertTable();
+    // The table asked for on opening is where the user starts, not a change to keep.
+    markSaved();
     pcMain->setVisible(true);
     rvMain->setFocus();
     rvMain->setCaret(rvMain->caret());
@@ -390,6 +394,28 @@ void TfrmTableWizard::setDesignName(const QString &name)
 {
     m_designName = name;
     setWindowTitle(QStringLiteral("Tessaline Table Designer - ") + name);
+}
+
+bool TfrmTableWizard::hasUnsavedChanges() const
+{
+    return m_document->design() != m_savedDesign;
+}
+
+void TfrmTableWizard::markSaved()
+{
+    m_savedDesign = m_document->design();
+}
+
+bool TfrmTableWizard::confirmDiscard()
+{
+    return DesignerChanges::confirmDiscard(
+        this, [this] { return hasUnsavedChanges(); }, [this] { saveDesign(); });
+}
+
+void TfrmTableWizard::reject()
+{
+    if (confirmDiscard())
+        QDialog::reject();
 }
 
 void TfrmTableWizard::UpdateCommandStates()
@@ -454,11 +480,14 @@ void TfrmTableWizard::showPopup(const QPoint &at)
 
 void TfrmTableWizard::newDesign()
 {
+    if (!confirmDiscard())
+        return;
     m_loading = true;
     setDesignName(Untitled);
     Design fresh;
     fresh.tableCounter = m_document->design().tableCounter;
     m_document->reset(fresh);
+    markSaved();
     rvMain->setCaret(Caret());
     m_loading = false;
     UpdateCommandStates();
@@ -466,6 +495,8 @@ void TfrmTableWizard::newDesign()
 
 void TfrmTableWizard::openDesign()
 {
+    if (!confirmDiscard())
+        return;
     m_loading = true;
     const QStringList chosen =
         commandDialogs().openFileNames(this, QStringLiteral("Open"), startFolder(m_designName), DesignFilter, false);
@@ -484,6 +515,7 @@ void TfrmTableWizard::openDesign()
             Design design = *read.design;
             design.tableCounter = std::max(design.tableCounter, m_document->design().tableCounter);
             m_document->reset(design);
+            markSaved();
             rvMain->setCaret(Caret());
             setDesignName(QFileInfo(path).absoluteFilePath());
         } else {
@@ -520,7 +552,9 @@ bool TfrmTableWizard::writeDesign(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = FileWrite::replaceFile(path, TableDesignFile::write(m_document->design()));
     QApplication::restoreOverrideCursor();
-    if (!written)
+    if (written)
+        markSaved();
+    else
         prompts().message(QStringLiteral("Error"), QStringLiteral("Error during saving"), PromptIcon::Error,
                           PromptButtons::Ok, this);
     return written;

@@ -53,6 +53,10 @@ public:
 
     // The command-state refresh.
     void UpdateCommandStates();
+    // The design differs from the one last saved, opened or started with.
+    bool hasUnsavedChanges() const;
+    // Esc, "No Way!", Exit and the close box: a changed design is asked about first.
+    void reject() override;
 
     QMenuBar *mainMenu;
     QToolBar *tbEdit;
@@ -128,6 +132,10 @@ private:
     void alignCells(const QString &name, TableDesigns::VAlign align);
 
     void setDesignName(const QString &name);
+    // Asks about unsaved changes; true when the design may go.
+    bool confirmDiscard();
+    // The design as it is now counts as saved.
+    void markSaved();
     QString exportPage(bool forPreview) const;
     void cool();
     void showPopup(const QPoint &at);
@@ -139,6 +147,7 @@ private:
     QString m_designName;
     QString m_pictureBase;
     QString m_result;
+    TableDesigns::Design m_savedDesign;
     bool m_firstActivation = true;
     bool m_loading = false;
 };

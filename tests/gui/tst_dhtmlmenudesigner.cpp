@@ -437,7 +437,9 @@ private slots:
         other.btnAddRootItem->click();
         other.chkItalic->setChecked(true);
         m_dialogs.openAnswers = {saved};
+        m_prompts.queueAnswer(PromptAnswer::No);
         other.btnOpen->click();
+        QCOMPARE(m_prompts.messages().size(), 1);
         QCOMPARE(m_dialogs.openFolders, QStringList{WorkingFolder});
         QCOMPARE(describe(other.model()), describe(form.model()));
         QCOMPARE(other.options(), form.options());
@@ -449,6 +451,120 @@ private slots:
         QCOMPARE(other.tvMenu->currentItem()->text(0), QStringLiteral("Untitled4"));
         other.btnSave->click();
         QCOMPARE(m_dialogs.saveProposals.last(), saved);
+    }
+
+    void unsavedMenuIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goes"); // the menu goes (closed or replaced by the opened one)
+        QTest::addColumn<bool>("saved");
+        for (const char *how : {"escape", "cancel", "open"}) {
+            QTest::addRow("%s, save", how) << QString::fromLatin1(how) << int(PromptAnswer::Yes) << true << true;
+            QTest::addRow("%s, discard", how) << QString::fromLatin1(how) << int(PromptAnswer::No) << true << false;
+            QTest::addRow("%s, cancel", how) << QString::fromLatin1(how) << int(PromptAnswer::Cancel) << false << false;
+        }
+    }
+
+    void unsavedMenuIsAskedAbout()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QFETCH(bool, goes);
+        QFETCH(bool, saved);
+        MenuModel otherModel;
+        otherModel.addRootItem()->text = QStringLiteral("Other");
+        const QString otherPath = m_files->filePath(QStringLiteral("other.mnu"));
+        QString error;
+        QVERIFY(SaveMenuFile(otherPath, otherModel, MenuOptions(), &error));
+
+        TfrmDHTMLMenu form;
+        form.show();
+        QVERIFY(!form.hasUnsavedChanges());
+        buildTwoRoots(form);
+        QVERIFY(form.hasUnsavedChanges());
+        const QString built = describe(form.model());
+        const QString path = m_files->filePath(QStringLiteral("built.mnu"));
+        m_dialogs.saveAnswers = {path};
+        m_dialogs.openAnswers = {otherPath};
+        m_prompts.queueAnswer(PromptAnswer(answer));
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(&form, Qt::Key_Escape);
+        else if (how == QLatin1String("cancel"))
+            form.btnCancel->click();
+        else
+            form.btnOpen->click();
+
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().first().text,
+                 QStringLiteral("The current file has changed.\n\nDo you want to save the changes?"));
+        QCOMPARE(m_prompts.messages().first().buttons, PromptButtons::YesNoCancel);
+        // Yes went through the designer's own Save, which asked for the name.
+        QCOMPARE(m_dialogs.saveProposals.size(), saved ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(path), saved);
+        if (saved)
+            QCOMPARE(describe(LoadMenuFile(path).design.model), built);
+        if (how == QLatin1String("open")) {
+            QVERIFY(form.isVisible());
+            QCOMPARE(describe(form.model()), goes ? describe(LoadMenuFile(otherPath).design.model) : built);
+            QCOMPARE(form.hasUnsavedChanges(), !goes);
+        } else {
+            QCOMPARE(form.isVisible(), !goes);
+            if (goes)
+                QCOMPARE(form.result(), int(QDialog::Rejected));
+            QCOMPARE(describe(form.model()), built);
+        }
+    }
+
+    void menuWithoutChangesGoesWithoutAQuestion()
+    {
+        {
+            // Colours alone are no menu: there is nothing that could be saved.
+            TfrmDHTMLMenu form;
+            form.show();
+            pickColor(form.cpbMainBG, RGBToColor(0x80, 0, 0));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            QVERIFY(!form.isVisible());
+        }
+        {
+            TfrmDHTMLMenu form;
+            form.show();
+            buildTwoRoots(form);
+            m_dialogs.saveAnswers = {m_files->filePath(QStringLiteral("kept.mnu"))};
+            form.btnSave->click();
+            QVERIFY(!form.hasUnsavedChanges());
+            form.btnCancel->click();
+            QVERIFY(!form.isVisible());
+        }
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void openedMenuStartsFromTheFileDefaults()
+    {
+        // Only items and the two font styles: everything else comes from the format's defaults,
+        // whatever the dialog showed before.
+        const QString path = m_files->filePath(QStringLiteral("sparse.mnu"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\nFontBold=1\nFontItalic=1\n[Menus]\nMenuCount=1\nMenu_0=Menu1\n[MenuData]\n"
+                   "MenuName_0=Menu1\nMenuText_0=Only\n");
+        file.close();
+        TfrmDHTMLMenu form;
+        form.show();
+        form.txtFontName->setText(QStringLiteral("Verdana"));
+        form.optArrowLight->setChecked(true);
+        form.spinMenuTop->setValue(40);
+        m_dialogs.openAnswers = {path};
+        form.btnOpen->click();
+        QVERIFY(m_prompts.messages().isEmpty());
+        QVERIFY(form.chkBold->isChecked());
+        QVERIFY(form.chkItalic->isChecked());
+        QVERIFY(form.optArrowNone->isChecked());
+        QCOMPARE(form.txtFontName->text(), QString());
+        QCOMPARE(form.spinMenuTop->value(), 0);
+        QCOMPARE(form.txtMainBG->text(), QStringLiteral("000000"));
+        QCOMPARE(form.options(), MenuFileDefaults());
+        QCOMPARE(describe(form.model()), QStringLiteral("Only||0|0\n"));
     }
 
     void failedSaveIsReportedAndKeepsTheFile()
@@ -567,6 +683,9 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("<html>\r\n<body>\r\n<script type=\"text/javascript\">\r\n")));
         QVERIFY(text.endsWith(QStringLiteral("</script>\r\n<p>text</p>\r\n</body>\r\n</html>")));
         QCOMPARE(text.mid(int(page.indexOf(QStringLiteral("<p>"))), expected.size()), expected);
+        // The caret is after the script, nothing selected.
+        QCOMPARE(window->SynEditor->SelLength(), 0);
+        QCOMPARE(window->SynEditor->SelStart(), int(page.indexOf(QStringLiteral("<p>")) + expected.size()) + 1);
         for (const char *piece :
              {"\r\nMenu1=new Array(\"Home\",\"index.html\",\"\",2,20,80);\r\n",
               "  Menu1_2=new Array(\"Home B\",\"http://\",\"\",0,20,80);\r\n",
@@ -615,17 +734,39 @@ private slots:
             }
             stillOpen = form->isVisible() && form->result() == 0;
             after = describe(form->model());
+            // The built menu is not kept.
+            m_prompts.queueAnswer(PromptAnswer::No);
             form->btnCancel->click();
         });
         window->bars().action(QStringLiteral("miDHTMLMenu"))->trigger();
         QVERIFY(stillOpen);
         QCOMPARE(after, design);
-        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().size(), 2);
         QCOMPARE(m_prompts.messages().first().text,
                  QStringLiteral("Data File not found\n\n") + empty.path() + QStringLiteral("/dhtml.dat"));
         QCOMPARE(window->SynEditor->Text(), page);
         // The notice was not shown, so its setting is untouched.
         QVERIFY(!SettingsKeys::PromptsDHTMLMenuNote.read(IniFileName));
+    }
+
+    void selectedTextStaysAfterTheScript()
+    {
+        auto window = makeWindow();
+        QVERIFY(window);
+        const QString page = QStringLiteral("<p>text</p>");
+        newPageWithText(window.get(), page, QStringLiteral("text"));
+        QVERIFY(SettingsKeys::PromptsDHTMLMenuNote.write(IniFileName, true));
+        QString script;
+        whenModalShown<TfrmDHTMLMenu>([&](TfrmDHTMLMenu *form) {
+            form->btnAddRootItem->click();
+            form->btnOk->click();
+            script = form->resultText();
+        });
+        window->bars().action(QStringLiteral("miDHTMLMenu"))->trigger();
+        QVERIFY(!script.isEmpty());
+        QCOMPARE(window->SynEditor->Text(), QStringLiteral("<p>") + script + QStringLiteral("text</p>"));
+        QCOMPARE(window->SynEditor->SelLength(), 0);
+        QCOMPARE(window->SynEditor->SelStart(), 4 + int(script.size()));
     }
 
     void cancelInsertsNothing()
@@ -635,9 +776,11 @@ private slots:
         newPageWithText(window.get(), QStringLiteral("<p>text</p>"));
         whenModalShown<TfrmDHTMLMenu>([&](TfrmDHTMLMenu *form) {
             form->btnAddRootItem->click();
+            m_prompts.queueAnswer(PromptAnswer::No);
             QTest::keyClick(form, Qt::Key_Escape);
         });
         window->bars().action(QStringLiteral("miDHTMLMenu"))->trigger();
+        QCOMPARE(m_prompts.messages().size(), 1);
         QCOMPARE(window->SynEditor->Text(), QStringLiteral("<p>text</p>"));
     }
 };

@@ -11,6 +11,7 @@
 #include "authoring/ColorPanel.h"
 #include "authoring/DWindowFontForm.h"
 #include "authoring/EditTextForm.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/tsEditorConst.h"
 
@@ -64,8 +65,27 @@ private slots:
     void editTextButtonKeepsLineBreaks();
     void browseButtonSetsPicture();
 
+    void refusedNamesAreSetBack_data();
+    void refusedNamesAreSetBack();
+    void openStartsFromTheDefaults();
+    void openAsksAboutChanges_data();
+    void openAsksAboutChanges();
+    void savingAsksBeforeReplacingAnotherLibrary_data();
+    void savingAsksBeforeReplacingAnotherLibrary();
+    void designDialogsStartInTheSamples();
+
 private:
     TfrmDwindow *open();
+    static QString samplesFolder() { return AppPaths::programFolder() + QStringLiteral("/Samples"); }
+    static QString shippedSample(const char *name)
+    {
+        return AppPaths::dataFolder() + QStringLiteral("/Samples/") + QString::fromLatin1(name);
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
 
     std::unique_ptr<QTemporaryDir> m_files;
     ScriptedPrompts m_prompts;
@@ -279,9 +299,12 @@ void TestDWindowDesigner::emptiedNameComesBack()
     name->setText(QStringLiteral("box"));
     QCOMPARE(designer->memoHowTo->toPlainText(),
              QStringLiteral("<a href=\"JavaScript:box.OpenWindow()\">Open DHTML Window</a>"));
+    QTRY_VERIFY(script(designer).endsWith(QStringLiteral("var box = new OrvelDHTMLWindow(params);")));
+    // Cleared in one step, as selecting it all and deleting does: the refresh still comes.
     name->clear();
-    designer->RefreshPreview();
-    QCOMPARE(name->text(), QStringLiteral("DHTMLWindow1"));
+    QVERIFY(designer->refreshPending());
+    QTRY_COMPARE(name->text(), QStringLiteral("DHTMLWindow1"));
+    QVERIFY(m_prompts.messages().isEmpty());
     QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("DHTMLWindow1.OpenWindow()")));
     QVERIFY(script(designer).endsWith(QStringLiteral("var DHTMLWindow1 = new OrvelDHTMLWindow(params);")));
 }
@@ -306,7 +329,7 @@ void TestDWindowDesigner::saveAsWritesDesignAndScript()
     const QString path = m_files->filePath(QStringLiteral("win.dwd"));
     m_dialogs.saveAnswers << path;
     QVERIFY(designer->SaveAs());
-    QCOMPARE(m_dialogs.saveProposals.value(0), WorkingFolder + QStringLiteral("/Untitled.dwd"));
+    QCOMPARE(m_dialogs.saveProposals.value(0), samplesFolder() + QStringLiteral("/Untitled.dwd"));
     QCOMPARE(m_dialogs.saveFilters.value(0), QStringLiteral("DHTML Window Designer Files (*.dwd)|*.dwd"));
     QCOMPARE(designer->windowTitle(), QStringLiteral("DHTML Window Designer - ") + path);
     QVERIFY(!designer->isUntitled());
@@ -320,6 +343,10 @@ void TestDWindowDesigner::saveAsWritesDesignAndScript()
     QCOMPARE(QString::fromUtf8(js.readAll()), DWindow::BuildWindowScript(designer->values()));
 
     QVERIFY(designer->lblStep2->text().contains(QStringLiteral("Upload ROZizUze.js, win.js, and")));
+    // The library and its pictures are beside the script, and the how-to says where.
+    QVERIFY(designer->lblStep2->text().endsWith(QStringLiteral(" in ") + m_files->path() + QLatin1Char('.')));
+    for (const char *name : {"ROZizUze.js", "img/closebox.gif", "img/resize_blue.gif"})
+        QCOMPARE(bytesOf(m_files->filePath(QString::fromLatin1(name))), bytesOf(shippedSample(name)));
     QVERIFY(designer->memoStep3->toPlainText().contains(QStringLiteral("src=\"win.js\"")));
     QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("helpBox.OpenWindow()")));
 
@@ -459,7 +486,7 @@ void TestDWindowDesigner::newAsksAndResets()
     QVERIFY(m_prompts.messages().isEmpty());
     m_dialogs.openAnswers << path;
     QVERIFY(designer->Open());
-    QCOMPARE(m_dialogs.openFolders.value(0), WorkingFolder);
+    QCOMPARE(m_dialogs.openFolders.value(0), samplesFolder());
     QCOMPARE(spin(designer, "aHeight")->value(), 400);
     // Opened and not edited: New goes on without asking.
     QVERIFY(designer->New());
@@ -593,6 +620,156 @@ void TestDWindowDesigner::browseButtonSetsPicture()
     // Cancelled: the box keeps its picture.
     button->click();
     QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
+}
+
+void TestDWindowDesigner::refusedNamesAreSetBack_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("language word") << "class"
+                                   << "it is a word of JavaScript";
+    QTest::newRow("another language word") << "new"
+                                           << "it is a word of JavaScript";
+    QTest::newRow("the page's top") << "top"
+                                    << "a web page already uses that name";
+    QTest::newRow("the page's status") << "status"
+                                       << "a web page already uses that name";
+    QTest::newRow("the page's window") << "window"
+                                       << "a web page already uses that name";
+}
+
+void TestDWindowDesigner::refusedNamesAreSetBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    TfrmDwindow *designer = open();
+    QLineEdit *name = edit(designer, "aWindowName");
+    name->setText(QStringLiteral("helpBox"));
+    QTRY_VERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
+    name->clear();
+    QTest::keyClicks(name, typed);
+    QCOMPARE(name->text(), typed);
+    // The refresh refuses it with a message and puts the last name back.
+    QTRY_COMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest &message = m_prompts.messages().first();
+    QCOMPARE(message.icon, PromptIcon::Warning);
+    QVERIFY2(
+        message.text.startsWith(QLatin1Char('"') + typed + QStringLiteral("\" cannot be the window's name: ") + reason),
+        qPrintable(message.text));
+    QCOMPARE(name->text(), QStringLiteral("helpBox"));
+    QVERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
+    QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("helpBox.OpenWindow()")));
+}
+
+void TestDWindowDesigner::openStartsFromTheDefaults()
+{
+    TfrmDwindow *designer = open();
+    const QString path = m_files->filePath(QStringLiteral("sparse.dwd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#\r\n# Do Not Modify This File\r\n#\r\naWidth=250\r\naWindowName=tip");
+    file.close();
+    // Edited and saved, so Open goes on without a question.
+    spin(designer, "aHeight")->setValue(300);
+    edit(designer, "aTitleBarText")->setText(QStringLiteral("Mine"));
+    static_cast<QCheckBox *>(designer->control(QStringLiteral("chkShadow")))->setChecked(true);
+    QVERIFY(designer->SaveToFile(m_files->filePath(QStringLiteral("edited.dwd"))));
+    m_dialogs.openAnswers << path;
+    QVERIFY(designer->Open());
+    QVERIFY(m_prompts.messages().isEmpty());
+    DWindow::Values expected = DWindow::defaultValues();
+    expected.insert(QStringLiteral("aWidth"), 250);
+    expected.insert(QStringLiteral("aWindowName"), QStringLiteral("tip"));
+    QCOMPARE(designer->values(), expected);
+    QVERIFY(!designer->isChanged());
+}
+
+void TestDWindowDesigner::openAsksAboutChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(PromptAnswer::Yes) << true << true;
+    QTest::newRow("discard") << int(PromptAnswer::No) << true << false;
+    QTest::newRow("cancel") << int(PromptAnswer::Cancel) << false << false;
+}
+
+void TestDWindowDesigner::openAsksAboutChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    TfrmDwindow *designer = open();
+    const QString other = m_files->filePath(QStringLiteral("other.dwd"));
+    QVERIFY(designer->SaveToFile(other));
+    QVERIFY(designer->New());
+    spin(designer, "aHeight")->setValue(345);
+    const QString path = m_files->filePath(QStringLiteral("edited.dwd"));
+    m_dialogs.saveAnswers << path;
+    m_dialogs.openAnswers << other;
+    m_prompts.queueAnswer(PromptAnswer(answer));
+    QCOMPARE(designer->Open(), opened);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().text,
+             QStringLiteral("The current file has changed.\n\nDo you want to save the changes?"));
+    QCOMPARE(QFile::exists(path), saved);
+    QCOMPARE(spin(designer, "aHeight")->value(), opened ? 150 : 345);
+    QCOMPARE(designer->fileName(), opened ? other : QStringLiteral("[Untitled]"));
+}
+
+void TestDWindowDesigner::savingAsksBeforeReplacingAnotherLibrary_data()
+{
+    QTest::addColumn<QByteArray>("present"); // the folder's ROZizUze.js before saving
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("another, replaced") << QByteArray("// my own library\n") << int(PromptAnswer::Yes) << true << true;
+    QTest::newRow("another, kept") << QByteArray("// my own library\n") << int(PromptAnswer::No) << true << false;
+    QTest::newRow("the same") << QByteArray() << int(PromptAnswer::None) << false << true;
+}
+
+void TestDWindowDesigner::savingAsksBeforeReplacingAnotherLibrary()
+{
+    QFETCH(QByteArray, present);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const QByteArray shipped = bytesOf(shippedSample("ROZizUze.js"));
+    const QByteArray before = present.isEmpty() ? shipped : present;
+    const QString library = m_files->filePath(QStringLiteral("ROZizUze.js"));
+    {
+        QFile file(library);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    TfrmDwindow *designer = open();
+    if (asked)
+        m_prompts.queueAnswer(PromptAnswer(answer));
+    QCOMPARE(designer->SaveToFile(m_files->filePath(QStringLiteral("win.dwd"))), true);
+    QCOMPARE(m_prompts.messages().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_prompts.messages().first().text,
+                 QStringLiteral("\"") + library +
+                     QStringLiteral("\" already exists and differs from the one the window needs.\n\n"
+                                    "Do you want to replace it?"));
+        QCOMPARE(m_prompts.messages().first().buttons, PromptButtons::YesNo);
+    }
+    QCOMPARE(bytesOf(library), replaced ? shipped : before);
+    // The pictures the design uses were not there: copied without a question.
+    QCOMPARE(bytesOf(m_files->filePath(QStringLiteral("img/closebox.gif"))),
+             bytesOf(shippedSample("img/closebox.gif")));
+}
+
+void TestDWindowDesigner::designDialogsStartInTheSamples()
+{
+    TfrmDwindow *designer = open();
+    QVERIFY(!designer->Open());
+    QVERIFY(!designer->SaveAs());
+    QCOMPARE(m_dialogs.openFolders, QStringList{samplesFolder()});
+    QCOMPARE(m_dialogs.saveProposals, QStringList{samplesFolder() + QStringLiteral("/Untitled.dwd")});
+    // The user's copy of the samples: the library is there, so a design saved there works.
+    QCOMPARE(bytesOf(samplesFolder() + QStringLiteral("/ROZizUze.js")), bytesOf(shippedSample("ROZizUze.js")));
+    QVERIFY(!m_dialogs.saveProposals.first().contains(QStringLiteral("//")));
 }
 
 TESSALINE_TEST_MAIN(TestDWindowDesigner, QApplication)

@@ -145,6 +145,13 @@ private slots:
     void copyAndPasteCells();
     void fillColorAndBold();
     void noWayReturnsNothing();
+    void unsavedChangesAreAskedAbout_data();
+    void unsavedChangesAreAskedAbout();
+    void unchangedDesignGoesWithoutAQuestion();
+    void tableDialogKeepsToTheLimits_data();
+    void tableDialogKeepsToTheLimits();
+    void largestTablesSaveReopenAndInsert_data();
+    void largestTablesSaveReopenAndInsert();
 
 private:
     // A shown designer past its first Insert New Table (rows x columns at 50 %).
@@ -301,7 +308,7 @@ void TestTableWizard::cancelledFirstTableLeavesAnEmptyDesign()
     QCOMPARE(wizard->document()->design(), Design());
     wizard->btnOk->click();
     QCOMPARE(wizard->result(), int(QDialog::Accepted));
-    QCOMPARE(wizard->resultText(), QStringLiteral("\r\n<p>&nbsp;</p>\r\n"));
+    QCOMPARE(wizard->resultText(), QStringLiteral("\r\n"));
 }
 
 void TestTableWizard::twoTablesAreNamedInOrder()
@@ -733,6 +740,194 @@ void TestTableWizard::noWayReturnsNothing()
     wizard->btnCancel->click();
     QCOMPARE(wizard->result(), int(QDialog::Rejected));
     QVERIFY(wizard->resultText().isEmpty());
+}
+
+void TestTableWizard::unsavedChangesAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    // What the designer does after the question: the design goes, or it stays as it is.
+    QTest::addColumn<bool>("goes");
+    QTest::addColumn<bool>("saved");
+    for (const char *how : {"escape", "no way", "exit", "open", "new"}) {
+        QTest::addRow("%s, save", how) << QString::fromLatin1(how) << int(PromptAnswer::Yes) << true << true;
+        QTest::addRow("%s, discard", how) << QString::fromLatin1(how) << int(PromptAnswer::No) << true << false;
+        QTest::addRow("%s, cancel", how) << QString::fromLatin1(how) << int(PromptAnswer::Cancel) << false << false;
+    }
+}
+
+void TestTableWizard::unsavedChangesAreAskedAbout()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, goes);
+    QFETCH(bool, saved);
+    // Another design to open.
+    Design other;
+    insertTable(other, 0, Table::grid(1, 3));
+    const QString otherPath = m_dir->filePath(QStringLiteral("other.ttd"));
+    {
+        QFile file(otherPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TableDesignFile::write(other));
+    }
+    auto wizard = openWizard(2, 2);
+    QVERIFY(wizard);
+    QVERIFY(!wizard->hasUnsavedChanges());
+    trigger(wizard.get(), "miInsertRowBelow");
+    QVERIFY(wizard->hasUnsavedChanges());
+    const Design changed = wizard->document()->design();
+    const QString path = m_dir->filePath(QStringLiteral("kept.ttd"));
+    m_files.save = path;
+    m_files.open = QStringList{otherPath};
+    m_prompts.queueAnswer(PromptAnswer(answer));
+
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    else if (how == QLatin1String("no way"))
+        wizard->btnCancel->click();
+    else if (how == QLatin1String("exit"))
+        wizard->action(QStringLiteral("miExit"))->trigger();
+    else if (how == QLatin1String("open"))
+        trigger(wizard.get(), "miOpen");
+    else
+        trigger(wizard.get(), "miNew");
+
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest &question = m_prompts.messages().first();
+    QCOMPARE(question.text, QStringLiteral("The current file has changed.\n\nDo you want to save the changes?"));
+    QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
+    // Save went through the designer's own Save, which asked for a name.
+    QCOMPARE(QFileInfo::exists(path), saved);
+    if (saved) {
+        QCOMPARE(m_files.captions.first(), QStringLiteral("Save"));
+        QCOMPARE(TableDesignFile::parse(readBytes(path)).design->blocks, changed.blocks);
+    }
+    const bool closing =
+        how == QLatin1String("escape") || how == QLatin1String("no way") || how == QLatin1String("exit");
+    if (closing) {
+        QCOMPARE(wizard->isVisible(), !goes);
+        if (goes)
+            QCOMPARE(wizard->result(), int(QDialog::Rejected));
+        QCOMPARE(wizard->document()->design(), changed);
+        return;
+    }
+    QVERIFY(wizard->isVisible());
+    if (!goes) {
+        QCOMPARE(wizard->document()->design(), changed);
+        QVERIFY(wizard->hasUnsavedChanges());
+    } else if (how == QLatin1String("open")) {
+        QCOMPARE(wizard->document()->design().blocks, other.blocks);
+        QVERIFY(!wizard->hasUnsavedChanges());
+    } else {
+        QCOMPARE(wizard->document()->design().tableCount(), 0);
+        QVERIFY(!wizard->hasUnsavedChanges());
+    }
+}
+
+void TestTableWizard::unchangedDesignGoesWithoutAQuestion()
+{
+    auto wizard = openWizard(2, 2);
+    QVERIFY(wizard);
+    // Saved: Escape closes at once.
+    trigger(wizard.get(), "miInsertRowBelow");
+    m_files.save = m_dir->filePath(QStringLiteral("saved.ttd"));
+    trigger(wizard.get(), "miSave");
+    QVERIFY(!wizard->hasUnsavedChanges());
+    // An undone change is no change.
+    trigger(wizard.get(), "miInsertRowBelow");
+    trigger(wizard.get(), "miUndo");
+    QVERIFY(!wizard->hasUnsavedChanges());
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    QVERIFY(m_prompts.messages().isEmpty());
+    QVERIFY(!wizard->isVisible());
+    QCOMPARE(wizard->result(), int(QDialog::Rejected));
+}
+
+void TestTableWizard::tableDialogKeepsToTheLimits_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("pixels");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    QTest::newRow("most cells") << 100 << 100 << false << "100 %" << QString();
+    QTest::newRow("most columns") << 10 << 1000 << false << "50 %" << QString();
+    QTest::newRow("most rows") << 1000 << 10 << true << "100000" << QString();
+    QTest::newRow("one row too many") << 101 << 100 << false << "50 %"
+                                      << "A table can have at most 10000 cells (rows times columns).";
+    QTest::newRow("wider than the page") << 2 << 2 << false << "101 %"
+                                         << "Width must be at most 100 percent.";
+    QTest::newRow("too many pixels") << 2 << 2 << true << "100001"
+                                     << "Width must be at most 100000 pixels.";
+    QTest::newRow("not a number") << 2 << 2 << true << "12a"
+                                  << "Width must be a valid number.";
+}
+
+void TestTableWizard::tableDialogKeepsToTheLimits()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(bool, pixels);
+    QFETCH(QString, width);
+    QFETCH(QString, refusal);
+    TfrmNewTable dialog;
+    QCOMPARE(dialog.spinRows->maximum(), 1000);
+    QCOMPARE(dialog.spinCols->maximum(), 1000);
+    dialog.show();
+    dialog.spinRows->setValue(rows);
+    dialog.spinCols->setValue(columns);
+    (pixels ? dialog.optPixels : dialog.optPercent)->setChecked(true);
+    if (pixels)
+        dialog.txtWidth->setText(width);
+    else
+        dialog.cboWidth->setEditText(width);
+    dialog.btnOk->click();
+    if (refusal.isEmpty()) {
+        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // What the dialog accepts, the designer makes.
+        QCOMPARE(Table::grid(dialog.rows(), dialog.columns()).rowCount(), rows);
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().text, refusal);
+}
+
+void TestTableWizard::largestTablesSaveReopenAndInsert_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("most rows") << 1000 << 10;
+    QTest::newRow("most columns") << 10 << 1000;
+}
+
+void TestTableWizard::largestTablesSaveReopenAndInsert()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    auto wizard = openWizard(rows, columns);
+    QVERIFY(wizard);
+    QCOMPARE(firstTable(wizard->document()).rowCount(), rows);
+    QCOMPARE(firstTable(wizard->document()).columnCount(), columns);
+    const QString path = m_dir->filePath(QStringLiteral("large.ttd"));
+    m_files.save = path;
+    trigger(wizard.get(), "miSave");
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    TfrmTableWizard reopened{QString()};
+    whenModalShown<TfrmNewTable>([](TfrmNewTable *dialog) { dialog->reject(); });
+    reopened.show();
+    QTRY_VERIFY(reopened.pcMain->isVisible());
+    m_files.open = QStringList{path};
+    reopened.action(QStringLiteral("miOpen"))->trigger();
+    QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
+    QCOMPARE(reopened.document()->design(), wizard->document()->design());
+    reopened.btnOk->click();
+    const QString html = reopened.resultText();
+    QCOMPARE(html.count(QStringLiteral("<tr>")), rows);
+    QCOMPARE(html.count(QStringLiteral("<td>")), rows * columns);
 }
 
 TESSALINE_TEST_MAIN(TestTableWizard, QApplication)

@@ -64,6 +64,7 @@ private slots:
     void quickStartOpensNewPage();
     void quickStartCancelledOpensNothing();
     void frameDesignerInsertsFrameset();
+    void frameDesignerGoesBeforeABodyWithContent();
     void frameDesignerRefusedSizeKeepsLists();
     void schemesSharedWithPageProperties();
     void schemeSaveAsDeleteAndFailures();
@@ -212,9 +213,36 @@ void TestWizards::frameDesignerInsertsFrameset()
                                           "marginheight=\"10\" scrolling=\"auto\" frameborder=\"0\" noresize>\r\n"
                                           "        <frame name=\"main\" src=\"\"")),
              qPrintable(text));
-    QVERIFY(text.indexOf(QStringLiteral("<!-- Frames")) < text.indexOf(QStringLiteral("<body>")));
+    // The empty body was replaced by the frameset.
+    QVERIFY2(text.startsWith(QStringLiteral("<html>\r\n<frameset rows=\"10%,*\" border=\"0\">\r\n")), qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("    </frameset>\r\n</frameset>\r\n</html>")));
+    QVERIFY(!text.contains(QStringLiteral("<body")));
+    QVERIFY(!text.contains(QStringLiteral("<!--")));
+    QCOMPARE(m_window->SynEditor->SelStart(), int(text.indexOf(QStringLiteral("\r\n</html>"))) + 1);
     m_window->SynEditor->Undo();
     QCOMPARE(m_window->SynEditor->Text(), page);
+}
+
+void TestWizards::frameDesignerGoesBeforeABodyWithContent()
+{
+    m_window = makeWindow();
+    QVERIFY(m_window);
+    newBlank(m_window.get());
+    const QString head = QStringLiteral("<html>\r\n<head><title>t</title></head>\r\n");
+    const QString body = QStringLiteral("<body>\r\n<p>Shown without frames</p>\r\n</body>\r\n</html>");
+    m_window->SynEditor->setText(head + body);
+    // Wherever the caret is.
+    m_window->SynEditor->setSelStart(int((head + body).indexOf(QStringLiteral("frames"))) + 1);
+    m_window->UpdateCommandStates();
+    QString frameset;
+    whenModalShown<TfrmFrameDes>([&frameset](TfrmFrameDes *designer) {
+        frameset = BuildFramesetHtml(designer->model());
+        designer->btnOK->click();
+    });
+    trigger("miFrameDesigner");
+    QCOMPARE(m_window->SynEditor->Text(), head + frameset + body);
+    QCOMPARE(m_window->SynEditor->SelStart(), int((head + frameset).size()) + 1);
+    QCOMPARE(m_window->SynEditor->SelLength(), 0);
 }
 
 void TestWizards::frameDesignerRefusedSizeKeepsLists()

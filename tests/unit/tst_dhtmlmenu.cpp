@@ -16,6 +16,8 @@
 
 #include <cstring>
 
+Q_DECLARE_METATYPE(MenuOptions)
+
 // The menu designer's model, its files and the script made from it.
 class TestDHTMLMenu : public QObject
 {
@@ -72,6 +74,26 @@ private:
     static QString filled(const QString &templateText, MenuModel &model, const MenuOptions &options = MenuOptions())
     {
         return FillMenuTemplate(templateText, model, options);
+    }
+
+    // What a file without [Options] and colour keys reads as, written out key by key.
+    static MenuOptions fileDefaults()
+    {
+        MenuOptions o;
+        for (ColorValue *c : {&o.mainBG, &o.mainMOBG, &o.mainFont, &o.mainFontMO, &o.mainBorder, &o.subBG, &o.subMOBG,
+                              &o.subFont, &o.subFontMO, &o.subBorder})
+            *c = RGBToColor(0, 0, 0);
+        o.vertical = false;
+        o.textAlign = o.horzAlign = o.vertAlign = 0;
+        o.menuTop = o.menuLeft = o.leftPadding = o.topPadding = 0;
+        o.borderWidth = 0;
+        o.unfoldOnClick = false;
+        o.fontName = QString();
+        o.fontSize = 10;
+        o.bold = o.italic = true;
+        o.arrows = MenuOptions::NoArrows;
+        o.keepHighlighted = o.borderBetween = true;
+        return o;
     }
 
     // A design with every option away from a new design's.
@@ -745,32 +767,53 @@ private slots:
         QVERIFY(!saved.valueExists(QStringLiteral("MenuData"), QStringLiteral("MenuText_8")));
     }
 
-    void missingKeysReadAsANewDesign_data()
+    void missingKeysReadAsTheFileDefaults_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::addColumn<MenuOptions>("expected");
+        const MenuOptions d = fileDefaults();
+        QTest::newRow("empty file") << QByteArray() << d;
         QTest::newRow("items only") << QByteArray("[Menus]\nMenuCount=1\nMenu_0=Menu1\n[MenuData]\nMenuName_0=Menu1\n"
-                                                  "MenuText_0=Only\n");
+                                                  "MenuText_0=Only\n")
+                                    << d;
         QTest::newRow("choices out of range")
-            << QByteArray("[Options]\nMenuType=7\nTextAlign=3\nHorzAlign=-1\nVertAlign=4\nOnMouseOver=2\nArrows=3\n");
+            << QByteArray("[Options]\nMenuType=7\nTextAlign=3\nHorzAlign=-1\nVertAlign=4\nOnMouseOver=2\nArrows=3\n")
+            << d;
         QTest::newRow("unreadable numbers")
-            << QByteArray("[Main Colors]\nMainBG=blue\n[Options]\nMenuTop=top\nFontBold=yes\nKeepHighlighted=\n");
+            << QByteArray("[Main Colors]\nMainBG=blue\n[Options]\nMenuTop=top\nFontBold=yes\nKeepHighlighted=\n") << d;
+        MenuOptions both = d;
+        QTest::newRow("bold and italic ticked") << QByteArray("[Options]\nFontBold=1\nFontItalic=1\n") << both;
+        MenuOptions neither = d;
+        neither.bold = neither.italic = false;
+        QTest::newRow("bold and italic unticked") << QByteArray("[Options]\nFontBold=0\nFontItalic=0\n") << neither;
+        MenuOptions boldOnly = d;
+        boldOnly.italic = false;
+        QTest::newRow("italic unticked, bold missing") << QByteArray("[Options]\nFontItalic=0\n") << boldOnly;
+        MenuOptions some = d;
+        some.mainBG = RGBToColor(0, 0x80, 0xFF);
+        some.fontName = QStringLiteral("Verdana");
+        some.arrows = MenuOptions::DarkArrows;
+        some.menuTop = 7;
+        QTest::newRow("some keys present")
+            << QByteArray("[Main Colors]\nMainBG=16744448\n[Options]\nMenuFont=Verdana\nArrows=2\nMenuTop=7\n") << some;
     }
 
-    void missingKeysReadAsANewDesign()
+    void missingKeysReadAsTheFileDefaults()
     {
         QFETCH(QByteArray, file);
+        QFETCH(MenuOptions, expected);
         const MenuFileRead read = ReadMenuFile(file);
         QVERIFY(read.ok);
-        QCOMPARE(read.design.options, MenuOptions());
+        QCOMPARE(read.design.options, expected);
+        QCOMPARE(MenuFileDefaults(), fileDefaults());
     }
 
-    void missingFileReadsAsAnEmptyNewDesign()
+    void missingFileReadsAsAnEmptyDesignWithTheFileDefaults()
     {
         const MenuFileRead read = LoadMenuFile(m_dir.filePath(QStringLiteral("none.mnu")));
         QVERIFY(read.ok);
         QVERIFY(read.design.model.isEmpty());
-        QCOMPARE(read.design.options, MenuOptions());
+        QCOMPARE(read.design.options, fileDefaults());
     }
 
     void numbersOutsideTheControlsAreHeldToThem()
@@ -830,10 +873,10 @@ private slots:
             shown += QString(node->parent ? 2 : 0, QLatin1Char(' ')) + node->text + QLatin1Char('|') + node->rec.name +
                      QLatin1Char('\n');
         QCOMPARE(shown, tree);
-        // Missing dimensions are a new item's.
+        // Missing dimensions read as 0.
         for (const MenuNode *node : read.design.model.treeOrder()) {
-            QCOMPARE(node->rec.height, 20);
-            QCOMPARE(node->rec.width, 80);
+            QCOMPARE(node->rec.height, 0);
+            QCOMPARE(node->rec.width, 0);
         }
     }
 

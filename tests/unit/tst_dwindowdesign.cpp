@@ -24,6 +24,10 @@ private slots:
     void unescapeKeepsOtherBackslashes();
     void windowName_data();
     void windowName();
+    void windowNameProblems_data();
+    void windowNameProblems();
+    void companions_data();
+    void companions();
     void nameNamesIdAndVariable();
     void saveLoadSave_data();
     void saveLoadSave();
@@ -261,6 +265,14 @@ void TestDWindowDesign::windowName_data()
     QTest::newRow("accented") << QStringLiteral("fen\u00eatre") << QStringLiteral("fen_tre") << false;
     QTest::newRow("empty") << QString() << QStringLiteral("DHTMLWindow1") << false;
     QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("DHTMLWindow1") << false;
+    // Words of the language and names a page's window has would break the script or the page.
+    for (const char *taken : {"class", "new", "function", "null", "undefined", "top", "status", "window", "self",
+                              "name", "location", "document", "params", "OrvelDHTMLWindow"})
+        QTest::newRow(taken) << QString::fromLatin1(taken) << QStringLiteral("DHTMLWindow1") << false;
+    // Names differing from them are fine: the language tells letter case apart.
+    QTest::newRow("Top") << QStringLiteral("Top") << QStringLiteral("Top") << true;
+    QTest::newRow("classic") << QStringLiteral("classic") << QStringLiteral("classic") << true;
+    QTest::newRow("topWindow") << QStringLiteral("topWindow") << QStringLiteral("topWindow") << true;
 }
 
 void TestDWindowDesign::windowName()
@@ -271,6 +283,57 @@ void TestDWindowDesign::windowName()
     QCOMPARE(windowIdentifier(name), identifier);
     QCOMPARE(isWindowIdentifier(name), valid);
     QVERIFY(isWindowIdentifier(identifier));
+}
+
+void TestDWindowDesign::windowNameProblems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("language word") << "class"
+                                   << "\"class\" cannot be the window's name: it is a word of JavaScript. Please "
+                                      "choose another name.";
+    QTest::newRow("page's name") << "status"
+                                 << "\"status\" cannot be the window's name: a web page already uses that name. "
+                                    "Please choose another name.";
+    QTest::newRow("fine") << "helpBox" << QString();
+}
+
+void TestDWindowDesign::windowNameProblems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QCOMPARE(windowNameProblem(name), problem);
+    // The script never declares a refused name.
+    Values values = defaultValues();
+    values.insert(QStringLiteral("aWindowName"), name);
+    const QString script = BuildWindowScript(values);
+    QCOMPARE(script.endsWith(QStringLiteral("var ") + name + QStringLiteral(" = new OrvelDHTMLWindow(params);")),
+             problem.isEmpty());
+}
+
+void TestDWindowDesign::companions_data()
+{
+    QTest::addColumn<QString>("closeBox");
+    QTest::addColumn<QString>("resizeBox");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("shipped pictures") << "img/closebox.gif"
+                                      << "img/resize_blue.gif"
+                                      << QStringList{"ROZizUze.js", "img/closebox.gif", "img/resize_blue.gif"};
+    QTest::newRow("own close box") << "/home/u/pics/x.png"
+                                   << "img/resize_blue.gif" << QStringList{"ROZizUze.js", "img/resize_blue.gif"};
+    QTest::newRow("own pictures") << "x.gif"
+                                  << "y.gif" << QStringList{"ROZizUze.js"};
+}
+
+void TestDWindowDesign::companions()
+{
+    QFETCH(QString, closeBox);
+    QFETCH(QString, resizeBox);
+    QFETCH(QStringList, files);
+    Values values = defaultValues();
+    values.insert(QStringLiteral("aCloseBoxSrc"), closeBox);
+    values.insert(QStringLiteral("aResizeBoxSrc"), resizeBox);
+    QCOMPARE(companionFiles(values), files);
 }
 
 void TestDWindowDesign::nameNamesIdAndVariable()
@@ -427,6 +490,9 @@ void TestDWindowDesign::howToTexts()
     QCOMPARE(howToStep2(scriptFileNameFor(QStringLiteral("/home/u/site/win.dwd"))),
              QStringLiteral("Upload ROZizUze.js, win.js, and any images files your window may use to your website "
                             "folder."));
+    QCOMPARE(howToStep2(QStringLiteral("win.js"), QStringLiteral("/home/u/site")),
+             QStringLiteral("Upload ROZizUze.js, win.js, and any images files your window may use to your website "
+                            "folder. They were saved beside the design, in /home/u/site."));
     const QString step3 = howToStep3(QStringLiteral("win.js"));
     QCOMPARE(step3, QStringLiteral("<script language=\"JavaScript\" src=\"ROZizUze.js\"></script>\r\n"
                                    "<script language=\"JavaScript\" src=\"win.js\"></script>\r\n"));

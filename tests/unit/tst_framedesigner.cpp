@@ -1,6 +1,6 @@
 // The frame designer's model: each layout, which size lists apply, the size rules that
-// keep the frames adding up to 100 within the limits, the preview's panels and the
-// frameset markup.
+// keep the frames adding up to 100 within the limits, the preview's panels, the
+// frameset markup and where it goes in a page.
 
 #include "authoring/FrameDesigner.h"
 
@@ -24,6 +24,8 @@ private slots:
     void panels();
     void framesetMarkup_data();
     void framesetMarkup();
+    void framesetPlace_data();
+    void framesetPlace();
 };
 
 void TestFrameDesigner::layouts_data()
@@ -253,28 +255,37 @@ void TestFrameDesigner::framesetMarkup_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("variants");
+    QTest::addColumn<QList<int>>("heights"); // frame, height: set before the markup is made
     QTest::addColumn<QString>("html");
-    const QString head = QStringLiteral("<!-- Frames are to be placed in the top of an -->\r\n"
-                                        "<!--      HTML page BEFORE the BODY tag       -->\r\n");
+    using F = FrameModel;
     const auto line = [](int indent, const QString &rest) { return QString(indent, QLatin1Char(' ')) + rest; };
     const QString plain = QStringLiteral("<frame name=\"\" src=\"\" marginwidth=\"10\" marginheight=\"10\" "
                                          "scrolling=\"auto\" frameborder=\"0\">\r\n");
-    QTest::newRow("0 as opened") << 0 << false
-                                 << head + "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) +
-                                        "    <frameset rows=\"80%,*\" border=\"0\">\r\n"
+    QTest::newRow("0 as opened") << 0 << false << QList<int>()
+                                 << "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) +
+                                        "    <frameset rows=\"80*,10*\" border=\"0\">\r\n"
                                         "        <frameset cols=\"10%,*\" border=\"0\">\r\n" +
                                         line(12, plain) + line(12, plain) + "        </frameset>\r\n" + line(8, plain) +
                                         "    </frameset>\r\n</frameset>\r\n";
-    QTest::newRow("1") << 1 << false
-                       << head + "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) +
+    // The inner rows share what the top leaves in the ratio of the left and bottom frames.
+    const auto fourFrames = [&](const QString &rows, const QString &innerRows) {
+        return "<frameset rows=\"" + rows + "\" border=\"0\">\r\n" + line(4, plain) + "    <frameset rows=\"" +
+               innerRows + "\" border=\"0\">\r\n        <frameset cols=\"10%,*\" border=\"0\">\r\n" + line(12, plain) +
+               line(12, plain) + "        </frameset>\r\n" + line(8, plain) + "    </frameset>\r\n</frameset>\r\n";
+    };
+    QTest::newRow("0 with the top at 30") << 0 << false << QList<int>{F::Top, 30} << fourFrames("30%,*", "60*,10*");
+    QTest::newRow("0 with the bottom at 50")
+        << 0 << false << QList<int>{F::Bottom, 50} << fourFrames("10%,*", "40*,50*");
+    QTest::newRow("1") << 1 << false << QList<int>()
+                       << "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) +
                               "        <frameset cols=\"10%,*\" border=\"0\">\r\n" + line(8, plain) + line(8, plain) +
                               "    </frameset>\r\n</frameset>\r\n";
-    QTest::newRow("3") << 3 << false
-                       << head + "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) + line(4, plain) +
+    QTest::newRow("3") << 3 << false << QList<int>()
+                       << "<frameset rows=\"10%,*\" border=\"0\">\r\n" + line(4, plain) + line(4, plain) +
                               "</frameset>\r\n";
     QTest::newRow("6 with border, scrolling and no resize")
-        << 6 << true
-        << head + "<frameset cols=\"10%,*\" border=\"0\">\r\n" +
+        << 6 << true << QList<int>()
+        << "<frameset cols=\"10%,*\" border=\"0\">\r\n" +
                line(4, "<frame name=\"menu\" src=\"a b.html\" marginwidth=\"10\" marginheight=\"10\" "
                        "scrolling=\"no\" frameborder=\"3\" noresize>\r\n") +
                line(4, "<frame name=\"\" src=\"\" marginwidth=\"10\" marginheight=\"10\" scrolling=\"yes\" "
@@ -286,9 +297,14 @@ void TestFrameDesigner::framesetMarkup()
 {
     QFETCH(int, style);
     QFETCH(bool, variants);
+    QFETCH(QList<int>, heights);
     QFETCH(QString, html);
     FrameModel model;
     model.setStyle(style);
+    for (qsizetype n = 0; n + 1 < heights.size(); n += 2) {
+        model.select(heights[n]);
+        QVERIFY(model.setHeight(heights[n + 1]));
+    }
     if (variants) {
         FrameRecord &left = model.frame(FrameModel::Left);
         left.name = QStringLiteral("menu");
@@ -300,6 +316,40 @@ void TestFrameDesigner::framesetMarkup()
         model.frame(FrameModel::Right).scrolling = 1;
     }
     QCOMPARE(BuildFramesetHtml(model), html);
+}
+
+void TestFrameDesigner::framesetPlace_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("placed"); // the page with the frameset in its place, shown as [F]
+    const QString head = QStringLiteral("<html>\r\n<head><title>t</title></head>\r\n");
+    QTest::newRow("empty body is replaced") << head + "<body>\r\n</body>\r\n</html>" << head + "[F]\r\n</html>";
+    QTest::newRow("empty body with attributes, upper case")
+        << head + "<BODY bgcolor=\"#fff\">  \r\n\t</BODY>\r\n</html>" << head + "[F]\r\n</html>";
+    QTest::newRow("body with text: before it") << head + "<body>\r\n<p>Hello</p>\r\n</body>\r\n</html>"
+                                               << head + "[F]<body>\r\n<p>Hello</p>\r\n</body>\r\n</html>";
+    QTest::newRow("body with only a comment: before it")
+        << head + "<body><!-- keep --></body></html>" << head + "[F]<body><!-- keep --></body></html>";
+    QTest::newRow("body without its end tag: before it") << head + "<body>\r\n" << head + "[F]<body>\r\n";
+    QTest::newRow("body tag in a comment or script is not the body")
+        << "<!-- <body> --><script>var s = '<body></body>';</script><body></body>"
+        << "<!-- <body> --><script>var s = '<body></body>';</script>[F]";
+    QTest::newRow("no body") << "<p>fragment</p>"
+                             << "<p>fragment</p>";
+}
+
+void TestFrameDesigner::framesetPlace()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, placed);
+    const FramesetPlace place = PlaceFrameset(page);
+    if (!place.found) {
+        QCOMPARE(page, placed);
+        QVERIFY(!placed.contains(QStringLiteral("[F]")));
+        return;
+    }
+    QCOMPARE(place.replacesBody, place.length > 0);
+    QCOMPARE(QString(page).replace(place.position, place.length, QStringLiteral("[F]")), placed);
 }
 
 QTEST_GUILESS_MAIN(TestFrameDesigner)

@@ -29,6 +29,8 @@ private slots:
     void deleteColumns();
     void refusedEdits_data();
     void refusedEdits();
+    void cellCountBound_data();
+    void cellCountBound();
     void merge_data();
     void merge();
     void mergeKeepsAllText();
@@ -159,7 +161,7 @@ void TestTableDesign::refusedEdits_data()
     QTest::newRow("delete past the end") << "deleteRows 1 2";
     QTest::newRow("insert far out") << "insertRows 5 1";
     QTest::newRow("insert past the bound") << "insertRows 0 999";
-    QTest::newRow("columns past the bound") << "insertColumns 0 199";
+    QTest::newRow("columns past the bound") << "insertColumns 0 999";
     QTest::newRow("split too far") << "split 101 1";
     QTest::newRow("split to nothing") << "split 0 1";
 }
@@ -185,6 +187,42 @@ void TestTableDesign::refusedEdits()
         done = TableDesigns::splitCell(table, 0, 0, a, b);
     QVERIFY(!done);
     QCOMPARE(table, before);
+}
+
+void TestTableDesign::cellCountBound_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("row below a full table") << 100 << 100 << "row" << false;
+    QTest::newRow("column beside a full table") << 100 << 100 << "column" << false;
+    QTest::newRow("split in a full table") << 100 << 100 << "split" << false;
+    QTest::newRow("row that fills the table") << 99 << 100 << "row" << true;
+    QTest::newRow("column that fills the table") << 1000 << 9 << "column" << true;
+    QTest::newRow("split that fills the table") << 50 << 199 << "split" << true;
+}
+
+void TestTableDesign::cellCountBound()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QString, operation);
+    QFETCH(bool, done);
+    Table table = Table::grid(rows, columns);
+    QCOMPARE(table.rowCount(), rows);
+    const Table before = table;
+    bool result = false;
+    if (operation == QLatin1String("row"))
+        result = TableDesigns::insertRows(table, rows, 1);
+    else if (operation == QLatin1String("column"))
+        result = TableDesigns::insertColumns(table, columns, 1);
+    else
+        result = TableDesigns::splitCell(table, 0, 0, 1, 2);
+    QCOMPARE(result, done);
+    QVERIFY(qint64(table.rowCount()) * table.columnCount() <= MaxCells);
+    if (!done)
+        QCOMPARE(table, before);
 }
 
 void TestTableDesign::merge_data()

@@ -103,6 +103,9 @@ private slots:
     void damagedFiles();
     void truncatedFiles();
     void loadingMessage();
+    void tablesAtTheLimits_data();
+    void tablesAtTheLimits();
+    void tablePastTheCellLimitIsRefused();
 };
 
 void TestTableDesignFile::exportBody_data()
@@ -173,10 +176,24 @@ void TestTableDesignFile::exportBody_data()
         << oneCellTable(QString(), QStringLiteral("<td><p>&lt;b&gt;a &amp; &quot;b&quot;&lt;/b&gt;</p></td>"));
 
     Design paragraphs;
-    paragraphs.blocks = {Block::of(Paragraph{ParagraphStyle::Centered, {Inline::run(QStringLiteral("mid"))}}), Block()};
-    QTest::newRow("paragraphs") << paragraphs << 1 << QString()
-                                << QStringLiteral("<p align=\"center\">mid</p>") + CRLF +
-                                       QStringLiteral("<p>&nbsp;</p>") + CRLF;
+    paragraphs.blocks = {Block::of(Paragraph{ParagraphStyle::Centered, {Inline::run(QStringLiteral("mid"))}}), Block(),
+                         Block::of(Paragraph{ParagraphStyle::Normal, {Inline::run(QStringLiteral("end"))}}), Block(),
+                         Block()};
+    QTest::newRow("paragraphs, the empty ones at the end left out")
+        << paragraphs << 1 << QString()
+        << QStringLiteral("<p align=\"center\">mid</p>") + CRLF + QStringLiteral("<p>&nbsp;</p>") + CRLF +
+               QStringLiteral("<p>end</p>") + CRLF;
+
+    // A table as the designer inserts it: followed by the paragraph kept for writing after it.
+    Design inserted;
+    TableDesigns::insertTable(inserted, 0, Table::grid(1, 1));
+    QTest::newRow("inserted table") << inserted << 1 << QString() << oneCellTable(QString(), empty);
+    // An empty line the user left between two tables stays.
+    Design two;
+    two.blocks = {Block::of(Table::grid(1, 1)), Block(), Block::of(Table::grid(1, 1)), Block()};
+    QTest::newRow("empty line between tables")
+        << two << 1 << QString()
+        << oneCellTable(QString(), empty) + QStringLiteral("<p>&nbsp;</p>") + CRLF + oneCellTable(QString(), empty);
 
     const Design picture = tableOnly(oneCell({Inline::picture(QStringLiteral("/site/img/a b.gif"), 40, 30)}));
     QTest::newRow("picture for the preview")
@@ -214,7 +231,7 @@ void TestTableDesignFile::exportPage()
 {
     const QString page = ExportTableDesign(Design(), PictureLocations::RelativeToBase, QString());
     QCOMPARE(page, QStringLiteral("<html>\r\n<head>\r\n<title>table test</title>\r\n</head>\r\n<body>\r\n"
-                                  "<p>&nbsp;</p>\r\n</body>\r\n</html>\r\n"));
+                                  "</body>\r\n</html>\r\n"));
 }
 
 void TestTableDesignFile::extractBody_data()
@@ -385,6 +402,72 @@ void TestTableDesignFile::loadingMessage()
     QCOMPARE(TableDesignFile::loadingMessage(
                  {QStringLiteral("unknown picture format;"), QStringLiteral("invalid image-list index;")}),
              QStringLiteral("Error during loading\r(unknown picture format;invalid image-list index;)"));
+}
+
+void TestTableDesignFile::tablesAtTheLimits_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("spacing"); // cell spacing, padding and border width
+    QTest::addColumn<QString>("widthAttribute");
+    QTest::newRow("most rows") << TableLimits::MaxRows << TableLimits::MaxCells / TableLimits::MaxRows << 0 << 2
+                               << QString();
+    QTest::newRow("most columns") << TableLimits::MaxCells / TableLimits::MaxColumns << TableLimits::MaxColumns << 0
+                                  << 2 << QString();
+    QTest::newRow("most cells, square") << 100 << 100 << -50 << 2 << QStringLiteral(" width=\"50%\"");
+    QTest::newRow("widest in percent") << 2 << 2 << -TableLimits::MaxPercent << 2 << QStringLiteral(" width=\"100%\"");
+    QTest::newRow("widest in pixels") << 2 << 2 << TableLimits::MaxPixels << 2 << QStringLiteral(" width=\"100000\"");
+    QTest::newRow("widest spacing, padding and border") << 2 << 2 << 0 << TableLimits::MaxSpacing << QString();
+}
+
+void TestTableDesignFile::tablesAtTheLimits()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, width);
+    QFETCH(int, spacing);
+    QFETCH(QString, widthAttribute);
+    Table table = Table::grid(rows, columns);
+    QCOMPARE(table.rowCount(), rows);
+    QCOMPARE(table.columnCount(), columns);
+    table.properties.bestWidth = width;
+    table.properties.cellHSpacing = table.properties.cellVSpacing = spacing;
+    table.properties.cellPadding = spacing;
+    table.properties.borderWidth = spacing;
+    Design design;
+    insertTable(design, 0, table);
+
+    // Saved and opened again, the design is the same.
+    const QByteArray bytes = TableDesignFile::write(design);
+    QVERIFY(bytes.size() <= TableDesignFile::MaxFileSize);
+    const TableDesignFile::ReadResult read = TableDesignFile::parse(bytes);
+    QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(QLatin1Char(' '))));
+    QVERIFY(read.design);
+    QCOMPARE(*read.design, design);
+
+    // The markup inserted holds the whole table.
+    const QString body = ExtractBody(ExportTableDesign(*read.design, PictureLocations::RelativeToBase, QString()));
+    const QString number = QString::number(spacing);
+    QVERIFY(body.startsWith(CRLF + QStringLiteral("<table border=\"") + number + QStringLiteral("\" cellspacing=\"") +
+                            number + QStringLiteral("\" cellpadding=\"") + number + QLatin1Char('"') + widthAttribute +
+                            QLatin1Char('>')));
+    QCOMPARE(body.count(QStringLiteral("<tr>")), rows);
+    QCOMPARE(body.count(QStringLiteral("<td>")), rows * columns);
+    QVERIFY(body.endsWith(QStringLiteral("</table>") + CRLF));
+}
+
+void TestTableDesignFile::tablePastTheCellLimitIsRefused()
+{
+    // One row more than a full table: neither made nor read.
+    const int rows = TableLimits::MaxCells / 100 + 1;
+    QVERIFY(Table::grid(rows, 100).cells.isEmpty());
+    Table table;
+    table.cells = QList<QList<Cell>>(rows, QList<Cell>(100));
+    QVERIFY(table.isWhole());
+    const TableDesignFile::ReadResult read = TableDesignFile::parse(TableDesignFile::write(tableOnly(table)));
+    QVERIFY(!read.design);
+    QCOMPARE(read.problems, QStringList{QStringLiteral("table size or cell span out of bounds;")});
 }
 
 TESSALINE_TEST_MAIN(TestTableDesignFile, QCoreApplication)

@@ -44,6 +44,7 @@ private slots:
     void snippetsDoWhatTheySay();
     void titleShowsQuotesAndBackslashes();
 
+    void savedDesignWorksFromItsFolder();
     void designerFromMainWindow();
     void cancelledDesignerKeepsProgramOpen();
 
@@ -338,6 +339,49 @@ void TestDWindowWeb::titleShowsQuotesAndBackslashes()
     // A line break typed in the text comes out as one.
     QCOMPARE(ask(QStringLiteral("document.querySelector('.OrvelStatusText').innerHTML")).toString(),
              QStringLiteral("a<br>b"));
+}
+
+// ---- A saved design --------------------------------------------------------------------------
+
+void TestDWindowWeb::savedDesignWorksFromItsFolder()
+{
+    startCase();
+    ScriptedDesignerDialogs dialogs;
+    ScopedDialogs dialogScope(&dialogs);
+    TfrmDwindow *designer = ShowDHTMLWindowDesigner();
+    DWindowProbe::edit(designer, "aWindowName")->setText(QStringLiteral("helpBox"));
+    DWindowProbe::spin(designer, "aTop")->setValue(100);
+    DWindowProbe::spin(designer, "aLeft")->setValue(100);
+    // A folder of the user's site, with nothing of the window library in it.
+    const QString folder = m_site->path() + QStringLiteral("/site");
+    QVERIFY(QDir().mkpath(folder));
+    dialogs.saveAnswers << folder + QStringLiteral("/help.dwd");
+    QVERIFY(designer->SaveAs());
+    QVERIFY(m_prompts.messages().isEmpty());
+
+    // A page in that folder made as the how-to page says: its two script lines in the head,
+    // and the snippet that opens the window when the page loads.
+    designer->cboHowTo->setCurrentIndex(2);
+    const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n") +
+                         designer->memoStep3->toPlainText() + QStringLiteral("</head>\n") +
+                         designer->memoHowTo->toPlainText() + QStringLiteral("\n<p>My page.</p>\n</body></html>\n");
+    QVERIFY(page.contains(QStringLiteral("src=\"help.js\"")));
+    QFile file(folder + QStringLiteral("/page.html"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+    delete designer;
+
+    // The library is found beside the page: the window shows and drags.
+    QVERIFY(load(folder + QLatin1Char('/'), QStringLiteral("page.html")));
+    QRect before;
+    QTRY_VERIFY((before = windowRect(QStringLiteral("helpBox"))).isValid());
+    QCOMPARE(before.topLeft(), QPoint(100, 100));
+    QTRY_VERIFY(ask(QStringLiteral("document.querySelector('#helpBox .OrvelCloseBox').naturalWidth")).toInt() == 16);
+    const QPoint grip = centreOf(QStringLiteral("#helpBox .OrvelTitleText"));
+    QVERIFY(grip.x() > 0);
+    drag(grip, grip + QPoint(60, 40));
+    QTRY_COMPARE(windowRect(QStringLiteral("helpBox")).topLeft(), before.topLeft() + QPoint(60, 40));
 }
 
 // ---- The designer from the main window ------------------------------------------------------
