@@ -10,6 +10,7 @@
 #include "authoring/InsertMarkup.h"
 #include "authoring/PageTransForm.h"
 #include "authoring/StylePromptForm.h"
+#include "core/DocumentText.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
@@ -45,8 +46,11 @@ void styleCommand(const CommandHost &host, int code)
     }
     case kPageTransition: {
         QString tag;
-        if (ExecutePageTransition(tag))
-            InsertHeadItem(host, HeadItemMarkup{tag, false, QString()});
+        if (!ExecutePageTransition(tag))
+            break;
+        if (DocumentText::IsXhtmlPage(documents->DocumentGetText()))
+            tag = DocumentText::XhtmlEmptyTag(tag);
+        InsertHeadItem(host, HeadItemMarkup{tag, false, QString()});
         break;
     }
     case kStyleWizard:
@@ -58,7 +62,8 @@ void styleCommand(const CommandHost &host, int code)
         break;
     case kStyleAttributes: {
         QString declarations;
-        if (ExecuteCSSWizard(QString(), declarations))
+        // The attribute wizard writes the value of a style attribute.
+        if (ExecuteCSSWizard(QString(), declarations, CssPlace::StyleAttribute))
             documents->DocumentInsertText(declarations, false);
         break;
     }

@@ -727,7 +727,7 @@ QString TfrmDwindow::designDialogFolder() const
 {
     // The shipped samples are read-only, so designs are looked for and saved in the
     // working folder.
-    return WorkingFolder.isEmpty() ? QDir::homePath() : WorkingFolder;
+    return CurrentWorkingFolder();
 }
 
 void TfrmDwindow::browseImage(const QString &key)

@@ -205,7 +205,16 @@ StyleRulePlan PlanStyleRule(const QString &text, const QString &selector, const 
         // The "-->" that closes this block's comment, never one further down the page.
         const qsizetype styleOpen = text.lastIndexOf(QStringLiteral("<style"), styleClose, Qt::CaseInsensitive);
         const qsizetype arrowAt = styleOpen >= 0 ? text.indexOf(arrow, styleOpen) : -1;
-        if (arrowAt >= 0 && arrowAt + arrow.size() <= styleClose) {
+        // An XHTML page wraps its rules in a CDATA section ("/*<![CDATA[*/ ... /*]]>*/"): the
+        // rule goes before the section's end, with the comment that hides that end.
+        qsizetype cdataEnd = styleOpen >= 0 ? text.indexOf(QStringLiteral("]]>"), styleOpen) : -1;
+        if (cdataEnd >= 0 && cdataEnd + 3 <= styleClose && (arrowAt < 0 || cdataEnd < arrowAt)) {
+            if (cdataEnd >= 2 && text.mid(cdataEnd - 2, 2) == QLatin1String("/*"))
+                cdataEnd -= 2;
+            plan.edit = {cdataEnd, 0, ruleLine};
+            plan.selectStart = cdataEnd;
+            plan.selectLength = ruleLine.size();
+        } else if (arrowAt >= 0 && arrowAt + arrow.size() <= styleClose) {
             plan.edit = {arrowAt, 0, ruleLine};
             plan.selectStart = arrowAt;
             plan.selectLength = ruleLine.size() + arrow.size();

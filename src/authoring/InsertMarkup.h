@@ -57,8 +57,9 @@ TagMarkup StyleSelectorTags(bool isClass, const QString &name);
 DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item, bool codeView);
 
 // Where a new style rule ("  " selector "{" declarations "}") goes:
-//  - into the first style block, before its "-->" when the block has one, else before
-//    its "</style>";
+//  - into the first style block, before the end of its CDATA section ("]]>", or
+//    "/*]]>" in a comment) or its "-->", whichever comes first, else before its
+//    "</style>";
 //  - else into a new style block in the head (found as above) or in a new head after
 //    the html start tag;
 //  - else at the caret.

@@ -182,7 +182,7 @@ void TfrmDocProps::setBaseFolder(const QString &documentPath)
     if (!documentPath.isEmpty() && !beginsWithUntitled(documentPath))
         m_baseFolder = IncludeBackslash(QFileInfo(documentPath).absolutePath());
     else
-        m_baseFolder = WorkingFolder;
+        m_baseFolder = CurrentWorkingFolder();
 }
 
 void TfrmDocProps::setPage(const QString &page, const QString &documentPath)
@@ -285,7 +285,7 @@ void TfrmDocProps::choosePicture(const QString &file)
     m_set[DocProps::PictureField] = true;
     // A copy beside untitled pages; a file of that name already there is the user's own
     // and is left alone.
-    DocProps::CopyPictureBesidePages(m_imagePath, WorkingFolder);
+    DocProps::CopyPictureBesidePages(m_imagePath, CurrentWorkingFolder());
     drawPreview();
 }
 

@@ -4,6 +4,7 @@
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
 #include "core/HtmlTokenizer.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 #include "core/TextCodec.h"
 
@@ -205,7 +206,7 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
                                            ColorToHTML(edit.colors.link), ColorToHTML(edit.colors.visited),
                                            edit.background};
     const auto setting = [&](int n) {
-        return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + DocumentText::EscapeAttribute(values[n]) +
+        return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + EscapeAttributeValue(values[n]) +
                QLatin1Char('"');
     };
     if (std::none_of(edit.set.begin(), edit.set.end(), [](bool set) { return set; }))
@@ -264,7 +265,7 @@ QString PreviewPage(const QString &title, const BodyColors &colors, const QStrin
            QStringLiteral("</head>\r\n<body ") + QStringLiteral("bgcolor=\"") + ColorToHTML(colors.background) +
            QStringLiteral("\" ") + QStringLiteral("text=\"") + ColorToHTML(colors.text) + QStringLiteral("\" ") +
            QStringLiteral("link=\"") + link + QStringLiteral("\" ") + QStringLiteral("vlink=\"") + visited +
-           QStringLiteral("\" ") + QStringLiteral("background=\"") + DocumentText::EscapeAttribute(pictureUrl) +
+           QStringLiteral("\" ") + QStringLiteral("background=\"") + EscapeAttributeValue(pictureUrl) +
            QStringLiteral("\">\r\n\r\n") + QStringLiteral("Page Text will look like this!<BR><BR>") +
            QStringLiteral("<font color=\"") + link + QStringLiteral("\"><u>Links will look like this!</u></font><BR>") +
            QStringLiteral("<font color=\"") + visited +

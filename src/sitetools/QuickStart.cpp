@@ -369,7 +369,7 @@ void TfrmQuickStart::choosePicture(const QString &file)
     const QFileInfo info(file);
     txtImage->setText(info.fileName());
     m_picturePath = info.absoluteFilePath();
-    DocProps::CopyPictureBesidePages(m_picturePath, WorkingFolder);
+    DocProps::CopyPictureBesidePages(m_picturePath, CurrentWorkingFolder());
     refreshPreview();
 }
 

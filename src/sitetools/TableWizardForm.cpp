@@ -70,7 +70,7 @@ QString startFolder(const QString &designName)
 {
     if (designName != Untitled)
         return QFileInfo(designName).absolutePath();
-    return WorkingFolder;
+    return CurrentWorkingFolder();
 }
 
 QString withExtension(const QString &path)

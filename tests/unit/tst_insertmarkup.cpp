@@ -249,6 +249,11 @@ private slots:
         QTest::newRow("head without its end tag")
             << "<html><head><title>x</title><body></body></html>"
             << "<html><head>\r\n" + block + r + tail + "<title>x</title><body></body></html>";
+        QTest::newRow("XHTML CDATA in comments: before its end")
+            << "<head><style type=\"text/css\">\r\n/*<![CDATA[*/\r\nh1{}\r\n/*]]>*/\r\n</style></head>"
+            << "<head><style type=\"text/css\">\r\n/*<![CDATA[*/\r\nh1{}\r\n" + r + "/*]]>*/\r\n</style></head>";
+        QTest::newRow("bare CDATA: before its end") << "<head><style>\r\n<![CDATA[\r\n]]>\r\n</style></head>"
+                                                    << "<head><style>\r\n<![CDATA[\r\n" + r + "]]>\r\n</style></head>";
         QTest::newRow("html only: a new head")
             << "<Html lang=\"en\"><body></body></Html>"
             << "<Html lang=\"en\">\r\n<head>\r\n" + block + r + tail + "\r\n</head>\r\n<body></body></Html>";
