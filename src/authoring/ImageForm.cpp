@@ -8,6 +8,7 @@
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
 #include "shell/PictureFiles.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -359,9 +359,11 @@ void TfrmImage::btnBrowseClick()
     QString folder = ImagesFolder.isEmpty() ? CurrentWorkingFolder() : ImagesFolder;
     if (!m_urlBase.isEmpty() && !m_documentFile.isEmpty() && QFileInfo(m_documentFile).isFile())
         folder = QFileInfo(m_documentFile).absolutePath();
-    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("All Files (*)"));
-    if (file.isEmpty())
+    const QStringList files =
+        commandDialogs().openFileNames(this, QString(), folder, QStringLiteral("All Files (*.*)|*.*"), false);
+    if (files.isEmpty())
         return;
+    const QString &file = files.constFirst();
     // A link as the picture's own address is made: relative to the page, percent-encoded
     // (a file:// URL while the page has never been saved).
     cboLinkTo->setEditText(MakeRelativeURL(file, m_urlBase));

@@ -5,6 +5,7 @@
 #include "core/FileWrite.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QColorDialog>
@@ -279,13 +280,14 @@ void TfrmDocProps::browsePicture()
 void TfrmDocProps::choosePicture(const QString &file)
 {
     const QFileInfo info(file);
+    // A copy beside untitled pages; a different file of that name already there is
+    // replaced only when the user says so, else this picture is not taken.
+    if (!CopyPictureIntoFolder(info.absoluteFilePath(), CurrentWorkingFolder(), nullptr, this))
+        return;
     txtImage->setText(info.fileName());
     m_imagePath = info.absoluteFilePath();
     m_pictureChosen = true;
     m_set[DocProps::PictureField] = true;
-    // A copy beside untitled pages; a file of that name already there is the user's own
-    // and is left alone.
-    DocProps::CopyPictureBesidePages(m_imagePath, CurrentWorkingFolder());
     drawPreview();
 }
 

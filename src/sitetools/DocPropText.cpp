@@ -1,7 +1,6 @@
 #include "sitetools/DocPropText.h"
 
 #include "authoring/HTMLUtils.h"
-#include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
 #include "core/HtmlTokenizer.h"
 #include "core/MarkupEscape.h"
@@ -316,16 +315,6 @@ bool WriteSchemeFile(const QString &fileName, const BodyColors &colors, QString 
     for (int n = 0; n < 4; ++n)
         qToLittleEndian<qint32>(values[n], bytes.data() + n * 4);
     return TextCodec::saveFileAtomic(fileName, bytes, error);
-}
-
-bool CopyPictureBesidePages(const QString &picture, const QString &folder)
-{
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return true;
-    const QString copy = QDir(folder).filePath(QFileInfo(picture).fileName());
-    if (QFileInfo::exists(copy))
-        return true;
-    return FileWrite::copyFile(picture, copy);
 }
 
 } // namespace DocProps
