@@ -1071,6 +1071,7 @@ private slots:
         QVERIFY(!readBytes(path(QStringLiteral("copy.html"))).contains("Tessaline"));
         // Saved under its own name it is an ordinary page: later saves ask nothing and
         // leave the template alone.
+        m_memo->setSelStart(1);
         m_memo->setSelText(QStringLiteral("Y"));
         QVERIFY(m_docs->DocumentSaveByType(-1));
         QCOMPARE(m_prompts->messages().size(), 1);

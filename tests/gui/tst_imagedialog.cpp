@@ -621,7 +621,7 @@ private slots:
         QVERIFY2(!QDir(startedIn).canonicalPath().startsWith(QDir(ProgramFolder).canonicalPath()),
                  qPrintable(startedIn));
         QCOMPARE(TestSupport::filesBelow(ProgramFolder), settingsBefore);
-        QCOMPARE(TestSupport::filesBelow(site.path()), QStringList({pageFile, picture}));
+        QCOMPARE(TestSupport::filesBelow(site.path()), QStringList({picture, pageFile})); // sorted: img/ first
     }
 
     void convertFromTheFileBrowserMenu()
