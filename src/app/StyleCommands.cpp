@@ -104,10 +104,9 @@ void RunStyleWizard(const CommandHost &host)
     editor->setSelStart(int(plan.edit.position) + 1);
     editor->setSelLength(int(plan.edit.length));
     editor->setSelText(plan.edit.text);
-    // Select the new rule: SelLength is written with a line break counting one.
-    const QString selected = editor->Text().mid(plan.selectStart, plan.selectLength);
-    editor->setSelStart(int(plan.selectStart) + 1);
-    editor->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n"))));
+    // The rule went into the head, away from the caret: the caret goes after it with
+    // nothing selected, so the next key cannot replace the new rule.
+    editor->setSelStart(int(plan.ruleEnd) + 1);
     editor->EndUndoGroup();
 }
 

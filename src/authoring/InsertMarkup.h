@@ -67,8 +67,9 @@ struct StyleRulePlan {
     bool atCaret = false; // nothing to put it in: insert caretText at the caret
     QString caretText;
     DocumentText::TextEdit edit; // otherwise: this one change of the text
-    // In the changed text (0-based): the new rule and the "-->" after it, to select.
-    qsizetype selectStart = 0;
-    qsizetype selectLength = 0;
+    // In the changed text (0-based): where the new rule's line starts and ends (the caret
+    // goes to its end).
+    qsizetype ruleStart = 0;
+    qsizetype ruleEnd = 0;
 };
 StyleRulePlan PlanStyleRule(const QString &text, const QString &selector, const QString &declarations);

@@ -3,7 +3,6 @@
 // home, and with the shipped data folder of the source tree.
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
@@ -17,18 +16,6 @@ inline QString isolateHome()
     qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     return home.path();
-}
-
-// Every file below the folder, hidden ones too, sorted: to see that an action wrote
-// nothing (or only what it should) there.
-inline QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
 }
 
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 // copy and its questions), the image format conversion through its save dialog, and
 // Insert > Image from the main window to the page.
 
+#include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"

@@ -167,7 +167,9 @@ void TestStyleCommands::styleWizardPutsRuleIntoStyleBlock()
     expected.insert(expected.indexOf(QStringLiteral("-->")), rule);
     TSynMemo *editor = m_window->SynEditor;
     QCOMPARE(editor->Text(), expected);
-    QCOMPARE(editor->SelText(), rule + QStringLiteral("-->"));
+    // The rule went into the head: the caret stands after it, nothing selected.
+    QCOMPARE(editor->SelLength(), 0);
+    QCOMPARE(editor->SelStart(), int(expected.indexOf(QStringLiteral("-->"))) + 1);
     editor->Undo();
     QCOMPARE(editor->Text(), StyledPage);
 }

@@ -3,6 +3,7 @@
 // converted document (not the active one) as one undo step, the save in the page's own
 // encoding, and no file left behind.
 
+#include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "platform/AppPaths.h"

@@ -267,11 +267,8 @@ private slots:
         const QString changed = DocumentText::applyEdits(text, {plan.edit});
         QCOMPARE(changed, result);
         QVERIFY(headStartTags(changed) <= 1);
-        // The new rule stays selected, with the "-->" after it when the block has one.
-        const QString selected = changed.mid(plan.selectStart, plan.selectLength);
-        QVERIFY2(selected.startsWith(QStringLiteral("  p{color: red}\r\n")), qPrintable(selected));
-        QVERIFY(selected == QStringLiteral("  p{color: red}\r\n-->") ||
-                selected == QStringLiteral("  p{color: red}\r\n"));
+        // The plan knows where the new rule's line lies, for the caret after it.
+        QCOMPARE(changed.mid(plan.ruleStart, plan.ruleEnd - plan.ruleStart), QStringLiteral("  p{color: red}\r\n"));
     }
 
     void styleRuleWithoutPageGoesToCaret()
