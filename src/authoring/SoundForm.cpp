@@ -44,8 +44,7 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     browser->setFileMasks(QStringLiteral("*.wav;*.mid;*.ra;*.ram;*.au"));
     browser->btnUpDir->setToolTip(QStringLiteral("Up One Level"));
     browser->btnViewDesktop->setToolTip(QStringLiteral("Go To Desktop"));
-    if (!SoundsFolder.isEmpty())
-        browser->setFolder(SoundsFolder);
+    browser->setFolder(SoundsFolder.isEmpty() ? CurrentWorkingFolder() : SoundsFolder);
     layout->addWidget(browser, 1);
 
     auto *chosen = new QFormLayout;

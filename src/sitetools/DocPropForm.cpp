@@ -272,7 +272,8 @@ void TfrmDocProps::pickColor(DocProps::BodyField field)
 void TfrmDocProps::browsePicture()
 {
     const QString filter = dialogFilter(ImageFilesFilter + QLatin1Char('|') + ImageFileMasks);
-    const QString file = QFileDialog::getOpenFileName(this, QString(), BackgroundFolder, filter);
+    const QString folder = BackgroundFolder.isEmpty() ? CurrentWorkingFolder() : BackgroundFolder;
+    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, filter);
     if (!file.isEmpty())
         choosePicture(file);
 }

@@ -360,7 +360,8 @@ void TfrmQuickStart::updateScrollbarStates()
 void TfrmQuickStart::browsePicture()
 {
     const QStringList files = commandDialogs().openFileNames(
-        this, QString(), BackgroundFolder, ImageFilesFilter + QLatin1Char('|') + ImageFileMasks, false);
+        this, QString(), BackgroundFolder.isEmpty() ? CurrentWorkingFolder() : BackgroundFolder,
+        ImageFilesFilter + QLatin1Char('|') + ImageFileMasks, false);
     if (!files.isEmpty())
         choosePicture(files.first());
 }
