@@ -56,6 +56,18 @@ QString endedStatement(const QString &script)
     return out.isEmpty() || out.endsWith(QLatin1Char(';')) ? out : out + QLatin1Char(';');
 }
 
+// Whether the script has the statement (ended by ";") as one of its own, not as the end of
+// a longer one ("tab();" does not hold "b();").
+bool holdsStatement(const QString &script, const QString &statement)
+{
+    for (qsizetype at = script.indexOf(statement); at >= 0; at = script.indexOf(statement, at + 1)) {
+        const QStringView before = QStringView(script).left(at).trimmed();
+        if (before.isEmpty() || before.endsWith(QLatin1Char(';')))
+            return true;
+    }
+    return false;
+}
+
 // The handler attribute with the script added after the one it has ("a(); b();"),
 // written with the quote it had (double quotes when it had none); null when it holds
 // that script already.
@@ -63,7 +75,7 @@ QString mergedHandler(const QString &nameText, const HtmlAttribute &present, con
 {
     const QString added = endedStatement(script);
     const QString own = endedStatement(present.value);
-    if (added.isEmpty() || own.contains(added) || own.contains(EscapeAttributeValue(added)))
+    if (added.isEmpty() || holdsStatement(own, added) || holdsStatement(own, EscapeAttributeValue(added)))
         return QString();
     const QChar quote = present.quote == QLatin1Char('\'') ? present.quote : QLatin1Char('"');
     QString addedText = EscapeAttributeValue(added);

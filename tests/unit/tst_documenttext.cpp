@@ -205,6 +205,10 @@ void TestDocumentText::setBodyAttribute_data()
                                                  << "onload"
                                                  << "b()"
                                                  << "<body onload=\"a(); b();\">";
+    QTest::newRow("a longer statement is another script") << "<body onload=\"tab();\">"
+                                                          << "onload"
+                                                          << "b()"
+                                                          << "<body onload=\"tab(); b();\">";
     QTest::newRow("gt inside a value") << "<body onload=\"if(a>b)x()\">"
                                        << "text"
                                        << "#000"
