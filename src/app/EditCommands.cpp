@@ -2,6 +2,7 @@
 
 #include "app/RunTimeItems.h"
 #include "app/tsEditorForm.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 #include "platform/VisualEditor.h"
 #include "shell/CommandTable.h"
@@ -126,8 +127,8 @@ void editCommand(const CommandHost &host, const CommandInvocation &command)
         return;
     }
     if (command.code == PasteTable) {
-        documents->DocumentInsertTags(LinesToTableStart(QApplication::clipboard()->text()), QStringLiteral("</table>"),
-                                      QString());
+        // A paste: the table takes the selection's place, the caret goes after it.
+        documents->DocumentInsertText(LinesToTable(QApplication::clipboard()->text()), false);
         return;
     }
     if (!host.page || host.page() == ViewPage::Code) {
@@ -156,13 +157,13 @@ QString ConvertCase(const QString &text, int mode, const QString &delimiters)
     return result;
 }
 
-QString LinesToTableStart(const QString &text)
+QString LinesToTable(const QString &text)
 {
-    QString start = QStringLiteral("<table>");
+    QString table = QStringLiteral("<table>");
     for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         if (!line.isEmpty())
-            start += QStringLiteral("<tr><td>") + line + QStringLiteral("</td></tr>");
-    return start;
+            table += QStringLiteral("<tr><td>") + EscapeTextValue(line) + QStringLiteral("</td></tr>");
+    return table + QStringLiteral("</table>");
 }
 
 void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host)

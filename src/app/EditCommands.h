@@ -20,9 +20,9 @@ void RegisterEditCommands(CommandDispatcher &dispatcher, const CommandHost &host
 
 // 0 upper, 1 lower (ASCII letters only), 2 proper case with the delimiters given.
 QString ConvertCase(const QString &text, int mode, const QString &delimiters);
-// "<table>", then "<tr><td>" line "</td></tr>" for each non-empty line: the start text of
-// the table that the lines become ("</table>" ends it).
-QString LinesToTableStart(const QString &text);
+// "<table>", then "<tr><td>" line "</td></tr>" for each non-empty line (the line is
+// text: escaped for element content), then "</table>".
+QString LinesToTable(const QString &text);
 // The texts of the Insert Date/Time sub-menu, in order, for one moment in the locale's
 // words and separators: "hh:mm AM/PM", "dd/mm/yyyy", "mm/dd/yyyy", the short date with
 // the long time, the long date, and "dddd, mmmm d, yyyy, hh:mm AM/PM".

@@ -39,7 +39,8 @@ bool InsertImage(const CommandHost &host)
     SendEscapeToDesigner(host);
     const bool visual = documents->ActiveView() == DocumentList::VisualView && documents->DesignEditor();
     QString markup;
-    if (!InsertImageDialog(markup, visual, documents->DocumentURLBase(-1), documents->DocumentTempFileName(-1)))
+    // The page's own file tells where browsing starts; no scratch copy is made beside it.
+    if (!InsertImageDialog(markup, visual, documents->DocumentURLBase(-1), documents->DocumentDesignBase(-1)))
         return false;
     documents->DocumentInsertText(markup, false);
     return true;

@@ -124,7 +124,7 @@ void insertCommand(const CommandHost &host, const CommandInvocation &command)
     switch (code) {
     case 20401: {
         QString linkText = selection;
-        if (InsertLinkDialog(start, linkText, end, documents->DocumentTempFileName(-1)))
+        if (InsertLinkDialog(start, linkText, end, documents->DocumentDesignBase(-1)))
             insertLinkResult(documents, selection, start, linkText, end);
         break;
     }

@@ -197,8 +197,9 @@ void TfrmOpenWeb::updateControls()
 
 void TfrmOpenWeb::browse()
 {
-    const QString chosen = commandDialogs().saveFileName(this, QStringLiteral("Save the Page As"), WorkingFolder,
-                                                         QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html"));
+    const QString chosen =
+        commandDialogs().saveFileName(this, QStringLiteral("Save the Page As"), CurrentWorkingFolder(),
+                                      QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html"));
     if (chosen.isEmpty())
         return;
     // The save dialog has asked about replacing this file already.

@@ -58,7 +58,7 @@ std::function<void(int)> viewPageSelector(TfrmTSEditor *form)
 void FindInFiles(const CommandHost &host, const SearchHost &search)
 {
     TfrmFindEx form(host.documents, host.window);
-    form.txtFolder->setText(WorkingFolder);
+    form.txtFolder->setText(CurrentWorkingFolder());
     if (documentsOpen(host))
         form.txtFindText->setPlainText(host.documents->DocumentGetSelText());
     form.showCodeView = [search] {

@@ -390,8 +390,9 @@ void SidePanelLists::wireProjects()
         return QFileDialog::getExistingDirectory(&m_window, QStringLiteral("Select a folder to add"), folder);
     };
     m_projects->chooseProjectFile = [this] {
-        const QStringList files = commandDialogs().openFileNames(
-            &m_window, QString(), WorkingFolder, QStringLiteral("Tessaline Project Files (*.tpf)|*.tpf"), false);
+        const QStringList files =
+            commandDialogs().openFileNames(&m_window, QString(), CurrentWorkingFolder(),
+                                           QStringLiteral("Tessaline Project Files (*.tpf)|*.tpf"), false);
         return files.isEmpty() ? QString() : files.constFirst();
     };
     m_projects->openDocument = [this](const QString &file) { m_window.documents()->DocumentOpen(file, 0); };

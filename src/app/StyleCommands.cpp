@@ -10,6 +10,7 @@
 #include "authoring/InsertMarkup.h"
 #include "authoring/PageTransForm.h"
 #include "authoring/StylePromptForm.h"
+#include "core/DocumentText.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
@@ -45,8 +46,11 @@ void styleCommand(const CommandHost &host, int code)
     }
     case kPageTransition: {
         QString tag;
-        if (ExecutePageTransition(tag))
-            InsertHeadItem(host, HeadItemMarkup{tag, false, QString()});
+        if (!ExecutePageTransition(tag))
+            break;
+        if (DocumentText::IsXhtmlPage(documents->DocumentGetText()))
+            tag = DocumentText::XhtmlEmptyTag(tag);
+        InsertHeadItem(host, HeadItemMarkup{tag, false, QString()});
         break;
     }
     case kStyleWizard:
@@ -58,7 +62,8 @@ void styleCommand(const CommandHost &host, int code)
         break;
     case kStyleAttributes: {
         QString declarations;
-        if (ExecuteCSSWizard(QString(), declarations))
+        // The attribute wizard writes the value of a style attribute.
+        if (ExecuteCSSWizard(QString(), declarations, CssPlace::StyleAttribute))
             documents->DocumentInsertText(declarations, false);
         break;
     }
@@ -99,10 +104,9 @@ void RunStyleWizard(const CommandHost &host)
     editor->setSelStart(int(plan.edit.position) + 1);
     editor->setSelLength(int(plan.edit.length));
     editor->setSelText(plan.edit.text);
-    // Select the new rule: SelLength is written with a line break counting one.
-    const QString selected = editor->Text().mid(plan.selectStart, plan.selectLength);
-    editor->setSelStart(int(plan.selectStart) + 1);
-    editor->setSelLength(int(selected.size() - selected.count(QStringLiteral("\r\n"))));
+    // The rule went into the head, away from the caret: the caret goes after it with
+    // nothing selected, so the next key cannot replace the new rule.
+    editor->setSelStart(int(plan.ruleEnd) + 1);
     editor->EndUndoGroup();
 }
 

@@ -7,6 +7,8 @@
 #include "shell/SynMemo.h"
 #include "sitetools/XhtmlConvert.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ private:
 
     TfrmTSEditor &m_window;
     quint64 m_convertedId = 0;
+    int m_tabSize = 8; // libtidy's tab width for the columns of the messages
 };
 
 int XhtmlConversion::convertedIndex() const
@@ -115,6 +118,7 @@ void XhtmlConversion::ConvertToXHTML()
                               QStringLiteral("/XHTML.tdy"),
                           PromptIcon::None, PromptButtons::Ok, &m_window);
     const XhtmlConvert::Result result = XhtmlConvert::Convert(documents->DocumentGetText(), options);
+    m_tabSize = result.tabSize;
     for (const XhtmlConvert::Message &message : result.messages) {
         auto *row = new QTreeWidgetItem(m_window.lvTidy);
         row->setText(0, message.line > 0 ? QString::number(message.line) : QString());
@@ -173,7 +177,9 @@ void XhtmlConversion::lvTidyDblClick(QTreeWidgetItem *item)
     const int column = item->data(0, ColumnRole).toInt();
     if (line < 1 || !showConvertedDocument())
         return;
-    m_window.SynEditor->SetCaretPos(qMax(1, column), line);
+    // libtidy counted the tabs before the column as blanks up to their tab stops.
+    const QString lineText = m_window.SynEditor->Editor()->text(line - 1);
+    m_window.SynEditor->SetCaretPos(XhtmlConvert::CharacterColumn(lineText, qMax(1, column), m_tabSize), line);
     m_window.FocusEditor();
 }
 } // namespace

@@ -82,7 +82,7 @@ void TfrmTSEditor::wireSidePanel()
     connect(m_fileBrowser, &FileBrowser::popupWanted, this, [this](const QString &path, const QPoint &globalPos) {
         popupFileMenu(path, m_fileBrowser->selectedCount(), globalPos);
     });
-    m_fileBrowser->SetupFileBrowser(WorkingFolder);
+    m_fileBrowser->SetupFileBrowser(CurrentWorkingFolder());
     if (auto *refresh = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnRefresh")))
         connect(refresh, &QPushButton::clicked, m_fileBrowser, &FileBrowser::refresh);
     if (auto *up = pnlFiles->findChild<QPushButton *>(QStringLiteral("btnUpDir")))

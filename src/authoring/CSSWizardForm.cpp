@@ -812,17 +812,18 @@ CssChoices TfrmCSSWizard::choices() const
 
 void TfrmCSSWizard::btnOKClick()
 {
-    Result = BuildCssDeclarations(choices(), Prefix);
+    Result = BuildCssDeclarations(choices(), Prefix, Place);
     accept();
 }
 
-bool ExecuteCSSWizard(const QString &prefix, QString &declarations)
+bool ExecuteCSSWizard(const QString &prefix, QString &declarations, CssPlace place)
 {
     // Building the font lists takes a moment; the dialog itself shows the normal cursor.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto form = std::make_unique<TfrmCSSWizard>(DialogSupport::dialogOwner());
     QApplication::restoreOverrideCursor();
     form->Prefix = prefix;
+    form->Place = place;
     if (form->exec() != QDialog::Accepted)
         return false;
     declarations = form->Result;

@@ -32,6 +32,7 @@ public:
     CssChoices choices() const;
 
     QString Prefix;
+    CssPlace Place = CssPlace::StyleSheet;
     // Filled by Cool.
     QString Result;
 
@@ -148,5 +149,6 @@ private:
 };
 
 // On Cool: the declarations (empty when nothing was chosen). The busy cursor shows while
-// the font lists are built.
-bool ExecuteCSSWizard(const QString &prefix, QString &declarations);
+// the font lists are built. place: where the declarations go (a style sheet's rule or a
+// style attribute).
+bool ExecuteCSSWizard(const QString &prefix, QString &declarations, CssPlace place = CssPlace::StyleSheet);

@@ -790,7 +790,8 @@ void TfrmDHTMLMenu::saveClicked()
                           PromptButtons::Ok, this);
         return;
     }
-    const QString proposed = m_menuFile.isEmpty() ? WorkingFolder + QStringLiteral("Untitled.mnu") : m_menuFile;
+    const QString proposed =
+        m_menuFile.isEmpty() ? CurrentWorkingFolder() + QStringLiteral("Untitled.mnu") : m_menuFile;
     QString path = commandDialogs().saveFileName(this, QStringLiteral("Save Menu"), proposed, kFilter);
     if (path.isEmpty())
         return;
@@ -813,7 +814,7 @@ void TfrmDHTMLMenu::openClicked()
     if (!confirmDiscard())
         return;
     const QStringList chosen =
-        commandDialogs().openFileNames(this, QStringLiteral("Open Menu"), WorkingFolder, kFilter, false);
+        commandDialogs().openFileNames(this, QStringLiteral("Open Menu"), CurrentWorkingFolder(), kFilter, false);
     if (chosen.isEmpty())
         return;
     const QString path = chosen.first();

@@ -126,9 +126,4 @@ void prepareMarkupEdit(QsciScintilla *editBox)
     });
 }
 
-QString EscapeAttributeValue(const QString &text)
-{
-    return DocumentText::EscapeAttribute(text);
-}
-
 } // namespace DialogSupport

@@ -6,9 +6,9 @@
 //    them (setCoolCaptions);
 //  - the help button and F1 open the help (connectHelp);
 //  - the markup itself comes from a plain function of a small struct of the dialog's
-//    values, so the builders are tested without a window. Text from outside (file
-//    names, page titles) put into an attribute is escaped with EscapeAttributeValue;
-//    markup the user types goes in as typed.
+//    values, so the builders are tested without a window. A value put into an
+//    attribute or text is escaped (core/MarkupEscape.h); markup the user types goes
+//    in as typed.
 
 #include <QDialog>
 #include <QLayout>
@@ -68,9 +68,6 @@ template <class W> W *named(W *widget, const char *objectName, QString accessibl
     widget->setAccessibleName(accessibleName.remove(QLatin1Char('&')).trimmed());
     return widget;
 }
-
-// Escapes outside text (a file name, a page title) for a double-quoted attribute.
-QString EscapeAttributeValue(const QString &text);
 
 // Creates Form(owner), lets prepare(form) preset it, runs it modally and, when it was
 // accepted, lets collect(form) copy its results. The form is freed in any case.

@@ -1,6 +1,7 @@
 #include "authoring/FontMarkup.h"
 
 #include "authoring/HTMLUtils.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 
 QStringList FontSizeItems()
@@ -36,7 +37,7 @@ TagMarkup BuildFontTags(const FontValues &values)
         if (!face.isEmpty())
             faces << face;
     if (!faces.isEmpty())
-        start += QStringLiteral(" face=\"") + faces.join(QStringLiteral(", ")) + QLatin1Char('"');
+        start += AttributeText(QStringLiteral("face"), faces.join(QStringLiteral(", ")));
     if (values.color != ColorValues::None)
         start += QStringLiteral(" color=\"") + ColorToHTML(values.color) + QLatin1Char('"');
     start += QLatin1Char('>');

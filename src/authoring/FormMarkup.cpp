@@ -1,5 +1,6 @@
 #include "authoring/FormMarkup.h"
 
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 
 namespace
@@ -7,7 +8,7 @@ namespace
 
 QString attribute(const char *name, const QString &value)
 {
-    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+    return AttributeText(QLatin1String(name), value);
 }
 
 } // namespace
@@ -67,8 +68,8 @@ TagMarkup BuildFormList(const FormListValues &values)
             inputs += QStringLiteral("<input") + attribute("name", values.name) + QStringLiteral(" type=\"radio\"");
             if (i == values.currentRow)
                 inputs += QStringLiteral(" checked");
-            inputs += attribute("value", values.rows.at(i).value) + QLatin1Char('>') + values.rows.at(i).item +
-                      QStringLiteral("<br>") + kCrLf;
+            inputs += attribute("value", values.rows.at(i).value) + QLatin1Char('>') +
+                      EscapeTextValue(values.rows.at(i).item) + QStringLiteral("<br>") + kCrLf;
         }
         return {inputs, QString()};
     }
@@ -85,8 +86,8 @@ TagMarkup BuildFormList(const FormListValues &values)
     start += QLatin1Char('>') + kCrLf;
     for (int i = 0; i < values.rows.size(); ++i) {
         start += i == values.currentRow ? QStringLiteral("  <option selected") : QStringLiteral("  <option");
-        start += attribute("value", values.rows.at(i).value) + QLatin1Char('>') + values.rows.at(i).item +
-                 QStringLiteral("</option>") + kCrLf;
+        start += attribute("value", values.rows.at(i).value) + QLatin1Char('>') +
+                 EscapeTextValue(values.rows.at(i).item) + QStringLiteral("</option>") + kCrLf;
     }
     return {start, QStringLiteral("</select>")};
 }

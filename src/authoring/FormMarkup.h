@@ -1,6 +1,6 @@
 #pragma once
-// What the form and form-list dialogs write. Names, items, values and the action are
-// the user's own markup and go in as typed.
+// What the form and form-list dialogs write. Names, values and the action are escaped
+// for the attribute, the items' texts for element content.
 
 #include "authoring/InsertMarkup.h"
 

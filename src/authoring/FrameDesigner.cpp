@@ -1,6 +1,7 @@
 #include "authoring/FrameDesigner.h"
 
 #include "core/HtmlTokenizer.h"
+#include "core/MarkupEscape.h"
 
 namespace
 {
@@ -40,8 +41,8 @@ QString frameLine(const FrameRecord &f, int indent)
 {
     static const char *const scrolling[] = {"scrolling=\"auto\" ", "scrolling=\"yes\" ", "scrolling=\"no\" "};
     QString line = QString(indent, QLatin1Char(' '));
-    line += QStringLiteral("<frame name=\"") + f.name + QStringLiteral("\" src=\"") + f.source +
-            QStringLiteral("\" marginwidth=\"10\" marginheight=\"10\" ");
+    line += QStringLiteral("<frame") + AttributeText(QStringLiteral("name"), f.name) +
+            AttributeText(QStringLiteral("src"), f.source) + QStringLiteral(" marginwidth=\"10\" marginheight=\"10\" ");
     line += QString::fromLatin1(scrolling[qBound(0, f.scrolling, 2)]);
     line += f.border ? QStringLiteral("frameborder=\"") + QString::number(f.borderWidth) + QLatin1Char('"')
                      : QStringLiteral("frameborder=\"0\"");

@@ -1,6 +1,8 @@
 #include "authoring/HTMLUtils.h"
 
 #include "core/DocumentText.h"
+#include "core/MarkupEscape.h"
+#include "core/PathNames.h"
 #include "core/StringUtils.h"
 
 #include <QLocale>
@@ -52,6 +54,15 @@ QString fileNameOnly(const QString &path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+// A width or height of the Flash markup: as typed while it can stand without quotes
+// (a number, "100%"), else quoted and escaped so that it cannot end the tag.
+QString flashDimension(const QString &text)
+{
+    const bool bare = std::none_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.isSpace() || QStringLiteral("\"'=<>`&").contains(c); });
+    return bare ? text : QLatin1Char('"') + EscapeAttributeValue(text) + QLatin1Char('"');
 }
 
 } // namespace
@@ -117,9 +128,13 @@ QString NewPageHeader(bool xhtml, const QDateTime &brewed)
     return header;
 }
 
-QString FlashObjectHTML(const QString &movieFile, const QString &height, const QString &width, bool loop)
+QString FlashObjectHTML(const QString &movieFile, const QString &heightText, const QString &widthText, bool loop)
 {
-    const QString file = fileNameOnly(movieFile);
+    // The bare file name as a URL relative to the page (percent-encoded, so it cannot end
+    // the attribute either).
+    const QString file = MakeRelativeURL(fileNameOnly(movieFile), QString());
+    const QString width = flashDimension(widthText);
+    const QString height = flashDimension(heightText);
     const QString loopText = loop ? QStringLiteral("True") : QStringLiteral("False");
     QString out;
     out += QStringLiteral("<OBJECT classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" "

@@ -32,5 +32,7 @@ QString NewPageHeader(bool xhtml, const QDateTime &brewed);
 QString ProductWebAddress();
 
 // Object and embed markup for the movie, referenced by its bare file name so that the
-// page expects it beside itself. Width and height go in as typed.
+// page expects it beside itself (percent-encoded as a URL). Width and height go in as
+// typed, unquoted, unless they hold a character that would end the tag: then quoted
+// and escaped.
 QString FlashObjectHTML(const QString &movieFile, const QString &height, const QString &width, bool loop);

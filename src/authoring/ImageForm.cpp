@@ -8,6 +8,7 @@
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
 #include "shell/PictureFiles.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -51,7 +51,7 @@ QString startFolder()
         return LastImageFolder;
     if (!ImagesFolder.isEmpty() && QFileInfo(ImagesFolder).isDir())
         return ImagesFolder;
-    return ProgramFolder;
+    return CurrentWorkingFolder();
 }
 
 QString freeGraphicsAddress()
@@ -255,10 +255,10 @@ QWidget *TfrmImage::buildThumbnailTab()
     return page;
 }
 
-void TfrmImage::setDocument(const QString &urlBase, const QString &documentTempFile)
+void TfrmImage::setDocument(const QString &urlBase, const QString &documentFile)
 {
     m_urlBase = urlBase;
-    m_documentTempFile = documentTempFile;
+    m_documentFile = documentFile;
 }
 
 void TfrmImage::showEvent(QShowEvent *event)
@@ -356,14 +356,17 @@ void TfrmImage::btnResetClick()
 
 void TfrmImage::btnBrowseClick()
 {
-    QString folder = ImagesFolder;
-    if (!m_urlBase.isEmpty() && !m_documentTempFile.isEmpty() && QFileInfo(m_documentTempFile).isFile())
-        folder = QFileInfo(m_documentTempFile).absolutePath();
-    QString file = QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("All Files (*)"));
-    if (file.isEmpty())
+    QString folder = ImagesFolder.isEmpty() ? CurrentWorkingFolder() : ImagesFolder;
+    if (!m_urlBase.isEmpty() && !m_documentFile.isEmpty() && QFileInfo(m_documentFile).isFile())
+        folder = QFileInfo(m_documentFile).absolutePath();
+    const QStringList files =
+        commandDialogs().openFileNames(this, QString(), folder, QStringLiteral("All Files (*.*)|*.*"), false);
+    if (files.isEmpty())
         return;
-    file.remove(QLatin1Char('"'));
-    cboLinkTo->setEditText(file);
+    const QString &file = files.constFirst();
+    // A link as the picture's own address is made: relative to the page, percent-encoded
+    // (a file:// URL while the page has never been saved).
+    cboLinkTo->setEditText(MakeRelativeURL(file, m_urlBase));
 }
 
 bool TfrmImage::MakeThumbnail()
@@ -418,13 +421,13 @@ bool TfrmImage::MakeThumbnail()
 bool TfrmImage::CheckWorkingFolder()
 {
     const QString path = picturePath();
-    if (DocumentFiles::IsDirectlyInFolder(path, WorkingFolder) || !SettingsKeys::PromptsImage.read(IniFileName))
+    if (DocumentFiles::IsInWorkingFolder(path, CurrentWorkingFolder()) || !SettingsKeys::PromptsImage.read(IniFileName))
         return true;
     const int answer = askWorkingFolder ? askWorkingFolder(path) : TfrmWorkingPrompt::Cancelled;
     if (answer == TfrmWorkingPrompt::Yes) {
         // The prompt may have changed the working folder; its folder now is the one.
         QString copy;
-        if (!CopyPictureIntoFolder(path, WorkingFolder, &copy, this))
+        if (!CopyPictureIntoFolder(path, CurrentWorkingFolder(), &copy, this))
             return false;
         setPicturePath(copy);
         return true;
@@ -445,12 +448,12 @@ void TfrmImage::btnOKClick()
     accept();
 }
 
-bool InsertImageDialog(QString &markup, bool absolute, const QString &urlBase, const QString &documentTempFile)
+bool InsertImageDialog(QString &markup, bool absolute, const QString &urlBase, const QString &documentFile)
 {
     return DialogSupport::runDialog<TfrmImage>(
         [&](TfrmImage &form) {
             form.setLinks(AppSettings ? AppSettings->Links() : nullptr);
-            form.setDocument(urlBase, documentTempFile);
+            form.setDocument(urlBase, documentFile);
             form.setAbsolute(absolute);
         },
         [&](TfrmImage &form) { markup = BuildImageMarkup(form.values()); });

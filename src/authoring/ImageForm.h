@@ -35,7 +35,7 @@ public:
     void setLinks(TURLLinks *links) { m_links = links; }
     // The active document: the base its addresses are relative to (empty while it was
     // never saved) and its preview file, which link browsing starts beside.
-    void setDocument(const QString &urlBase, const QString &documentTempFile);
+    void setDocument(const QString &urlBase, const QString &documentFile);
     void setAbsolute(bool absolute) { m_absolute = absolute; }
 
     // The working-folder prompt: 6 copy the picture there, 7 use it where it is, other
@@ -93,7 +93,7 @@ private:
 
     TURLLinks *m_links = nullptr;
     QString m_urlBase;
-    QString m_documentTempFile;
+    QString m_documentFile;
     bool m_absolute = false;
     bool m_shown = false;
     QSize m_natural{0, 0};
@@ -102,7 +102,8 @@ private:
 };
 
 // Runs the image dialog; on Cool markup gets the element. absolute: the visual view is
-// live, so the element is positioned absolutely. urlBase and documentTempFile describe
-// the active document (see TfrmImage::setDocument).
+// live, so the element is positioned absolutely. urlBase and documentFile describe
+// the active document (see TfrmImage::setDocument); documentFile is the saved page's
+// own file, where the link browsing starts.
 bool InsertImageDialog(QString &markup, bool absolute, const QString &urlBase = QString(),
-                       const QString &documentTempFile = QString());
+                       const QString &documentFile = QString());

@@ -1,5 +1,6 @@
 #include "authoring/ImageMarkup.h"
 
+#include "core/MarkupEscape.h"
 #include "core/PathNames.h"
 #include "core/StringUtils.h"
 
@@ -18,6 +19,11 @@ bool hasAlign(const QString &align)
     return !align.isEmpty() && align != ImageAlignItems().constFirst();
 }
 
+QString sizeAttributes(const ImageValues &v)
+{
+    return AttributeText(QStringLiteral("width"), v.width) + AttributeText(QStringLiteral("height"), v.height);
+}
+
 } // namespace
 
 QStringList ImageAlignItems()
@@ -34,14 +40,15 @@ QString BuildImageMarkup(const ImageValues &v)
     QString markup;
     const bool link = !v.linkTo.isEmpty();
     if (link)
-        markup += QStringLiteral("<a href=\"") + v.linkTo + QStringLiteral("\">");
-    markup += QStringLiteral("<img src=\"") + MakeRelativeURL(v.picturePath, v.urlBase) + QLatin1Char('"');
+        markup += QStringLiteral("<a href=\"") + EscapeAttributeValue(v.linkTo) + QStringLiteral("\">");
+    markup += QStringLiteral("<img src=\"") + EscapeAttributeValue(MakeRelativeURL(v.picturePath, v.urlBase)) +
+              QLatin1Char('"');
     if (v.includeSize)
-        markup += QStringLiteral(" width=\"") + v.width + QStringLiteral("\" height=\"") + v.height + QLatin1Char('"');
-    markup += QStringLiteral(" alt=\"") + v.altText + QLatin1Char('"');
-    markup += QStringLiteral(" border=\"") + v.border + QLatin1Char('"');
+        markup += sizeAttributes(v);
+    markup += AttributeText(QStringLiteral("alt"), v.altText);
+    markup += AttributeText(QStringLiteral("border"), v.border);
     if (hasAlign(v.align))
-        markup += QStringLiteral(" align=\"") + v.align + QLatin1Char('"');
+        markup += AttributeText(QStringLiteral("align"), v.align);
     if (v.absolute)
         markup += QStringLiteral(" style=\"Z-INDEX: 100; POSITION: absolute;\"");
     markup += QLatin1Char('>');
@@ -60,10 +67,10 @@ QString ImagePreviewHtml(const ImageValues &v)
                QUrl::fromLocalFile(QDir::fromNativeSeparators(v.picturePath)).toString(QUrl::FullyEncoded) +
                QLatin1Char('"');
     if (v.includeSize)
-        element += QStringLiteral(" width=\"") + v.width + QStringLiteral("\" height=\"") + v.height + QLatin1Char('"');
+        element += sizeAttributes(v);
     if (hasAlign(v.align))
-        element += QStringLiteral(" align=\"") + v.align + QLatin1Char('"');
-    element += QStringLiteral(" border=\"") + v.border + QStringLiteral("\">");
+        element += AttributeText(QStringLiteral("align"), v.align);
+    element += AttributeText(QStringLiteral("border"), v.border) + QLatin1Char('>');
     if (link)
         element += QStringLiteral("</a>");
     return QStringLiteral("<html><body>") + kCrLf + element + kCrLf + QStringLiteral("</body></html>");

@@ -1,8 +1,8 @@
 #pragma once
 // What the image dialog writes, as plain functions of its values: the img element
 // (in an anchor when a link is given), the preview page, the thumbnail's size and
-// file name. The link, sizes, alignment, border and alt text are the user's own
-// markup and go in as typed; the picture's address is made from its path.
+// file name. The link, sizes, alignment, border and alt text are values, escaped for
+// the attribute; the picture's address is made from its path.
 
 #include <QSize>
 #include <QString>

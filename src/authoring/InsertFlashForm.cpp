@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmInsertFlash::TfrmInsertFlash(QWidget *owner) : QDialog(owner), m_startFolder(WorkingFolder)
+TfrmInsertFlash::TfrmInsertFlash(QWidget *owner) : QDialog(owner), m_startFolder(CurrentWorkingFolder())
 {
     setObjectName(QStringLiteral("frmInsertFlash"));
     setWindowTitle(QStringLiteral("Insert Flash Animation Tag"));

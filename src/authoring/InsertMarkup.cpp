@@ -205,15 +205,22 @@ StyleRulePlan PlanStyleRule(const QString &text, const QString &selector, const 
         // The "-->" that closes this block's comment, never one further down the page.
         const qsizetype styleOpen = text.lastIndexOf(QStringLiteral("<style"), styleClose, Qt::CaseInsensitive);
         const qsizetype arrowAt = styleOpen >= 0 ? text.indexOf(arrow, styleOpen) : -1;
-        if (arrowAt >= 0 && arrowAt + arrow.size() <= styleClose) {
+        // An XHTML page wraps its rules in a CDATA section ("/*<![CDATA[*/ ... /*]]>*/"): the
+        // rule goes before the section's end, with the comment that hides that end.
+        qsizetype cdataEnd = styleOpen >= 0 ? text.indexOf(QStringLiteral("]]>"), styleOpen) : -1;
+        if (cdataEnd >= 0 && cdataEnd + 3 <= styleClose && (arrowAt < 0 || cdataEnd < arrowAt)) {
+            if (cdataEnd >= 2 && text.mid(cdataEnd - 2, 2) == QLatin1String("/*"))
+                cdataEnd -= 2;
+            plan.edit = {cdataEnd, 0, ruleLine};
+            plan.ruleStart = cdataEnd;
+        } else if (arrowAt >= 0 && arrowAt + arrow.size() <= styleClose) {
             plan.edit = {arrowAt, 0, ruleLine};
-            plan.selectStart = arrowAt;
-            plan.selectLength = ruleLine.size() + arrow.size();
+            plan.ruleStart = arrowAt;
         } else {
             plan.edit = {styleClose, 0, ruleLine};
-            plan.selectStart = styleClose;
-            plan.selectLength = ruleLine.size();
+            plan.ruleStart = styleClose;
         }
+        plan.ruleEnd = plan.ruleStart + ruleLine.size();
         return plan;
     }
 
@@ -223,19 +230,19 @@ StyleRulePlan PlanStyleRule(const QString &text, const QString &selector, const 
     const Span headOpen = headStartTag(text);
     if (headClose.found()) {
         plan.edit = {headClose.start, 0, blockHead + ruleLine + blockTail + kCrLf};
-        plan.selectStart = headClose.start + blockHead.size();
+        plan.ruleStart = headClose.start + blockHead.size();
     } else if (headOpen.found()) {
         plan.edit = {headOpen.end, 0, kCrLf + blockHead + ruleLine + blockTail};
-        plan.selectStart = headOpen.end + kCrLf.size() + blockHead.size();
+        plan.ruleStart = headOpen.end + kCrLf.size() + blockHead.size();
     } else if (const Span html = htmlStartTag(text); html.found()) {
         const QString lead = kCrLf + QStringLiteral("<head>") + kCrLf + blockHead;
         plan.edit = {html.end, 0, lead + ruleLine + blockTail + kCrLf + QStringLiteral("</head>") + kCrLf};
-        plan.selectStart = html.end + lead.size();
+        plan.ruleStart = html.end + lead.size();
     } else {
         plan.atCaret = true;
         plan.caretText = rule;
         return plan;
     }
-    plan.selectLength = ruleLine.size() + arrow.size();
+    plan.ruleEnd = plan.ruleStart + ruleLine.size();
     return plan;
 }

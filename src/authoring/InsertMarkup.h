@@ -57,8 +57,9 @@ TagMarkup StyleSelectorTags(bool isClass, const QString &name);
 DocumentText::HeadInsertion PlanHeadInsertion(const QString &text, qsizetype caret, const QString &item, bool codeView);
 
 // Where a new style rule ("  " selector "{" declarations "}") goes:
-//  - into the first style block, before its "-->" when the block has one, else before
-//    its "</style>";
+//  - into the first style block, before the end of its CDATA section ("]]>", or
+//    "/*]]>" in a comment) or its "-->", whichever comes first, else before its
+//    "</style>";
 //  - else into a new style block in the head (found as above) or in a new head after
 //    the html start tag;
 //  - else at the caret.
@@ -66,8 +67,9 @@ struct StyleRulePlan {
     bool atCaret = false; // nothing to put it in: insert caretText at the caret
     QString caretText;
     DocumentText::TextEdit edit; // otherwise: this one change of the text
-    // In the changed text (0-based): the new rule and the "-->" after it, to select.
-    qsizetype selectStart = 0;
-    qsizetype selectLength = 0;
+    // In the changed text (0-based): where the new rule's line starts and ends (the caret
+    // goes to its end).
+    qsizetype ruleStart = 0;
+    qsizetype ruleEnd = 0;
 };
 StyleRulePlan PlanStyleRule(const QString &text, const QString &selector, const QString &declarations);

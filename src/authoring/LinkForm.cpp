@@ -150,7 +150,7 @@ bool TfrmLink::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmLink::btnBrowseClick()
 {
-    const QString folder = LinkBrowseFolder(m_documentTempFile, WorkingFolder);
+    const QString folder = LinkBrowseFolder(m_documentFile, CurrentWorkingFolder());
     const QString file = QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("All Files (*)"));
     if (file.isEmpty())
         return;
@@ -166,10 +166,10 @@ void TfrmLink::btnOKClick()
     accept();
 }
 
-QString LinkBrowseFolder(const QString &documentTempFile, const QString &workingFolder)
+QString LinkBrowseFolder(const QString &documentFile, const QString &workingFolder)
 {
-    if (!documentTempFile.isEmpty() && QFileInfo(documentTempFile).isFile())
-        return QFileInfo(documentTempFile).absolutePath();
+    if (!documentFile.isEmpty() && QFileInfo(documentFile).isFile())
+        return QFileInfo(documentFile).absolutePath();
     return workingFolder;
 }
 
@@ -223,12 +223,12 @@ void SetupStatusMessage(QCheckBox *check, QLabel *label, QLineEdit *message)
     });
 }
 
-bool InsertLinkDialog(QString &startTag, QString &linkText, QString &endTag, const QString &documentTempFile)
+bool InsertLinkDialog(QString &startTag, QString &linkText, QString &endTag, const QString &documentFile)
 {
     return DialogSupport::runDialog<TfrmLink>(
         [&](TfrmLink &form) {
             form.setLinks(AppSettings ? AppSettings->Links() : nullptr);
-            form.setDocumentTempFile(documentTempFile);
+            form.setDocumentFile(documentFile);
             form.setLinkText(linkText);
         },
         [&](TfrmLink &form) {

@@ -26,7 +26,7 @@ public:
     // The history shown in the address box and extended by Cool; may be none.
     void setLinks(TURLLinks *links) { m_links = links; }
     // The active document's preview file, whose folder browsing starts from.
-    void setDocumentTempFile(const QString &fileName) { m_documentTempFile = fileName; }
+    void setDocumentFile(const QString &fileName) { m_documentFile = fileName; }
 
     // Loads the trimmed selection into the link-text box.
     void setLinkText(const QString &selection);
@@ -61,13 +61,13 @@ private:
     void btnOKClick();
 
     TURLLinks *m_links = nullptr;
-    QString m_documentTempFile;
+    QString m_documentFile;
     bool m_shown = false;
 };
 
-// Where the link dialog's browsing starts: the folder of the document's preview file
-// when that file exists, else the working folder.
-QString LinkBrowseFolder(const QString &documentTempFile, const QString &workingFolder);
+// Where the link dialog's browsing starts: the folder of the document's file when that
+// file exists (a saved page), else the working folder.
+QString LinkBrowseFolder(const QString &documentFile, const QString &workingFolder);
 // The address of a chosen file relative to the start folder, without double quotes.
 QString LinkBrowseURL(const QString &chosenFile, const QString &startFolder);
 
@@ -87,4 +87,4 @@ StatusMessageGroup AddStatusMessageGroup(QWidget *parent, QBoxLayout *layout);
 // Runs the link dialog for the selection in linkText. On Cool: the start tag, the link
 // text as edited and "</a>"; the address joins the links history of AppSettings.
 bool InsertLinkDialog(QString &startTag, QString &linkText, QString &endTag,
-                      const QString &documentTempFile = QString());
+                      const QString &documentFile = QString());

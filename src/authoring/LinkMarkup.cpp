@@ -1,5 +1,6 @@
 #include "authoring/LinkMarkup.h"
 
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 
 #include <QUrl>
@@ -24,7 +25,7 @@ constexpr TargetEntry kTargets[] = {
 
 QString targetAttributeOf(const QString &name)
 {
-    return QStringLiteral(" target=\"") + name + QLatin1Char('"');
+    return AttributeText(QStringLiteral("target"), name);
 }
 
 bool isTrimmed(QChar c)
@@ -66,29 +67,29 @@ QString TargetAttribute(const QString &targetText)
 
 QString LinkStartTag(const LinkValues &values)
 {
-    QString tag = QStringLiteral("<a href=\"") + values.url + QLatin1Char('"');
+    QString tag = QStringLiteral("<a") + AttributeText(QStringLiteral("href"), values.url);
     tag += TargetAttribute(values.target);
     if (!values.title.isEmpty() && values.title != LinkTitleHint())
-        tag += QStringLiteral(" title=\"") + values.title + QLatin1Char('"');
+        tag += AttributeText(QStringLiteral("title"), values.title);
     if (values.showMessage)
-        tag += QStringLiteral(" onMouseOver=\"window.status='") + values.message +
+        tag += QStringLiteral(" onMouseOver=\"window.status='") + EscapeAttributeValue(values.message) +
                QStringLiteral("'; return true\" onMouseOut=\"window.status=' '\"");
     return tag + QLatin1Char('>');
 }
 
 QString AnchorStartTag(const QString &name)
 {
-    return QStringLiteral("<a name=\"") + name + QStringLiteral("\">");
+    return QStringLiteral("<a") + AttributeText(QStringLiteral("name"), name) + QLatin1Char('>');
 }
 
 QString EmailStartTag(const EmailValues &values)
 {
-    QString tag = QStringLiteral("<a href=\"mailto:") + values.address;
+    QString tag = QStringLiteral("<a href=\"mailto:") + EscapeAttributeValue(values.address);
     if (!values.subject.isEmpty())
         tag += QStringLiteral("?subject=") + MailtoSubject(values.subject);
     tag += QLatin1Char('"');
     if (values.showMessage)
-        tag += QStringLiteral(" onMouseOver=\"window.status='") + values.message +
+        tag += QStringLiteral(" onMouseOver=\"window.status='") + EscapeAttributeValue(values.message) +
                QStringLiteral("'; return true;\" onMouseOut=\"window.status=' '; return true;\"");
     return tag + QLatin1Char('>');
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the link, anchor and e-mail dialogs write: each builder takes the dialog's
-// values and returns the start tag; the end tag is always "</a>". The URL, title,
-// address and anchor name are the user's own markup and go in as typed; the e-mail
-// subject is percent-encoded, since a blank, "&" or "?" would end it inside a mailto URL.
+// values and returns the start tag; the end tag is always "</a>". The URL, target,
+// title, message, address and anchor name are values, escaped for the attribute; the
+// e-mail subject is percent-encoded, since a blank, "&" or "?" would end it inside a
+// mailto URL. The link text is markup the user types and goes in as typed.
 
 #include <QString>
 #include <QStringList>

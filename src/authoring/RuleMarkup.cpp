@@ -1,6 +1,7 @@
 #include "authoring/RuleMarkup.h"
 
 #include "authoring/HTMLUtils.h"
+#include "core/MarkupEscape.h"
 
 namespace
 {
@@ -48,15 +49,15 @@ QString BuildRuleTag(const RuleValues &values)
 {
     QString tag = QStringLiteral("<hr");
     if (!values.align.isEmpty() && values.align != kDefault)
-        tag += QStringLiteral(" align=\"") + values.align.toLower() + QLatin1Char('"');
+        tag += AttributeText(QStringLiteral("align"), values.align.toLower());
     if (values.percent) {
         if (!values.widthText.isEmpty() && values.widthText != kDefault)
-            tag += QStringLiteral(" width=\"") + values.widthText.trimmed() + QLatin1Char('"');
+            tag += AttributeText(QStringLiteral("width"), values.widthText.trimmed());
     } else {
-        tag += QStringLiteral(" width=\"") + values.pixelText.trimmed() + QLatin1Char('"');
+        tag += AttributeText(QStringLiteral("width"), values.pixelText.trimmed());
     }
     if (!values.thicknessText.isEmpty() && values.thicknessText != kDefault)
-        tag += QStringLiteral(" size=\"") + values.thicknessText + QLatin1Char('"');
+        tag += AttributeText(QStringLiteral("size"), values.thicknessText);
     if (values.noShade)
         tag += QStringLiteral(" noshade");
     if (values.includeColor)

@@ -4,6 +4,7 @@
 #include "authoring/FolderBrowser.h"
 #include "core/DocumentText.h"
 #include "core/PathNames.h"
+#include "core/StringUtils.h"
 #include "platform/Prompts.h"
 #include "shell/GeneralUtils.h"
 #include "shell/tsEditorConst.h"
@@ -22,7 +23,13 @@
 
 QString SoundInsertMarkup(const QString &soundFile, const QString &urlBase)
 {
-    return DocumentText::SoundMarkup(soundFile.isEmpty() ? QString() : MakeRelativeURL(soundFile, urlBase));
+    // The dialog's pair goes in at the caret without a line break after it.
+    return StripTrailing(DocumentText::SoundMarkup(MakeRelativeURL(soundFile, urlBase)), kCrLf);
+}
+
+QString NoSoundChosenMessage()
+{
+    return QStringLiteral("No sound is chosen. Choose a sound file to insert, or No Way! to insert nothing.");
 }
 
 TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
@@ -37,8 +44,7 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     browser->setFileMasks(QStringLiteral("*.wav;*.mid;*.ra;*.ram;*.au"));
     browser->btnUpDir->setToolTip(QStringLiteral("Up One Level"));
     browser->btnViewDesktop->setToolTip(QStringLiteral("Go To Desktop"));
-    if (!SoundsFolder.isEmpty())
-        browser->setFolder(SoundsFolder);
+    browser->setFolder(SoundsFolder.isEmpty() ? CurrentWorkingFolder() : SoundsFolder);
     layout->addWidget(browser, 1);
 
     auto *chosen = new QFormLayout;
@@ -88,7 +94,14 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = buttons.btnCancel;
     DialogSupport::connectHelp(this, btnHelp, QStringLiteral("sound.html"));
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    // An element without a sound only makes the browser fetch the page itself again.
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (soundFile().isEmpty()) {
+            prompts().message(windowTitle(), NoSoundChosenMessage(), PromptIcon::Information, PromptButtons::Ok, this);
+            return;
+        }
+        accept();
+    });
 
     connect(browser, &FolderBrowser::selectionChanged, this,
             [this](const QString &path) { FilesListSelectItem(path); });

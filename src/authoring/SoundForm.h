@@ -44,9 +44,12 @@ private:
 };
 
 // The markup for a chosen sound, its address relative to urlBase (the saved document's
-// file; empty for an untitled one, which gives a "file://" URL). No sound gives empty
-// src values.
+// file; empty for an untitled one, which gives a "file://" URL): the embed line, then the
+// bgsound tag without a line break after it.
 QString SoundInsertMarkup(const QString &soundFile, const QString &urlBase);
+
+// Shown by Cool while no sound is chosen; the dialog stays open.
+QString NoSoundChosenMessage();
 
 // Runs the sound dialog. On Cool: the sound markup.
 bool InsertSoundDialog(QString &markup, const QString &urlBase);

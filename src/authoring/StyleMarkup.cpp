@@ -1,6 +1,7 @@
 #include "authoring/StyleMarkup.h"
 
 #include "authoring/HTMLUtils.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 #include "shell/ColorValue.h"
 
@@ -12,7 +13,9 @@ namespace
 class Declarations
 {
 public:
-    explicit Declarations(const QString &prefix) : m_prefix(prefix) {}
+    Declarations(const QString &prefix, QChar quote) : m_prefix(prefix), m_quote(quote) {}
+    // The quote of CSS strings (font names, url()).
+    QChar quote() const { return m_quote; }
 
     void add(const QString &name, const QString &value)
     {
@@ -27,8 +30,18 @@ public:
 
 private:
     QString m_prefix;
+    QChar m_quote;
     QString m_text;
 };
+
+// The text as a CSS string in the quote: the quote and backslashes escaped.
+QString cssString(const QString &text, QChar quote)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(quote, QStringLiteral("\\") + quote);
+    return quote + escaped + quote;
+}
 
 QString colorText(const QColor &color)
 {
@@ -44,9 +57,9 @@ void addFontPage(Declarations &out, const CssChoices &c)
 {
     QStringList family;
     if (!c.font1.isEmpty())
-        family << CssFontFamilyName(c.font1);
+        family << CssFontFamilyName(c.font1, out.quote());
     if (!c.font2.isEmpty())
-        family << CssFontFamilyName(c.font2);
+        family << CssFontFamilyName(c.font2, out.quote());
     if (!isBlank(c.generic))
         family << c.generic;
     if (!family.isEmpty())
@@ -90,7 +103,8 @@ void addColorPage(Declarations &out, const CssChoices &c)
         out.add(QStringLiteral("background"), colorText(*c.backColor));
     if (isBlank(c.image))
         return;
-    out.add(QStringLiteral("background-image"), QStringLiteral("url(") + CssUrlText(c.image) + QLatin1Char(')'));
+    out.add(QStringLiteral("background-image"),
+            QStringLiteral("url(") + CssUrlText(c.image, out.quote()) + QLatin1Char(')'));
     out.add(QStringLiteral("background-repeat"), ListValue(c.repeat));
     out.add(QStringLiteral("background-attachment"), ListValue(c.attachment));
     // One background has one position: X and Y are separated by a blank.
@@ -229,14 +243,31 @@ constexpr Transition kTransitions[] = {
 
 } // namespace
 
-QString CssUrlText(const QString &location)
+QString CssUrlText(const QString &location, QChar quote)
 {
     // Blanks, quotes, parentheses and backslashes are not allowed in an unquoted url():
     // such a name (a picture file "my photo.jpg") is written quoted. A name the user
-    // quoted already stays as typed.
+    // quoted already stays as typed, unless inside a style attribute its quote is the
+    // attribute's own.
+    const QChar first = location.isEmpty() ? QChar() : location.front();
     const bool quoted =
-        location.size() >= 2 && ((location.startsWith(QLatin1Char('"')) && location.endsWith(QLatin1Char('"'))) ||
-                                 (location.startsWith(QLatin1Char('\'')) && location.endsWith(QLatin1Char('\''))));
+        location.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && location.endsWith(first);
+    if (quoted && first != quote && quote != QLatin1Char('"')) {
+        // Requoted: the CSS escapes inside are kept, the new quote escaped.
+        QString text = quote;
+        for (qsizetype i = 1; i + 1 < location.size(); ++i) {
+            const QChar ch = location.at(i);
+            if (ch == QLatin1Char('\\') && i + 2 < location.size()) {
+                text += ch;
+                text += location.at(++i);
+                continue;
+            }
+            if (ch == quote)
+                text += QLatin1Char('\\');
+            text += ch;
+        }
+        return text + quote;
+    }
     bool plain = true;
     for (const QChar ch : location)
         if (ch.isSpace() || ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('(') ||
@@ -244,10 +275,7 @@ QString CssUrlText(const QString &location)
             plain = false;
     if (plain || quoted)
         return location;
-    QString text = location;
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return cssString(location, quote);
 }
 
 std::optional<QString> ListValue(const ListChoice &choice)
@@ -259,7 +287,7 @@ std::optional<QString> ListValue(const ListChoice &choice)
     return std::nullopt;
 }
 
-QString CssFontFamilyName(const QString &name)
+QString CssFontFamilyName(const QString &name, QChar quote)
 {
     bool plain = !isBlank(name);
     const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -277,15 +305,13 @@ QString CssFontFamilyName(const QString &name)
         plain = false; // the blanks would not survive unquoted
     if (plain)
         return name;
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return cssString(name, quote);
 }
 
-QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix)
+QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix, CssPlace place)
 {
-    Declarations out(prefix);
+    const bool inAttribute = place == CssPlace::StyleAttribute;
+    Declarations out(prefix, inAttribute ? QLatin1Char('\'') : QLatin1Char('"'));
     addFontPage(out, choices);
     addColorPage(out, choices);
     addAlignmentPage(out, choices);
@@ -295,7 +321,8 @@ QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix)
     static const char *const paddingNames[] = {"padding-left", "padding-right", "padding-top", "padding-bottom"};
     addLengthGroups(out, choices.paddings.data(), paddingNames, 4);
     addBorderPage(out, choices);
-    return out.text();
+    // Inside the attribute a typed "&" or '"' must not end or change the value either.
+    return inAttribute ? EscapeAttributeValue(out.text()) : out.text();
 }
 
 QString StyleRuleSelector(bool isClass, const QString &classOrTag)

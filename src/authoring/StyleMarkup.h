@@ -23,12 +23,13 @@ struct ListChoice {
 std::optional<QString> ListValue(const ListChoice &choice);
 
 // A font family name as CSS takes it: names that are valid unquoted (words of letters,
-// digits and hyphens, none starting with a digit) stay as they are, others are quoted.
-QString CssFontFamilyName(const QString &name);
+// digits and hyphens, none starting with a digit) stay as they are, others are quoted
+// with the quote given (the quote and backslashes escaped).
+QString CssFontFamilyName(const QString &name, QChar quote = QLatin1Char('"'));
 
 // A location for url(): as typed, unless it holds characters an unquoted url() cannot
-// (blanks, quotes, parentheses, backslashes); then double-quoted.
-QString CssUrlText(const QString &location);
+// (blanks, quotes, parentheses, backslashes); then quoted with the quote given.
+QString CssUrlText(const QString &location, QChar quote = QLatin1Char('"'));
 
 struct CssChoices {
     // Font
@@ -98,10 +99,16 @@ struct CssChoices {
     std::array<BorderGroup, 4> borders;
 };
 
+// Where the declarations go: a rule of a style sheet, or the value of a double-quoted
+// style attribute (CSS strings then take single quotes and the text is escaped for the
+// attribute, so that the tag stays whole).
+enum class CssPlace { StyleSheet, StyleAttribute };
+
 // The declarations of every page in order (font, colour and background, alignment,
 // margins, padding, borders), each prefix + name + ": " + value + ";", with nothing
 // between them.
-QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix = QString());
+QString BuildCssDeclarations(const CssChoices &choices, const QString &prefix = QString(),
+                             CssPlace place = CssPlace::StyleSheet);
 
 // The selector of the style prompt: "." and the class name, or the tag in lower case.
 QString StyleRuleSelector(bool isClass, const QString &classOrTag);

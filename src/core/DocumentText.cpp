@@ -1,6 +1,7 @@
 #include "core/DocumentText.h"
 
 #include "core/HtmlTokenizer.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 
 #include <QRegularExpression>
@@ -39,6 +40,52 @@ std::pair<qsizetype, qsizetype> findStartTag(const QString &text, const QString 
         p = after;
     }
     return {-1, -1};
+}
+
+bool isEventHandlerName(const QString &name)
+{
+    return name.size() > 2 && name.startsWith(QLatin1String("on"), Qt::CaseInsensitive);
+}
+
+// The script with a ";" after its last statement.
+QString endedStatement(const QString &script)
+{
+    QString out = script;
+    while (!out.isEmpty() && out.back().isSpace())
+        out.chop(1);
+    return out.isEmpty() || out.endsWith(QLatin1Char(';')) ? out : out + QLatin1Char(';');
+}
+
+// Whether the script has the statement (ended by ";") as one of its own, not as the end of
+// a longer one ("tab();" does not hold "b();").
+bool holdsStatement(const QString &script, const QString &statement)
+{
+    for (qsizetype at = script.indexOf(statement); at >= 0; at = script.indexOf(statement, at + 1)) {
+        const QStringView before = QStringView(script).left(at).trimmed();
+        if (before.isEmpty() || before.endsWith(QLatin1Char(';')))
+            return true;
+    }
+    return false;
+}
+
+// The handler attribute with the script added after the one it has ("a(); b();"),
+// written with the quote it had (double quotes when it had none); null when it holds
+// that script already.
+QString mergedHandler(const QString &nameText, const HtmlAttribute &present, const QString &script)
+{
+    const QString added = endedStatement(script);
+    const QString own = endedStatement(present.value);
+    if (added.isEmpty() || holdsStatement(own, added) || holdsStatement(own, EscapeAttributeValue(added)))
+        return QString();
+    const QChar quote = present.quote == QLatin1Char('\'') ? present.quote : QLatin1Char('"');
+    QString addedText = EscapeAttributeValue(added);
+    if (quote == QLatin1Char('\''))
+        addedText.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    QString ownText = own;
+    if (present.quote.isNull())
+        ownText = EscapeAttributeValue(own); // unquoted: now inside double quotes
+    const QString joined = ownText.isEmpty() ? addedText : ownText + QLatin1Char(' ') + addedText;
+    return nameText + QLatin1Char('=') + quote + joined + quote;
 }
 
 } // namespace
@@ -122,17 +169,30 @@ BodyAttributeChange PlanSetBodyAttribute(const QString &text, const QString &nam
     while (tokenizer.next(token)) {
         if (token.type != HtmlToken::StartTag || token.name != QLatin1String("body"))
             continue;
-        if (token.attribute(name))
-            return change; // already there: left as the user wrote it
         const QString tag = text.mid(token.start, token.length());
+        if (const HtmlAttribute *present = token.attribute(name)) {
+            // An event handler takes the new script after its own; any other attribute the
+            // user wrote is left alone.
+            if (!isEventHandlerName(name))
+                return change;
+            const QString merged =
+                mergedHandler(tag.mid(present->nameStart - token.start, present->nameLength), *present, value);
+            if (merged.isNull())
+                return change;
+            change.found = true;
+            change.edit.position = token.start;
+            change.edit.length = token.length();
+            change.edit.text = tag.left(present->nameStart - token.start) + merged + tag.mid(present->end - token.start);
+            return change;
+        }
         qsizetype at = tag.size() - 1; // the closing ">"
         if (token.selfClosing && at > 0 && tag.at(at - 1) == QLatin1Char('/'))
             --at;
         change.found = true;
         change.edit.position = token.start;
         change.edit.length = token.length();
-        change.edit.text = tag.left(at) + QLatin1Char(' ') + name + QStringLiteral("=\"") + EscapeAttribute(value) +
-                           QLatin1Char('"') + tag.mid(at);
+        change.edit.text = tag.left(at) + QLatin1Char(' ') + name + QStringLiteral("=\"") +
+                           EscapeAttributeValue(value) + QLatin1Char('"') + tag.mid(at);
         return change;
     }
     return change;
@@ -197,14 +257,9 @@ qsizetype CaretToBodyPosition(const QString &text)
     return prevStart + std::min(column, prevEnd - prevStart);
 }
 
-QString EscapeAttribute(const QString &value)
-{
-    return value.toHtmlEscaped();
-}
-
 QString LinkStartTag(const QString &url)
 {
-    return QStringLiteral("<a href=\"") + EscapeAttribute(url) + QStringLiteral("\">");
+    return QStringLiteral("<a href=\"") + EscapeAttributeValue(url) + QStringLiteral("\">");
 }
 
 QString LinkEndTag()
@@ -214,7 +269,7 @@ QString LinkEndTag()
 
 QString SoundMarkup(const QString &url)
 {
-    const QString src = EscapeAttribute(url);
+    const QString src = EscapeAttributeValue(url);
     return QStringLiteral("<embed src=\"") + src + QStringLiteral("\" hidden=\"True\">") + kCrLf +
            QStringLiteral("<bgsound src=\"") + src + QStringLiteral("\">") + kCrLf;
 }
@@ -222,17 +277,50 @@ QString SoundMarkup(const QString &url)
 QString ImageMarkup(const QString &url, int width, int height, const QString &alternativeText, int border,
                     bool visualView)
 {
-    QString tag = QStringLiteral("<img src=\"") + EscapeAttribute(url) + QLatin1Char('"');
+    QString tag = QStringLiteral("<img src=\"") + EscapeAttributeValue(url) + QLatin1Char('"');
     if (width != 0)
         tag += QStringLiteral(" width=\"") + QString::number(width) + QLatin1Char('"');
     if (height != 0)
         tag += QStringLiteral(" height=\"") + QString::number(height) + QLatin1Char('"');
-    tag += QStringLiteral(" alt=\"") + EscapeAttribute(alternativeText) + QLatin1Char('"');
+    tag += QStringLiteral(" alt=\"") + EscapeAttributeValue(alternativeText) + QLatin1Char('"');
     tag += QStringLiteral(" border=\"") + QString::number(border) + QLatin1Char('"');
     if (visualView)
         tag += QStringLiteral(" style=\"Z-INDEX: 100; POSITION: absolute;\"");
     tag += QLatin1Char('>');
     return tag;
+}
+
+bool IsXhtmlPage(const QString &text)
+{
+    HtmlTokenizer tokens(text);
+    HtmlToken token;
+    while (tokens.next(token)) {
+        const QStringView piece = QStringView(text).mid(token.start, token.length());
+        switch (token.type) {
+        case HtmlToken::ServerCode:
+            if (piece.startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive))
+                return true;
+            break;
+        case HtmlToken::Doctype:
+            return piece.contains(QLatin1String("xhtml"), Qt::CaseInsensitive);
+        case HtmlToken::StartTag:
+            if (token.name == QLatin1String("html")) {
+                const HtmlAttribute *ns = token.attribute(QStringLiteral("xmlns"));
+                return ns && ns->value.contains(QLatin1String("xhtml"), Qt::CaseInsensitive);
+            }
+            return false; // markup before any html tag: not a page that declares itself
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString XhtmlEmptyTag(const QString &tag)
+{
+    if (!tag.endsWith(QLatin1Char('>')) || tag.endsWith(QLatin1String("/>")))
+        return tag;
+    return tag.chopped(1) + QStringLiteral(" />");
 }
 
 QString NewPageSkeleton(const QString &pageHeader, bool startDesignMode)
@@ -247,7 +335,7 @@ QString CreditFooter()
 {
     return QStringLiteral("\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">"
                           "::: Made with Tessaline : <a href=\"") +
-           EscapeAttribute(MakerWebAddress()) +
+           EscapeAttributeValue(MakerWebAddress()) +
            QStringLiteral("\" title=\"HTML - FTP - Flash\" style=\"text-decoration: none\">"
                           " Web Design Software &amp; Website Hosting</a> :::</div>\n");
 }

@@ -62,7 +62,9 @@ struct HeadInsertion {
 HeadInsertion PlanInsertInHead(const QString &text, qsizetype caret, const QString &item, bool codeView);
 
 // The change that gives the first body start tag the attribute, or no edit
-// (found false) when there is no body tag or it already has the attribute.
+// (found false) when there is no body tag or it already has the attribute. An event
+// handler (onload, ...) already there takes the new script after its own
+// ("a(); b();"), unless it holds that script already.
 struct BodyAttributeChange {
     bool found = false;
     TextEdit edit; // replaces the whole body start tag
@@ -91,8 +93,12 @@ QString ImageMarkup(const QString &url, int width, int height, const QString &al
 // (same column, or the end of that shorter line); -1 without "</body>".
 qsizetype CaretToBodyPosition(const QString &text);
 
-// Escapes text for a double-quoted attribute value.
-QString EscapeAttribute(const QString &value);
+// Whether the page is XHTML: an XML declaration before its markup, a document type
+// that names XHTML, or an html start tag in the XHTML namespace.
+bool IsXhtmlPage(const QString &text);
+// An empty element's tag ("<meta ...>") closed as XHTML writes it ("<meta ... />");
+// a tag already closed so comes back unchanged.
+QString XhtmlEmptyTag(const QString &tag);
 
 // A new blank page: the page header (document type declaration and html
 // start tag), then the head and an empty body.

@@ -60,6 +60,13 @@ DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget
     m_tabs->setUsesScrollButtons(true);
     connect(m_tabs, &QTabBar::currentChanged, this, &DocumentList::tabChanged);
     setDesignEditor(visualEditor);
+    // Without a working folder set, the active saved page's folder stands in for it.
+    SetActivePageFolderQuery([self = QPointer<DocumentList>(this)]() -> QString {
+        if (!self || !self->DocumentsOpen())
+            return QString();
+        const TDocumentRec *rec = self->DocumentGet(-1);
+        return rec && !rec->Untitled && !rec->FileName.isEmpty() ? QFileInfo(rec->FileName).absolutePath() : QString();
+    });
     connect(m_editor->Editor(), &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (!m_switching && m_liveId != 0)
             emit modifiedChanged(modified);
@@ -533,7 +540,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     }
     if (visual) {
         rec->View = 1;
-        rec->BaseFolder = baseFolder.isEmpty() ? WorkingFolder : baseFolder;
+        rec->BaseFolder = baseFolder.isEmpty() ? CurrentWorkingFolder() : baseFolder;
     } else {
         rec->View = 0;
         rec->BaseFolder = baseFolder;
@@ -674,7 +681,7 @@ bool DocumentList::DocumentBrowseToOpen()
     const QString filter = HTMLFilesFilter + QLatin1Char('|') + HTMLFileMasks + QLatin1Char('|') + ServerFilesFilter +
                            QLatin1Char('|') + ServerFileMasks + QLatin1Char('|') + TextFilesFilter + QLatin1Char('|') +
                            TextFileMasks + QLatin1Char('|') + QStringLiteral("All Files (*.*)|*.*");
-    DocumentOpenFiles(m_host->chooseFilesToOpen(filter, WorkingFolder));
+    DocumentOpenFiles(m_host->chooseFilesToOpen(filter, CurrentWorkingFolder()));
     return false;
 }
 
@@ -853,7 +860,7 @@ QString DocumentList::DocumentDesignBase(int index)
     if (!rec)
         return QString();
     // The page's own file, or the working folder for a page never saved: nothing is created.
-    return rec->Untitled ? WorkingFolder : rec->FileName;
+    return rec->Untitled ? CurrentWorkingFolder() : rec->FileName;
 }
 
 QString DocumentList::DocumentTempFileName(int index)
@@ -862,7 +869,7 @@ QString DocumentList::DocumentTempFileName(int index)
     if (!rec)
         return QString();
     if (rec->TempFileName.isEmpty()) {
-        const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
+        const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
         QString error;
         rec->TempFileName = DocumentFiles::CreateDocumentTempFile(folder, ProgramFolder, &error);
         if (rec->TempFileName.isEmpty())
@@ -1167,8 +1174,12 @@ bool DocumentList::DocumentSaveAs(int index)
     const bool wasUntitled = rec->Untitled;
     rec->FileName = name;
     rec->Untitled = false;
-    if (DocumentSave(i))
+    if (DocumentSave(i)) {
+        // Saved under a name of its own, a page made from a template or a snippet is an
+        // ordinary page: later saves no longer warn about changing the template.
+        rec->Kind = 0;
         return true;
+    }
     // Not written: the document keeps the name it had.
     rec->FileName = oldName;
     rec->Untitled = wasUntitled;
@@ -1181,7 +1192,7 @@ QString DocumentList::DocumentSaveAsDialog(int index, const QString &proposed)
     TDocumentRec *rec = DocumentGet(index);
     if (!rec)
         return QString();
-    const QString folder = rec->Untitled ? WorkingFolder : QFileInfo(rec->FileName).absolutePath();
+    const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
     const QString masks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks;
     const QString filter =
         QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks + QStringLiteral("|All Files (*.*)|*.*");

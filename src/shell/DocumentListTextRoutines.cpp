@@ -24,6 +24,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -164,11 +166,19 @@ void DocumentList::DocumentSetBodyAttribute(const QString &name, const QString &
         m_designer->setModified(true);
         return;
     }
-    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(m_editor->Text(), name, value);
+    const QString text = m_editor->Text();
+    const DocumentText::BodyAttributeChange change = DocumentText::PlanSetBodyAttribute(text, name, value);
     if (!change.found)
         return;
+    // The body tag is another place of the page: the caret stays where it was (moved with
+    // the text after the tag) and nothing is left selected, so the next key cannot replace
+    // the tag.
+    int caret = m_editor->SelStart() - 1;
+    if (change.edit.position < caret)
+        caret = std::max(int(change.edit.position), caret + int(change.edit.text.size() - change.edit.length));
     m_editor->BeginUndoGroup();
-    replaceInEditor(m_editor->Text(), int(change.edit.position), int(change.edit.length), change.edit.text);
+    replaceInEditor(text, int(change.edit.position), int(change.edit.length), change.edit.text);
+    m_editor->setSelStart(caret + 1);
     m_editor->EndUndoGroup();
 }
 
@@ -235,11 +245,12 @@ bool DocumentList::DocumentInsertImage(const QString &file, const QString &alter
     const int height = size.height();
 
     QString used = file;
-    if (!DocumentFiles::IsDirectlyInFolder(file, WorkingFolder) && SettingsKeys::PromptsImage.read(IniFileName)) {
+    if (!DocumentFiles::IsInWorkingFolder(file, CurrentWorkingFolder()) &&
+        SettingsKeys::PromptsImage.read(IniFileName)) {
         const int answer = m_host->askOutsideWorkingFolder(file);
         if (answer == 6) {
             // The prompt may have changed the working folder.
-            if (!CopyPictureIntoFolder(file, WorkingFolder, &used, m_host->window()))
+            if (!CopyPictureIntoFolder(file, CurrentWorkingFolder(), &used, m_host->window()))
                 return false;
         } else if (answer != 7) {
             return false;

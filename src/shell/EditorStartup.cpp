@@ -72,10 +72,12 @@ void LoadStartupSettings()
         K::RememberDocMode.write(ini, true);
     }
 
-    WorkingFolder = existingFolderOr(WorkingFolder, ProgramFolder);
-    ImagesFolder = existingFolderOr(ImagesFolder, ProgramFolder);
-    BackgroundFolder = existingFolderOr(BackgroundFolder, ProgramFolder);
-    SoundsFolder = existingFolderOr(SoundsFolder, ProgramFolder);
+    // A folder not set (or gone) stays empty: whoever browses falls back to the working
+    // folder in force (CurrentWorkingFolder), never to the program's settings folder.
+    WorkingFolder = existingFolderOr(WorkingFolder, QString());
+    ImagesFolder = existingFolderOr(ImagesFolder, QString());
+    BackgroundFolder = existingFolderOr(BackgroundFolder, QString());
+    SoundsFolder = existingFolderOr(SoundsFolder, QString());
 
     StartDocMode = K::StartDocMode.read(ini);
     AutoSpellCheck = K::AutoSpellCheck.read(ini);

@@ -482,7 +482,7 @@ TfrmWorkingPrompt::TfrmWorkingPrompt(QWidget *parent) : QDialog(parent)
     setWindowTitle(AppTitle);
     lblPrompt = makeLabel(QStringLiteral("lblPrompt"), QString(), this);
     auto *lblWorking = makeLabel(QStringLiteral("lblWorking"), QStringLiteral("Your Working Folder is:"), this);
-    statWorking = makeLabel(QStringLiteral("statWorking"), WorkingFolder, this);
+    statWorking = makeLabel(QStringLiteral("statWorking"), CurrentWorkingFolder(), this);
     statWorking->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statWorking->setWordWrap(false);
     btnBrowse = makeButton(QStringLiteral("btnBrowse"), QStringLiteral("..."), this);

@@ -1,6 +1,7 @@
 #include "shell/tsEditorConst.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 TEditorSettings *AppSettings = nullptr;
 
@@ -17,6 +18,39 @@ QString ApplicationTitle()
 }
 
 QString WorkingFolder;
+
+namespace
+{
+
+std::function<QString()> &activePageFolderQuery()
+{
+    static std::function<QString()> query;
+    return query;
+}
+
+QString withFolderSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+void SetActivePageFolderQuery(std::function<QString()> query)
+{
+    activePageFolderQuery() = std::move(query);
+}
+
+QString CurrentWorkingFolder()
+{
+    if (!WorkingFolder.isEmpty())
+        return withFolderSlash(WorkingFolder);
+    if (const auto &query = activePageFolderQuery()) {
+        const QString page = query();
+        if (!page.isEmpty())
+            return withFolderSlash(page);
+    }
+    return withFolderSlash(QDir::homePath());
+}
 QString ImagesFolder;
 QString BackgroundFolder;
 QString SoundsFolder;

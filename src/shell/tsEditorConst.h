@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TEditorSettings;
 
 // The general options. Created at start-up without owner; whoever ends the program (the main
@@ -26,7 +28,15 @@ extern QString AppTitle;
 // the start-up has set it.
 QString ApplicationTitle();
 
+// The working folder the user set (or the open project's root while a project is open);
+// empty when none is set. Read it through CurrentWorkingFolder.
 extern QString WorkingFolder;
+// The working folder in force: WorkingFolder when set, else the folder of the active saved
+// page, else the home folder; never the program's own settings folder. Ends with "/".
+QString CurrentWorkingFolder();
+// Where the active page lies (its folder, empty for none or an untitled page); the
+// document list answers it. An empty query forgets the previous one.
+void SetActivePageFolderQuery(std::function<QString()> query);
 extern QString ImagesFolder;
 extern QString BackgroundFolder;
 extern QString SoundsFolder;

@@ -74,8 +74,16 @@ bool InsertScriptItem(const TItem &item, DocumentList *documents)
     editor->BeginUndoGroup();
     documents->DocumentInsertText(tabsAsBlanks(item.Body), false);
     if (!item.Head.isEmpty()) {
+        // The head is another place of the page: the caret goes back after the body part
+        // (moved on by the head part when that went in before it).
+        int caret = editor->SelStart();
+        const qsizetype before = editor->Text().size();
         const QString head = tabsAsBlanks(item.Head);
         documents->DocumentInsertInHead(head, 1, head);
+        const int added = int(editor->Text().size() - before);
+        if (editor->SelStart() - added <= caret)
+            caret += added;
+        editor->setSelStart(caret);
     }
     if (!item.ElementAction.isEmpty())
         documents->DocumentSetBodyAttribute(item.ElementName, item.ElementAction);

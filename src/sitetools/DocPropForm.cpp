@@ -5,6 +5,7 @@
 #include "core/FileWrite.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QColorDialog>
@@ -182,7 +183,7 @@ void TfrmDocProps::setBaseFolder(const QString &documentPath)
     if (!documentPath.isEmpty() && !beginsWithUntitled(documentPath))
         m_baseFolder = IncludeBackslash(QFileInfo(documentPath).absolutePath());
     else
-        m_baseFolder = WorkingFolder;
+        m_baseFolder = CurrentWorkingFolder();
 }
 
 void TfrmDocProps::setPage(const QString &page, const QString &documentPath)
@@ -271,7 +272,8 @@ void TfrmDocProps::pickColor(DocProps::BodyField field)
 void TfrmDocProps::browsePicture()
 {
     const QString filter = dialogFilter(ImageFilesFilter + QLatin1Char('|') + ImageFileMasks);
-    const QString file = QFileDialog::getOpenFileName(this, QString(), BackgroundFolder, filter);
+    const QString folder = BackgroundFolder.isEmpty() ? CurrentWorkingFolder() : BackgroundFolder;
+    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, filter);
     if (!file.isEmpty())
         choosePicture(file);
 }
@@ -279,13 +281,14 @@ void TfrmDocProps::browsePicture()
 void TfrmDocProps::choosePicture(const QString &file)
 {
     const QFileInfo info(file);
+    // A copy beside untitled pages; a different file of that name already there is
+    // replaced only when the user says so, else this picture is not taken.
+    if (!CopyPictureIntoFolder(info.absoluteFilePath(), CurrentWorkingFolder(), nullptr, this))
+        return;
     txtImage->setText(info.fileName());
     m_imagePath = info.absoluteFilePath();
     m_pictureChosen = true;
     m_set[DocProps::PictureField] = true;
-    // A copy beside untitled pages; a file of that name already there is the user's own
-    // and is left alone.
-    DocProps::CopyPictureBesidePages(m_imagePath, WorkingFolder);
     drawPreview();
 }
 

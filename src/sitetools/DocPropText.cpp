@@ -1,9 +1,9 @@
 #include "sitetools/DocPropText.h"
 
 #include "authoring/HTMLUtils.h"
-#include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
 #include "core/HtmlTokenizer.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 #include "core/TextCodec.h"
 
@@ -205,7 +205,7 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
                                            ColorToHTML(edit.colors.link), ColorToHTML(edit.colors.visited),
                                            edit.background};
     const auto setting = [&](int n) {
-        return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + DocumentText::EscapeAttribute(values[n]) +
+        return QString::fromLatin1(BodyNames[n]) + QStringLiteral("=\"") + EscapeAttributeValue(values[n]) +
                QLatin1Char('"');
     };
     if (std::none_of(edit.set.begin(), edit.set.end(), [](bool set) { return set; }))
@@ -264,7 +264,7 @@ QString PreviewPage(const QString &title, const BodyColors &colors, const QStrin
            QStringLiteral("</head>\r\n<body ") + QStringLiteral("bgcolor=\"") + ColorToHTML(colors.background) +
            QStringLiteral("\" ") + QStringLiteral("text=\"") + ColorToHTML(colors.text) + QStringLiteral("\" ") +
            QStringLiteral("link=\"") + link + QStringLiteral("\" ") + QStringLiteral("vlink=\"") + visited +
-           QStringLiteral("\" ") + QStringLiteral("background=\"") + DocumentText::EscapeAttribute(pictureUrl) +
+           QStringLiteral("\" ") + QStringLiteral("background=\"") + EscapeAttributeValue(pictureUrl) +
            QStringLiteral("\">\r\n\r\n") + QStringLiteral("Page Text will look like this!<BR><BR>") +
            QStringLiteral("<font color=\"") + link + QStringLiteral("\"><u>Links will look like this!</u></font><BR>") +
            QStringLiteral("<font color=\"") + visited +
@@ -315,16 +315,6 @@ bool WriteSchemeFile(const QString &fileName, const BodyColors &colors, QString 
     for (int n = 0; n < 4; ++n)
         qToLittleEndian<qint32>(values[n], bytes.data() + n * 4);
     return TextCodec::saveFileAtomic(fileName, bytes, error);
-}
-
-bool CopyPictureBesidePages(const QString &picture, const QString &folder)
-{
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return true;
-    const QString copy = QDir(folder).filePath(QFileInfo(picture).fileName());
-    if (QFileInfo::exists(copy))
-        return true;
-    return FileWrite::copyFile(picture, copy);
 }
 
 } // namespace DocProps

@@ -77,12 +77,6 @@ QString WritePageProps(const QString &page, const PageEdit &edit, bool *bodyFoun
 // empty), with sample text in the text and link colours.
 QString PreviewPage(const QString &title, const BodyColors &colors, const QString &pictureUrl);
 
-// A picture the user chose, copied into the folder beside the pages (under its own name)
-// so that its bare name works there. A file of that name already in the folder is the
-// user's own and stays as it is, also when it is the picture itself. False when a copy
-// was due and failed.
-bool CopyPictureBesidePages(const QString &picture, const QString &folder);
-
 // Colour-scheme files -------------------------------------------------------------
 
 // "(Default)": the scheme of the default colours.

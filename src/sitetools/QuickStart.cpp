@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 #include "sitetools/DocPropText.h"
 
@@ -359,7 +360,8 @@ void TfrmQuickStart::updateScrollbarStates()
 void TfrmQuickStart::browsePicture()
 {
     const QStringList files = commandDialogs().openFileNames(
-        this, QString(), BackgroundFolder, ImageFilesFilter + QLatin1Char('|') + ImageFileMasks, false);
+        this, QString(), BackgroundFolder.isEmpty() ? CurrentWorkingFolder() : BackgroundFolder,
+        ImageFilesFilter + QLatin1Char('|') + ImageFileMasks, false);
     if (!files.isEmpty())
         choosePicture(files.first());
 }
@@ -367,9 +369,13 @@ void TfrmQuickStart::browsePicture()
 void TfrmQuickStart::choosePicture(const QString &file)
 {
     const QFileInfo info(file);
+    // The page names the picture by its bare name, so a copy goes beside the pages; a
+    // different picture of that name already there is replaced only when the user says so,
+    // else this one is not taken.
+    if (!CopyPictureIntoFolder(info.absoluteFilePath(), CurrentWorkingFolder(), nullptr, this))
+        return;
     txtImage->setText(info.fileName());
     m_picturePath = info.absoluteFilePath();
-    DocProps::CopyPictureBesidePages(m_picturePath, WorkingFolder);
     refreshPreview();
 }
 

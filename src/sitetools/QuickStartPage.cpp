@@ -1,7 +1,7 @@
 #include "sitetools/QuickStartPage.h"
 
-#include "authoring/DialogSupport.h"
 #include "authoring/HTMLUtils.h"
+#include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
 #include "shell/tsEditorConst.h"
 
@@ -9,15 +9,6 @@
 
 namespace
 {
-
-QString contentEscape(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return out;
-}
 
 QString hoverLine(const QuickStartState &s)
 {
@@ -105,9 +96,8 @@ void ApplyQuickStartDefaults(QuickStartState &state)
 
 QString QuickMetaEscape(const QString &text)
 {
-    QString out = text;
+    QString out = EscapeAttributeValue(text);
     out.replace(QLatin1Char('\''), QStringLiteral("&#039;"));
-    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
     return out;
 }
 
@@ -116,14 +106,13 @@ QString GenerateQuickPage(const QuickStartState &s)
     QString page = NewPageHeader(s.xhtml);
     QString title = s.title;
     title.remove(QLatin1Char('|'));
-    page += QStringLiteral("<head>") + kCrLf + QStringLiteral("  <title>") + contentEscape(title) +
+    page += QStringLiteral("<head>") + kCrLf + QStringLiteral("  <title>") + EscapeTextValue(title) +
             QStringLiteral("</title>") + kCrLf;
     page += QStringLiteral("  <meta name=\"generator\" content=\"") + AppTitle + QStringLiteral(" -  ") +
             productHost() + QStringLiteral("\">") + kCrLf;
     if (s.redirect)
         page += QStringLiteral("  <meta http-equiv=\"refresh\" content=\"") + QuickMetaEscape(s.redirectSeconds) +
-                QStringLiteral("; url=") + DialogSupport::EscapeAttributeValue(s.redirectUrl) + QStringLiteral("\">") +
-                kCrLf;
+                QStringLiteral("; url=") + EscapeAttributeValue(s.redirectUrl) + QStringLiteral("\">") + kCrLf;
     page += metaLines(QuickMetaEscape(s.description), QuickMetaEscape(s.keywords));
     if (s.dontUnderline)
         page += noUnderlineBlock(s, s.hover);
@@ -137,7 +126,7 @@ QString GenerateQuickPage(const QuickStartState &s)
     if (!s.picture.trimmed().isEmpty()) {
         // A file name as a URL: blanks and the like percent-encoded, quotes escaped.
         const QString url = QString::fromUtf8(QUrl::toPercentEncoding(s.picture, "/!$&'()*+,;=:@-._~"));
-        page += QStringLiteral(" background=\"") + DialogSupport::EscapeAttributeValue(url) + QLatin1Char('"');
+        page += QStringLiteral(" background=\"") + EscapeAttributeValue(url) + QLatin1Char('"');
     }
     page += QStringLiteral(">") + kCrLf;
     page += s.designMode ? QStringLiteral("<div></div>") + kCrLf : kCrLf;
@@ -147,9 +136,9 @@ QString GenerateQuickPage(const QuickStartState &s)
 
 QString QuickPreviewPage(const QuickStartState &s, const QString &pictureUrl)
 {
-    QString page = QStringLiteral("<html><head>") + kCrLf + QStringLiteral("  <title>") + contentEscape(s.title) +
+    QString page = QStringLiteral("<html><head>") + kCrLf + QStringLiteral("  <title>") + EscapeTextValue(s.title) +
                    QStringLiteral("</title>") + kCrLf;
-    page += metaLines(s.description, s.keywords);
+    page += metaLines(QuickMetaEscape(s.description), QuickMetaEscape(s.keywords));
     if (s.dontUnderline)
         page += noUnderlineBlock(s, false);
     if (s.hover)
@@ -157,7 +146,7 @@ QString QuickPreviewPage(const QuickStartState &s, const QString &pictureUrl)
                 QStringLiteral("  -->") + kCrLf + QStringLiteral("  </style>") + kCrLf;
     page += QStringLiteral("</head>") + kCrLf + QStringLiteral("<body ") + bodyColorAttributes(s);
     if (!pictureUrl.isEmpty())
-        page += QStringLiteral(" background=\"") + DialogSupport::EscapeAttributeValue(pictureUrl) + QLatin1Char('"');
+        page += QStringLiteral(" background=\"") + EscapeAttributeValue(pictureUrl) + QLatin1Char('"');
     page += QStringLiteral(">") + kCrLf + kCrLf + QStringLiteral("Page Text will look like this!<BR><BR>");
     const QString link = ColorToHTML(s.link);
     const QString visited = ColorToHTML(s.visited);

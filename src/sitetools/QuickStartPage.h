@@ -43,5 +43,5 @@ QString GenerateQuickPage(const QuickStartState &state);
 // pictureUrl (a file URL, empty for none).
 QString QuickPreviewPage(const QuickStartState &state, const QString &pictureUrl);
 
-// The meta tags' escaping: ' as &#039;, then " as &quot;.
+// The meta tags' escaping: the attribute escaping, and ' as &#039;.
 QString QuickMetaEscape(const QString &text);

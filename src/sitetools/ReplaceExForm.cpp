@@ -456,7 +456,7 @@ void ExecuteReplaceInFiles(const QString &findText, DocumentList *documents, TSy
     {
         TfrmReplaceEx form(documents, editor, owner);
         form.selectViewPage = selectViewPage;
-        form.txtFolder->setText(WorkingFolder);
+        form.txtFolder->setText(CurrentWorkingFolder());
         if (open)
             form.txtFindText->setPlainText(findText);
         form.exec();

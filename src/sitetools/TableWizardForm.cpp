@@ -71,7 +71,7 @@ QString startFolder(const QString &designName)
 {
     if (designName != Untitled)
         return QFileInfo(designName).absolutePath();
-    return WorkingFolder;
+    return CurrentWorkingFolder();
 }
 
 QString withExtension(const QString &path)

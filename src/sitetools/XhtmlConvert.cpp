@@ -168,6 +168,7 @@ Result Convert(const QString &text, const QString &optionsFile)
     // The text is handed over and read back as UTF-8, whatever the options file says.
     tidySetCharEncoding(tidy.doc, "utf8");
     tidyOptSetBool(tidy.doc, TidyWriteBack, no);
+    result.tabSize = int(tidyOptGetInt(tidy.doc, TidyTabSize));
 
     // The whole text, NUL characters too: read as a C string it would end at the first one,
     // and the rest of the page would be lost.
@@ -208,6 +209,21 @@ Result Convert(const QString &text, const QString &optionsFile)
     result.converted = true;
     result.text = cleaned;
     return result;
+}
+
+int CharacterColumn(const QString &line, int tidyColumn, int tabSize)
+{
+    // libtidy reads a tab as blanks up to the next tab stop and counts each blank.
+    int column = 1;
+    int characters = 0;
+    while (characters < line.size() && column < tidyColumn) {
+        if (line.at(characters) == QLatin1Char('\t') && tabSize > 0)
+            column += tabSize - (column - 1) % tabSize;
+        else
+            ++column;
+        ++characters;
+    }
+    return characters + 1;
 }
 
 int ImageIndexForLevel(int level)

@@ -21,7 +21,13 @@ struct Result {
     bool converted = false; // false: libtidy gave no output (a fatal error)
     QString text;
     QList<Message> messages;
+    int tabSize = 8; // the tab width libtidy counted columns with
 };
+
+// The column of a line's character (from 1) where libtidy's column points: libtidy counts
+// a tab as the blanks up to the next tab stop of tabSize. A column past the line's end
+// gives the end of the line.
+int CharacterColumn(const QString &line, int tidyColumn, int tabSize);
 
 // The options file used: the user's "XHTML.tdy" in the program folder, else the one the
 // program ships in its data folder; empty when neither exists.

@@ -3,6 +3,7 @@
 // values, for tests that run a command and only need its dialog answered.
 
 #include "ModalWatcher.h"
+#include "TestBytes.h"
 
 #include "authoring/DHTMLMenuForm.h"
 #include "authoring/FontForm.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,7 +57,13 @@ inline void confirmAnyInsertDialog(QWidget *dialog)
         flash->txtFileName->setText(QStringLiteral("movie.swf"));
         flash->btnOk->click();
     } else if (auto *sound = dynamic_cast<TfrmSound *>(dialog)) {
-        sound->btnOk->click(); // no sound chosen: empty addresses
+        // Cool needs a sound: one of the test's own, in its program folder.
+        const QString wav = ProgramFolder + QStringLiteral("probe.wav");
+        QFile file(wav);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(TestBytes::wavBytes()) > 0);
+        file.close();
+        sound->FilesListSelectItem(wav);
+        sound->btnOk->click();
     } else if (auto *table = dynamic_cast<TfrmQuickTable *>(dialog)) {
         clickQuickTableCell(table, 1, 1);
     } else if (auto *menu = dynamic_cast<TfrmDHTMLMenu *>(dialog)) {

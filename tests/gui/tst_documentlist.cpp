@@ -1069,6 +1069,28 @@ private slots:
         QCOMPARE(readBytes(path(QStringLiteral("copy.html"))), QByteArray("X<p>template</p>\n"));
         // Only a never-saved page gets the footer.
         QVERIFY(!readBytes(path(QStringLiteral("copy.html"))).contains("Tessaline"));
+        // Saved under its own name it is an ordinary page: later saves ask nothing and
+        // leave the template alone.
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("Y"));
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(readBytes(path(QStringLiteral("copy.html"))), QByteArray("YX<p>template</p>\n"));
+        QCOMPARE(readBytes(file), QByteArray("<p>template</p>\n"));
+    }
+
+    // Save As straight from the File menu makes a template page ordinary too.
+    void saveAsEndsTheTemplateWarning()
+    {
+        const QString file = makeFile(QStringLiteral("tpl.html"), "<p>template</p>\n");
+        QVERIFY(m_docs->DocumentOpen(file, 1));
+        m_host->saveNames << path(QStringLiteral("mine.html"));
+        QVERIFY(m_docs->DocumentSaveAs(-1));
+        m_memo->setSelText(QStringLiteral("X"));
+        QVERIFY(m_docs->DocumentSaveByType(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(path(QStringLiteral("mine.html"))), QByteArray("X<p>template</p>\n"));
+        QCOMPARE(readBytes(file), QByteArray("<p>template</p>\n"));
     }
 
     // Save All runs from the last tab to the first and stops at a cancelled Save As.

@@ -270,33 +270,54 @@ void TestEditCommands::dateTimeItemsInsertTheirText()
 void TestEditCommands::linesToTable_data()
 {
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("page");     // the text before, "[" and "]" around the selection
+    QTest::addColumn<QString>("expected"); // the text after, "|" at the caret
     const QString rows = QStringLiteral("<tr><td>a</td></tr><tr><td>b</td></tr>");
     QTest::newRow("LF") << "a\nb"
-                        << "<table>" + rows + "</table>";
+                        << "[]"
+                        << "<table>" + rows + "</table>|";
     QTest::newRow("CR LF") << "a\r\nb\r\n"
-                           << "<table>" + rows + "</table>";
+                           << "[]"
+                           << "<table>" + rows + "</table>|";
     QTest::newRow("CR") << "a\rb"
-                        << "<table>" + rows + "</table>";
+                        << "[]"
+                        << "<table>" + rows + "</table>|";
     QTest::newRow("empty line") << "a\n\nb"
-                                << "<table>" + rows + "</table>";
+                                << "[]"
+                                << "<table>" + rows + "</table>|";
     QTest::newRow("empty clipboard") << ""
-                                     << "<table></table>";
+                                     << "[]"
+                                     << "<table></table>|";
+    QTest::newRow("text is escaped") << "blue & <x>\n&copy; 2024"
+                                     << "[]"
+                                     << "<table><tr><td>blue &amp; &lt;x&gt;</td></tr>"
+                                        "<tr><td>&copy; 2024</td></tr></table>|";
+    QTest::newRow("selection is replaced") << "a\nb"
+                                           << "<p>[old]</p>"
+                                           << "<p><table>" + rows + "</table>|</p>";
 }
 
 void TestEditCommands::linesToTable()
 {
     QFETCH(QString, clipboard);
+    QFETCH(QString, page);
     QFETCH(QString, expected);
     QWidget window;
     auto *memo = new TSynMemo(&window);
     DocumentList documents(memo, nullptr, &window);
     QVERIFY(documents.DocumentOpen(writeFile(QStringLiteral("t.html"), QString())));
-    memo->setText(QString());
+    const int from = int(page.indexOf(QLatin1Char('[')));
+    const int to = int(page.indexOf(QLatin1Char(']'))) - 1;
+    memo->setText(QString(page).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
+    memo->setSelStart(from + 1);
+    memo->setSelLength(to - from);
     EditCommandRig rig(&documents, memo, &window, ViewPage::Code);
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(rig.dispatcher.MenuCommand(20240, QString(), QString()));
-    QCOMPARE(memo->Text(), expected);
+    const int caret = int(expected.indexOf(QLatin1Char('|')));
+    QCOMPARE(memo->Text(), QString(expected).remove(QLatin1Char('|')));
+    QCOMPARE(memo->SelStart(), caret + 1);
+    QCOMPARE(memo->SelLength(), 0);
 }
 
 // ---- Extended Find and Replace in documents -----------------------------------------------

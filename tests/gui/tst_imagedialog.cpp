@@ -2,6 +2,7 @@
 // copy and its questions), the image format conversion through its save dialog, and
 // Insert > Image from the main window to the page.
 
+#include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include "authoring/GifWriter.h"
 #include "authoring/ImageForm.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/SettingsKeys.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -34,6 +37,7 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTreeView>
+#include <QUrl>
 
 #include <gif_lib.h>
 
@@ -78,6 +82,24 @@ bool writeAnimatedGif(const QString &path, int width, int height)
     GifFreeMapObject(map);
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
+
+// The open dialog answers with the files given, and counts how often it was asked.
+class ChosenFile : public CommandDialogs
+{
+public:
+    explicit ChosenFile(QStringList files) : m_files(std::move(files)), m_previous(setCommandDialogs(this)) {}
+    ~ChosenFile() override { setCommandDialogs(m_previous); }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, bool) override
+    {
+        ++asked;
+        return m_files;
+    }
+    int asked = 0;
+
+private:
+    QStringList m_files;
+    CommandDialogs *m_previous;
+};
 
 // Picks the file in the dialog's browser once the folder is listed.
 bool pick(TfrmImage &form, const QString &file)
@@ -316,6 +338,32 @@ private slots:
         QVERIFY(QFileInfo::exists(picture));
     }
 
+    // The link box gets the chosen file's address: relative to the saved page and
+    // percent-encoded, or a file:// URL while the page has never been saved.
+    void linkBrowseWritesAnAddress_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved page") << true;
+        QTest::newRow("untitled page") << false;
+    }
+    void linkBrowseWritesAnAddress()
+    {
+        QFETCH(bool, saved);
+        QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("big pics")));
+        const QString target = m_files->filePath(QStringLiteral("big pics/a&b \"1\".png"));
+        QVERIFY(savePicture(target, QSize(4, 4)));
+        writeTestFile(QStringLiteral("index.html"), "<p></p>");
+        ChosenFile dialogs({target});
+        TfrmImage &f = form(saved ? page() : QString());
+        if (saved)
+            f.setDocument(page(), page());
+        f.btnBrowse->click();
+        QCOMPARE(dialogs.asked, 1);
+        const QString address = saved ? QStringLiteral("big%20pics/a%26b%20%221%22.png")
+                                      : QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded);
+        QCOMPARE(f.cboLinkTo->currentText(), address);
+    }
+
     void pictureKeptWhereItIsOnNo()
     {
         QTemporaryDir outside;
@@ -522,6 +570,59 @@ private slots:
                  QStringLiteral("<p><a href=\"big.png\"><img src=\"tn_big.jpg\" width=\"50\" height=\"38\" "
                                 "alt=\"\" border=\"0\"></a></p>"));
         QCOMPARE(QImageReader(m_files->filePath(QStringLiteral("tn_big.jpg"))).size(), QSize(50, 38));
+    }
+
+    // A fresh profile sets no working folder: the page's own folder stands in for it. A
+    // picture in its img/ subfolder is inside it, so nothing is asked and nothing is copied
+    // anywhere; the settings folder gets nothing, and no scratch file is left beside the page.
+    void freshProfileUsesThePageFolder()
+    {
+        // The settings as a first start reads them.
+        freshFolders();
+        quietStart();
+        QVERIFY2(WorkingFolder.isEmpty(), qPrintable(WorkingFolder));
+        QVERIFY(CurrentWorkingFolder() != ProgramFolder);
+
+        QTemporaryDir site;
+        const QString pageFile = site.filePath(QStringLiteral("index.html"));
+        {
+            QFile file(pageFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p></p>");
+        }
+        QVERIFY(QDir(site.path()).mkdir(QStringLiteral("img")));
+        const QString picture = site.filePath(QStringLiteral("img/logo.png"));
+        QVERIFY(savePicture(picture, QSize(8, 6)));
+
+        auto window = makeWindow();
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(pageFile));
+        QCOMPARE(CurrentWorkingFolder(), site.path() + QLatin1Char('/'));
+        const QStringList settingsBefore = TestSupport::filesBelow(ProgramFolder);
+        m_prompts.clear();
+        window->SynEditor->setSelStart(4);
+        bool workingFolderAsked = false;
+        QString startedIn;
+        whenModalShown<TfrmImage>([&](TfrmImage *f) {
+            startedIn = f->browser->folder();
+            QVERIFY(pick(*f, picture));
+            f->txtAltText->setText(QStringLiteral("Our logo & \"mark\""));
+            whenModalShown<TfrmWorkingPrompt>([&](TfrmWorkingPrompt *prompt) {
+                workingFolderAsked = true;
+                prompt->btnYes->click();
+            });
+            f->btnOK->click();
+        });
+        window->MenuClick(window->bars().action(QStringLiteral("miInsertImage")));
+        QVERIFY(!workingFolderAsked);
+        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(window->SynEditor->Text(),
+                 QStringLiteral("<p><img src=\"img/logo.png\" width=\"8\" height=\"6\" "
+                                "alt=\"Our logo &amp; &quot;mark&quot;\" border=\"0\"></p>"));
+        QVERIFY2(!QDir(startedIn).canonicalPath().startsWith(QDir(ProgramFolder).canonicalPath()),
+                 qPrintable(startedIn));
+        QCOMPARE(TestSupport::filesBelow(ProgramFolder), settingsBefore);
+        QCOMPARE(TestSupport::filesBelow(site.path()), QStringList({picture, pageFile})); // sorted: img/ first
     }
 
     void convertFromTheFileBrowserMenu()

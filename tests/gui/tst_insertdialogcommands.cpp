@@ -150,7 +150,7 @@ private slots:
         const QString url =
             saved ? QStringLiteral("ding.wav") : QUrl::fromLocalFile(sound).toString(QUrl::FullyEncoded);
         QCOMPARE(editor()->Text(), QStringLiteral("<embed src=\"") + url + QStringLiteral("\" hidden=\"True\">\r\n") +
-                                       QStringLiteral("<bgsound src=\"") + url + QStringLiteral("\">\r\n<p>x</p>"));
+                                       QStringLiteral("<bgsound src=\"") + url + QStringLiteral("\"><p>x</p>"));
         editor()->Undo();
         QCOMPARE(editor()->Text(), QStringLiteral("<p>x</p>"));
     }

@@ -613,11 +613,16 @@ private slots:
             QVERIFY(form.txtFileName->text().isEmpty());
             QVERIFY(!form.btnPlayExternal->isEnabled());
             QCOMPARE(form.player->mediaStatus(), QMediaPlayer::NoMedia);
+            // Cool without a sound says so and keeps the dialog open.
             form.btnOk->click();
+            QCOMPARE(m_prompts.messages().size(), 1);
+            QCOMPARE(m_prompts.messages().first().text, NoSoundChosenMessage());
+            QVERIFY(form.isVisible());
+            form.btnCancel->click();
         });
         QString markup;
-        QVERIFY(InsertSoundDialog(markup, m_files->filePath(QStringLiteral("page.html"))));
-        QCOMPARE(markup, QStringLiteral("<embed src=\"\" hidden=\"True\">\r\n<bgsound src=\"\">\r\n"));
+        QVERIFY(!InsertSoundDialog(markup, m_files->filePath(QStringLiteral("page.html"))));
+        QVERIFY(markup.isEmpty());
     }
 
     void soundUrlAgainstTheDocument_data()
@@ -639,8 +644,7 @@ private slots:
         const QString url =
             saved ? QStringLiteral("my%20sound.wav") : QUrl::fromLocalFile(wav).toString(QUrl::FullyEncoded);
         QCOMPARE(markup, QStringLiteral("<embed src=\"") + url +
-                             QStringLiteral("\" hidden=\"True\">\r\n<bgsound src=\"") + url +
-                             QStringLiteral("\">\r\n"));
+                             QStringLiteral("\" hidden=\"True\">\r\n<bgsound src=\"") + url + QStringLiteral("\">"));
     }
 
     // A file the player cannot open: its error is shown, the file stays chosen.

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("all, in order") << "x.html?a=1&b=2"
                                        << "_new"
                                        << "T" << true << "M"
-                                       << "<a href=\"x.html?a=1&b=2\" target=\"_new\" title=\"T\" "
+                                       << "<a href=\"x.html?a=1&amp;b=2\" target=\"_new\" title=\"T\" "
                                           "onMouseOver=\"window.status='M'; return true\" "
                                           "onMouseOut=\"window.status=' '\">";
         QTest::newRow("empty url") << ""

@@ -82,6 +82,7 @@ private slots:
     void shippedItemsAreComplete();
     void javascriptPageListsPreviewsAndInserts();
     void scriptsAreRefusedInTheVisualView();
+    void scriptItemLeavesTheCaretAfterItsBody();
     void snippetDroppedOnTheCodeEditorLandsOnce();
 };
 
@@ -316,6 +317,43 @@ void TestScriptLibrary::javascriptPageListsPreviewsAndInserts()
     window->ShowSidePanelTab(3);
     QTRY_VERIFY(window->tvDHTML->topLevelItemCount() > 0);
     QVERIFY(window->tvDHTML->topLevelItem(0)->isExpanded());
+}
+
+// An item with a head part and an onload handler edits the head and the body tag: after
+// it the caret stands after the body part with nothing selected, so a typed letter goes
+// there and the body tag stays whole. A second handler joins the first.
+void TestScriptLibrary::scriptItemLeavesTheCaretAfterItsBody()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    const QString page = QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body>\r\n<p>x</p>\r\n</body>\r\n</html>");
+    newPageWithText(window.get(), page);
+    TSynMemo *editor = window->SynEditor;
+    editor->setSelStart(int(page.indexOf(QStringLiteral("</body>"))) + 1);
+
+    TItem first;
+    first.Body = QStringLiteral("<span id=\"a\"></span>");
+    first.Head = QStringLiteral("<script>function a(){}</script>");
+    first.ElementName = QStringLiteral("onload");
+    first.ElementAction = QStringLiteral("a()");
+    QVERIFY(InsertScriptItem(first, window->documents()));
+    QCOMPARE(editor->SelLength(), 0);
+    QTest::keyClick(editor->Editor(), Qt::Key_Z);
+    QString text = editor->Text();
+    QVERIFY2(text.contains(QStringLiteral("<body onload=\"a()\">\r\n<p>x</p>\r\n<span id=\"a\"></span>z</body>")),
+             qPrintable(text));
+    QVERIFY(text.indexOf(first.Head) < text.indexOf(QStringLiteral("</head>")));
+
+    TItem second;
+    second.Body = QStringLiteral("<b>b</b>");
+    second.ElementName = QStringLiteral("onload");
+    second.ElementAction = QStringLiteral("b()");
+    QVERIFY(InsertScriptItem(second, window->documents()));
+    QCOMPARE(editor->SelLength(), 0);
+    QTest::keyClick(editor->Editor(), Qt::Key_Y);
+    text = editor->Text();
+    QVERIFY2(text.contains(QStringLiteral("<body onload=\"a(); b();\">")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("z<b>b</b>y</body>")), qPrintable(text));
 }
 
 void TestScriptLibrary::scriptsAreRefusedInTheVisualView()

@@ -84,6 +84,7 @@ private slots:
     void newClassAndIdSelectors();
     void attributeWizardAtCaret();
     void colourPickersAndCaptions();
+    void pageTransitionIntoHead_data();
     void pageTransitionIntoHead();
     void pageTransitionBackKeepsEffect();
     void commentReplacesSelection();
@@ -166,7 +167,9 @@ void TestStyleCommands::styleWizardPutsRuleIntoStyleBlock()
     expected.insert(expected.indexOf(QStringLiteral("-->")), rule);
     TSynMemo *editor = m_window->SynEditor;
     QCOMPARE(editor->Text(), expected);
-    QCOMPARE(editor->SelText(), rule + QStringLiteral("-->"));
+    // The rule went into the head: the caret stands after it, nothing selected.
+    QCOMPARE(editor->SelLength(), 0);
+    QCOMPARE(editor->SelStart(), int(expected.indexOf(QStringLiteral("-->"))) + 1);
     editor->Undo();
     QCOMPARE(editor->Text(), StyledPage);
 }
@@ -345,9 +348,25 @@ void TestStyleCommands::colourPickersAndCaptions()
 
 // ---- Page transition --------------------------------------------------------------------
 
+void TestStyleCommands::pageTransitionIntoHead_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("tagEnd"); // how the meta tag is closed
+    const QString rest = QStringLiteral("<head>\r\n</head>\r\n<body>\r\n</body>\r\n</html>");
+    QTest::newRow("HTML") << "<html>\r\n" + rest << "\">";
+    QTest::newRow("XHTML document type") << "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n<html>\r\n" +
+                                                rest
+                                         << "\" />";
+    QTest::newRow("XHTML namespace") << "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n" + rest << "\" />";
+    QTest::newRow("HTML 4 document type")
+        << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<html>\r\n" + rest << "\">";
+}
+
 void TestStyleCommands::pageTransitionIntoHead()
 {
-    const QString page = QStringLiteral("<html>\r\n<head>\r\n</head>\r\n<body>\r\n</body>\r\n</html>");
+    QFETCH(QString, page);
+    QFETCH(QString, tagEnd);
     newPage(page);
     whenModalShown<TfrmPageTrans>([](TfrmPageTrans *wizard) {
         QVERIFY(!wizard->btnBack->isEnabled());
@@ -364,7 +383,7 @@ void TestStyleCommands::pageTransitionIntoHead()
     });
     trigger("miPageTrans");
     const QString tag =
-        QStringLiteral("<meta http-equiv=\"Site-Exit\" content=\"revealTrans(Duration=2,Transition=7)\">");
+        QStringLiteral("<meta http-equiv=\"Site-Exit\" content=\"revealTrans(Duration=2,Transition=7)") + tagEnd;
     const QString text = m_window->SynEditor->Text();
     QVERIFY2(text.indexOf(tag) > text.indexOf(QStringLiteral("<head>")) &&
                  text.indexOf(tag) < text.indexOf(QStringLiteral("</head>")),

@@ -11,6 +11,7 @@
 #include "authoring/FrameDesForm.h"
 #include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
+#include "shell/PictureFiles.h"
 #include "shell/SynMemo.h"
 #include "sitetools/DocPropForm.h"
 #include "sitetools/DocPropText.h"
@@ -370,18 +371,28 @@ void TestWizards::pictureChoice()
     QVERIFY(wizard.txtImage->text().isEmpty());
     QVERIFY(QDir(WorkingFolder).entryList(QDir::Files).isEmpty());
 
-    // A file of that name in the working folder stays byte-identical.
+    // A different file of that name in the working folder: the user is asked. Kept, it
+    // stays byte-identical and the picture is not taken (the page would show the other
+    // one); replaced, it becomes the picture.
     const QString same = QDir(WorkingFolder).filePath(QStringLiteral("sky.png"));
-    QVERIFY(QFile(same).open(QIODevice::WriteOnly));
     {
         QFile f(same);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("the user's own sky");
     }
+    m_prompts.clear();
+    m_prompts.queueAnswer(PromptAnswer::No);
     m_dialogs.files = {picture};
     wizard.btnBrowse->click();
-    QCOMPARE(wizard.txtImage->text(), QStringLiteral("sky.png"));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().first().caption, ReplaceOtherFileCaption());
+    QVERIFY(wizard.txtImage->text().isEmpty());
     QCOMPARE(bytesOf(same), QByteArray("the user's own sky"));
+    m_prompts.queueAnswer(PromptAnswer::Yes);
+    wizard.btnBrowse->click();
+    QCOMPARE(m_prompts.messages().size(), 2);
+    QCOMPARE(wizard.txtImage->text(), QStringLiteral("sky.png"));
+    QCOMPARE(bytesOf(same), bytesOf(picture));
 
     // A new picture is copied beside the pages; one already there stays intact.
     const QString cloud = pictures.filePath(QStringLiteral("cloud.png"));

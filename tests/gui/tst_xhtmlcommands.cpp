@@ -3,6 +3,7 @@
 // converted document (not the active one) as one undo step, the save in the page's own
 // encoding, and no file left behind.
 
+#include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "platform/AppPaths.h"
@@ -28,15 +29,6 @@ const QByteArray Page1252 =
     "<P>caf\xe9 \x97 <B>bold</P>\r\n"
     "</BODY></HTML>\r\n";
 
-QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
 } // namespace
 
 class TestXhtmlCommands : public QObject, public MainWindowFixture
@@ -56,6 +48,8 @@ private slots:
     }
 
     void convertWindows1252Page();
+    void doubleClickFindsTheColumnAfterTabs_data();
+    void doubleClickFindsTheColumnAfterTabs();
     void closingTheConvertedDocumentEmptiesTheMessages();
     void refusedPageIsReported();
     void missingOptionsFileIsToldAndTheConversionGoesOn();
@@ -78,6 +72,37 @@ private:
     std::unique_ptr<TfrmTSEditor> m_window;
 };
 
+void TestXhtmlCommands::doubleClickFindsTheColumnAfterTabs_data()
+{
+    QTest::addColumn<QString>("indent"); // what stands before "<p>x <b>bold</p>" on its line
+    QTest::newRow("no tab") << "";
+    QTest::newRow("one tab") << "\t";
+    QTest::newRow("two tabs") << "\t\t";
+    QTest::newRow("text, then a tab short of the stop") << "abc\t";
+    QTest::newRow("blanks and a tab") << "  \t ";
+}
+
+// libtidy counts a tab as the blanks up to its next tab stop; the caret still lands on the
+// character the message is about.
+void TestXhtmlCommands::doubleClickFindsTheColumnAfterTabs()
+{
+    QFETCH(QString, indent);
+    const QString page = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n"
+                                        "<html><head><title>t</title></head>\r\n<body>\r\n") +
+                         indent + QStringLiteral("<p>x <b>bold</p>\r\n</body></html>\r\n");
+    const QString file = writeTestFile(QStringLiteral("tabs.html"), page.toUtf8());
+    m_window = makeWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_window->documents()->DocumentOpen(file));
+    convert(PromptAnswer::No);
+    QTreeWidgetItem *row = messageRow(QStringLiteral("missing </b>"));
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QStringLiteral("4"));
+    emit m_window->lvTidy->itemDoubleClicked(row, 0);
+    TSynMemo *editor = m_window->SynEditor;
+    QCOMPARE(editor->Text().mid(editor->SelStart() - 1, 3), QStringLiteral("<b>"));
+}
+
 void TestXhtmlCommands::convertWindows1252Page()
 {
     const QString file = writeTestFile(QStringLiteral("page.html"), Page1252);
@@ -92,8 +117,8 @@ void TestXhtmlCommands::convertWindows1252Page()
     QVERIFY(original.contains(QStringLiteral("caf\u00e9 \u2014")));
     const QString blankText = documents->DocumentGetTextOf(0);
 
-    const QStringList tempBefore = filesBelow(AppPaths::tempFolder());
-    const QStringList homeBefore = filesBelow(m_home);
+    const QStringList tempBefore = TestSupport::filesBelow(AppPaths::tempFolder());
+    const QStringList homeBefore = TestSupport::filesBelow(m_home);
     m_window->UpdateCommandStates();
     QVERIFY(m_window->bars().action(QStringLiteral("miConvertToXHTML"))->isEnabled());
     convert(PromptAnswer::No);
@@ -102,8 +127,8 @@ void TestXhtmlCommands::convertWindows1252Page()
     QCOMPARE(m_prompts.messages().at(1).caption, QStringLiteral("Conversion Complete"));
     QCOMPARE(editor->Text(), original);
     // Nothing was written anywhere for the conversion.
-    QCOMPARE(filesBelow(AppPaths::tempFolder()), tempBefore);
-    QCOMPARE(filesBelow(m_home), homeBefore);
+    QCOMPARE(TestSupport::filesBelow(AppPaths::tempFolder()), tempBefore);
+    QCOMPARE(TestSupport::filesBelow(m_home), homeBefore);
 
     const QString output = m_window->memoTidy->toPlainText();
     QVERIFY2(output.contains(QStringLiteral("<p>caf\u00e9 \u2014 <b>bold</b></p>")), qPrintable(output));

@@ -187,6 +187,28 @@ void TestDocumentText::setBodyAttribute_data()
                                    << "onload"
                                    << "go(\"a\") && b<1"
                                    << "<body onload=\"go(&quot;a&quot;) &amp;&amp; b&lt;1\">";
+    QTest::newRow("second handler added after the first")
+        << "<body onload=\"a()\">"
+        << "onload"
+        << "b()"
+        << "<body onload=\"a(); b();\">";
+    QTest::newRow("handler with its own semicolon, other case")
+        << "<BODY ONLOAD='start();' class=x>"
+        << "onload"
+        << "MM_go('x')"
+        << "<BODY ONLOAD='start(); MM_go(&#39;x&#39;);' class=x>";
+    QTest::newRow("unquoted handler") << "<body onLoad=init()>"
+                                      << "onload"
+                                      << "b()"
+                                      << "<body onLoad=\"init(); b();\">";
+    QTest::newRow("same script not added twice") << "<body onload=\"a(); b();\">"
+                                                 << "onload"
+                                                 << "b()"
+                                                 << "<body onload=\"a(); b();\">";
+    QTest::newRow("a longer statement is another script") << "<body onload=\"tab();\">"
+                                                          << "onload"
+                                                          << "b()"
+                                                          << "<body onload=\"tab(); b();\">";
     QTest::newRow("gt inside a value") << "<body onload=\"if(a>b)x()\">"
                                        << "text"
                                        << "#000"

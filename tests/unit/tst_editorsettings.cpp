@@ -177,11 +177,13 @@ private slots:
         QVERIFY(HelpFileName.endsWith("/help/index.html"));
         QVERIFY(ParsersFolder.endsWith("/Parsers2/"));
         QVERIFY(!ParsersFolder.startsWith(home()));
-        // The default working folders do not exist in a fresh program folder.
-        QCOMPARE(WorkingFolder, home());
-        QCOMPARE(ImagesFolder, home());
-        QCOMPARE(BackgroundFolder, home());
-        QCOMPARE(SoundsFolder, home());
+        // A fresh profile sets no folders; none falls back to the program folder, and the
+        // working folder in force is the home folder (no page is open).
+        QCOMPARE(WorkingFolder, QString());
+        QCOMPARE(ImagesFolder, QString());
+        QCOMPARE(BackgroundFolder, QString());
+        QCOMPARE(SoundsFolder, QString());
+        QCOMPARE(CurrentWorkingFolder(), QDir::homePath() + QLatin1Char('/'));
         QCOMPARE(StartDocMode, 0);
         QCOMPARE(OnDemandOn, false);
         QCOMPARE(StartDesignMode, false);
@@ -237,10 +239,9 @@ private slots:
         for (const auto &row : rows)
             QTest::addRow("%s/%s", row.section, row.key)
                 << QString(row.section) << QString(row.key) << QString(row.value);
-        // Missing default folders fall back to the program folder and are written so.
+        // Folders not set stay unset (empty), never the program folder.
         for (const char *key : {"StartupFolder", "ImagesFolder", "BackgroundFolder", "SoundsFolder"})
-            QTest::addRow("Folders/%s", key) << QStringLiteral("Folders") << QString(key)
-                                             << QStringLiteral("<program folder>");
+            QTest::addRow("Folders/%s", key) << QStringLiteral("Folders") << QString(key) << QString();
     }
 
     void firstExitWritesDefaults()
@@ -248,7 +249,6 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        expected.replace(QStringLiteral("<program folder>"), home());
         startAndClose();
         const IniFile ini(iniPath());
         QVERIFY2(ini.valueExists(section, key), qPrintable(section + "/" + key));
@@ -540,13 +540,14 @@ private slots:
         InitEditorStartup();
         QCOMPARE(WorkingFolder, home() + "site/");
         QCOMPARE(ImagesFolder, home() + "site/img/");
-        QCOMPARE(BackgroundFolder, home());
-        QCOMPARE(SoundsFolder, home());
+        // A folder that is gone, or was never set, is no folder (not the program folder).
+        QCOMPARE(BackgroundFolder, QString());
+        QCOMPARE(SoundsFolder, QString());
         SaveStartupSettings();
         const IniFile ini(iniPath());
         QCOMPARE(ini.readString("Folders", "StartupFolder"), home() + "site/");
         QCOMPARE(ini.readString("Folders", "ImagesFolder"), home() + "site/img/");
-        QCOMPARE(ini.readString("Folders", "BackgroundFolder"), home());
+        QCOMPARE(ini.readString("Folders", "BackgroundFolder"), QString());
     }
 
     void noVisualTabForcesCodeView()

@@ -169,16 +169,31 @@ private slots:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("width");
         QTest::addColumn<bool>("loop");
-        QTest::addColumn<QString>("bareName");
+        QTest::addColumn<QString>("bareName");     // the movie's address
+        QTest::addColumn<QString>("heightWritten"); // as the tag writes it
+        QTest::addColumn<QString>("widthWritten");
         QTest::newRow("windows path") << "C:\\sites\\movie.swf"
                                       << "200"
-                                      << "300" << true << "movie.swf";
+                                      << "300" << true << "movie.swf"
+                                      << "200"
+                                      << "300";
         QTest::newRow("unix path, no loop") << "/home/me/site/intro.swf"
                                             << "50%"
-                                            << "" << false << "intro.swf";
+                                            << "" << false << "intro.swf"
+                                            << "50%"
+                                            << "";
         QTest::newRow("bare name") << "a.swf"
                                    << ""
-                                   << "" << false << "a.swf";
+                                   << "" << false << "a.swf"
+                                   << ""
+                                   << "";
+        // A name a URL cannot hold as it is, and sizes that would end the tag unquoted.
+        QTest::newRow("quote and blank in the name, sizes with blanks and quotes")
+            << "/m/a\"b c.swf"
+            << "1 0"
+            << "2\">" << false << "a%22b%20c.swf"
+            << "\"1 0\""
+            << "\"2&quot;&gt;\"";
     }
     void flashObject()
     {
@@ -187,13 +202,15 @@ private slots:
         QFETCH(QString, width);
         QFETCH(bool, loop);
         QFETCH(QString, bareName);
+        QFETCH(QString, heightWritten);
+        QFETCH(QString, widthWritten);
         const QString markup = FlashObjectHTML(file, height, width, loop);
         const QStringList lines = markup.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 9);
         QVERIFY(lines.at(0).startsWith(
             QStringLiteral("<OBJECT classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"http://")));
         QVERIFY(lines.at(0).endsWith(QStringLiteral("/flash2/cabs/swflash.cab#version=4,0,0,0\" ID=Untitled WIDTH=") +
-                                     width + QStringLiteral(" HEIGHT=") + height + QLatin1Char('>')));
+                                     widthWritten + QStringLiteral(" HEIGHT=") + heightWritten + QLatin1Char('>')));
         QCOMPARE(lines.at(1), QStringLiteral("<PARAM NAME=movie VALUE=\"") + bareName + QStringLiteral("\">"));
         QCOMPARE(lines.at(2), QStringLiteral("<PARAM NAME=quality VALUE=high>"));
         QCOMPARE(lines.at(3), QStringLiteral("<PARAM NAME=loop VALUE=") +
@@ -201,7 +218,7 @@ private slots:
         QCOMPARE(lines.at(4), QStringLiteral("<EMBED src=\"") + bareName + QStringLiteral("\" loop=") +
                                   (loop ? QStringLiteral("true") : QStringLiteral("false")) +
                                   QStringLiteral(" quality=high "));
-        QCOMPARE(lines.at(5), QStringLiteral("WIDTH=") + width + QStringLiteral(" HEIGHT=") + height +
+        QCOMPARE(lines.at(5), QStringLiteral("WIDTH=") + widthWritten + QStringLiteral(" HEIGHT=") + heightWritten +
                                   QStringLiteral(" TYPE=\"application/x-shockwave-flash\" "));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("PLUGINSPAGE=\"http://")));
         QVERIFY(

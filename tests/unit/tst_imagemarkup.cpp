@@ -142,15 +142,15 @@ private slots:
             << ""
             << "Default (None)"
             << "" << false << "<img src=\"a.png\" width=\"\" height=\"\" alt=\"\" border=\"0\">";
-        QTest::newRow("typed values as typed")
+        QTest::newRow("typed values escaped")
             << "/site/a.png"
             << "/site/index.html"
             << "page.html?a=1&b=2" << true << "50%"
             << "auto"
             << "Default (None)"
-            << "<b>" << false
-            << "<a href=\"page.html?a=1&b=2\"><img src=\"a.png\" width=\"50%\" height=\"auto\" alt=\"<b>\" "
-               "border=\"0\"></a>";
+            << "Our logo & \"mark\" <b> &copy;" << false
+            << "<a href=\"page.html?a=1&amp;b=2\"><img src=\"a.png\" width=\"50%\" height=\"auto\" "
+               "alt=\"Our logo &amp; &quot;mark&quot; &lt;b&gt; &copy;\" border=\"0\"></a>";
     }
     void buildImageMarkup()
     {

@@ -298,7 +298,7 @@ private slots:
         QTest::newRow("urlencoded")
             << FormValues{true, 1, "/cgi-bin/a?b=c&d"}
             << "<!-- Start of FORM -->\n<form method=\"POST\" enctype=\"application/x-www-form-urlencoded\" "
-               "action=\"/cgi-bin/a?b=c&d\">\n";
+               "action=\"/cgi-bin/a?b=c&amp;d\">\n";
         QTest::newRow("other method")
             << FormValues{true, 2, "up"}
             << "<!-- Start of FORM -->\n<form method=\"POST\" enctype=\"multipart/form-data\" action=\"up\">\n";

@@ -249,6 +249,11 @@ private slots:
         QTest::newRow("head without its end tag")
             << "<html><head><title>x</title><body></body></html>"
             << "<html><head>\r\n" + block + r + tail + "<title>x</title><body></body></html>";
+        QTest::newRow("XHTML CDATA in comments: before its end")
+            << "<head><style type=\"text/css\">\r\n/*<![CDATA[*/\r\nh1{}\r\n/*]]>*/\r\n</style></head>"
+            << "<head><style type=\"text/css\">\r\n/*<![CDATA[*/\r\nh1{}\r\n" + r + "/*]]>*/\r\n</style></head>";
+        QTest::newRow("bare CDATA: before its end") << "<head><style>\r\n<![CDATA[\r\n]]>\r\n</style></head>"
+                                                    << "<head><style>\r\n<![CDATA[\r\n" + r + "]]>\r\n</style></head>";
         QTest::newRow("html only: a new head")
             << "<Html lang=\"en\"><body></body></Html>"
             << "<Html lang=\"en\">\r\n<head>\r\n" + block + r + tail + "\r\n</head>\r\n<body></body></Html>";
@@ -262,11 +267,8 @@ private slots:
         const QString changed = DocumentText::applyEdits(text, {plan.edit});
         QCOMPARE(changed, result);
         QVERIFY(headStartTags(changed) <= 1);
-        // The new rule stays selected, with the "-->" after it when the block has one.
-        const QString selected = changed.mid(plan.selectStart, plan.selectLength);
-        QVERIFY2(selected.startsWith(QStringLiteral("  p{color: red}\r\n")), qPrintable(selected));
-        QVERIFY(selected == QStringLiteral("  p{color: red}\r\n-->") ||
-                selected == QStringLiteral("  p{color: red}\r\n"));
+        // The plan knows where the new rule's line lies, for the caret after it.
+        QCOMPARE(changed.mid(plan.ruleStart, plan.ruleEnd - plan.ruleStart), QStringLiteral("  p{color: red}\r\n"));
     }
 
     void styleRuleWithoutPageGoesToCaret()

@@ -2,6 +2,8 @@
 // comment dialog write, from their value structs.
 
 #include "authoring/StyleMarkup.h"
+#include "core/HtmlTokenizer.h"
+#include "sitetools/SiteMapScan.h"
 
 #include <QTest>
 
@@ -21,6 +23,7 @@ private slots:
     void fontFamilyNames();
     void urlTexts_data();
     void urlTexts();
+    void declarationsInsideStyleAttribute();
     void selectors_data();
     void selectors();
     void transitionTags_data();
@@ -225,54 +228,78 @@ void TestStyleMarkup::prefixGoesBeforeEveryDeclaration()
 void TestStyleMarkup::fontFamilyNames_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QChar>("quote");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "Arial"
-                           << "Arial";
-    QTest::newRow("blanks") << "DejaVu Sans Mono"
-                            << "DejaVu Sans Mono";
-    QTest::newRow("hyphen") << "Noto-Serif"
-                            << "Noto-Serif";
-    QTest::newRow("digit word") << "Source Code 2"
-                                << "\"Source Code 2\"";
-    QTest::newRow("hyphen digit") << "-1font"
-                                  << "\"-1font\"";
-    QTest::newRow("dot") << "Font.Name"
-                         << "\"Font.Name\"";
-    QTest::newRow("quote and backslash") << "A\"b\\c"
-                                         << "\"A\\\"b\\\\c\"";
-    QTest::newRow("two blanks") << "Odd  Name"
-                                << "\"Odd  Name\"";
-    QTest::newRow("letters beyond ASCII") << QStringLiteral("Ünïcode") << QStringLiteral("Ünïcode");
+    const QChar dq = QLatin1Char('"'), sq = QLatin1Char('\'');
+    QTest::newRow("plain") << "Arial" << dq << "Arial";
+    QTest::newRow("blanks") << "DejaVu Sans Mono" << dq << "DejaVu Sans Mono";
+    QTest::newRow("hyphen") << "Noto-Serif" << dq << "Noto-Serif";
+    QTest::newRow("digit word") << "Source Code 2" << dq << "\"Source Code 2\"";
+    QTest::newRow("hyphen digit") << "-1font" << dq << "\"-1font\"";
+    QTest::newRow("dot") << "Font.Name" << dq << "\"Font.Name\"";
+    QTest::newRow("quote and backslash") << "A\"b\\c" << dq << "\"A\\\"b\\\\c\"";
+    QTest::newRow("two blanks") << "Odd  Name" << dq << "\"Odd  Name\"";
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("Ünïcode") << dq << QStringLiteral("Ünïcode");
+    // Inside a style attribute the names take single quotes.
+    QTest::newRow("attribute: digit word") << "Source Code 2" << sq << "'Source Code 2'";
+    QTest::newRow("attribute: plain") << "Arial" << sq << "Arial";
+    QTest::newRow("attribute: apostrophe") << "Tom's Hand" << sq << "'Tom\\'s Hand'";
 }
 
 void TestStyleMarkup::fontFamilyNames()
 {
     QFETCH(QString, name);
+    QFETCH(QChar, quote);
     QFETCH(QString, written);
-    QCOMPARE(CssFontFamilyName(name), written);
+    QCOMPARE(CssFontFamilyName(name, quote), written);
 }
 
 void TestStyleMarkup::urlTexts_data()
 {
     QTest::addColumn<QString>("location");
+    QTest::addColumn<QChar>("quote");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "back.png"
-                           << "back.png";
-    QTest::newRow("path") << "img/back.png"
-                          << "img/back.png";
-    QTest::newRow("blank") << "my photo.jpg"
-                           << "\"my photo.jpg\"";
-    QTest::newRow("quote and parenthesis") << "a\"(1).png"
-                                           << "\"a\\\"(1).png\"";
-    QTest::newRow("quoted by the user") << "'x y.png'"
-                                        << "'x y.png'";
+    const QChar dq = QLatin1Char('"'), sq = QLatin1Char('\'');
+    QTest::newRow("plain") << "back.png" << dq << "back.png";
+    QTest::newRow("path") << "img/back.png" << dq << "img/back.png";
+    QTest::newRow("blank") << "my photo.jpg" << dq << "\"my photo.jpg\"";
+    QTest::newRow("quote and parenthesis") << "a\"(1).png" << dq << "\"a\\\"(1).png\"";
+    QTest::newRow("quoted by the user") << "'x y.png'" << dq << "'x y.png'";
+    QTest::newRow("double-quoted by the user") << "\"x y.png\"" << dq << "\"x y.png\"";
+    QTest::newRow("attribute: blank") << "my photo.jpg" << sq << "'my photo.jpg'";
+    QTest::newRow("attribute: quoted by the user") << "'x y.png'" << sq << "'x y.png'";
+    QTest::newRow("attribute: double-quoted by the user") << "\"x y's.png\"" << sq << "'x y\\'s.png'";
 }
 
 void TestStyleMarkup::urlTexts()
 {
     QFETCH(QString, location);
+    QFETCH(QChar, quote);
     QFETCH(QString, written);
-    QCOMPARE(CssUrlText(location), written);
+    QCOMPARE(CssUrlText(location, quote), written);
+}
+
+// The attribute wizard's declarations keep a style attribute whole: the tag has the one
+// attribute, and its value, read back, is the declarations with single-quoted strings.
+void TestStyleMarkup::declarationsInsideStyleAttribute()
+{
+    CssChoices c;
+    c.font1 = QStringLiteral("Source Code 2");
+    c.generic = QStringLiteral("monospace");
+    c.image = QStringLiteral("my photo & me.jpg");
+    const QString value = BuildCssDeclarations(c, QString(), CssPlace::StyleAttribute);
+    QVERIFY2(!value.contains(QLatin1Char('"')), qPrintable(value));
+    const QString tag = QStringLiteral("<p style=\"") + value + QStringLiteral("\" class=\"x\">");
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(tag);
+    QCOMPARE(tokens.size(), 1);
+    QCOMPARE(tokens.first().attributes.size(), 2);
+    const HtmlAttribute *style = tokens.first().attribute(QStringLiteral("style"));
+    QVERIFY(style);
+    QCOMPARE(DecodeHtmlText(style->value),
+             QStringLiteral("font-family: 'Source Code 2', monospace;background-image: url('my photo & me.jpg');"));
+    // In a style sheet the same choices keep double quotes and no escaping.
+    QCOMPARE(BuildCssDeclarations(c),
+             QStringLiteral("font-family: \"Source Code 2\", monospace;background-image: url(\"my photo & me.jpg\");"));
 }
 
 void TestStyleMarkup::selectors_data()
