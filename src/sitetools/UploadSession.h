@@ -59,6 +59,7 @@ public:
 
     // An empty list ends at once (Done) without connecting.
     void start();
+    // Ends the upload at once (Cancelled, no message); the transport drops its connection.
     void cancel();
 
     State state() const { return m_state; }
