@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <memory>
@@ -57,13 +58,18 @@ public:
         return false;
     }
 
+    // Stops the server with every session it started: they run on after the listener (a
+    // throttled one until it has read all that was sent to it).
     void stop()
     {
         if (!m_process)
             return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(10000))
-            m_process->kill();
+        // Nothing of a test server is worth keeping: no grace period.
+        for (const qint64 pid : processes())
+            ::kill(pid_t(pid), SIGKILL);
+        m_process->waitForFinished(10000);
+        if (!QTest::qWaitFor([&] { return processes().isEmpty(); }, 10000))
+            qWarning("vsftpd processes outlived SIGKILL");
         m_process.reset();
     }
 
@@ -169,6 +175,22 @@ private:
     }
 
     QString configFile() const { return m_dir.filePath(QStringLiteral("vsftpd.conf")); }
+
+    // The processes running this server's configuration: the listener and its sessions.
+    QList<qint64> processes() const
+    {
+        const QByteArray command = "/usr/sbin/vsftpd" + QByteArray(1, '\0') + QFile::encodeName(configFile()) + '\0';
+        QList<qint64> found;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            QFile line(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (number && line.open(QIODevice::ReadOnly) && line.readAll() == command)
+                found << pid;
+        }
+        return found;
+    }
 
     bool launch()
     {
