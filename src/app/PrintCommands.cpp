@@ -4,6 +4,7 @@
 #include "app/LazyViewPage.h"
 #include "app/tsEditorForm.h"
 #include "design/WebViews.h"
+#include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
 #include "shell/PrintPages.h"
@@ -99,6 +100,10 @@ bool PrintPreviewDocument(const CommandHost &host)
     const TDocumentRec *rec = documents->DocumentGet(-1);
     engine.Title = rec ? QFileInfo(rec->FileName).fileName() : QString();
     engine.PaginateSyntaxMemo(host.editor->Editor());
+    const QString warning = engine.PaginationWarning();
+    if (!warning.isEmpty())
+        prompts().message(QStringLiteral("Print Preview"), warning, PromptIcon::Warning, PromptButtons::Ok,
+                          host.window);
     engine.ShowPreviewWindow(host.window);
     return true;
 }

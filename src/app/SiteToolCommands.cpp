@@ -38,6 +38,15 @@ bool CleanUpDocument(const CommandHost &host)
     return true;
 }
 
+bool SaveActiveDocumentFirst(DocumentList &documents, const QString &question, QWidget *owner)
+{
+    const PromptAnswer answer = prompts().message(QStringLiteral("Document Not Saved"), question, PromptIcon::Question,
+                                                  PromptButtons::YesNo, owner);
+    if (answer != PromptAnswer::Yes || !documents.DocumentSaveByType(-1))
+        return false;
+    return documents.DocumentGet(-1) && !documents.DocumentIsModified(-1) && !documents.DocumentIsUntitled(-1);
+}
+
 bool ValidateDocument(const CommandHost &host)
 {
     DocumentList *documents = host.documents;
@@ -49,16 +58,12 @@ bool ValidateDocument(const CommandHost &host)
     if (rec && (view == DocumentList::VisualView || view == DocumentList::CodeView))
         saved = !documents->DocumentIsModified(-1) && !documents->DocumentIsUntitled(-1);
     if (!saved) {
-        const PromptAnswer answer = prompts().message(
-            QStringLiteral("Document Not Saved"),
-            QStringLiteral("The document must be saved before it can be uploaded for validation.\r\n\r\n"
-                           "Would you like to save it now?"),
-            PromptIcon::Question, PromptButtons::YesNo, host.window);
-        if (answer != PromptAnswer::Yes || !documents->DocumentSaveByType(-1))
+        if (!SaveActiveDocumentFirst(*documents,
+                                     QStringLiteral("The document must be saved before it can be uploaded for "
+                                                    "validation.\r\n\r\nWould you like to save it now?"),
+                                     host.window))
             return false;
         rec = documents->DocumentGet(-1);
-        if (!rec || documents->DocumentIsModified(-1) || documents->DocumentIsUntitled(-1))
-            return false;
     }
     const QString folder = AppPaths::tempFolder();
     if (folder.isEmpty())

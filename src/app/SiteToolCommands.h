@@ -5,6 +5,9 @@
 #include "app/CommandHost.h"
 
 class CommandDispatcher;
+class DocumentList;
+class QString;
+class QWidget;
 class TfrmTSEditor;
 
 void RegisterSiteToolCommands(TfrmTSEditor &window);
@@ -19,3 +22,8 @@ bool CleanUpDocument(const CommandHost &host);
 // shown in a report window. An unsaved document is saved first (after asking). False
 // when nothing was validated.
 bool ValidateDocument(const CommandHost &host);
+
+// A command that sends the saved file of the active document asks first, in a "Document
+// Not Saved" box with the given question, and saves it on Yes. True once the document is
+// saved under a name; false when the user declined or the save failed.
+bool SaveActiveDocumentFirst(DocumentList &documents, const QString &question, QWidget *owner);

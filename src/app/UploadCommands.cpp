@@ -2,6 +2,7 @@
 
 #include "app/CommandHost.h"
 #include "app/RunTimeItems.h"
+#include "app/SiteToolCommands.h"
 #include "app/tsEditorForm.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
@@ -121,6 +122,13 @@ UploadSelection CollectUploadFiles(TfrmTSEditor &window)
                           PromptIcon::Information, PromptButtons::Ok, &window);
         return selection;
     }
+    // What is uploaded is the file: edits not yet saved would not go with it.
+    if (documents->DocumentIsModified(-1) &&
+        !SaveActiveDocumentFirst(*documents,
+                                 QStringLiteral("The document must be saved before it can be uploaded.\r\n\r\n"
+                                                "Would you like to save it now?"),
+                                 &window))
+        return selection;
     selection.files = {documents->DocumentGet(-1)->FileName};
     selection.proceed = true;
     return selection;

@@ -14,7 +14,8 @@ void RegisterUploadCommands(TfrmTSEditor &window);
 
 // What an upload sends: the selected entries of the file list or of the project list when
 // one of them has the focus, else the active document. Empty with the message shown when
-// there is nothing to send (no document, or an untitled one).
+// there is nothing to send (no document, or an untitled one); a document with unsaved
+// changes is saved first, after asking, and nothing is sent when the user declines.
 struct UploadSelection {
     bool proceed = false;
     QStringList files;

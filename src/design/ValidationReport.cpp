@@ -1,7 +1,12 @@
 #include "design/ValidationReport.h"
 
+#include "core/TextCodec.h"
+#include "platform/AppPaths.h"
+
 #include <QDesktopServices>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -25,18 +30,46 @@ bool isWebUrl(const QUrl &url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-// Requests of the answer page reach the web only.
+// Requests of the answer page reach the web only; the one local file is the page's own copy.
 class WebOnly : public QWebEngineUrlRequestInterceptor
 {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    WebOnly(const QUrl &ownCopy, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_ownCopy(ownCopy) {}
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        const QString scheme = info.requestUrl().scheme().toLower();
-        if (!isWebUrl(info.requestUrl()) && scheme != QLatin1String("data"))
-            info.block(true);
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme().toLower();
+        if (isWebUrl(url) || scheme == QLatin1String("data"))
+            return;
+        if (m_ownCopy.isValid() && url.adjusted(QUrl::RemoveFragment) == m_ownCopy &&
+            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            return;
+        info.block(true);
     }
+
+private:
+    const QUrl m_ownCopy;
 };
+
+// The answer as the report loads it: relative links resolve against the service (a
+// <base> goes into its head unless it has one), and the byte-order mark has it read as
+// UTF-8, as the services send it.
+QByteArray reportBytes(const QByteArray &answer, const QUrl &base)
+{
+    static const QRegularExpression hasBase(QStringLiteral("<base[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression headTag(QStringLiteral("<head(\\s[^>]*)?>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QByteArray bytes = answer.startsWith("\xEF\xBB\xBF") ? answer.mid(3) : answer;
+    // Read byte for byte: the tags looked for are ASCII, and offsets stay byte offsets.
+    const QString text = QString::fromLatin1(bytes);
+    if (base.isValid() && !hasBase.match(text).hasMatch()) {
+        const QByteArray element =
+            "<base href=\"" + QString::fromLatin1(base.toEncoded()).toHtmlEscaped().toLatin1() + "\">";
+        const QRegularExpressionMatch head = headTag.match(text);
+        bytes.insert(head.hasMatch() ? head.capturedEnd() : 0, element);
+    }
+    return "\xEF\xBB\xBF" + bytes;
+}
 
 class ReportPage : public QWebEnginePage
 {
@@ -69,8 +102,31 @@ ValidationReport::ValidationReport(const QByteArray &answer, const QUrl &base, Q
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 700);
 
+    // The answer loads from a private copy: a page given inline may not exceed about 2 MB,
+    // and a long report is larger.
+    QString error;
+    const QString folder = AppPaths::tempFolder();
+    if (folder.isEmpty()) {
+        error = QStringLiteral("there is no private temporary folder");
+    } else {
+        QTemporaryFile copy(folder + QStringLiteral("/~validate-report-XXXXXX.html"));
+        copy.setAutoRemove(false);
+        if (!copy.open()) {
+            error = copy.errorString();
+        } else {
+            // Created for us alone; the write replaces it whole.
+            m_file = copy.fileName();
+            copy.close();
+            if (!TextCodec::saveFileAtomic(m_file, reportBytes(answer, base), &error)) {
+                QFile::remove(m_file);
+                m_file.clear();
+            }
+        }
+    }
+    const QUrl ownCopy = m_file.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_file);
+
     auto *profile = new QWebEngineProfile(this); // off the record: nothing kept on disk
-    profile->setUrlRequestInterceptor(new WebOnly(profile));
+    profile->setUrlRequestInterceptor(new WebOnly(ownCopy, profile));
     auto *page = new ReportPage(profile, this);
     m_page = page;
     QWebEngineSettings *settings = page->settings();
@@ -86,7 +142,11 @@ ValidationReport::ValidationReport(const QByteArray &answer, const QUrl &base, Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    page->setHtml(QString::fromUtf8(answer), base);
+    if (ownCopy.isValid())
+        page->load(ownCopy);
+    else
+        page->setHtml(
+            QStringLiteral("<p>The validation report could not be shown: %1.</p>").arg(error.toHtmlEscaped()));
 }
 
 ValidationReport::~ValidationReport()
@@ -94,6 +154,8 @@ ValidationReport::~ValidationReport()
     // The page goes before its profile.
     delete m_view;
     delete m_page;
+    if (!m_file.isEmpty())
+        QFile::remove(m_file);
 }
 
 void ValidationReport::setLinkOpener(std::function<void(const QUrl &)> opener)

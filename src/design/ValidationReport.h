@@ -1,7 +1,8 @@
 #pragma once
 // The validation service's answer page, shown in a window of ours: no script of the
-// answer runs, it reaches no local file, and its links open in the desktop browser
-// (http and https only).
+// answer runs, it reaches no local file (it loads from a private copy of its own, so an
+// answer of any size shows), and its links open in the desktop browser (http and https
+// only).
 
 #include <QUrl>
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
 private:
     QWebEngineView *m_view = nullptr;
     QWebEnginePage *m_page = nullptr;
+    QString m_file; // the private copy the page loads, removed with the window
 };
 
 // Reads the kept answer file and shows it in a new report window (deleted when closed).

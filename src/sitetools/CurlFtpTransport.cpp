@@ -2,20 +2,66 @@
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSet>
+#include <QThread>
 #include <QUrl>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+
+// What the transport (main thread) and its worker share: the cancel flag and the sockets
+// libcurl holds open, so that a cancel can cut them from outside the worker.
+struct CurlFtpShared {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    QSet<curl_socket_t> sockets;
+
+    void cancel()
+    {
+        if (cancelled.exchange(true))
+            return;
+        // Whatever libcurl waits for (a reply, room to send) ends at once, and the
+        // connection goes without a QUIT that a stalled server would never answer.
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const curl_socket_t socket : std::as_const(sockets))
+            ::shutdown(socket, SHUT_RDWR);
+    }
+};
 
 namespace
 {
 
 constexpr long TimeoutSeconds = 15;
+// Removing an incomplete file after a cancel: nobody waits for it, but it should not
+// linger either.
+constexpr long CleanupTimeoutSeconds = 5;
+
+// Workers still running after their transport was destroyed; the program waits for them,
+// briefly, as it ends.
+std::mutex ftpWorkersMutex;
+std::condition_variable ftpWorkersDone;
+int ftpLiveWorkers = 0;
+
+void waitForFtpWorkers()
+{
+    std::unique_lock<std::mutex> lock(ftpWorkersMutex);
+    ftpWorkersDone.wait_for(lock, std::chrono::seconds(CleanupTimeoutSeconds * 2), [] { return ftpLiveWorkers == 0; });
+}
 
 void initCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        qAddPostRoutine(waitForFtpWorkers);
+    });
 }
 
 // A path for the URL: every byte but "/" percent-encoded, so that names with blanks,
@@ -33,27 +79,143 @@ bool hasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
+// The server said no to the request.
+QString refusalText(CurlFtpTransport::Request request)
+{
+    using Request = CurlFtpTransport::Request;
+    switch (request) {
+    case Request::ChangeFolder:
+        return QStringLiteral("The server refused to open the remote folder: it does not exist or may not be entered.");
+    case Request::MakeFolder:
+        return QStringLiteral("The server refused to create the remote folder (a folder above it may be missing, or "
+                              "writing there is not allowed).");
+    case Request::Store:
+        return QStringLiteral("The server refused to store the file (writing there may not be allowed).");
+    case Request::Rename:
+        return QStringLiteral("The server refused to rename the file.");
+    case Request::Remove:
+        return QStringLiteral("The server refused to delete the file.");
+    case Request::Login:
+        break;
+    }
+    return QStringLiteral("The server refused access.");
+}
+
 } // namespace
+
+QString CurlFtpTransport::failureText(Request request, int curlResult, int replyCode)
+{
+    // What the client found itself comes first; the server's last reply may be about
+    // something else then (a 530 to AUTH TLS from a server without TLS).
+    switch (curlResult) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The server's address could not be found.");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The server could not be reached: nothing answers at its address and port.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The server did not answer in time.");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("The server offers no encrypted connection (TLS), and this server profile does not allow "
+                              "unencrypted FTP.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("The server's certificate could not be verified, so nothing was sent to it.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("The encrypted connection (TLS) to the server could not be set up.");
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return QStringLiteral("No data connection to the server could be opened; switching \"Use Passive Mode\" in the "
+                              "server profile may help.");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("The file could not be read.");
+    default:
+        break;
+    }
+    // Then the server's reply, where it names a reason.
+    switch (replyCode) {
+    case 421:
+        return QStringLiteral("The server closed the connection (it may be busy or shutting down).");
+    case 426:
+        return QStringLiteral("The server broke off the transfer of the file.");
+    case 451:
+        return QStringLiteral("The server could not go on because of an error on its side.");
+    case 452:
+    case 552:
+        return QStringLiteral("The server has no room left for the file.");
+    case 530:
+        return QStringLiteral("The server refused the login: check the user name and password of the server profile.");
+    case 522:
+        return QStringLiteral("The server refused the encrypted data connection.");
+    case 553:
+        return QStringLiteral("The server does not accept this file name.");
+    case 450:
+    case 550:
+        return refusalText(request);
+    default:
+        break;
+    }
+    switch (curlResult) {
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The server refused the login: check the user name and password of the server profile.");
+    case CURLE_REMOTE_DISK_FULL:
+        return QStringLiteral("The server has no room left for the file.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+        return refusalText(request);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return request == Request::Store
+                   ? QStringLiteral("The connection to the server broke off while the file was being sent.")
+                   : QStringLiteral("The connection to the server broke off.");
+    default:
+        return request == Request::Store ? QStringLiteral("The file could not be sent.")
+                                         : QStringLiteral("The server did not do what was asked.");
+    }
+}
 
 class CurlFtpWorker : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CurlFtpWorker(std::shared_ptr<std::atomic<bool>> cancelled) : m_cancelled(std::move(cancelled)) {}
-    ~CurlFtpWorker() override { close(); }
+    using Request = CurlFtpTransport::Request;
+
+    explicit CurlFtpWorker(std::shared_ptr<CurlFtpShared> shared) : m_shared(std::move(shared))
+    {
+        const std::lock_guard<std::mutex> lock(ftpWorkersMutex);
+        ++ftpLiveWorkers;
+    }
+    ~CurlFtpWorker() override
+    {
+        close();
+        const std::lock_guard<std::mutex> lock(ftpWorkersMutex);
+        --ftpLiveWorkers;
+        ftpWorkersDone.notify_all();
+    }
 
     FtpConnection connection;
 
-    void login() { emit finished(perform(folderUrl(QString()), {}, nullptr, true)); }
+    void login() { emit finished(perform(Request::Login, folderUrl(QString()), {}, nullptr)); }
 
-    void changeFolder(const QString &folder) { emit finished(perform(folderUrl(folder), {}, nullptr, true)); }
+    void changeFolder(const QString &folder)
+    {
+        emit finished(perform(Request::ChangeFolder, folderUrl(folder), {}, nullptr));
+    }
 
     void makeFolder(const QString &folder)
     {
         if (hasLineBreak(folder))
             return emit finished(refused(folder));
-        emit finished(perform(folderUrl(QString()), {QStringLiteral("MKD ") + folder}, nullptr, true));
+        emit finished(perform(Request::MakeFolder, folderUrl(QString()), {QStringLiteral("MKD ") + folder}, nullptr));
     }
 
     void store(const QString &localPath, const QString &folder, const QString &remoteName)
@@ -61,26 +223,38 @@ public:
         QFile file(localPath);
         if (!file.open(QIODevice::ReadOnly)) {
             FtpReply reply;
-            reply.message = QStringLiteral("%1: %2").arg(localPath, file.errorString());
+            reply.message = QStringLiteral("The file could not be read.");
+            reply.detail = QStringLiteral("%1: %2").arg(localPath, file.errorString());
             return emit finished(reply);
         }
         m_lastSent = -1;
-        emit finished(perform(folderUrl(folder) + urlPath(remoteName), {}, &file, false));
+        m_storeOpened = false;
+        FtpReply reply = perform(Request::Store, folderUrl(folder) + urlPath(remoteName), {}, &file);
+        if (!reply.ok && m_storeOpened) {
+            // The server had opened the remote file: what arrived of it goes again, also
+            // after a cancel, on a connection of its own where the old one is gone.
+            m_cleaning = true;
+            reply.partialLeft =
+                !perform(Request::Remove, folderUrl(folder), {QStringLiteral("DELE ") + remoteName}, nullptr).ok;
+            m_cleaning = false;
+        }
+        m_storeOpened = false;
+        emit finished(reply);
     }
 
     void rename(const QString &folder, const QString &from, const QString &to)
     {
         if (hasLineBreak(from) || hasLineBreak(to))
             return emit finished(refused(from));
-        emit finished(
-            perform(folderUrl(folder), {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to}, nullptr, true));
+        emit finished(perform(Request::Rename, folderUrl(folder),
+                              {QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to}, nullptr));
     }
 
     void remove(const QString &folder, const QString &name)
     {
         if (hasLineBreak(name))
             return emit finished(refused(name));
-        emit finished(perform(folderUrl(folder), {QStringLiteral("DELE ") + name}, nullptr, true));
+        emit finished(perform(Request::Remove, folderUrl(folder), {QStringLiteral("DELE ") + name}, nullptr));
     }
 
     void quit()
@@ -103,6 +277,9 @@ private:
         reply.message = QStringLiteral("The name \"%1\" holds a line break and cannot be sent.").arg(name);
         return reply;
     }
+
+    // Only the removal of an incomplete file runs after a cancel.
+    bool cancelled() const { return m_shared->cancelled.load() && !m_cleaning; }
 
     QByteArray folderUrl(const QString &folder) const
     {
@@ -130,7 +307,7 @@ private:
     static int transferInfo(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
     {
         auto *self = static_cast<CurlFtpWorker *>(user);
-        if (self->m_cancelled->load())
+        if (self->cancelled())
             return 1;
         if (self->m_uploading && sent != self->m_lastSent) {
             self->m_lastSent = sent;
@@ -151,13 +328,40 @@ private:
         // "234": the server accepted AUTH; curl goes on only once the TLS handshake succeeded.
         if (line.startsWith(QLatin1String("234 ")))
             self->m_encrypted = true;
+        // "150"/"125" to STOR: the server has opened (created) the remote file.
+        if (self->m_uploading && (line.startsWith(QLatin1String("150")) || line.startsWith(QLatin1String("125"))))
+            self->m_storeOpened = true;
         return 0;
     }
 
-    FtpReply perform(const QByteArray &url, const QStringList &commands, QFile *upload, bool noBody)
+    // Every socket libcurl opens is known, so that a cancel can cut it.
+    static curl_socket_t openSocket(void *user, curlsocktype, curl_sockaddr *address)
+    {
+        auto *self = static_cast<CurlFtpWorker *>(user);
+        const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (socket == CURL_SOCKET_BAD)
+            return socket;
+        const std::lock_guard<std::mutex> lock(self->m_shared->mutex);
+        if (self->cancelled()) {
+            ::close(socket);
+            return CURL_SOCKET_BAD;
+        }
+        self->m_shared->sockets.insert(socket);
+        return socket;
+    }
+
+    static int closeSocket(void *user, curl_socket_t socket)
+    {
+        auto *self = static_cast<CurlFtpWorker *>(user);
+        const std::lock_guard<std::mutex> lock(self->m_shared->mutex);
+        self->m_shared->sockets.remove(socket);
+        return ::close(socket);
+    }
+
+    FtpReply perform(Request request, const QByteArray &url, const QStringList &commands, QFile *upload)
     {
         FtpReply reply;
-        if (m_cancelled->load()) {
+        if (cancelled()) {
             reply.cancelled = true;
             return reply;
         }
@@ -173,6 +377,7 @@ private:
         const QByteArray user = connection.userName.toUtf8();
         const QByteArray password = connection.password.toUtf8();
         const QByteArray caFile = QFile::encodeName(connection.caFile);
+        const long timeout = m_shared->cancelled.load() ? CleanupTimeoutSeconds : TimeoutSeconds;
         curl_easy_setopt(m_curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
@@ -180,12 +385,23 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errors);
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
-        curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, TimeoutSeconds);
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, timeout);
+        curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+        if (m_shared->cancelled.load())
+            curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, timeout * 2);
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, timeout);
         curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
         curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(connection.allowPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+        // TLS 1.2 at most. On TLS 1.3 the server sends session tickets on each data
+        // connection once it has read our side of the handshake, which can be after
+        // libcurl has sent a whole file and closed the connection. Meeting a closed
+        // socket, the tickets are answered with a reset, and the reset makes the server's
+        // system drop the end of the file it had not read yet ("426 Failure reading
+        // network stream"). Later data connections of the same upload, which must resume
+        // the TLS session (vsftpd's default), are then refused too ("522 SSL connection
+        // failed: session reuse required"). TLS 1.2 sends nothing after its handshake.
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
@@ -195,6 +411,10 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlFtpWorker::transferInfo);
         curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpWorker::openSocket);
+        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpWorker::closeSocket);
+        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
         curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &CurlFtpWorker::debugLine);
         curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
@@ -206,7 +426,7 @@ private:
         }
         if (quote)
             curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, quote);
-        if (noBody)
+        if (!upload)
             curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         if (upload) {
             curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
@@ -227,22 +447,18 @@ private:
         reply.encrypted = reply.ok && m_encrypted;
         if (reply.ok)
             return reply;
-        if (result == CURLE_ABORTED_BY_CALLBACK && m_cancelled->load()) {
+        if (cancelled()) {
+            // Whatever libcurl made of the cut connection, the user ended it.
             reply.cancelled = true;
             close();
             return reply;
         }
-        if (result == CURLE_USE_SSL_FAILED)
-            reply.message = QStringLiteral("The server offers no encrypted connection (TLS), and this server profile "
-                                           "does not allow unencrypted FTP.");
-        else if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE ||
-                 result == CURLE_SSL_CONNECT_ERROR)
-            reply.message = QStringLiteral("The server's certificate could not be verified: ") +
-                            QString::fromUtf8(*errors ? errors : curl_easy_strerror(result));
-        else if (code >= 400 && !m_lastLine.isEmpty())
-            reply.message = m_lastLine;
-        else
-            reply.message = QString::fromUtf8(*errors ? errors : curl_easy_strerror(result));
+        reply.message = CurlFtpTransport::failureText(request, int(result), reply.code);
+        QStringList detail;
+        if (code >= 400 && !m_lastLine.isEmpty())
+            detail << QStringLiteral("Server's reply: ") + m_lastLine;
+        detail << QStringLiteral("FTP client: ") + QString::fromUtf8(*errors ? errors : curl_easy_strerror(result));
+        reply.detail = detail.join(QLatin1Char('\n'));
         return reply;
     }
 
@@ -255,34 +471,38 @@ private:
         }
     }
 
-    std::shared_ptr<std::atomic<bool>> m_cancelled;
+    std::shared_ptr<CurlFtpShared> m_shared;
     CURL *m_curl = nullptr;
     QString m_lastLine;
     bool m_uploading = false;
-    bool m_encrypted = false; // the control connection of the open connection
+    bool m_storeOpened = false; // the server took the STOR now running (or just ended)
+    bool m_cleaning = false;    // removing an incomplete file, also after a cancel
+    bool m_encrypted = false;   // the control connection of the open connection
     curl_off_t m_lastSent = -1;
 };
 
-CurlFtpTransport::CurlFtpTransport(QObject *parent)
-    : FtpTransport(parent), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+CurlFtpTransport::CurlFtpTransport(QObject *parent) : FtpTransport(parent), m_shared(std::make_shared<CurlFtpShared>())
 {
     initCurlOnce();
     qRegisterMetaType<FtpReply>();
-    m_worker = new CurlFtpWorker(m_cancelled);
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    // The thread has no parent: once the transport is gone it ends after the request it is
+    // on, and it and the worker delete themselves.
+    m_thread = new QThread;
+    m_worker = new CurlFtpWorker(m_shared);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connect(m_worker, &CurlFtpWorker::finished, this, &FtpTransport::finished, Qt::QueuedConnection);
     connect(m_worker, &CurlFtpWorker::progress, this, &FtpTransport::progress, Qt::QueuedConnection);
-    m_thread.setObjectName(QStringLiteral("ftp upload"));
-    m_thread.start();
+    m_thread->setObjectName(QStringLiteral("ftp upload"));
+    m_thread->start();
 }
 
 CurlFtpTransport::~CurlFtpTransport()
 {
-    // A transfer still running ends at its next progress call.
-    m_cancelled->store(true);
-    m_thread.quit();
-    m_thread.wait();
+    // No waiting here: the running request ends at once, and the worker goes by itself.
+    m_shared->cancel();
+    m_thread->quit();
 }
 
 template <typename Call> void CurlFtpTransport::post(Call call)
@@ -333,7 +553,7 @@ void CurlFtpTransport::quit()
 
 void CurlFtpTransport::cancel()
 {
-    m_cancelled->store(true);
+    m_shared->cancel();
 }
 
 #include "CurlFtpTransport.moc"

@@ -1,18 +1,21 @@
 #pragma once
 // The FTP client over libcurl. Requests run one at a time on a worker thread that keeps
 // one connection for the whole upload; answers and progress come back as queued signals.
-// Passive mode unless the profile says otherwise, 15-second time-outs, no proxy, TLS
+// Passive mode unless the profile says otherwise, 15-second time-outs, no proxy, TLS 1.2
 // tried on every connection (required unless the profile allows plain FTP), and the
 // server's certificate always verified.
+//
+// Cancelling drops the connection at once; the worker finishes on its own afterwards
+// (removing an incomplete remote file when there is one), so neither cancel() nor the
+// destructor waits for the server.
 
 #include "sitetools/FtpTransport.h"
 
-#include <QThread>
-
-#include <atomic>
 #include <memory>
 
 class CurlFtpWorker;
+class QThread;
+struct CurlFtpShared;
 
 class CurlFtpTransport : public FtpTransport
 {
@@ -32,10 +35,15 @@ public:
     void quit() override;
     void cancel() override;
 
+    enum class Request { Login, ChangeFolder, MakeFolder, Store, Rename, Remove };
+    // What went wrong, in the program's words, for a request that ended with libcurl's
+    // result code and the server's last reply code (0 when none came).
+    static QString failureText(Request request, int curlResult, int replyCode);
+
 private:
     template <typename Call> void post(Call call);
 
-    std::shared_ptr<std::atomic<bool>> m_cancelled;
-    QThread m_thread;
+    std::shared_ptr<CurlFtpShared> m_shared;
+    QThread *m_thread = nullptr;
     CurlFtpWorker *m_worker = nullptr;
 };

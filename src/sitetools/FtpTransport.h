@@ -14,7 +14,7 @@ struct FtpConnection {
     QString password;
     bool passive = true;
     // Plain FTP only where the profile allows it; TLS is always tried first.
-    bool allowPlain = true;
+    bool allowPlain = false;
     // Certificates to trust instead of the system's (tests hand their own CA here).
     QString caFile;
 };
@@ -23,12 +23,17 @@ struct FtpReply {
     bool ok = false;
     // The server's last reply code (0 when none came, e.g. the connection failed).
     int code = 0;
-    // The server's last reply line, or the client's reason.
+    // What went wrong, in the program's words.
     QString message;
     // The request ended because cancel() was called.
     bool cancelled = false;
     // After login: whether the control connection is encrypted.
     bool encrypted = false;
+    // The server's last reply line and the FTP client's own words, shown below the message.
+    QString detail;
+    // A store that failed after the server had opened the remote file, whose incomplete
+    // copy could not be removed: it is still on the server.
+    bool partialLeft = false;
 };
 Q_DECLARE_METATYPE(FtpReply)
 
@@ -48,13 +53,15 @@ public:
     virtual void changeFolder(const QString &folder) = 0;
     virtual void makeFolder(const QString &folder) = 0;
     // Sends a local file into the folder under the remote name; progress() meanwhile.
+    // When the transfer fails or is cancelled after the server opened the remote file,
+    // what arrived of it is deleted again (see FtpReply::partialLeft).
     virtual void store(const QString &localPath, const QString &folder, const QString &remoteName) = 0;
     virtual void rename(const QString &folder, const QString &from, const QString &to) = 0;
     virtual void remove(const QString &folder, const QString &name) = 0;
     // Says goodbye and closes the connection.
     virtual void quit() = 0;
-    // From any thread: the running request ends with a cancelled reply as soon as it can,
-    // and so does every later one.
+    // From any thread: the running request ends with a cancelled reply at once (the
+    // connection is dropped without a goodbye), and so does every later one.
     virtual void cancel() = 0;
 
 signals:

@@ -258,6 +258,7 @@ void TPreviewPrinter::PaginateSyntaxMemo(QsciScintilla *editor)
     const long endPos = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     long pos = 0;
     int page = 0;
+    m_leftOutLine = -1;
     try {
         do {
             if (page == 0)
@@ -272,9 +273,12 @@ void TPreviewPrinter::PaginateSyntaxMemo(QsciScintilla *editor)
             QPainter &canvas = Canvas();
             const long next =
                 editor->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, 1UL, &canvas, area, pos, endPos);
-            // Margins that leave no room for a single line would never get further.
-            if (next <= pos)
+            // Margins that leave no room for a single line would never get further: the
+            // rest is left out, and the caller tells the user.
+            if (next <= pos) {
+                m_leftOutLine = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
                 break;
+            }
             pos = next;
         } while (pos < endPos);
     } catch (...) {
@@ -283,6 +287,15 @@ void TPreviewPrinter::PaginateSyntaxMemo(QsciScintilla *editor)
         throw;
     }
     EndDoc();
+}
+
+QString TPreviewPrinter::PaginationWarning() const
+{
+    if (m_leftOutLine < 0)
+        return QString();
+    return QStringLiteral("The page margins leave no room for a line of text: the pages stop at line %1, and the rest "
+                          "of the document is left out. Make the margins smaller in Printer Setup.")
+        .arg(m_leftOutLine + 1);
 }
 
 void TPreviewPrinter::ShowPreviewWindow(QWidget *parent)

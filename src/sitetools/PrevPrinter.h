@@ -130,8 +130,11 @@ public:
     int YPixels(double v) const;
     const PrintDeviceValues &DeviceValues() const { return m_device; }
 
-    // Paints the editor's whole text into pages within the margins.
+    // Paints the editor's whole text into pages within the margins. Where a line does not
+    // fit between the margins the pages end before it (see PaginationWarning).
     void PaginateSyntaxMemo(QsciScintilla *editor);
+    // Empty when the last pagination took the whole text; else what was left out and why.
+    QString PaginationWarning() const;
     // The preview window for these pages, shown modally.
     void ShowPreviewWindow(QWidget *parent = nullptr);
     // The print dialog, then the chosen pages printed. False when cancelled or when the
@@ -148,6 +151,7 @@ private:
 
     QList<std::shared_ptr<TLumeMetaFileCanvas>> m_pages;
     QList<int> m_pageStarts;
+    int m_leftOutLine = -1; // 0-based line the last pagination stopped at, -1 when none
     std::unique_ptr<QPainter> m_canvas;
     bool m_printing = false;
     bool m_pageUsed = false;

@@ -236,9 +236,11 @@ void TfrmSeverConfig::btnAddClick()
     for (QLineEdit *line : {txtProfileName, txtUserName, txtPassword, txtHostName, txtPort, txtAddDir})
         line->clear();
     lstDirs->clear();
-    // New profiles start in passive mode, which works behind firewalls and NAT.
+    // New profiles start in passive mode, which works behind firewalls and NAT, and send
+    // the password only over an encrypted connection unless the user allows otherwise.
     chkPassive->setChecked(true);
-    chkAllowPlain->setChecked(true);
+    chkAllowPlain->setChecked(false);
+    setPasswordUnknown(false);
     txtPort->setText(QStringLiteral("21"));
     showProfilePanel(kServerConfigCaption + QStringLiteral(" - Add"));
 }
@@ -257,6 +259,16 @@ void TfrmSeverConfig::LoadProfile(const QString &name)
     txtAddDir->clear();
     const ServerProfiles::PasswordRead password = ServerProfiles::ReadPassword(name);
     txtPassword->setText(password.password);
+    setPasswordUnknown(password.status == ServerProfiles::PasswordStatus::NoKeyring);
+}
+
+void TfrmSeverConfig::setPasswordUnknown(bool unknown)
+{
+    // The keyring did not answer: the box stays empty, and an empty box keeps whatever
+    // password is stored.
+    m_passwordUnknown = unknown;
+    txtPassword->setPlaceholderText(unknown ? QStringLiteral("(stored password kept: the keyring did not answer)")
+                                            : QString());
 }
 
 void TfrmSeverConfig::btnEditClick()
@@ -325,8 +337,7 @@ void TfrmSeverConfig::btnApplyClick()
     }
     QString reason;
     const ServerProfiles::PasswordWrite written =
-        edited ? ServerProfiles::MovePassword(oldName, name, txtPassword->text(), &reason)
-               : ServerProfiles::WritePassword(name, txtPassword->text(), &reason);
+        ServerProfiles::SaveTypedPassword(oldName, name, txtPassword->text(), m_passwordUnknown, &reason);
     if (written == ServerProfiles::PasswordWrite::NoKeyring && !txtPassword->text().isEmpty() && !m_toldNoKeyring) {
         m_toldNoKeyring = true;
         prompts().message(kServerConfigCaption,

@@ -57,12 +57,15 @@ public:
 
 private:
     void showProfilePanel(const QString &caption);
+    void setPasswordUnknown(bool unknown);
     void updateButtons();
     QListWidgetItem *findItem(const QString &name, const QListWidgetItem *except) const;
 
     QStackedLayout *m_stack = nullptr;
     enum class Mode { None, Adding, Editing } m_mode = Mode::None;
     bool m_toldNoKeyring = false;
+    // The edited profile's password could not be read from the keyring.
+    bool m_passwordUnknown = false;
 };
 
 // Shows the profiles editor modally.

@@ -359,4 +359,23 @@ void DeletePassword(const QString &profile)
     Keyring::remove(profile);
 }
 
+PasswordWrite SaveTypedPassword(const QString &oldName, const QString &newName, const QString &typed,
+                                bool storedUnknown, QString *reason)
+{
+    if (oldName.isEmpty())
+        return WritePassword(newName, typed, reason);
+    if (!storedUnknown || !typed.isEmpty())
+        return MovePassword(oldName, newName, typed, reason);
+    // Nothing typed over a password that could not be read: an empty box is no wish to
+    // delete it.
+    if (oldName == newName)
+        return PasswordWrite::Stored;
+    const PasswordRead stored = ReadPassword(oldName);
+    if (stored.status == PasswordStatus::Found)
+        return MovePassword(oldName, newName, stored.password, reason);
+    if (stored.status == PasswordStatus::NoKeyring && reason)
+        *reason = stored.reason;
+    return stored.status == PasswordStatus::NoKeyring ? PasswordWrite::NoKeyring : PasswordWrite::Stored;
+}
+
 } // namespace ServerProfiles

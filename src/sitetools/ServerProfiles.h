@@ -50,8 +50,8 @@ struct ServerProfile {
     QString userName;
     QString host;
     QString port = QStringLiteral("21");
-    bool passive = true;    // new profiles start in passive mode
-    bool allowPlain = true; // a profile without the value allows plain FTP
+    bool passive = true;     // new profiles start in passive mode
+    bool allowPlain = false; // and refuse plain FTP (an old profile without the value allows it)
     QStringList folders;
 };
 
@@ -102,5 +102,11 @@ PasswordWrite WritePassword(const QString &profile, const QString &password, QSt
 PasswordWrite MovePassword(const QString &oldName, const QString &newName, const QString &password,
                            QString *reason = nullptr);
 void DeletePassword(const QString &profile);
+// The password typed in the profiles editor for the profile saved as newName (oldName: its
+// name when it was opened, empty for a new profile). An empty text over a password the
+// keyring could not give when the profile was opened (storedUnknown) keeps the stored
+// one, moved along with a renamed profile when the keyring answers now.
+PasswordWrite SaveTypedPassword(const QString &oldName, const QString &newName, const QString &typed,
+                                bool storedUnknown, QString *reason = nullptr);
 
 } // namespace ServerProfiles

@@ -133,16 +133,23 @@ bool TfrmUploadFile::ReadServerProfile(const QString &profile, FtpConnection &co
     connection.allowPlain = values.allowPlain;
     connection.caFile = m_caFile;
     const ServerProfiles::PasswordRead password = ServerProfiles::ReadPassword(profile);
-    if (password.status != ServerProfiles::PasswordStatus::NoKeyring) {
+    if (password.status == ServerProfiles::PasswordStatus::Found) {
         connection.password = password.password;
         return true;
     }
+    // No password to send (the keyring does not answer, or it was locked when the profile
+    // was saved): ask rather than log in with an empty one.
     InputRequest request;
     request.caption = kUploadCaption;
-    request.prompt = QStringLiteral("The desktop keyring is not available, so the password of the server profile "
-                                    "\"%1\" is not stored (%2).\n\nPassword for %3 on %4:")
-                         .arg(profile, password.reason.isEmpty() ? QStringLiteral("no answer") : password.reason,
-                              values.userName, values.host);
+    const QString login = QStringLiteral("\n\nPassword for %1 on %2:").arg(values.userName, values.host);
+    if (password.status == ServerProfiles::PasswordStatus::Missing)
+        request.prompt =
+            QStringLiteral("The desktop keyring holds no password for the server profile \"%1\".").arg(profile) + login;
+    else
+        request.prompt = QStringLiteral("The desktop keyring is not available, so the password of the server profile "
+                                        "\"%1\" is not stored (%2).")
+                             .arg(profile, password.reason.isEmpty() ? QStringLiteral("no answer") : password.reason) +
+                         login;
     request.owner = this;
     request.secret = true;
     const InputAnswer answer = prompts().inputBox(request);

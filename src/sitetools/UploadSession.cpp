@@ -70,9 +70,8 @@ void UploadSession::cancel()
     m_cancelRequested = true;
     if (m_transport)
         m_transport->cancel();
-    // Waiting for nothing (asking, or between requests): done at once.
-    if (m_state == State::Idle || m_state == State::AskingCreate || m_state == State::Preparing)
-        finish(State::Cancelled);
+    // Done at once: the transport's answer to the request it was on changes nothing now.
+    finish(State::Cancelled);
 }
 
 void UploadSession::onProgress(qint64 sent)
@@ -95,7 +94,7 @@ void UploadSession::onReply(const FtpReply &reply)
     switch (m_state) {
     case State::LoggingIn:
         if (!reply.ok)
-            return fail(reply.message);
+            return fail(reply, QString());
         m_encrypted = reply.encrypted;
         phase(QStringLiteral("Connected to ") + m_connection.host + QStringLiteral("...") +
               (m_encrypted ? QStringLiteral(" (encrypted)") : QStringLiteral(" (not encrypted)")));
@@ -125,7 +124,7 @@ void UploadSession::onReply(const FtpReply &reply)
                 m_transport->makeFolder(m_folder);
                 return;
             }
-            return fail(reply.message + QStringLiteral("\n\nRemote folder: ") + m_folder);
+            return fail(reply, QStringLiteral("Remote folder: ") + m_folder);
         }
         phase(QStringLiteral("Finding Initial Directory..."));
         phase(QStringLiteral("Transferring..."));
@@ -133,13 +132,13 @@ void UploadSession::onReply(const FtpReply &reply)
         break;
     case State::MakingFolder:
         if (!reply.ok)
-            return fail(reply.message + QStringLiteral("\n\nRemote folder: ") + m_folder);
+            return fail(reply, QStringLiteral("Remote folder: ") + m_folder);
         setState(State::ChangingFolder);
         m_transport->changeFolder(m_folder);
         break;
     case State::Storing:
         if (!reply.ok)
-            return fail(reply.message + QStringLiteral("\n\nFile: ") + m_current);
+            return fail(reply, fileAndLeftOver(reply, temporaryName(m_remoteName)));
         setState(State::Renaming);
         m_transport->rename(m_folder, temporaryName(m_remoteName), m_remoteName);
         break;
@@ -151,14 +150,19 @@ void UploadSession::onReply(const FtpReply &reply)
         m_transport->remove(m_folder, temporaryName(m_remoteName));
         break;
     case State::RemovingTemporary:
-        if (!reply.ok)
-            return fail(reply.message + QStringLiteral("\n\nFile: ") + m_folder + QLatin1Char('/') +
-                        temporaryName(m_remoteName));
+        if (!reply.ok) {
+            FtpReply refused = reply;
+            refused.message =
+                QStringLiteral("The server refused to rename the file to \"%1\" and to delete it.").arg(m_remoteName);
+            return fail(refused, QStringLiteral("File: ") + m_current +
+                                     QStringLiteral("\n\nThe whole file is left on the server as ") +
+                                     remotePlace(temporaryName(m_remoteName)) + QLatin1Char('.'));
+        }
         storeCurrent(m_remoteName, State::StoringDirect);
         break;
     case State::StoringDirect:
         if (!reply.ok)
-            return fail(reply.message + QStringLiteral("\n\nFile: ") + m_current);
+            return fail(reply, fileAndLeftOver(reply, m_remoteName));
         fileArrived();
         break;
     case State::Quitting:
@@ -184,8 +188,11 @@ void UploadSession::nextFile()
     m_current = m_files.at(m_remaining);
     QString reason;
     m_remoteName = remoteNameFor(m_current, &reason);
-    if (m_remoteName.isEmpty())
-        return fail(reason + QStringLiteral("\n\nFile: ") + m_current);
+    if (m_remoteName.isEmpty()) {
+        FtpReply refused;
+        refused.message = reason;
+        return fail(refused, QStringLiteral("File: ") + m_current);
+    }
     m_sendPath = m_current;
     QString shown = m_current;
     const qint64 size = QFileInfo(m_current).size();
@@ -233,9 +240,32 @@ void UploadSession::fileArrived()
     nextFile();
 }
 
-void UploadSession::fail(const QString &reason)
+QString UploadSession::remotePlace(const QString &name) const
 {
-    m_error = QStringLiteral("Error ") + reason;
+    const QString folder =
+        m_folder.isEmpty() ? QStringLiteral("the login folder") : QStringLiteral("the folder \"%1\"").arg(m_folder);
+    return QStringLiteral("\"%1\" in %2 on %3").arg(name, folder, m_connection.host);
+}
+
+QString UploadSession::fileAndLeftOver(const FtpReply &reply, const QString &remoteName) const
+{
+    QString text = QStringLiteral("File: ") + m_current;
+    if (reply.partialLeft)
+        text += QStringLiteral("\n\nAn incomplete copy is left on the server as ") + remotePlace(remoteName) +
+                QStringLiteral(": the server refused to delete it.");
+    return text;
+}
+
+void UploadSession::fail(const FtpReply &reply, const QString &where)
+{
+    m_error = QStringLiteral("Error ") + reply.message;
+    if (!where.isEmpty())
+        m_error += QStringLiteral("\n\n") + where;
+    if (!reply.detail.isEmpty())
+        m_error += QStringLiteral("\n\n") + reply.detail;
+    // The bars show what arrived, not what went out before the failure.
+    emit fileProgress(0);
+    emit totalProgress(m_sentBefore, m_total);
     m_endState = State::Failed;
     setState(State::Quitting);
     m_transport->quit();

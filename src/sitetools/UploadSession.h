@@ -8,9 +8,9 @@
 //     rename, RemovingTemporary -> StoringDirect under the real name
 //   Quitting -> Done
 //
-// Every other failed request ends the upload (Quitting -> Failed) with "Error " and the
-// server's reply, naming the file or folder; a cancelled one ends it silently
-// (Cancelled); "No" to creating the folder ends it quietly (Stopped).
+// Every other failed request ends the upload (Quitting -> Failed) with "Error " and what
+// went wrong, naming the file or folder (and any copy left on the server); a cancelled one
+// ends it silently (Cancelled); "No" to creating the folder ends it quietly (Stopped).
 
 #include "sitetools/FtpTransport.h"
 
@@ -59,6 +59,7 @@ public:
 
     // An empty list ends at once (Done) without connecting.
     void start();
+    // Ends the upload at once (Cancelled, no message); the transport drops its connection.
     void cancel();
 
     State state() const { return m_state; }
@@ -105,7 +106,13 @@ private:
     void nextFile();
     void storeCurrent(const QString &remoteName, State state);
     void fileArrived();
-    void fail(const QString &reason);
+    // Ends the upload with "Error " and the reply's message, where it happened (the file or
+    // folder) and the reply's detail.
+    void fail(const FtpReply &reply, const QString &where);
+    // "name" in the remote folder on the server, for messages.
+    QString remotePlace(const QString &name) const;
+    // "File: " and the local path, and where an incomplete copy stays when it could not be removed.
+    QString fileAndLeftOver(const FtpReply &reply, const QString &remoteName) const;
     void finish(State state);
     void cleanupTemporary();
 

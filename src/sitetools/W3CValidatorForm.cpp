@@ -62,6 +62,23 @@ QString UploadFieldName(const QUrl &service)
                                                                                     : QStringLiteral("file");
 }
 
+QString AnswerProblem(const QByteArray &answer, const QString &contentType)
+{
+    qsizetype start = answer.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < answer.size() && QChar::isSpace(uchar(answer.at(start))))
+        ++start;
+    if (start == answer.size())
+        return QStringLiteral("The validation service sent an empty answer.");
+    const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    const bool markupType = type == QLatin1String("text/html") || type == QLatin1String("application/xhtml+xml");
+    // Without a type, markup shows by its first sign; a NUL byte is never in a page.
+    const bool markup = (markupType || (type.isEmpty() && answer.at(start) == '<')) && !answer.contains('\0');
+    if (markup)
+        return QString();
+    return QStringLiteral("The validation service's answer is not a web page (%1), so there is no report to show.")
+        .arg(type.isEmpty() ? QStringLiteral("no type given") : type);
+}
+
 int TransferTimeout()
 {
     return transferTimeoutMs();
@@ -269,6 +286,12 @@ void TfrmW3CValidator::finished()
     }
 
     const QByteArray answer = reply->readAll();
+    const QString problem =
+        Validation::AnswerProblem(answer, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    if (!problem.isEmpty()) {
+        fail(problem);
+        return;
+    }
     QString reason;
     if (!TextCodec::saveFileAtomic(m_answerFile, answer, &reason)) {
         fail(QStringLiteral("The answer could not be saved: ") + reason);

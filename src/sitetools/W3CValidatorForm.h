@@ -29,6 +29,9 @@ QString ConfiguredAddress();
 QUrl ServiceUrl(const QString &address);
 // "uploaded_file" for an address ending in "/check", else "file".
 QString UploadFieldName(const QUrl &service);
+// Why a successful answer cannot be shown as a report (empty, or not a web page), as the
+// dialog's status; empty when it can. contentType is the answer's Content-Type header.
+QString AnswerProblem(const QByteArray &answer, const QString &contentType);
 // How long the transfer may stall before it is given up, in milliseconds.
 int TransferTimeout();
 void SetTransferTimeout(int milliseconds);

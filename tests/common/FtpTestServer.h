@@ -10,12 +10,24 @@
 
 #include <memory>
 
+// What a test server's folder holds: the names in a folder under root, sorted, and the
+// bytes of a file there.
+inline QStringList serverFolderFiles(const QString &root, const QString &folder)
+{
+    return QDir(root + QLatin1Char('/') + folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+inline QByteArray serverFileBytes(const QString &root, const QString &path)
+{
+    QFile file(root + QLatin1Char('/') + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct FtpTestServerOptions {
     QString user = QStringLiteral("webmaster");
     QString password = QStringLiteral("secret");
     QString perm = QStringLiteral("elradfmw"); // pyftpdlib's permission letters
-    bool tls = false;
-    int throttle = 0; // bytes per second the server reads; 0: no limit
+    int fullAfter = 0;                         // bytes a stored file takes before the disk reads as full; 0: no limit
 };
 
 class FtpTestServer
@@ -33,10 +45,8 @@ public:
         QStringList arguments = {script(),         QStringLiteral("--root"), root(),       QStringLiteral("--log"),
                                  logFile(),        QStringLiteral("--user"), options.user, QStringLiteral("--password"),
                                  options.password, QStringLiteral("--perm"), options.perm};
-        if (options.tls)
-            arguments << QStringLiteral("--tls") << m_dir.path();
-        if (options.throttle > 0)
-            arguments << QStringLiteral("--throttle") << QString::number(options.throttle);
+        if (options.fullAfter > 0)
+            arguments << QStringLiteral("--full-after") << QString::number(options.fullAfter);
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->start(QStringLiteral("/usr/bin/python3"), arguments);
@@ -70,7 +80,6 @@ public:
 
     int port() const { return m_port; }
     QString root() const { return m_dir.filePath(QStringLiteral("root")); }
-    QString caFile() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
     QString logFile() const { return m_dir.filePath(QStringLiteral("commands.log")); }
 
     // The commands received so far, one a line ("PASS ****" for the password).
@@ -82,17 +91,8 @@ public:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    // Names in a folder under the root, sorted.
-    QStringList files(const QString &folder = QString()) const
-    {
-        return QDir(root() + QLatin1Char('/') + folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
-    QByteArray bytes(const QString &path) const
-    {
-        QFile file(root() + QLatin1Char('/') + path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QStringList files(const QString &folder = QString()) const { return serverFolderFiles(root(), folder); }
+    QByteArray bytes(const QString &path) const { return serverFileBytes(root(), path); }
 
 private:
     static QString script()

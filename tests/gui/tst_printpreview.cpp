@@ -102,6 +102,8 @@ private slots:
 
     void emptyDocumentGivesOnePage();
     void unitsComeBackAfterPagination();
+    void marginsLeavingNoRoom_data();
+    void marginsLeavingNoRoom();
     void canvasOnlyWhilePaginating();
     void printingRangeTwiceIntoPdf();
     void everyPageBeginsWhereTheEnginePlacedIt();
@@ -116,6 +118,7 @@ private slots:
     void screenshotTwoPagesWithGrid();
 
     void previewAndPrintFromMainWindow();
+    void previewSaysWhatTheMarginsLeaveOut();
 
 private:
     ScriptedPrintDialog m_dialogs;
@@ -385,6 +388,45 @@ void TestPrintPreview::unitsComeBackAfterPagination()
     inches.setPrinterInstalled([] { return false; });
     inches.PaginateSyntaxMemo(&editor);
     QCOMPARE(engine.PageCount(), inches.PageCount());
+}
+
+// Margins that leave no room for one line: the pages stop there, and the engine says so.
+void TestPrintPreview::marginsLeavingNoRoom_data()
+{
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+    QTest::addColumn<bool>("leftOut");
+    QTest::newRow("page full of margins") << 5.5 << 5.5 << true;
+    QTest::newRow("a tenth of an inch left") << 5.45 << 5.45 << true;
+    QTest::newRow("usual margins") << 1.0 << 1.0 << false;
+}
+
+void TestPrintPreview::marginsLeavingNoRoom()
+{
+    QFETCH(double, top);
+    QFETCH(double, bottom);
+    QFETCH(bool, leftOut);
+    QsciScintilla editor;
+    editor.setText(numberedLines(120));
+    TPreviewPrinter engine;
+    engine.setPrinterInstalled([] { return false; });
+    engine.TextOptions.MarginTop = top;
+    engine.TextOptions.MarginBottom = bottom;
+    engine.PaginateSyntaxMemo(&editor);
+    if (leftOut) {
+        QCOMPARE(engine.PageCount(), 1);
+        QCOMPARE(engine.PaginationWarning(),
+                 QStringLiteral("The page margins leave no room for a line of text: the pages stop at line 1, and the "
+                                "rest of the document is left out. Make the margins smaller in Printer Setup."));
+    } else {
+        QVERIFY(engine.PageCount() > 1);
+        QVERIFY(engine.PaginationWarning().isEmpty());
+    }
+    // A later pagination with room forgets the warning.
+    engine.TextOptions.MarginTop = 1.0;
+    engine.TextOptions.MarginBottom = 1.0;
+    engine.PaginateSyntaxMemo(&editor);
+    QVERIFY(engine.PaginationWarning().isEmpty());
 }
 
 void TestPrintPreview::canvasOnlyWhilePaginating()
@@ -681,6 +723,30 @@ void TestPrintPreview::previewAndPrintFromMainWindow()
     }
     // The page-setup record holds the user's copies again.
     QCOMPARE(PageSetupRecord(host).copyCount(), 2);
+}
+
+void TestPrintPreview::previewSaysWhatTheMarginsLeaveOut()
+{
+    m_window = makeWindow();
+    QVERIFY(m_window);
+    newBlank(m_window.get());
+    m_window->SynEditor->Editor()->setText(numberedLines(50));
+    const CommandHost host = commandHostFor(*m_window);
+    QVERIFY(PageSetupRecord(host).setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                            QMarginsF(1.0, 5.45, 1.0, 5.45), QPageLayout::Inch)));
+    int pages = -1;
+    whenModalShown<TPreviewForm>([&](TPreviewForm *form) {
+        pages = PreviewPrinterOf(host).PageCount();
+        form->CloseBut->click();
+    });
+    m_window->bars().action(QStringLiteral("miPrintPreview"))->trigger();
+    QCOMPARE(pages, 1);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest &said = m_prompts.messages().at(0);
+    QCOMPARE(said.caption, QStringLiteral("Print Preview"));
+    QCOMPARE(said.icon, PromptIcon::Warning);
+    QVERIFY2(said.text.startsWith(QStringLiteral("The page margins leave no room for a line of text")),
+             qPrintable(said.text));
 }
 
 TESSALINE_TEST_MAIN(TestPrintPreview, QApplication)

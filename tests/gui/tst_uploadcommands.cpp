@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(form.btnCancelAdd->text(), QStringLiteral("No Way!"));
         QCOMPARE(form.txtPort->text(), QStringLiteral("21"));
         QVERIFY(form.chkPassive->isChecked());
-        QVERIFY(form.chkAllowPlain->isChecked());
+        QVERIFY(!form.chkAllowPlain->isChecked());
         QCOMPARE(form.chkAllowPlain->text(), QStringLiteral("Allow unencrypted FTP when the server offers no TLS"));
         QCOMPARE(form.txtPassword->echoMode(), QLineEdit::Password);
         QVERIFY(!form.btnApply->isEnabled());
@@ -193,6 +193,31 @@ private slots:
         QFile hive(RegistryStore::hiveFileName(RegistryStore::CurrentUser));
         QVERIFY(hive.open(QIODevice::ReadOnly));
         QVERIFY(!hive.readAll().contains("Plain-Secret"));
+    }
+
+    // The keyring fails as a profile is opened: the box comes up empty and says why, and
+    // saving without typing leaves the stored password where it is.
+    void editWithoutKeyringKeepsTheStoredPassword()
+    {
+        ServerProfile home;
+        home.name = "Home";
+        QVERIFY(SaveProfile(home));
+        const QString scrambled = EncodeBase64(ScramblePassword("Old-Secret"));
+        QVERIFY(WriteProfileValue("Home", "Password", scrambled));
+        TfrmSeverConfig form;
+        form.lvProfiles->setCurrentRow(0);
+        form.btnEditClick();
+        QVERIFY(form.txtPassword->text().isEmpty());
+        QCOMPARE(form.txtPassword->placeholderText(),
+                 QStringLiteral("(stored password kept: the keyring did not answer)"));
+        form.txtHostName->setText("ftp.example.net");
+        form.btnApply->click();
+        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(LoadProfile("Home").host, QStringLiteral("ftp.example.net"));
+        QCOMPARE(ReadProfileValue("Home", "Password"), scrambled);
+        // A new profile has nothing stored to keep.
+        form.btnAdd->click();
+        QVERIFY(form.txtPassword->placeholderText().isEmpty());
     }
 
     void deleteAsksFirst()
@@ -334,6 +359,46 @@ private slots:
         QCOMPARE(m_prompts.messages().size(), 1);
         QVERIFY(m_prompts.messages().at(0).text.startsWith("Error "));
         QVERIFY(form.isVisible()); // stays until the user closes it
+    }
+
+    // What goes up is the file: edits not yet saved are saved first, after asking.
+    void uploadSavesUnsavedEditsFirst_data()
+    {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::newRow("yes") << PromptAnswer::Yes;
+        QTest::newRow("no") << PromptAnswer::No;
+    }
+    void uploadSavesUnsavedEditsFirst()
+    {
+        QFETCH(PromptAnswer, answer);
+        auto window = makeWindow();
+        QVERIFY(window);
+        const QString page = writeTestFile("page.html", "<p>x</p>");
+        QVERIFY(window->documents()->DocumentOpen(page));
+        window->SynEditor->setText("<p>edited</p>");
+        QVERIFY(window->documents()->DocumentIsModified(-1));
+        window->SynEditor->setFocus();
+        m_prompts.queueAnswer(answer);
+        const UploadSelection selection = CollectUploadFiles(*window);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        const MessageRequest &asked = m_prompts.messages().at(0);
+        QCOMPARE(asked.caption, QStringLiteral("Document Not Saved"));
+        QCOMPARE(asked.text, QStringLiteral("The document must be saved before it can be uploaded.\r\n\r\n"
+                                            "Would you like to save it now?"));
+        QCOMPARE(asked.buttons, PromptButtons::YesNo);
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (answer == PromptAnswer::Yes) {
+            QVERIFY(selection.proceed);
+            QCOMPARE(selection.files, QStringList{page});
+            QCOMPARE(file.readAll(), QByteArray("<p>edited</p>"));
+            QVERIFY(!window->documents()->DocumentIsModified(-1));
+        } else {
+            QVERIFY(!selection.proceed);
+            QVERIFY(selection.files.isEmpty());
+            QCOMPARE(file.readAll(), QByteArray("<p>x</p>"));
+        }
+        window->documents()->DocumentCloseAll();
     }
 
     void uploadTakesTheActiveDocument()

@@ -3,6 +3,9 @@
 
 Prints "PORT <n>" once it listens, logs every command it receives (the password of
 PASS left out) to --log, and stops when its standard input closes.
+
+With --certificates FOLDER alone it only makes the test certificates (ca.pem, server.pem,
+server.key) in FOLDER, for the TLS server of the tests (vsftpd).
 """
 import argparse
 import os
@@ -10,7 +13,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -50,25 +53,52 @@ def make_certificates(folder):
     return cert, key
 
 
+def full_disk_filesystem(limit):
+    """A file system whose files take at most limit bytes, then fail as a full disk does."""
+    import errno
+    from pyftpdlib.filesystems import AbstractedFS
+
+    class Limited:
+        def __init__(self, file):
+            self._file = file
+            self._written = 0
+
+        def write(self, data):
+            room = limit - self._written
+            if len(data) > room:
+                self._file.write(data[:max(room, 0)])
+                self._written = limit
+                raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+            self._written += len(data)
+            return self._file.write(data)
+
+        def __getattr__(self, name):
+            return getattr(self._file, name)
+
+    class FullDisk(AbstractedFS):
+        def open(self, filename, mode):
+            file = super().open(filename, mode)
+            return Limited(file) if ("w" in mode or "a" in mode) else file
+
+    return FullDisk
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--certificates":
+        make_certificates(sys.argv[2])
+        return
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", default="webmaster")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--perm", default="elradfmw")
     parser.add_argument("--log", required=True)
-    parser.add_argument("--tls", metavar="FOLDER", help="offer TLS with certificates made in FOLDER")
-    parser.add_argument("--throttle", type=int, default=0, help="bytes per second the server reads")
+    parser.add_argument("--full-after", type=int, default=0, help="bytes a stored file takes before the disk is full")
     args = parser.parse_args()
 
     log = open(args.log, "a", buffering=1)
 
-    base = FTPHandler
-    if args.tls:
-        from pyftpdlib.handlers import TLS_FTPHandler
-        base = TLS_FTPHandler
-
-    class LoggingHandler(base):
+    class LoggingHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
             shown = "PASS ****" if cmd == "PASS" else line
             log.write(shown + "\n")
@@ -78,25 +108,8 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
     LoggingHandler.authorizer = authorizer
     LoggingHandler.passive_ports = None
-    if args.tls:
-        from pyftpdlib.handlers import TLS_DTPHandler
-
-        class AcceptingDTPHandler(TLS_DTPHandler):
-            # pyftpdlib 1.5.7 drops a data connection whose TLS handshake starts before
-            # the transfer command, as curl's does (fixed upstream in pyftpdlib #612).
-            def readable(self):
-                return self._ssl_accepting or super().readable()
-
-        LoggingHandler.dtp_handler = AcceptingDTPHandler
-        cert, key = make_certificates(args.tls)
-        LoggingHandler.certfile = cert
-        LoggingHandler.keyfile = key
-        LoggingHandler.tls_control_required = False
-        LoggingHandler.tls_data_required = False
-    if args.throttle:
-        dtp = ThrottledDTPHandler
-        dtp.read_limit = args.throttle
-        LoggingHandler.dtp_handler = dtp
+    if args.full_after:
+        LoggingHandler.abstracted_fs = full_disk_filesystem(args.full_after)
 
     server = FTPServer(("127.0.0.1", 0), LoggingHandler)
     print("PORT %d" % server.address[1], flush=True)

@@ -1,10 +1,13 @@
-// Uploads against a real FTP server (pyftpdlib on 127.0.0.1) with the real libcurl client,
-// the real upload dialog and, run by with-keyring.sh, a real desktop keyring.
+// Uploads against real FTP servers on 127.0.0.1 with the real libcurl client, the real
+// upload dialog and, run by with-keyring.sh, a real desktop keyring: Debian's vsftpd for
+// plain and TLS transfers of every size and for Cancel, pyftpdlib where a test needs what
+// vsftpd cannot do (a password check, permissions per command, a disk that fills up).
 
 #include "FtpTestServer.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "VsftpdTestServer.h"
 
 #include "app/UploadCommands.h"
 #include "core/HTMLCompressor.h"
@@ -19,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,24 +46,44 @@ class TestFtpUpload : public QObject, public MainWindowFixture
         return m_server->start(options);
     }
 
-    // A profile for the running server, its password in the keyring.
-    void addProfile(const QString &name, const QStringList &folders, bool allowPlain = true,
-                    const QString &password = QString())
+    // A profile for a server on 127.0.0.1, its password in the keyring (none for a null one).
+    static void saveProfile(const QString &name, const QString &user, int port, const QStringList &folders,
+                            bool allowPlain, const QString &password)
     {
         ServerProfile profile;
         profile.name = name;
-        profile.userName = m_options.user;
+        profile.userName = user;
         profile.host = QStringLiteral("127.0.0.1");
-        profile.port = QString::number(m_server->port());
+        profile.port = QString::number(port);
         profile.allowPlain = allowPlain;
         profile.folders = folders;
         QVERIFY(SaveProfile(profile));
-        QCOMPARE(WritePassword(name, password.isEmpty() ? m_options.password : password), PasswordWrite::Stored);
+        if (password.isNull())
+            DeletePassword(name);
+        else
+            QCOMPARE(WritePassword(name, password), PasswordWrite::Stored);
     }
 
-    // Runs the upload dialog to its end; returns the dialog's session state.
+    // A profile for the running pyftpdlib server.
+    void addProfile(const QString &name, const QStringList &folders, bool allowPlain = true,
+                    const QString &password = QString())
+    {
+        saveProfile(name, m_options.user, m_server->port(), folders, allowPlain,
+                    password.isEmpty() ? m_options.password : password);
+    }
+
+    // A profile for a vsftpd: anonymous, any password.
+    static void addVsftpdProfile(const QString &name, const VsftpdTestServer &server, bool allowPlain)
+    {
+        saveProfile(name, QStringLiteral("anonymous"), server.port(), {QStringLiteral("web")}, allowPlain,
+                    QStringLiteral("tester@example.org"));
+    }
+
+    // Runs the upload dialog to its end; returns the dialog's session state. inspect sees
+    // the dialog as it stands then.
     UploadSession::State upload(const QStringList &files, const QString &profile, const QString &folder,
-                                const QString &caFile = QString())
+                                const QString &caFile = QString(),
+                                const std::function<void(TfrmUploadFile &)> &inspect = {})
     {
         TfrmUploadFile form;
         form.setFiles(files);
@@ -67,9 +91,24 @@ class TestFtpUpload : public QObject, public MainWindowFixture
         form.setRemoteFolder(folder);
         form.setCertificateFile(caFile);
         form.show();
-        if (!QTest::qWaitFor([&] { return form.session()->finished(); }, 60000))
+        // Finished, or closed before it began (no password given).
+        if (!QTest::qWaitFor([&] { return form.session()->finished() || !form.isVisible(); }, 60000))
             return UploadSession::State::Idle;
+        if (inspect)
+            inspect(form);
         return form.session()->state();
+    }
+
+    // Bytes that differ from file to file and are no run of one value.
+    static QByteArray fileBytes(int size, int seed)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        quint32 state = quint32(seed) * 2654435761u + 1;
+        for (int i = 0; i < size; ++i) {
+            state = state * 1664525u + 1013904223u;
+            bytes[i] = char(state >> 24);
+        }
+        return bytes;
     }
 
     QStringList messageTexts() const
@@ -146,29 +185,53 @@ private slots:
         QTest::addColumn<QStringList>("arrived");      // in the folder afterwards
         QTest::addColumn<QStringList>("messageParts"); // one message each, in order
         QTest::addColumn<int>("mkdCount");
+        QTest::addColumn<int>("fullAfter");       // the server's disk is full after so many bytes
+        QTest::addColumn<QString>("lastMessage"); // more the last message says
 
         using S = UploadSession::State;
         const QString ask = "Host Directory Does not exist. Do you want to create it?";
         QTest::newRow("missing folder, yes")
             << "elradfmw"
             << "web" << false << "secret" << QList<PromptAnswer>{PromptAnswer::Yes} << S::Done
-            << QStringList{"page.html"} << QStringList{ask, "Transfer Completed."} << 1;
+            << QStringList{"page.html"} << QStringList{ask, "Transfer Completed."} << 1 << 0 << "";
         QTest::newRow("missing folder, no") << "elradfmw"
                                             << "web" << false << "secret" << QList<PromptAnswer>{PromptAnswer::No}
-                                            << S::Stopped << QStringList() << QStringList{ask} << 0;
+                                            << S::Stopped << QStringList() << QStringList{ask} << 0 << 0 << "";
         QTest::newRow("no write rights") << "elr"
                                          << "web" << true << "secret" << QList<PromptAnswer>() << S::Failed
-                                         << QStringList() << QStringList{"Error 550"} << 0;
+                                         << QStringList() << QStringList{"Error The server refused to store the file"}
+                                         << 0 << 0 << "Server's reply: 550 ";
         QTest::newRow("folder under a missing parent")
             << "elradfmw"
             << "missing/web" << false << "secret" << QList<PromptAnswer>{PromptAnswer::Yes} << S::Failed
-            << QStringList() << QStringList{ask, "Error 550"} << 1;
+            << QStringList() << QStringList{ask, "Error The server refused to create the remote folder"} << 1 << 0
+            << "Remote folder: missing/web";
         QTest::newRow("wrong password") << "elradfmw"
                                         << "web" << true << "wrong" << QList<PromptAnswer>() << S::Failed
-                                        << QStringList() << QStringList{"Error 530"} << 0;
+                                        << QStringList() << QStringList{"Error The server refused the login"} << 0 << 0
+                                        << "Server's reply: 530 ";
         QTest::newRow("rename refused") << "elradmw"
                                         << "web" << true << "secret" << QList<PromptAnswer>() << S::Done
-                                        << QStringList{"page.html"} << QStringList{"Transfer Completed."} << 0;
+                                        << QStringList{"page.html"} << QStringList{"Transfer Completed."} << 0 << 0
+                                        << "";
+        QTest::newRow("rename and delete refused")
+            << "elramw"
+            << "web" << true << "secret" << QList<PromptAnswer>() << S::Failed
+            << QStringList{"page.html.tessaline-upload"}
+            << QStringList{"Error The server refused to rename the file to \"page.html\" and to delete it."} << 0 << 0
+            << "The whole file is left on the server as \"page.html.tessaline-upload\" in the folder \"web\" on "
+               "127.0.0.1.";
+        QTest::newRow("disk full") << "elradfmw"
+                                   << "web" << true << "secret" << QList<PromptAnswer>() << S::Failed << QStringList()
+                                   << QStringList{"Error The server broke off the transfer of the file."} << 0 << 5
+                                   << "Server's reply: 426 ";
+        QTest::newRow("disk full, delete refused")
+            << "elrafmw"
+            << "web" << true << "secret" << QList<PromptAnswer>() << S::Failed
+            << QStringList{"page.html.tessaline-upload"}
+            << QStringList{"Error The server broke off the transfer of the file."} << 0 << 5
+            << "An incomplete copy is left on the server as \"page.html.tessaline-upload\" in the folder \"web\" on "
+               "127.0.0.1: the server refused to delete it.";
     }
     void server()
     {
@@ -181,9 +244,12 @@ private slots:
         QFETCH(QStringList, arrived);
         QFETCH(QStringList, messageParts);
         QFETCH(int, mkdCount);
+        QFETCH(int, fullAfter);
+        QFETCH(QString, lastMessage);
 
         FtpTestServer::Options options;
         options.perm = perm;
+        options.fullAfter = fullAfter;
         QVERIFY(startServer(options));
         if (folderExists)
             QVERIFY(QDir(m_server->root()).mkpath(folder));
@@ -191,94 +257,245 @@ private slots:
         for (PromptAnswer answer : answers)
             m_prompts.queueAnswer(answer);
         const QString page = writeTestFile("page.html", "<p>page</p>\n");
-        QCOMPARE(upload({page}, "Site", folder), state);
+        int fileBar = -1;
+        bool totalFull = false;
+        QCOMPARE(upload({page}, "Site", folder, QString(),
+                        [&](TfrmUploadFile &form) {
+                            fileBar = form.pbStatus->value();
+                            totalFull = form.pbFullStatus->value() == form.pbFullStatus->maximum();
+                        }),
+                 state);
         QCOMPARE(m_server->files(folder), arrived);
         const QStringList texts = messageTexts();
         QCOMPARE(texts.size(), messageParts.size());
         for (int i = 0; i < texts.size(); ++i)
             QVERIFY2(texts.at(i).startsWith(messageParts.at(i)), qPrintable(texts.at(i)));
+        QVERIFY2(texts.last().contains(lastMessage), qPrintable(texts.last()));
+        if (state == UploadSession::State::Failed) {
+            // The program's words first, the FTP client's own only as detail.
+            QVERIFY2(texts.last().contains("\nFTP client: "), qPrintable(texts.last()));
+            // Nothing arrived: the bars do not say otherwise.
+            QCOMPARE(fileBar, 0);
+            QVERIFY(!totalFull);
+        }
         if (state == UploadSession::State::Failed && !folderExists && mkdCount == 0)
             QVERIFY(!texts.last().contains("Transfer Completed."));
-        if (state == UploadSession::State::Failed && perm == "elr")
-            QVERIFY2(texts.last().contains(page), qPrintable(texts.last())); // names the file
+        if (state == UploadSession::State::Failed && folderExists && perm != "elradfmw")
+            QVERIFY2(texts.last().contains("File: " + page), qPrintable(texts.last())); // names the file
         int mkd = 0;
         for (const QString &command : m_server->commands())
             mkd += command.startsWith("MKD ") ? 1 : 0;
         QCOMPARE(mkd, mkdCount);
     }
 
-    void cancelInAThrottledTransfer()
+    // Files of the sizes that once broke over TLS (the server's session tickets reached a
+    // data connection already closed), three of each, each on a data connection of its own.
+    void vsftpdSizes_data()
     {
-        FtpTestServer::Options options;
-        options.throttle = 16384;
-        QVERIFY(startServer(options));
-        QVERIFY(QDir(m_server->root()).mkpath("web"));
-        addProfile("Site", {"web"});
-        const QString picture = writeTestFile("photo.jpg", QByteArray(400000, 'j'));
-        TfrmUploadFile form;
-        form.setFiles({picture});
-        form.setProfile("Site");
-        form.setRemoteFolder("web");
-        form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(form.pbStatus->value() > 0, 30000);
-        QVERIFY(form.lblProgress->text().startsWith("Transferring... "));
-        form.btnCancel->click();
-        QTRY_VERIFY(form.session()->finished());
-        QCOMPARE(form.session()->state(), UploadSession::State::Cancelled);
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("size");
+        for (const bool tls : {false, true})
+            for (const int kibibytes : {1, 200, 600, 6144})
+                QTest::addRow("%s, %d KiB", tls ? "TLS" : "plain", kibibytes) << tls << kibibytes * 1024;
+    }
+    void vsftpdSizes()
+    {
+        QFETCH(bool, tls);
+        QFETCH(int, size);
+        VsftpdTestServer server;
+        VsftpdTestServer::Options options;
+        options.tls = tls;
+        QVERIFY(server.start(options));
+        QVERIFY(server.makeFolder("web"));
+        addVsftpdProfile("Site", server, !tls);
+        QStringList files;
+        QHash<QString, QByteArray> sent;
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = QStringLiteral("file-%1.bin").arg(i);
+            sent.insert(name, fileBytes(size, size + i));
+            files << writeTestFile(name, sent.value(name));
+        }
+        bool encrypted = false;
+        const UploadSession::State state =
+            upload(files, "Site", "web", tls ? server.caFile() : QString(),
+                   [&](TfrmUploadFile &form) { encrypted = form.session()->encrypted(); });
+        QVERIFY2(state == UploadSession::State::Done, qPrintable(messageTexts().join('\n')));
+        QCOMPARE(messageTexts(), QStringList{"Transfer Completed."});
+        QCOMPARE(server.files("web"), (QStringList{"file-1.bin", "file-2.bin", "file-3.bin"}));
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            QVERIFY2(server.bytes("web/" + it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(encrypted, tls);
+        const QStringList commands = server.commands();
+        if (tls) {
+            // Encrypted before the password goes, and the files too.
+            const qsizetype auth = commands.indexOf(QRegularExpression("^AUTH (TLS|SSL)$"));
+            QVERIFY2(auth >= 0 && auth < commands.indexOf(QRegularExpression("^PASS .*")),
+                     qPrintable(commands.join(", ")));
+            QVERIFY(commands.contains("PROT P"));
+        } else {
+            QVERIFY(!commands.contains("PROT P"));
+        }
+    }
+
+    // Cancel hands the window back at once, also where the server answers slowly or never.
+    void cancelReturnsAtOnce_data()
+    {
+        QTest::addColumn<bool>("throttled");
+        QTest::newRow("throttled vsftpd, mid-transfer") << true;
+        QTest::newRow("server that never answers") << false;
+    }
+    void cancelReturnsAtOnce()
+    {
+        QFETCH(bool, throttled);
+        VsftpdTestServer vsftpd;
+        QTcpServer silent;
+        QList<QTcpSocket *> held;
+        if (throttled) {
+            VsftpdTestServer::Options options;
+            options.maxRate = 32768;
+            QVERIFY(vsftpd.start(options));
+            QVERIFY(vsftpd.makeFolder("web"));
+            addVsftpdProfile("Site", vsftpd, true);
+        } else {
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            connect(&silent, &QTcpServer::newConnection, this, [&] {
+                while (QTcpSocket *socket = silent.nextPendingConnection())
+                    held << socket; // no greeting, no answer
+            });
+            saveProfile("Site", "anonymous", silent.serverPort(), {"web"}, true, "tester@example.org");
+        }
+        auto form = std::make_unique<TfrmUploadFile>();
+        form->setFiles({writeTestFile("photo.jpg", fileBytes(2 * 1024 * 1024, 7))});
+        form->setProfile("Site");
+        form->setRemoteFolder("web");
+        form->show();
+        if (throttled) {
+            QTRY_VERIFY_WITH_TIMEOUT(form->pbStatus->value() > 0, 30000);
+            QVERIFY(form->lblProgress->text().startsWith("Transferring... "));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 20000);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        form->btnCancel->click();
+        const bool closed = !form->isVisible();
+        const UploadSession::State state = form->session()->state();
+        form.reset();
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        QVERIFY(closed);
+        QCOMPARE(state, UploadSession::State::Cancelled);
         QVERIFY(m_prompts.messages().isEmpty());
-        QVERIFY(!m_server->files("web").contains("photo.jpg"));
+        if (throttled) {
+            // What arrived of the file is removed again, after the window has gone.
+            QTRY_VERIFY_WITH_TIMEOUT(vsftpd.files("web").isEmpty(), 20000);
+            QVERIFY(vsftpd.commands().contains("DELE photo.jpg.tessaline-upload"));
+        }
+        qDeleteAll(held);
     }
 
-    void tls()
+    // Nothing is sent, not even the login, where the connection is not what the profile
+    // asks for.
+    void refusedBeforeTheLogin_data()
     {
-        FtpTestServer::Options options;
-        options.tls = true;
-        QVERIFY(startServer(options));
-        QVERIFY(QDir(m_server->root()).mkpath("web"));
-        addProfile("Secure", {"web"}, false);
-        const QString page = writeTestFile("page.html", "<p>over TLS</p>");
-        TfrmUploadFile form;
-        form.setFiles({page});
-        form.setProfile("Secure");
-        form.setRemoteFolder("web");
-        form.setCertificateFile(m_server->caFile());
-        QStringList phases;
-        connect(form.session(), &UploadSession::phaseChanged, this, [&](const QString &text) { phases << text; });
-        form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(form.session()->finished(), 60000);
-        QVERIFY2(form.session()->state() == UploadSession::State::Done, qPrintable(messageTexts().join('\n')));
-        QVERIFY(form.session()->encrypted());
-        QVERIFY(phases.contains("Connected to 127.0.0.1... (encrypted)"));
-        QCOMPARE(m_server->bytes("web/page.html"), QByteArray("<p>over TLS</p>"));
-        const QStringList commands = m_server->commands();
-        QVERIFY(commands.indexOf("PROT P") >= 0);
-        QVERIFY(commands.indexOf(QRegularExpression("^AUTH (TLS|SSL)$")) < commands.indexOf("PASS ****"));
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("message");
+        // The system's certificates do not know the test's own CA.
+        QTest::newRow("untrusted certificate") << true << "Error The server's certificate could not be verified";
+        QTest::newRow("no TLS, plain FTP not allowed")
+            << false << "Error The server offers no encrypted connection (TLS)";
     }
-
-    void tlsWithAnUntrustedCertificate()
+    void refusedBeforeTheLogin()
     {
-        FtpTestServer::Options options;
-        options.tls = true;
-        QVERIFY(startServer(options));
-        addProfile("Secure", {""}, false);
-        const QString page = writeTestFile("page.html", "x");
-        // The system's certificates do not know the test's own CA: refused, never sent.
-        QCOMPARE(upload({page}, "Secure", ""), UploadSession::State::Failed);
-        QVERIFY(!m_server->commands().contains("PASS ****"));
-        QVERIFY2(messageTexts().value(0).contains("certificate"), qPrintable(messageTexts().value(0)));
-    }
-
-    void plainNotAllowed()
-    {
-        QVERIFY(startServer());
-        addProfile("Strict", {"web"}, false);
+        QFETCH(bool, tls);
+        QFETCH(QString, message);
+        VsftpdTestServer server;
+        VsftpdTestServer::Options options;
+        options.tls = tls;
+        QVERIFY(server.start(options));
+        QVERIFY(server.makeFolder("web"));
+        addVsftpdProfile("Strict", server, false);
         const QString page = writeTestFile("page.html", "x");
         QCOMPARE(upload({page}, "Strict", "web"), UploadSession::State::Failed);
         QCOMPARE(messageTexts().size(), 1);
-        QVERIFY2(messageTexts().at(0).startsWith("Error The server offers no encrypted connection (TLS)"),
-                 qPrintable(messageTexts().at(0)));
-        QVERIFY(!m_server->commands().contains("PASS ****"));
-        QVERIFY(!m_server->commands().contains(QStringLiteral("USER ") + m_options.user));
+        QVERIFY2(messageTexts().at(0).startsWith(message), qPrintable(messageTexts().at(0)));
+        const QStringList commands = server.commands();
+        QVERIFY2(commands.indexOf(QRegularExpression("^AUTH (TLS|SSL)$")) == 0, qPrintable(commands.join(", ")));
+        QVERIFY(commands.indexOf(QRegularExpression("^(USER|PASS) .*")) < 0);
+        QVERIFY(server.files("web").isEmpty());
+    }
+
+    // No password in the keyring (it was locked when the profile was saved): the upload
+    // asks rather than log in with an empty one.
+    void missingPasswordIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("given") << true;
+        QTest::newRow("declined") << false;
+    }
+    void missingPasswordIsAskedFor()
+    {
+        QFETCH(bool, given);
+        QVERIFY(startServer());
+        QVERIFY(QDir(m_server->root()).mkpath("web"));
+        saveProfile("Site", m_options.user, m_server->port(), {"web"}, true, QString());
+        QCOMPARE(ReadPassword("Site").status, PasswordStatus::Missing);
+        m_prompts.queueInput(given, m_options.password);
+        const QString page = writeTestFile("page.html", "<p>asked</p>");
+        const UploadSession::State state = upload({page}, "Site", "web");
+        QCOMPARE(m_prompts.inputs().size(), 1);
+        const InputRequest &asked = m_prompts.inputs().at(0);
+        QVERIFY(asked.secret);
+        QCOMPARE(asked.prompt, QStringLiteral("The desktop keyring holds no password for the server profile \"Site\"."
+                                              "\n\nPassword for webmaster on 127.0.0.1:"));
+        if (given) {
+            QCOMPARE(state, UploadSession::State::Done);
+            QCOMPARE(m_server->bytes("web/page.html"), QByteArray("<p>asked</p>"));
+        } else {
+            QCOMPARE(state, UploadSession::State::Idle); // never started
+            QVERIFY(m_server->commands().isEmpty());
+        }
+    }
+
+    // The profiles editor saving a profile whose password the keyring could not give when
+    // it was opened: an empty box keeps the stored password.
+    void savedPasswordWhenTheKeyringFailedOnOpening_data()
+    {
+        QTest::addColumn<bool>("unknown"); // the keyring failed as the profile was opened
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("expected"); // under the new name afterwards; empty: none
+        QTest::newRow("unknown, nothing typed") << true << ""
+                                                << "Home"
+                                                << "Stored-1";
+        QTest::newRow("unknown, nothing typed, renamed") << true << ""
+                                                         << "Office"
+                                                         << "Stored-1";
+        QTest::newRow("unknown, new one typed") << true << "Typed-2"
+                                                << "Home"
+                                                << "Typed-2";
+        QTest::newRow("read, box emptied") << false << ""
+                                           << "Home"
+                                           << "";
+        QTest::newRow("read, renamed") << false << "Stored-1"
+                                       << "Office"
+                                       << "Stored-1";
+    }
+    void savedPasswordWhenTheKeyringFailedOnOpening()
+    {
+        QFETCH(bool, unknown);
+        QFETCH(QString, typed);
+        QFETCH(QString, newName);
+        QFETCH(QString, expected);
+        DeletePassword("Office");
+        QCOMPARE(WritePassword("Home", "Stored-1"), PasswordWrite::Stored);
+        QCOMPARE(SaveTypedPassword("Home", newName, typed, unknown), PasswordWrite::Stored);
+        const Keyring::Result now = Keyring::read(newName);
+        QCOMPARE(now.status, expected.isEmpty() ? Keyring::Status::NotFound : Keyring::Status::Ok);
+        QCOMPARE(now.secret, expected);
+        if (newName != "Home")
+            QCOMPARE(Keyring::read("Home").status, Keyring::Status::NotFound); // moved, not copied
+        DeletePassword(newName);
     }
 
     void oldPasswordMovesIntoTheKeyring()
@@ -315,6 +532,8 @@ private slots:
         whenModalShown<TfrmSeverConfig>([&](TfrmSeverConfig *config) {
             config->btnAdd->click();
             QVERIFY(config->chkPassive->isChecked());
+            QVERIFY(!config->chkAllowPlain->isChecked());
+            config->chkAllowPlain->setChecked(true); // this server offers no TLS
             QTest::keyClicks(config->txtProfileName, "My/Site");
             QCOMPARE(config->txtProfileName->text(), QStringLiteral("MySite")); // "/" refused
             config->txtUserName->setText(m_options.user);

@@ -1,7 +1,8 @@
 // HTML validation against a small HTTP server on 127.0.0.1 that answers like a
 // validation service: the upload as one multipart field with the base name and the
 // saved bytes, the answers and failures the dialog reports, Cancel, the report window
-// that runs no script of the answer, and the Document command on an unsaved page.
+// that runs no script of the answer and shows answers of any size, and the Document
+// command on an unsaved page.
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -13,6 +14,7 @@
 #include "sitetools/W3CValidatorForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -99,14 +101,20 @@ private:
         int status = 200;
         QByteArray reason = "OK";
         QByteArray body = okPage;
-        if (mode != QLatin1String("ok")) {
+        QByteArray type = "text/html; charset=utf-8";
+        if (mode == QLatin1String("empty")) {
+            body.clear();
+        } else if (mode == QLatin1String("text")) {
+            body = "1 error: unclosed element p\n";
+            type = "text/plain";
+        } else if (mode != QLatin1String("ok")) {
             status = mode.toInt();
             reason = "Failed";
             body = "<html><body>failure page</body></html>";
         }
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
-                      "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + type +
+                      "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                      body);
         socket->flush();
         socket->disconnectFromHost();
     }
@@ -139,9 +147,12 @@ private slots:
     void serviceAddress();
     void answers_data();
     void answers();
+    void answerProblems_data();
+    void answerProblems();
     void cancelDuringTransfer();
     void answerThatCannotBeWritten();
     void reportRunsNoScript();
+    void largeAnswerShown();
     void unsavedPageAsksFirst();
 
 private:
@@ -232,6 +243,45 @@ void TestValidation::answers_data()
                                        << "/nu/" << false << "Connection with remote host lost";
     QTest::newRow("closed port") << "closed"
                                  << "/nu/" << false << "Remote host Unreachable";
+    QTest::newRow("empty 200") << "empty"
+                               << "/nu/" << false << "The validation service sent an empty answer.";
+    QTest::newRow("plain text 200")
+        << "text"
+        << "/nu/" << false
+        << "The validation service's answer is not a web page (text/plain), so there is no report to show.";
+}
+
+void TestValidation::answerProblems_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("problem");
+    const QString empty = "The validation service sent an empty answer.";
+    QTest::newRow("page") << QByteArray("<!DOCTYPE html><p>fine") << "text/html; charset=utf-8"
+                          << "";
+    QTest::newRow("XHTML") << QByteArray("<?xml version=\"1.0\"?><html/>") << "application/xhtml+xml"
+                           << "";
+    QTest::newRow("markup without a type") << QByteArray("\xEF\xBB\xBF \n<html></html>") << ""
+                                           << "";
+    QTest::newRow("nothing") << QByteArray() << "text/html" << empty;
+    QTest::newRow("blanks only") << QByteArray(" \r\n\t") << "text/html" << empty;
+    QTest::newRow("JSON") << QByteArray("{\"messages\":[]}") << "application/json"
+                          << "The validation service's answer is not a web page (application/json), so there is no "
+                             "report to show.";
+    QTest::newRow("text without a type") << QByteArray("1 error") << ""
+                                         << "The validation service's answer is not a web page (no type given), so "
+                                            "there is no report to show.";
+    QTest::newRow("binary said to be a page")
+        << QByteArray("\x1f\x8b\x08\0<html>", 9) << "text/html"
+        << "The validation service's answer is not a web page (text/html), so there is no report to show.";
+}
+
+void TestValidation::answerProblems()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, type);
+    QFETCH(QString, problem);
+    QCOMPARE(Validation::AnswerProblem(answer, type), problem);
 }
 
 void TestValidation::answers()
@@ -390,6 +440,96 @@ void TestValidation::reportRunsNoScript()
     QCOMPARE(opened.first(), QUrl(QStringLiteral("https://validator.example.org/about")));
     QCOMPARE(report->view()->page()->title(), QStringLiteral("report"));
     delete report;
+}
+
+namespace
+{
+
+// An answer as a Nu checker gives it for an old page with many errors: a list item per
+// error with its message, place and extract, past 4 MiB in all.
+QByteArray longAnswer(int &errors)
+{
+    QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Showing results for "
+                      "uploaded file my page.html - Nu Html Checker</title><link href=\"style.css\" "
+                      "rel=\"stylesheet\"><script>document.title = 'ran';</script></head>\n<body "
+                      "class=\"nu-validator\">"
+                      "<h1><a id=\"rel\" href=\"about.html\">Nu Html Checker</a></h1><div id=\"results\"><ol>\n";
+    errors = 0;
+    while (page.size() < 4 * 1024 * 1024 + 4096) {
+        ++errors;
+        const QByteArray line = QByteArray::number(errors);
+        page += "<li class=\"error\"><p><strong>Error</strong>: <span>Element <code>font</code> not allowed as child "
+                "of element <code>td</code> in this context. (Suppressing further errors from this subtree.)</span>"
+                "</p><p class=\"location\">From line <span class=\"first-line\">" +
+                line + "</span>, column <span class=\"first-col\">5</span>; to line <span class=\"last-line\">" + line +
+                "</span>, column <span class=\"last-col\">27</span></p><p class=\"extract\"><code>&lt;td&gt;"
+                "<b>&lt;font face=\"Arial\" size=\"2\"&gt;</b>Caf\xc3\xa9 menu</code></p></li>\n";
+    }
+    page += "</ol></div><p id=\"end\">Document checking completed.</p></body></html>\n";
+    return page;
+}
+
+} // namespace
+
+// An answer larger than an inline page may be, through the Document command: the whole
+// report shows, its relative links point at the service, and no script of it runs.
+void TestValidation::largeAnswerShown()
+{
+    FakeValidator server;
+    int errors = 0;
+    server.okPage = longAnswer(errors);
+    QVERIFY(server.okPage.size() > 4 * 1024 * 1024);
+    QVERIFY(server.listen());
+    const QString service = QStringLiteral("http://127.0.0.1:%1/nu/").arg(server.port());
+    IniFile(AppPaths::programFolder() + QStringLiteral("/mallow.ini"))
+        .writeString(QStringLiteral("Validator"), QStringLiteral("Address"), service);
+    auto window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(window->documents()->DocumentOpen(m_page));
+    QAction *item = window->bars().action(QStringLiteral("miValidateW3c"));
+    window->UpdateCommandStates();
+    item->trigger();
+    QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
+    QPointer<ValidationReport> report;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<ValidationReport *>(widget))
+            report = found;
+    QVERIFY(report);
+    // No event loop has run since the report was made: its load is still ahead.
+    QWebEnginePage *page = report->view()->page();
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(loaded.first().first().toBool());
+    // The page's own script would have renamed it.
+    QCOMPARE(page->title(), QStringLiteral("Showing results for uploaded file my page.html - Nu Html Checker"));
+    QVariant seen;
+    bool answered = false;
+    page->runJavaScript(QStringLiteral("[document.querySelectorAll('li.error').length,"
+                                       " document.querySelector('li.error:last-of-type .first-line').textContent,"
+                                       " document.getElementById('end').textContent,"
+                                       " document.getElementById('rel').href,"
+                                       " document.querySelector('li.error .extract code').textContent]"),
+                        QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
+                            seen = value;
+                            answered = true;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    const QVariantList values = seen.toList();
+    QCOMPARE(values.size(), 5);
+    QCOMPARE(values.at(0).toInt(), errors);
+    QCOMPARE(values.at(1).toString(), QString::number(errors));
+    QCOMPARE(values.at(2).toString(), QStringLiteral("Document checking completed."));
+    QCOMPARE(values.at(3).toString(), service + QStringLiteral("about.html"));
+    QCOMPARE(values.at(4).toString(), QStringLiteral("<td><font face=\"Arial\" size=\"2\">Caf\u00e9 menu"));
+    // The answer file is kept as the service sent it; the report's copy goes with the window.
+    QFile answer(AppPaths::tempFolder() + QStringLiteral("/~validate.html"));
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(answer.readAll(), server.okPage);
+    const QStringList copies = QDir(AppPaths::tempFolder()).entryList({QStringLiteral("~validate-report-*")});
+    QCOMPARE(copies.size(), 1);
+    delete report;
+    QVERIFY(QDir(AppPaths::tempFolder()).entryList({QStringLiteral("~validate-report-*")}).isEmpty());
+    window->documents()->DocumentCloseAll();
 }
 
 void TestValidation::unsavedPageAsksFirst()

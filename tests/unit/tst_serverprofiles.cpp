@@ -85,7 +85,11 @@ private slots:
         QVERIFY(p.folders.isEmpty());
     }
 
-    void newProfileStartsPassive() { QVERIFY(ServerProfile().passive); }
+    void newProfileStartsPassiveAndEncrypted()
+    {
+        QVERIFY(ServerProfile().passive);
+        QVERIFY(!ServerProfile().allowPlain);
+    }
 
     void folderCount_data()
     {

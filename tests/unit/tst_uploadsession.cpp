@@ -57,7 +57,8 @@ private:
             reply.ok = true;
         if (m_cancelled)
             reply = FtpReply{false, 0, {}, true, false};
-        const bool storing = call.startsWith(QLatin1String("stor ")) && reply.ok;
+        // A store sends its bytes, also when the server refuses them afterwards.
+        const bool storing = call.startsWith(QLatin1String("stor ")) && !reply.cancelled;
         const qint64 size = m_storing;
         QTimer::singleShot(0, this, [this, reply, storing, size] {
             if (storing)
@@ -229,6 +230,77 @@ private slots:
                                             m_files.at(2) + "\n" + m_files.at(1));
     }
 
+    // What stays on the server after a failure is named with its place; the bars show
+    // only what arrived.
+    void leftOversAreNamed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("failing"); // the request that fails
+        QTest::addColumn<bool>("partialLeft");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("notSaid");
+        const QString copyLeft = "An incomplete copy is left on the server as \"B.html.tessaline-upload\" in the "
+                                 "folder \"web\" on ftp.example.com: the server refused to delete it.";
+        QTest::newRow("transfer broke off, copy removed")
+            << "web"
+            << "stor B.html.tessaline-upload" << false << "Error 426 Failure reading network stream.\n\nFile: "
+            << "left on the server";
+        QTest::newRow("transfer broke off, copy left")
+            << "web"
+            << "stor B.html.tessaline-upload" << true << copyLeft << "whole file";
+        QTest::newRow("login folder") << ""
+                                      << "stor B.html.tessaline-upload" << true
+                                      << "as \"B.html.tessaline-upload\" in the login folder on ftp.example.com"
+                                      << "whole file";
+        QTest::newRow("rename and delete refused")
+            << "web"
+            << "dele B.html.tessaline-upload" << false
+            << "Error The server refused to rename the file to \"B.html\" and to delete it.\n\nFile: " + m_files.at(1) +
+                   "\n\nThe whole file is left on the server as \"B.html.tessaline-upload\" in the "
+                   "folder \"web\" on ftp.example.com."
+            << "incomplete copy";
+    }
+    void leftOversAreNamed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, failing);
+        QFETCH(bool, partialLeft);
+        QFETCH(QString, said);
+        QFETCH(QString, notSaid);
+
+        auto *transport = new ScriptedTransport;
+        FtpReply refused = failure(426, "426 Failure reading network stream.");
+        refused.partialLeft = partialLeft;
+        refused.detail = "Server's reply: 426 Failure reading network stream.";
+        transport->replies.insert(failing, refused);
+        if (failing.startsWith("dele "))
+            transport->replies.insert("rename B.html.tessaline-upload B.html", failure(550, "550 Not allowed."));
+        UploadSession session(transport);
+        transport->setParent(&session);
+        FtpConnection connection;
+        connection.host = "ftp.example.com";
+        session.setConnection(connection);
+        session.setFiles({m_files.at(1), m_files.at(0)}); // A (300 bytes) first, then B
+        session.setRemoteFolder(folder);
+        QSignalSpy fileBar(&session, &UploadSession::fileProgress);
+        QSignalSpy totalBar(&session, &UploadSession::totalProgress);
+        QSignalSpy ended(&session, &UploadSession::ended);
+        session.start();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(session.state(), UploadSession::State::Failed);
+        const QString text = session.summaryText();
+        QVERIFY2(text.contains(said), qPrintable(text));
+        QVERIFY2(!text.contains(notSaid), qPrintable(text));
+        QVERIFY2(text.endsWith("Server's reply: 426 Failure reading network stream.\n\nFiles sent:\n" + m_files.at(0)),
+                 qPrintable(text));
+        // B went out whole, yet did not arrive under its name: its bar is empty again, and
+        // the overall bar holds A alone.
+        QVERIFY(fileBar.contains(QList<QVariant>{QFileInfo(m_files.at(1)).size()}));
+        QCOMPARE(fileBar.last().at(0).toLongLong(), 0);
+        QCOMPARE(totalBar.last().at(0).toLongLong(), 300);
+        QCOMPARE(totalBar.last().at(1).toLongLong(), 300 + QFileInfo(m_files.at(1)).size());
+    }
+
     void emptyListOpensNoConnection()
     {
         auto *transport = new ScriptedTransport;
@@ -254,8 +326,11 @@ private slots:
         session.start();
         QTRY_VERIFY(transport->calls.contains("stor B.html.tessaline-upload"));
         session.cancel();
-        QVERIFY(ended.wait(5000));
+        // Ended at once, without waiting for the transport's answer.
+        QCOMPARE(ended.size(), 1);
         QCOMPARE(session.state(), UploadSession::State::Cancelled);
+        QTest::qWait(0);
+        QCOMPARE(ended.size(), 1);
         QVERIFY(session.errorText().isEmpty());
         QCOMPARE(session.sentFiles(), QStringList{m_files.at(2)});
         // No request after the cancel: no rename of the half-sent file, no quit round.
