@@ -769,11 +769,10 @@ void TfrmDHTMLMenu::saveClicked()
         return;
     }
     const QString proposed = m_menuFile.isEmpty() ? WorkingFolder + QStringLiteral("Untitled.mnu") : m_menuFile;
-    QString path = commandDialogs().saveFileName(this, QStringLiteral("Save Menu"), proposed, kFilter);
+    const QString path =
+        commandDialogs().saveFileName(this, QStringLiteral("Save Menu"), proposed, kFilter, {QStringLiteral("mnu")});
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".mnu");
     // The records carry the names the file gives them.
     m_model.assignNames();
     QString error;
