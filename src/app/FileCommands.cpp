@@ -273,10 +273,11 @@ QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const Q
     return commandDialogs().openFileNames(owner, QString(), folder, filterList, true);
 }
 
-QString ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder, const QString &proposed)
+SaveDialogChoice ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder,
+                                    const QString &proposed)
 {
     const QString start = proposed.isEmpty() ? folder : QDir(folder).filePath(QFileInfo(proposed).fileName());
-    return commandDialogs().saveFileName(owner, QString(), start, filterList);
+    return commandDialogs().chooseSaveName(owner, QString(), start, filterList);
 }
 
 bool NewFromTemplate(const CommandHost &host)

@@ -11,6 +11,7 @@
 // print preview with the print commands (PrintCommands).
 
 #include "app/CommandHost.h"
+#include "shell/CommandDialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,7 +57,10 @@ QString DialogStartFolder(const QString &activeFileName, const QString &lastUsed
 
 // The dialogs the document list asks the window for.
 QStringList ChooseFilesToOpen(QWidget *owner, const QString &filterList, const QString &folder);
-QString ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder, const QString &proposed);
+// The save dialog reports the name typed and the filter chosen; the document list
+// completes the name and asks before replacing a file.
+SaveDialogChoice ChooseSaveFileName(QWidget *owner, const QString &filterList, const QString &folder,
+                                    const QString &proposed);
 
 // Run-time sub-menus: each empties the menu and makes its items anew.
 void FillRecentFilesMenu(QMenu *menu, const CommandHost &host);

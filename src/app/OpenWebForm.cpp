@@ -44,9 +44,21 @@ QString sizeText(qint64 bytes)
                                 : QString::number(bytes / 1024) + QStringLiteral(" KiB");
 }
 
-QString networkFailure(QNetworkReply::NetworkError error, const QString &errorText)
+QString networkFailure(QNetworkReply::NetworkError error, const QString &errorText, bool compressed = false)
 {
     switch (error) {
+    case QNetworkReply::ProtocolFailure:
+        if (compressed) {
+            // Qt unpacks a compressed page itself. One that unpacks to far more than was sent
+            // (a decompression bomb) it refuses with "Decompression failed: " and no reason.
+            const qsizetype colon = errorText.indexOf(QLatin1Char(':'));
+            const QString detail = colon < 0 ? QString() : errorText.mid(colon + 1).trimmed();
+            if (detail.isEmpty())
+                return QStringLiteral("Get Failed: the compressed page unpacks to far more than the server sent, so "
+                                      "it was refused as a possible decompression bomb");
+            return QStringLiteral("Get Failed: the compressed page could not be unpacked: ") + detail;
+        }
+        return QStringLiteral("Get Failed: ") + errorText;
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("Invalid Host!");
     case QNetworkReply::ConnectionRefusedError:
@@ -345,7 +357,7 @@ void TfrmOpenWeb::finished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        fail(networkFailure(reply->error(), reply->errorString()));
+        fail(networkFailure(reply->error(), reply->errorString(), !reply->rawHeader("Content-Encoding").isEmpty()));
         return;
     }
     const QByteArray body = reply->readAll();

@@ -8,6 +8,7 @@
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
+#include "shell/FormWidgets.h"
 #include "shell/GeneralUtils.h"
 #include "shell/ParserScriptEdit.h"
 #include "shell/SettingsKeys.h"
@@ -94,7 +95,8 @@ TfrmPreferences::TfrmPreferences(QWidget *owner, const PreferencesHooks &hooks) 
 
     auto *layout = new QVBoxLayout(this);
     pcPreferences = named(new QTabWidget(this), "pcPreferences", QStringLiteral("Preference pages"));
-    // Every page's tab stays in sight: the dialog is made wide enough for all seven.
+    // Every page's tab stays in sight: the dialog is made wide enough for all seven (unless
+    // the screen is not, see below).
     pcPreferences->setUsesScrollButtons(false);
     layout->addWidget(pcPreferences);
     pcPreferences->addTab(tsGeneral = buildGeneral(), QStringLiteral("&General"));
@@ -141,6 +143,9 @@ TfrmPreferences::TfrmPreferences(QWidget *owner, const PreferencesHooks &hooks) 
     QString nonPreview = m_hooks.nonPreviewUser ? *m_hooks.nonPreviewUser : QString();
     m_loaded = LoadPreferenceValues(IniFileName, nonPreview);
     showValues(m_loaded);
+    // A screen too narrow for all seven tabs (a large font) gets tabs that scroll.
+    pcPreferences->setUsesScrollButtons(minimumSizeHint().width() > screenRoom(this).width());
+    resizeToDesign(this);
 }
 
 QWidget *TfrmPreferences::buildGeneral()

@@ -112,7 +112,7 @@ void RunStyleWizard(const CommandHost &host)
 
 void InsertStyleSelector(const CommandHost &host, bool isClass)
 {
-    auto form = std::make_unique<TfrmCSSNewItem>(DialogSupport::dialogOwner());
+    FormHolder<TfrmCSSNewItem> form(new TfrmCSSNewItem(DialogSupport::dialogOwner()));
     if (isClass) {
         form->setWindowTitle(QStringLiteral("New Style Sheet Class"));
         form->lblPrompt->setText(
@@ -125,7 +125,7 @@ void InsertStyleSelector(const CommandHost &host, bool isClass)
             QStringLiteral("Please enter a unique name for your new ID.\n(i.e. myID1, myID2, myID3, etc...)"));
         form->lblNote->setText(QStringLiteral("NOTE: You can ONLY use an ID once in your document per rule."));
     }
-    if (form->exec() != QDialog::Accepted)
+    if (form->exec() != QDialog::Accepted || !form)
         return;
     const QString name = form->txtNew->text();
     form.reset();

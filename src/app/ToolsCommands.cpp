@@ -286,16 +286,28 @@ bool RunCompanionProgram(QWidget *owner)
 bool SaveBarLayout(TfrmTSEditor &window)
 {
     QString name = window.BarLayoutName;
-    if (!AskBarLayoutName(name, &window))
-        return false;
-    const QString problem = BarLayoutNameProblem(name);
+    QString problem;
+    // The layout's file is its name with ".tb": a layout of that name is replaced only when
+    // the user says so; No asks for another name.
+    const auto askName = [&](const QString &) -> SaveDialogChoice {
+        if (!AskBarLayoutName(name, &window))
+            return {};
+        problem = BarLayoutNameProblem(name);
+        if (!problem.isEmpty())
+            return {};
+        return {ProgramFolder + name + QStringLiteral(".tb"), QString()};
+    };
+    ReplaceQuestion question;
+    question.caption = QStringLiteral("Save Toolbar Layout");
+    const QString path = SaveNames::settle(askName, QString(), QString(), {}, &window, question);
     if (!problem.isEmpty()) {
         prompts().message(QStringLiteral("Save Toolbar Layout"), problem, PromptIcon::Warning, PromptButtons::Ok,
                           &window);
         return false;
     }
+    if (path.isEmpty())
+        return false;
     window.BarLayoutName = name;
-    const QString path = ProgramFolder + name + QStringLiteral(".tb");
     QString error;
     if (BarManager(&window, window.bars()).save(path, &error))
         return true;

@@ -38,6 +38,7 @@
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/CommandCodes.h"
+#include "shell/DialogOwner.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
@@ -158,14 +159,16 @@ public:
             m_form->m_lastOpenFolder = QFileInfo(files.constFirst()).absolutePath();
         return files;
     }
-    // dlgSave: asks before overwriting; the folder must exist.
-    QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed) override
+    // dlgSave: the name typed and the filter chosen; the document list completes the name
+    // and asks before replacing that file.
+    SaveDialogChoice chooseSaveName(const QString &filter, const QString &folder, const QString &proposed) override
     {
         Q_UNUSED(folder);
-        const QString name = ChooseSaveFileName(m_form, filter, startFolder(m_form->m_lastSaveFolder), proposed);
-        if (!name.isEmpty())
-            m_form->m_lastSaveFolder = QFileInfo(name).absolutePath();
-        return name;
+        const SaveDialogChoice choice =
+            ChooseSaveFileName(m_form, filter, startFolder(m_form->m_lastSaveFolder), proposed);
+        if (!choice.fileName.isEmpty())
+            m_form->m_lastSaveFolder = QFileInfo(choice.fileName).absolutePath();
+        return choice;
     }
     int chooseNewDocument() override { return RunNewDocument(m_form); }
     bool newFromTemplate() override { return NewFromTemplate(commandHostFor(*m_form)); }
@@ -208,6 +211,8 @@ TfrmTSEditor::TfrmTSEditor(InstanceManager *guard, const QStringList &parameters
 {
     setObjectName(QStringLiteral("frmTSEditor"));
     s_instance = this;
+    // Dialogs opened from the window's commands belong to it, whatever window was active.
+    DialogOwner::setMainWindow(this);
     FormCreate();
 }
 

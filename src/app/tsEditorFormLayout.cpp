@@ -1,6 +1,7 @@
 // The regions of the main window and their named components.
 
 #include "app/tsEditorForm.h"
+#include "shell/FlowLayout.h"
 #include "shell/SidePanel.h"
 
 #include <QComboBox>
@@ -235,7 +236,7 @@ void TfrmTSEditor::buildSidePanelPages()
 
     // Files: folder tree, file list, type filter and the picture preview.
     auto *files = static_cast<QVBoxLayout *>(pnlFiles->layout());
-    auto *fileButtons = row();
+    auto *fileButtons = new FlowLayout;
     fileButtons->addWidget(button(pnlFiles, "btnRefresh", QStringLiteral("Refresh")));
     fileButtons->addWidget(button(pnlFiles, "btnUpDir", QStringLiteral("Up"), QStringLiteral("Up One Folder")));
     fileButtons->addWidget(button(pnlFiles, "btnDeskTop", QStringLiteral("Desktop"), QStringLiteral("View Desktop")));
@@ -285,7 +286,7 @@ void TfrmTSEditor::buildSidePanelPages()
 
     // Snippets.
     auto *snippets = static_cast<QVBoxLayout *>(pnlSnippets->layout());
-    auto *snipButtons = row();
+    auto *snipButtons = new FlowLayout;
     snipButtons->addWidget(button(pnlSnippets, "btnSnipRefresh", QStringLiteral("Refresh")));
     btnSnipInsert = button(pnlSnippets, "btnSnipInsert", QStringLiteral("Insert"), QStringLiteral("Insert Snippet"));
     btnSnipInsert->setEnabled(false);
@@ -300,7 +301,7 @@ void TfrmTSEditor::buildSidePanelPages()
     // Projects.
     auto *projects = static_cast<QVBoxLayout *>(pnlProjects->layout());
     projects->addWidget(cboProjects = named(new QComboBox(pnlProjects), "cboProjects"));
-    auto *projectButtons = row();
+    auto *projectButtons = new FlowLayout;
     for (const auto &[name, text] :
          {std::pair{"btnNewProject", "New"}, std::pair{"btnAddFolder", "Add Folder"},
           std::pair{"btnRemoveProjectFolder", "Hide Folder"}, std::pair{"btnAddFileToProject", "Add Files"},
@@ -316,6 +317,11 @@ void TfrmTSEditor::buildSidePanelPages()
     lvSpecChars->setColumnWidth(0, 90);
     lvSpecChars->setRootIsDecorated(false);
     pnlSpecChars->layout()->addWidget(lvSpecChars);
+
+    // The panel is narrow: rows of buttons wrap (FlowLayout) rather than squeeze their
+    // captions, and the file-type list does not ask for the width of its longest entry.
+    cboFilter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboFilter->setMinimumContentsLength(10);
 }
 
 QWidget *TfrmTSEditor::buildEditorPanel()

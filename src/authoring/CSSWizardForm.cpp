@@ -31,7 +31,7 @@ namespace
 {
 
 const QString kImageFilter = QStringLiteral("All graphics|*.jpg;*.jpeg;*.gif;*.png|JPEG Bitmap (JPG;JPEG)|*.jpg;*.jpeg|"
-                                            "GIF Image (GIF)|*.gif|Portable Network Graphics (PNG)|*.png");
+                                            "CompuServe Bitmap (GIF)|*.gif|Portable Network Graphics (PNG)|*.png");
 
 // An editable drop-down list with no entry chosen and nothing typed.
 QComboBox *editableList(const char *name, const QString &accessible, const QStringList &entries, QWidget *parent)
@@ -726,9 +726,9 @@ void TfrmCSSWizard::updateSample()
 
 void TfrmCSSWizard::btnImageClick()
 {
-    const QStringList files = commandDialogs().openFileNames(this, QString(), WorkingFolder, kImageFilter, false);
-    if (!files.isEmpty())
-        txtImage->setText(QFileInfo(files.first()).fileName());
+    const QString file = commandDialogs().openPictureFileName(this, QString(), CurrentWorkingFolder(), kImageFilter);
+    if (!file.isEmpty())
+        txtImage->setText(QFileInfo(file).fileName());
 }
 
 CssChoices TfrmCSSWizard::choices() const
@@ -820,11 +820,11 @@ bool ExecuteCSSWizard(const QString &prefix, QString &declarations, CssPlace pla
 {
     // Building the font lists takes a moment; the dialog itself shows the normal cursor.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto form = std::make_unique<TfrmCSSWizard>(DialogSupport::dialogOwner());
+    FormHolder<TfrmCSSWizard> form(new TfrmCSSWizard(DialogSupport::dialogOwner()));
     QApplication::restoreOverrideCursor();
     form->Prefix = prefix;
     form->Place = place;
-    if (form->exec() != QDialog::Accepted)
+    if (form->exec() != QDialog::Accepted || !form)
         return false;
     declarations = form->Result;
     return true;

@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -26,6 +27,12 @@ TfrmComment::TfrmComment(QWidget *owner) : QDialog(owner)
     synEdit->setObjectName(QStringLiteral("synEdit"));
     synEdit->setAccessibleName(QStringLiteral("Comment Text"));
     DialogSupport::prepareMarkupEdit(synEdit);
+    // Courier New, 13 pixels high, or the fixed-pitch face the system has in its place.
+    QFont boxFont(QStringLiteral("Courier New"));
+    boxFont.setStyleHint(QFont::TypeWriter);
+    boxFont.setFixedPitch(true);
+    boxFont.setPixelSize(13);
+    DialogSupport::setMarkupEditFont(synEdit, boxFont);
     layout->addWidget(synEdit, 1);
     lblComments =
         new QLabel(QStringLiteral("Comments are just for readability of your HTML code, they are not rendered "

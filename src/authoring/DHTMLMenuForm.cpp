@@ -792,11 +792,10 @@ void TfrmDHTMLMenu::saveClicked()
     }
     const QString proposed =
         m_menuFile.isEmpty() ? CurrentWorkingFolder() + QStringLiteral("Untitled.mnu") : m_menuFile;
-    QString path = commandDialogs().saveFileName(this, QStringLiteral("Save Menu"), proposed, kFilter);
+    const QString path =
+        commandDialogs().saveFileName(this, QStringLiteral("Save Menu"), proposed, kFilter, {QStringLiteral("mnu")});
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".mnu");
     // The records carry the names the file gives them.
     m_model.assignNames();
     QString error;

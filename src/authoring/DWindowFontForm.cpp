@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace
@@ -78,7 +79,10 @@ TfrmDWindowFont::TfrmDWindowFont(QWidget *owner) : QDialog(owner)
     btnFontTitle = new QPushButton(QStringLiteral("..."), this);
     btnFontTitle->setObjectName(QStringLiteral("btnFontTitle"));
     btnFontTitle->setAccessibleName(QStringLiteral("Choose Font"));
-    btnFontTitle->setMaximumWidth(30);
+    // As narrow as its "..." lets it be, at any font size.
+    btnFontTitle->setMaximumWidth(
+        btnFontTitle->fontMetrics().horizontalAdvance(btnFontTitle->text()) +
+        2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) + style()->pixelMetric(QStyle::PM_DefaultFrameWidth)));
     familyRow->addWidget(aFontFamily);
     familyRow->addWidget(btnFontTitle);
     form->addRow(QStringLiteral("Family"), familyRow);

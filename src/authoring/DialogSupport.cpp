@@ -5,10 +5,10 @@
 #include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
@@ -23,13 +23,7 @@ namespace DialogSupport
 
 QWidget *dialogOwner()
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && !qobject_cast<QDialog *>(top) && !qobject_cast<QMenu *>(top))
-            return top;
-    }
-    return nullptr;
+    return DialogOwner::owner();
 }
 
 DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout)
@@ -124,6 +118,22 @@ void prepareMarkupEdit(QsciScintilla *editBox)
         menu.addAction(QStringLiteral("Se&lect All"), editBox, [editBox] { editBox->selectAll(true); });
         menu.exec(editBox->mapToGlobal(at));
     });
+}
+
+void setMarkupEditFont(QsciScintilla *editBox, const QFont &font)
+{
+    QsciLexer *lexer = editBox->lexer();
+    if (!lexer) {
+        editBox->setFont(font);
+        return;
+    }
+    lexer->setDefaultFont(font);
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        QFont styled = font;
+        styled.setBold(lexer->font(style).bold());
+        styled.setItalic(lexer->font(style).italic());
+        lexer->setFont(styled, style);
+    }
 }
 
 } // namespace DialogSupport

@@ -1,7 +1,8 @@
 #pragma once
 // How every insert dialog is run and dressed:
-//  - an entry routine creates the form owned by the main window, presets it, shows it
-//    modally, copies its results out when the user confirmed, and frees it (runDialog);
+//  - an entry routine creates the form owned by the main window (or by the dialog that
+//    opened it), presets it, shows it modally, copies its results out when the user
+//    confirmed, and frees it (runDialog);
 //  - accept and cancel buttons are captioned "Cool" and "No Way!" where the dialog uses
 //    them (setCoolCaptions);
 //  - the help button and F1 open the help (connectHelp);
@@ -10,15 +11,15 @@
 //    attribute or text is escaped (core/MarkupEscape.h); markup the user types goes
 //    in as typed.
 
+#include "shell/DialogOwner.h"
+
 #include <QDialog>
 #include <QLayout>
-#include <QPointer>
 #include <QString>
-
-#include <memory>
 
 class QAbstractButton;
 class QBoxLayout;
+class QFont;
 class QPushButton;
 class QsciScintilla;
 class QToolButton;
@@ -27,8 +28,8 @@ class QWidget;
 namespace DialogSupport
 {
 
-// The window that owns a dialog: the active window, else the application's first
-// visible top-level window, else none.
+// The window that owns a modal dialog: the modal dialog that opened it, else the main
+// window (see DialogOwner::owner).
 QWidget *dialogOwner();
 
 void setCoolCaptions(QAbstractButton *okButton, QAbstractButton *cancelButton);
@@ -50,6 +51,9 @@ void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &to
 // edit-box settings, HTML highlighting, CR LF line breaks and the edit pop-up menu
 // ("&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Se&lect All").
 void prepareMarkupEdit(QsciScintilla *editBox);
+// Shows the box's text in font, every highlighting style alike (a bold or italic style
+// stays so).
+void setMarkupEditFont(QsciScintilla *editBox, const QFont &font);
 
 // A check box or radio button named for its member (objectName), on the layout's widget.
 template <class Button> Button *addNamedButton(QLayout *layout, const QString &caption, const char *name)
@@ -70,13 +74,13 @@ template <class W> W *named(W *widget, const char *objectName, QString accessibl
 }
 
 // Creates Form(owner), lets prepare(form) preset it, runs it modally and, when it was
-// accepted, lets collect(form) copy its results. The form is freed in any case.
-// True exactly when the user confirmed.
+// accepted, lets collect(form) copy its results. The form is freed in any case, by this
+// routine alone. True exactly when the user confirmed.
 template <class Form, class Prepare, class Collect> bool runDialog(Prepare &&prepare, Collect &&collect)
 {
-    auto form = std::make_unique<Form>(dialogOwner());
+    FormHolder<Form> form(new Form(dialogOwner()));
     prepare(*form);
-    if (form->exec() != QDialog::Accepted)
+    if (form->exec() != QDialog::Accepted || !form)
         return false;
     collect(*form);
     return true;

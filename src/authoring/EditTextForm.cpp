@@ -7,8 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
+// Cancels the dialog when Esc is released in it, but only after an Esc pressed in it too: a
+// nested window (a colour or font picker, a drop-down list) closes on the press, and the
+// release that follows, which lands in this dialog, must not close it as well.
 class EscapeReleaseFilter : public QObject
 {
 public:
@@ -17,24 +22,36 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->window() == m_dialog && m_dialog->isVisible()) {
-                m_dialog->reject();
-                return true;
-            }
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() != Qt::Key_Escape || !widget || key->isAutoRepeat())
+            return false;
+        const bool here = widget->window() == m_dialog;
+        if (type == QEvent::KeyPress) {
+            // Seen once for each widget the press travels up through; all in one window.
+            m_pressedHere = here;
+            return false;
+        }
+        const bool pressedHere = std::exchange(m_pressedHere, false);
+        if (here && pressedHere && m_dialog->isVisible()) {
+            m_dialog->reject();
+            return true;
         }
         return false;
     }
 
 private:
     QDialog *m_dialog;
+    bool m_pressedHere = false;
 };
 } // namespace
 
 void cancelOnEscapeRelease(QDialog *dialog)
 {
-    // Watching the application catches the release whichever control has the focus.
+    // Watching the application catches the keys whichever control has the focus.
     qApp->installEventFilter(new EscapeReleaseFilter(dialog));
 }
 

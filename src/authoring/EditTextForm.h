@@ -8,7 +8,8 @@ class QPushButton;
 
 class QBoxLayout;
 
-// Rejects the dialog when Esc is released anywhere in it, as well as when it is pressed.
+// Rejects the dialog when Esc is released anywhere in it, as well as when it is pressed; an
+// Esc that closed a window opened from it (a picker, a drop-down list) closes only that.
 void cancelOnEscapeRelease(QDialog *dialog);
 // The designer dialogs' foot: "OK" (default, accepts) and "Cancel" (rejects) at the right.
 void addOkCancelRow(QDialog *dialog, QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);

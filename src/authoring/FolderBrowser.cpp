@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
@@ -118,7 +119,12 @@ FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
     FilesList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FilesList->header()->setStretchLastSection(false);
 
+    lblFolder = new QLabel(this);
+    lblFolder->setObjectName(QStringLiteral("lblFolder"));
+    lblFolder->setBuddy(FilesCombo);
+    lblFolder->hide();
     auto *top = new QHBoxLayout;
+    top->addWidget(lblFolder);
     top->addWidget(FilesCombo, 1);
     top->addWidget(btnUpDir);
     top->addWidget(btnViewDesktop);
@@ -143,6 +149,12 @@ FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
     });
 
     setFolder(QDir::homePath());
+}
+
+void FolderBrowser::setFolderLabel(const QString &caption)
+{
+    lblFolder->setText(caption);
+    lblFolder->setVisible(!caption.isEmpty());
 }
 
 bool FolderBrowser::setFolder(const QString &folder)

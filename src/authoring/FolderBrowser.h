@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QFileSystemModel;
 class QModelIndex;
 class QSortFilterProxyModel;
@@ -25,6 +26,9 @@ public:
     bool setFolder(const QString &folder);
     QString folder() const;
 
+    // A caption before the folder box ("Look in:"); none by default.
+    void setFolderLabel(const QString &caption);
+
     // ";"-separated masks, matched without regard to case (MatchesMaskList).
     void setFileMasks(const QString &masks);
     QString fileMasks() const { return m_masks; }
@@ -39,6 +43,7 @@ public:
     void upOneFolder();
     void viewDesktop();
 
+    QLabel *lblFolder = nullptr;
     QComboBox *FilesCombo = nullptr;
     QToolButton *btnUpDir = nullptr;
     QToolButton *btnViewDesktop = nullptr;

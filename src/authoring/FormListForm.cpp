@@ -114,8 +114,8 @@ void TfrmFormList::btnOKClick()
 bool ExecuteFormList(int kind, QString &startText, QString &endText)
 {
     const FormListKind listKind = static_cast<FormListKind>(qBound(0, kind, 2));
-    auto form = std::make_unique<TfrmFormList>(listKind, DialogSupport::dialogOwner());
-    if (form->exec() != QDialog::Accepted)
+    FormHolder<TfrmFormList> form(new TfrmFormList(listKind, DialogSupport::dialogOwner()));
+    if (form->exec() != QDialog::Accepted || !form)
         return false;
     startText = form->StartText;
     endText = form->EndText;

@@ -3,6 +3,7 @@
 #include "authoring/DialogSupport.h"
 #include "core/PathNames.h"
 #include "shell/EditorSettings.h"
+#include "shell/FormWidgets.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsLinks.h"
 
@@ -88,7 +89,7 @@ TfrmLink::TfrmLink(QWidget *owner) : QDialog(owner)
     DialogSupport::connectHelp(this, btnHelp, kLinkHelpTopic);
     // Never smaller than the controls need: a smaller window squeezes the boxes.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
-    resize(size().expandedTo(minimumSize()));
+    resizeToDesign(this, size().expandedTo(minimumSize()));
 }
 
 void TfrmLink::setLinkText(const QString &selection)

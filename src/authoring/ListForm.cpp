@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +17,35 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// Enter in the header box moves on to the items, as the next thing to type; it does not
+// press the dialog's default button (which cancels) and lose what was typed.
+class ListHeaderEnterFilter : public QObject
+{
+public:
+    ListHeaderEnterFilter(QWidget *next, QObject *parent) : QObject(parent), m_next(next) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_next;
+};
+
+} // namespace
 
 TfrmList::TfrmList(QWidget *owner) : QDialog(owner)
 {
@@ -78,7 +108,8 @@ TfrmList::TfrmList(QWidget *owner) : QDialog(owner)
     btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = buttons.btnCancel;
-    // Enter outside the item box cancels, as Esc does.
+    // Enter outside the item box and the header box cancels, as Esc does.
+    txtHeader->installEventFilter(new ListHeaderEnterFilter(memList, txtHeader));
     btnOk->setDefault(false);
     btnOk->setAutoDefault(false);
     btnCancel->setDefault(true);
@@ -154,7 +185,7 @@ bool TfrmList::importFile(const QString &fileName)
 void TfrmList::btnImportClick()
 {
     const QStringList files =
-        commandDialogs().openFileNames(this, QStringLiteral("Select a File to Import"), WorkingFolder,
+        commandDialogs().openFileNames(this, QStringLiteral("Select a File to Import"), CurrentWorkingFolder(),
                                        QStringLiteral("Text Files|*.txt|All Files|*.*"), false);
     if (!files.isEmpty())
         importFile(files.first());

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -57,13 +59,13 @@ TfrmPageTrans::TfrmPageTrans(QWidget *owner) : QDialog(owner)
     pages->setMinimumSize(385, 240);
     layout->addWidget(pages, 1);
 
-    // Step 1: what transitions are, and that current browsers ignore them.
+    // Step 1: what transitions are, and where they work.
     auto *intro = new QWidget(pages);
     intro->setObjectName(QStringLiteral("pnlStep1"));
     auto *introLayout = new QGridLayout(intro);
     introLayout->addWidget(picture(QStyle::SP_MessageBoxInformation, intro), 0, 0);
-    introLayout->addWidget(wrapped(QStringLiteral("Page transitions are an old, browser-specific feature: current "
-                                                  "browsers ignore this tag."),
+    introLayout->addWidget(wrapped(QStringLiteral("Page Transitions may only work in Internet Explorer, other "
+                                                  "browsers may ignore the tag."),
                                    intro),
                            0, 1);
     auto *texts = new QVBoxLayout;
@@ -74,13 +76,14 @@ TfrmPageTrans::TfrmPageTrans(QWidget *owner) : QDialog(owner)
     texts->addWidget(wrapped(QStringLiteral("Interpage transitions make it possible to provide visual effects to the "
                                             "entire window as a Web page is loaded or exited."),
                              intro));
-    texts->addWidget(wrapped(QStringLiteral("Just as presentation programs allow for transitions between slides, you "
-                                            "can provide wipes, fades, and other transitions."),
+    texts->addWidget(wrapped(QStringLiteral("Just as programs such as PowerPoint\u00AE allow for transitions between "
+                                            "slides, you can provide wipes, fades, and other transitions."),
                              intro));
     introLayout->addLayout(texts, 1, 1);
     introLayout->addWidget(picture(QStyle::SP_MessageBoxWarning, intro), 2, 0);
-    introLayout->addWidget(wrapped(QStringLiteral("NOTE: Browsers that supported page transitions did not apply them "
-                                                  "to pages inside a frameset."),
+    introLayout->addWidget(wrapped(QStringLiteral("NOTE: Internet Explorer does not support page transitions for "
+                                                  "individual frames pages. (The transition will not work while the "
+                                                  "page is in a frameset.)"),
                                    intro),
                            2, 1);
     introLayout->setRowStretch(3, 1);
@@ -148,6 +151,12 @@ TfrmPageTrans::TfrmPageTrans(QWidget *owner) : QDialog(owner)
     directions->addStretch(1);
     effectLayout->addLayout(directions, 1, 1);
     pages->addWidget(effect);
+    // Tall enough for the wrapped texts at the narrowest, whatever the font's size.
+    int pagesHeight = 240;
+    for (int i = 0; i < pages->count(); ++i)
+        if (QLayout *pageLayout = pages->widget(i)->layout(); pageLayout && pageLayout->hasHeightForWidth())
+            pagesHeight = std::max(pagesHeight, pageLayout->totalHeightForWidth(385));
+    pages->setMinimumHeight(pagesHeight);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -42,6 +42,7 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     browser = new FolderBrowser(this);
     browser->setObjectName(QStringLiteral("browser"));
     browser->setFileMasks(QStringLiteral("*.wav;*.mid;*.ra;*.ram;*.au"));
+    browser->setFolderLabel(QStringLiteral("Look in:"));
     browser->btnUpDir->setToolTip(QStringLiteral("Up One Level"));
     browser->btnViewDesktop->setToolTip(QStringLiteral("Go To Desktop"));
     browser->setFolder(SoundsFolder.isEmpty() ? CurrentWorkingFolder() : SoundsFolder);

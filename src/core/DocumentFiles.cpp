@@ -22,20 +22,6 @@ QString MainCaption(const QString &appTitle, const QString &fileName)
     return appTitle + QStringLiteral(" - ") + (fileName.isEmpty() ? DocumentText::MakerWebAddress() : fileName);
 }
 
-QString SaveAsFileName(const QString &chosen, bool *appended)
-{
-    const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
-    QString name = chosen;
-    if (dot <= slash)
-        name += QStringLiteral(".html");
-    else if (dot == chosen.size() - 1)
-        name += QStringLiteral("html");
-    if (appended)
-        *appended = name != chosen;
-    return name;
-}
-
 bool ShouldAddCredit(bool untitled, const QString &fileName)
 {
     return untitled && MatchesMaskList(fileName, QStringLiteral("*.htm;*.html"));

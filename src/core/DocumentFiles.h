@@ -15,11 +15,6 @@ QString UntitledFileName(int counter);
 // maker's web address stands in its place.
 QString MainCaption(const QString &appTitle, const QString &fileName);
 
-// The name a Save As writes to: a name without extension gets ".html", a
-// name ending in a bare "." gets "html". appended tells whether it changed
-// (then the save dialog has not asked about overwriting that name).
-QString SaveAsFileName(const QString &chosen, bool *appended = nullptr);
-
 // A never-saved page gets the credit footer when first saved as .htm or .html.
 bool ShouldAddCredit(bool untitled, const QString &fileName);
 

@@ -3,10 +3,10 @@
 #include "design/WebPrint.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/GeneralUtils.h"
 #include "shell/WebLinks.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QWebEngineView>
 
@@ -40,12 +40,10 @@ bool THelpView::printPage()
         return false;
     QPrinter printer(QPrinter::HighResolution);
     bool chosen = false;
-    if (printerChooser()) {
+    if (printerChooser())
         chosen = printerChooser()(window(), printer);
-    } else {
-        QPrintDialog dialog(&printer, window());
-        chosen = dialog.exec() == QDialog::Accepted;
-    }
+    else
+        chosen = commandDialogs().print(window(), printer);
     if (!chosen)
         return false;
     QString error;

@@ -142,6 +142,9 @@ void TfrmAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     lblVersion->setText(QStringLiteral("Version ") + m_version);
+    // Placed on the picture (no layout): as large as its text needs.
+    if (!layout())
+        lblVersion->resize(QSize(95, 20).expandedTo(lblVersion->sizeHint()));
     if (marquee)
         marquee->SetActive(true);
 }

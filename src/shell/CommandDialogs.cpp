@@ -1,13 +1,137 @@
 #include "shell/CommandDialogs.h"
 
+#include "core/MaskUtils.h"
 #include "shell/FileDialogFilter.h"
 
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QPageSetupDialog>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace
+{
+
+// The extension a plain mask names ("*.png" gives "png"); empty for any other mask.
+QString maskExtension(const QString &mask)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\*\\.([^*?.]+)$"));
+    const QRegularExpressionMatch m = plain.match(mask.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// True when one of the list's masks takes every file name.
+bool takesEveryFile(const QString &filterList)
+{
+    for (const QString &masks : FileDialogFilterMasks(filterList))
+        for (const QString &mask : masks.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (mask.trimmed() == QLatin1String("*") || mask.trimmed() == QLatin1String("*.*"))
+                return true;
+    return false;
+}
+
+constexpr int kPreviewSide = 160;
+// Pictures larger than this are not read for a preview: reading them would hold up the dialog.
+constexpr qint64 kPreviewMaxBytes = 32 * 1024 * 1024;
+
+// The picture at path scaled into the preview's square; none for anything that is not a
+// regular file holding a readable picture (a folder, a pipe, another kind of file).
+QPixmap picturePreview(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kPreviewMaxBytes)
+        return QPixmap();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))
+        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(
+        image.width() > kPreviewSide || image.height() > kPreviewSide
+            ? image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image);
+}
+
+} // namespace
+
+namespace SaveNames
+{
+
+QString completed(const SaveDialogChoice &choice, const QString &filterList, const SaveExtension &extension)
+{
+    const QString &name = choice.fileName;
+    if (name.isEmpty() || extension.fallback.isEmpty())
+        return name;
+    QString wanted;
+    if (extension.fromFilter)
+        for (const QString &mask : choice.filterMasks.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (wanted.isEmpty())
+                wanted = maskExtension(mask);
+    if (wanted.isEmpty())
+        wanted = extension.fallback;
+    if (name.endsWith(QLatin1Char('.')))
+        return name + wanted;
+    const QString suffix = QFileInfo(name).suffix();
+    bool known = !suffix.isEmpty();
+    if (known && !filterList.isEmpty() && !takesEveryFile(filterList)) {
+        QStringList offered;
+        for (const QString &masks : FileDialogFilterMasks(filterList))
+            offered << masks;
+        known = MatchesMaskList(name, offered.join(QLatin1Char(';')));
+    }
+    return known ? name : name + QLatin1Char('.') + wanted;
+}
+
+PromptAnswer confirmReplace(const QString &fileName, QWidget *owner, const ReplaceQuestion &question)
+{
+    // A folder of that name is no file to replace: writing there fails and says so.
+    const QFileInfo target(fileName);
+    if (fileName.isEmpty() || !target.exists() || target.isDir())
+        return PromptAnswer::Yes;
+    // A caller may have named the file in its own words already.
+    const QString text = question.text.contains(QLatin1String("%1")) ? question.text.arg(fileName) : question.text;
+    const PromptAnswer answer =
+        prompts().message(question.caption, text, PromptIcon::Question, question.buttons, owner);
+    if (answer == PromptAnswer::Yes || answer == PromptAnswer::No)
+        return answer;
+    return question.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+}
+
+QString settle(const std::function<SaveDialogChoice(const QString &proposal)> &dialog, const QString &proposal,
+               const QString &filterList, const SaveExtension &extension, QWidget *owner,
+               const ReplaceQuestion &question)
+{
+    QString next = proposal;
+    for (;;) {
+        const SaveDialogChoice choice = dialog(next);
+        if (choice.fileName.isEmpty())
+            return QString();
+        const QString name = completed(choice, filterList, extension);
+        switch (confirmReplace(name, owner, question)) {
+        case PromptAnswer::Yes:
+            return name;
+        case PromptAnswer::No:
+            next = name;
+            break;
+        default:
+            return QString();
+        }
+    }
+}
+
+} // namespace SaveNames
 
 QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption, const QString &folder,
                                           const QString &filterList, bool allowSeveral)
@@ -19,15 +143,54 @@ QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption
     return name.isEmpty() ? QStringList() : QStringList{name};
 }
 
+QString CommandDialogs::openPictureFileName(QWidget *owner, const QString &caption, const QString &folder,
+                                            const QString &filterList)
+{
+    QFileDialog dialog(owner, caption, folder, QtFileDialogFilter(filterList));
+    dialog.setObjectName(QStringLiteral("dlgOpenPicture"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The preview goes beside the file list of Qt's own dialog.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("picturePreview"));
+    preview->setAccessibleName(QStringLiteral("Preview"));
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    preview->setFixedSize(kPreviewSide, kPreviewSide);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+        grid->addWidget(preview, 1, grid->columnCount(), std::max(1, grid->rowCount() - 1), 1, Qt::AlignTop);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString &path) { preview->setPixmap(picturePreview(path)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString CommandDialogs::folder(QWidget *owner, const QString &caption, const QString &start)
 {
     return QFileDialog::getExistingDirectory(owner, caption, start);
 }
 
-QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
-                                     const QString &filterList)
+SaveDialogChoice CommandDialogs::chooseSaveName(QWidget *owner, const QString &caption, const QString &folderOrName,
+                                                const QString &filterList)
 {
-    return QFileDialog::getSaveFileName(owner, caption, folderOrName, QtFileDialogFilter(filterList));
+    const QString qtFilter = QtFileDialogFilter(filterList);
+    QString chosenFilter;
+    const QString name = QFileDialog::getSaveFileName(owner, caption, folderOrName, qtFilter, &chosenFilter,
+                                                      QFileDialog::DontConfirmOverwrite);
+    const qsizetype entry = qtFilter.split(QStringLiteral(";;")).indexOf(chosenFilter);
+    return {name, entry < 0 ? QString() : FileDialogFilterMasks(filterList).value(entry)};
+}
+
+QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, const QString &folderOrName,
+                                     const QString &filterList, const SaveExtension &extension)
+{
+    ReplaceQuestion question;
+    if (!caption.isEmpty())
+        question.caption = caption;
+    return SaveNames::settle(
+        [&](const QString &proposal) { return chooseSaveName(owner, caption, proposal, filterList); }, folderOrName,
+        filterList, extension, owner, question);
 }
 
 QString CommandDialogs::programFileName(QWidget *owner, const QString &caption, const QString &folder)
@@ -49,10 +212,30 @@ std::optional<QColor> CommandDialogs::pickColor(QWidget *owner, const QColor &in
     return chosen;
 }
 
-bool CommandDialogs::print(QWidget *owner, QPrinter &printer)
+bool CommandDialogs::printDialog(QWidget *owner, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool CommandDialogs::print(QWidget *owner, QPrinter &printer)
+{
+    const QString pdfFilter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    for (;;) {
+        if (!printDialog(owner, printer))
+            return false;
+        const QString typed = printer.outputFileName();
+        if (printer.outputFormat() != QPrinter::PdfFormat || typed.isEmpty())
+            return true;
+        const QString name = SaveNames::completed({typed, QStringLiteral("*.pdf")}, pdfFilter, {QStringLiteral("pdf")});
+        // The print dialog asked about the name as typed itself.
+        const PromptAnswer answer = name == typed ? PromptAnswer::Yes : SaveNames::confirmReplace(name, owner);
+        if (answer == PromptAnswer::Cancel)
+            return false;
+        printer.setOutputFileName(name);
+        if (answer == PromptAnswer::Yes)
+            return true;
+    }
 }
 
 bool CommandDialogs::pageSetup(QWidget *owner, QPrinter &printer)

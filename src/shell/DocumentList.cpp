@@ -1196,22 +1196,9 @@ QString DocumentList::DocumentSaveAsDialog(int index, const QString &proposed)
     const QString masks = HTMLFileMasks + QLatin1Char(';') + ServerFileMasks;
     const QString filter =
         QStringLiteral("HTML Files (") + masks + QStringLiteral(")|") + masks + QStringLiteral("|All Files (*.*)|*.*");
-    for (;;) {
-        const QString chosen = m_host->chooseSaveFileName(filter, folder, proposed);
-        if (chosen.isEmpty())
-            return QString();
-        bool appended = false;
-        const QString name = DocumentFiles::SaveAsFileName(chosen, &appended);
-        if (!(appended && QFileInfo::exists(name)))
-            return name;
-        const PromptAnswer answer = prompts().message(
-            QStringLiteral("Save As"), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
-            PromptIcon::Question, PromptButtons::YesNoCancel, m_host->window());
-        if (answer == PromptAnswer::Yes)
-            return name;
-        if (answer != PromptAnswer::No)
-            return QString();
-    }
+    // A name typed without an extension is a page: ".html".
+    return SaveNames::settle([&](const QString &name) { return m_host->chooseSaveName(filter, folder, name); },
+                             proposed, filter, {QStringLiteral("html"), false}, m_host->window());
 }
 
 bool DocumentList::DocumentSaveAll()

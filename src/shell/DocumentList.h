@@ -22,6 +22,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/VisualEditor.h"
+#include "shell/CommandDialogs.h"
 #include "shell/SynMemo.h"
 
 #include <QObject>
@@ -131,7 +132,9 @@ public:
         (void)filter, (void)folder;
         return {};
     }
-    virtual QString chooseSaveFileName(const QString &filter, const QString &folder, const QString &proposed)
+    // The save dialog: the name as typed and the filter chosen (the document list completes
+    // the name and asks before replacing a file).
+    virtual SaveDialogChoice chooseSaveName(const QString &filter, const QString &folder, const QString &proposed)
     {
         (void)filter, (void)folder, (void)proposed;
         return {};

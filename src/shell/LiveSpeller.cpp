@@ -228,6 +228,7 @@ void LiveSpeller::checkVisibleLines()
 SpellDialog::SpellDialog(QsciScintilla *control, SpellDictionary &dictionary, QWidget *parent)
     : QDialog(parent), m_control(control), m_dictionary(dictionary), m_scanner(control)
 {
+    setObjectName(QStringLiteral("frmSpelling"));
     setWindowTitle(tr("Spelling"));
     setModal(true);
     m_wordLabel = new QLabel(this);

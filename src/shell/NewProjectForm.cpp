@@ -6,6 +6,7 @@
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/ProjectMan.h"
 
 #include <QCheckBox>
@@ -108,6 +109,9 @@ TfrmNewProject::TfrmNewProject(QWidget *parent) : QDialog(parent)
     cboFileTypes->addItems(NewProjectFileTypes());
     cboFileTypes->setCurrentIndex(0);
     cboFileTypes->setAccessibleName(QStringLiteral("File Types to Add"));
+    // The box scrolls its long mask lists; they do not set the dialog's width.
+    cboFileTypes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboFileTypes->setMinimumContentsLength(30);
     typesLabel->setBuddy(cboFileTypes);
     layout->addWidget(cboFileTypes);
     lblScan = new QLabel(this);
@@ -214,14 +218,12 @@ void TfrmNewProject::CreateProjectFile()
     const QString name = NewProjectName(txtProjectName->text());
     Lines = {name, QStringLiteral("Version=1"), location, QStringLiteral("Reserved")};
     const QString file = NewProjectFileName(location, name);
-    if (QFileInfo::exists(file)) {
-        const PromptAnswer answer = prompts().message(QStringLiteral("Confirm Replace"),
-                                                      QStringLiteral("The following file already exists:\r\n") + file +
-                                                          QStringLiteral("\r\nDo you wish to replace it?"),
-                                                      PromptIcon::Question, PromptButtons::YesNo, this);
-        if (answer != PromptAnswer::Yes)
-            return;
-    }
+    ReplaceQuestion question;
+    question.caption = QStringLiteral("Confirm Replace");
+    question.text = QStringLiteral("The following file already exists:\r\n%1\r\nDo you wish to replace it?");
+    question.buttons = PromptButtons::YesNo;
+    if (SaveNames::confirmReplace(file, this, question) != PromptAnswer::Yes)
+        return;
     m_pendingFile = file;
     m_pendingName = name;
     m_stop = false;

@@ -2,6 +2,7 @@
 
 #include "core/GeneralHelpers.h"
 #include "platform/AppPaths.h"
+#include "shell/DialogOwner.h"
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
 #include "shell/SettingsKeys.h"
@@ -54,22 +55,6 @@ QCheckBox *makeCheck(const QString &name, const QString &text, QWidget *parent)
     c->setObjectName(name);
     return c;
 }
-
-// Owns a window for one run and frees it afterwards, unless its owner went
-// away meanwhile and took the window with it.
-template <typename Dialog> class FormHolder
-{
-public:
-    explicit FormHolder(Dialog *form) : m_form(form) {}
-    ~FormHolder() { delete m_form.data(); }
-    FormHolder(const FormHolder &) = delete;
-    FormHolder &operator=(const FormHolder &) = delete;
-    Dialog *operator->() const { return m_form.data(); }
-    Dialog *get() const { return m_form.data(); }
-
-private:
-    QPointer<Dialog> m_form;
-};
 
 QString withTrailingSlash(const QString &folder)
 {

@@ -6,6 +6,7 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/GeneralUtils.h"
 #include "shell/tsEditorConst.h"
 
@@ -193,14 +194,14 @@ void TfrmSaveSnippet::btnOKClick()
     QString path;
     if (!name.isEmpty()) {
         path = SnippetPathFor(m_folder, name);
-        if (QFileInfo::exists(path)) {
-            const PromptAnswer answer = prompts().message(
-                QStringLiteral("Confirm Overwrite"),
-                QStringLiteral("The file \"%1\" already exists.\n\nDo you wish to overwrite the file?").arg(name),
-                PromptIcon::Question, PromptButtons::YesNo, this);
-            if (answer != PromptAnswer::Yes)
-                path.clear();
-        }
+        // Asked about the file really written, ".snp" included.
+        ReplaceQuestion question;
+        question.caption = QStringLiteral("Confirm Overwrite");
+        question.text = QStringLiteral("The file \"%1\" already exists.\n\nDo you wish to overwrite the file?")
+                            .arg(QFileInfo(path).fileName());
+        question.buttons = PromptButtons::YesNo;
+        if (SaveNames::confirmReplace(path, this, question) != PromptAnswer::Yes)
+            path.clear();
     }
     if (path.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "shell/WidgetPrompts.h"
 
-#include <QApplication>
+#include "shell/DialogOwner.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,7 +14,7 @@ QWidget *ownerWidget(const QPointer<QObject> &owner)
 {
     if (auto *w = qobject_cast<QWidget *>(owner.data()))
         return w;
-    return QApplication::activeWindow();
+    return DialogOwner::owner();
 }
 
 QMessageBox::StandardButton toStandard(PromptAnswer a)
@@ -101,12 +102,14 @@ QMessageBox::Icon iconOf(PromptIcon i)
 
 PromptAnswer WidgetPrompts::messageBox(const MessageRequest &request)
 {
-    QMessageBox box(iconOf(request.icon), request.caption, request.text, buttonsOf(request.buttons),
-                    ownerWidget(request.owner));
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(toStandard(defaultAnswer(request)));
-    box.setEscapeButton(toStandard(escapeAnswer(request.buttons)));
-    const PromptAnswer answer = fromStandard(box.exec());
+    FormHolder<QMessageBox> box(new QMessageBox(iconOf(request.icon), request.caption, request.text,
+                                                buttonsOf(request.buttons), ownerWidget(request.owner)));
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(toStandard(defaultAnswer(request)));
+    box->setEscapeButton(toStandard(escapeAnswer(request.buttons)));
+    const int result = box->exec();
+    // A box closed by its owner going away counts as closed with Esc.
+    const PromptAnswer answer = box ? fromStandard(result) : PromptAnswer::None;
     return answer == PromptAnswer::None ? escapeAnswer(request.buttons) : answer;
 }
 

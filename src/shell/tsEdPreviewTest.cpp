@@ -5,10 +5,10 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/DialogOwner.h"
 #include "shell/PreviewNotAllowedForm.h"
 #include "shell/SettingsKeys.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -95,8 +95,8 @@ QString WriteCssTestPage(const QString &styleSheetFile)
 
 void ShowPreviewNotAllowed()
 {
-    TfrmPreviewNotAllowed form(QApplication::activeWindow());
-    form.exec();
+    FormHolder<TfrmPreviewNotAllowed> form(new TfrmPreviewNotAllowed(DialogOwner::owner()));
+    form->exec();
 }
 
 QString TPreviewRules::nameOrActive(const QString &fileName) const

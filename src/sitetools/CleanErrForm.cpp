@@ -66,7 +66,7 @@ bool TfrmCleanErr::eventFilter(QObject *watched, QEvent *event)
 
 void ShowCleanerLog(const QString &log)
 {
-    auto form = std::make_unique<TfrmCleanErr>(DialogSupport::dialogOwner());
+    FormHolder<TfrmCleanErr> form(new TfrmCleanErr(DialogSupport::dialogOwner()));
     form->setLog(log);
     form->exec();
 }

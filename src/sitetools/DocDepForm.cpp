@@ -76,7 +76,7 @@ void TfrmDocDep::copyList()
 
 void ExecuteDocDep(const QString &pagePath)
 {
-    auto form = std::make_unique<TfrmDocDep>(DialogSupport::dialogOwner());
+    FormHolder<TfrmDocDep> form(new TfrmDocDep(DialogSupport::dialogOwner()));
     const bool loaded = form->load(pagePath);
     runReport(*form, loaded);
 }

@@ -6,6 +6,7 @@
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/PictureFiles.h"
+#include "shell/CommandDialogs.h"
 #include "shell/tsEditorConst.h"
 
 #include <QColorDialog>
@@ -330,20 +331,7 @@ void TfrmDocProps::saveScheme()
 
 void TfrmDocProps::saveSchemeAs()
 {
-    const InputAnswer answer = prompts().input(
-        QStringLiteral("Save Scheme As"), QStringLiteral("Enter the Name of the Scheme to be Saved"), QString(), this);
-    if (!answer.accepted || answer.text.isEmpty())
-        return;
-    const QString file = DocProps::SchemeFileName(ProgramFolder, answer.text);
-    QString error;
-    if (file.isEmpty() || !DocProps::WriteSchemeFile(file, m_colors, &error)) {
-        prompts().message(QString::fromLatin1(Caption),
-                          QStringLiteral("The color scheme could not be saved:\n\n%1\n\n%2").arg(answer.text, error),
-                          PromptIcon::Error, PromptButtons::Ok, this);
-        return;
-    }
-    cbSchemes->addItem(answer.text);
-    cbSchemes->setCurrentIndex(cbSchemes->count() - 1);
+    SaveColorSchemeAs(cbSchemes, m_colors, this, QString::fromLatin1(Caption));
     updateSchemeButtons();
 }
 
@@ -440,4 +428,49 @@ bool ExecuteDocPropsFields(const QString &documentPath, QString &backgroundColor
             if (set)
                 *set = form.fieldsSet();
         });
+}
+
+bool SaveColorSchemeAs(QComboBox *schemes, const DocProps::BodyColors &colors, QWidget *owner, const QString &caption)
+{
+    QString name;
+    bool unnamed = false;
+    // A scheme is its file: the name with ".tcs". No asks for another name.
+    const auto askName = [&](const QString &) -> SaveDialogChoice {
+        const InputAnswer answer = prompts().input(
+            QStringLiteral("Save Scheme As"), QStringLiteral("Enter the Name of the Scheme to be Saved"), name, owner);
+        name = answer.text;
+        if (!answer.accepted || name.isEmpty())
+            return {};
+        const QString file = DocProps::SchemeFileName(ProgramFolder, name);
+        unnamed = file.isEmpty();
+        return {file, QString()};
+    };
+    ReplaceQuestion question;
+    question.caption = QStringLiteral("Save Scheme As");
+    const QString file = SaveNames::settle(askName, QString(), QString(), {}, owner, question);
+    if (unnamed) {
+        prompts().message(
+            caption,
+            QStringLiteral("\"%1\" cannot name a color scheme: nothing of it is left for a file name.").arg(name),
+            PromptIcon::Warning, PromptButtons::Ok, owner);
+        return false;
+    }
+    if (file.isEmpty())
+        return false;
+    QString error;
+    if (!DocProps::WriteSchemeFile(file, colors, &error)) {
+        prompts().message(caption, QStringLiteral("The color scheme could not be saved:\n\n%1\n\n%2").arg(name, error),
+                          PromptIcon::Error, PromptButtons::Ok, owner);
+        return false;
+    }
+    int index = -1;
+    for (int i = 1; i < schemes->count() && index < 0; ++i)
+        if (DocProps::SchemeFileName(ProgramFolder, schemes->itemText(i)) == file)
+            index = i;
+    if (index < 0) {
+        schemes->addItem(name);
+        index = schemes->count() - 1;
+    }
+    schemes->setCurrentIndex(index);
+    return true;
 }

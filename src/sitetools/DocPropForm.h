@@ -18,6 +18,12 @@ class QPushButton;
 class QTextBrowser;
 class QToolButton;
 
+// Save As of a colour scheme, for this dialog and the quick-start wizard: asks for the
+// scheme's name, and before replacing the scheme file of that name; writes the colours
+// and selects the scheme in the list (added once: a scheme replaced is not listed twice).
+// Failures are shown captioned caption. True when the scheme was saved.
+bool SaveColorSchemeAs(QComboBox *schemes, const DocProps::BodyColors &colors, QWidget *owner, const QString &caption);
+
 class TfrmDocProps : public QDialog
 {
 public:

@@ -113,7 +113,7 @@ bool TfrmDocWeight::load(const QString &pagePath)
 
 void ExecuteDocWeight(const QString &pagePath)
 {
-    auto form = std::make_unique<TfrmDocWeight>(DialogSupport::dialogOwner());
+    FormHolder<TfrmDocWeight> form(new TfrmDocWeight(DialogSupport::dialogOwner()));
     const bool loaded = form->load(pagePath);
     runReport(*form, loaded);
 }

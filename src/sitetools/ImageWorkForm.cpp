@@ -2,13 +2,15 @@
 
 #include "authoring/PictureIO.h"
 #include "platform/Prompts.h"
+#include "shell/DialogOwner.h"
+#include "shell/FileDialogFilter.h"
+#include "shell/FormWidgets.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -16,40 +18,24 @@ namespace
 {
 
 const QString kCaption = QStringLiteral("Convert Image Format");
+const QString kSaveCaption = QStringLiteral("Save Image As");
 constexpr int kDefaultQuality = 75;
-
-// The first extension of a filter entry ("JPEG (JPG) (*.jpg *.jpeg)" -> "jpg").
-QString filterExtension(const QString &filter)
-{
-    static const QRegularExpression ext(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
-    const QRegularExpressionMatch m = ext.match(filter);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
 
 } // namespace
 
 QString ImageSaveFilter()
 {
-    return QStringLiteral("JPEG (JPG) (*.jpg *.jpeg);;Gif (GIF) (*.gif);;Portable Network Graphics (PNG) (*.png);;"
-                          "Windows Bitmap (BMP) (*.bmp)");
-}
-
-QString ImageSaveName(const QString &chosen, const QString &selectedFilter)
-{
-    if (chosen.isEmpty() || !PictureFormatFor(chosen).isEmpty())
-        return chosen;
-    const QString ext = filterExtension(selectedFilter);
-    if (ext.isEmpty())
-        return chosen;
-    return chosen.endsWith(QLatin1Char('.')) ? chosen + ext : chosen + QLatin1Char('.') + ext;
+    return QStringLiteral("JPEG (JPG)|*.jpg;*.jpeg|Gif (GIF)|*.gif|Portable Network Graphics (PNG)|*.png|"
+                          "Windows Bitmap (BMP)|*.bmp");
 }
 
 TfrmImageSave::TfrmImageSave(const QString &startPath, QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmImageSave"));
-    setWindowTitle(QStringLiteral("Save Image As"));
-    setAccessibleName(QStringLiteral("Save Image As"));
-    dlgSaveImage = new QFileDialog(this, QString(), QFileInfo(startPath).absolutePath(), ImageSaveFilter());
+    setWindowTitle(kSaveCaption);
+    setAccessibleName(kSaveCaption);
+    dlgSaveImage =
+        new QFileDialog(this, QString(), QFileInfo(startPath).absolutePath(), QtFileDialogFilter(ImageSaveFilter()));
     dlgSaveImage->setObjectName(QStringLiteral("dlgSaveImage"));
     dlgSaveImage->setAccessibleName(QStringLiteral("Save as"));
     // Shown inside this dialog, beside the quality box.
@@ -57,10 +43,12 @@ TfrmImageSave::TfrmImageSave(const QString &startPath, QWidget *owner) : QDialog
     dlgSaveImage->setOption(QFileDialog::DontUseNativeDialog);
     dlgSaveImage->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveImage->setFileMode(QFileDialog::AnyFile);
+    // The conversion asks about the name it completes, extension included.
+    dlgSaveImage->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveImage->selectFile(QFileInfo(startPath).fileName());
     // The filter that matches the picture's own format comes first in the box.
     const QString own = QFileInfo(startPath).suffix().toLower();
-    for (const QString &filter : ImageSaveFilter().split(QStringLiteral(";;")))
+    for (const QString &filter : dlgSaveImage->nameFilters())
         if (!own.isEmpty() && filter.contains(QStringLiteral("*.") + own))
             dlgSaveImage->selectNameFilter(filter);
 
@@ -79,12 +67,14 @@ TfrmImageSave::TfrmImageSave(const QString &startPath, QWidget *owner) : QDialog
     layout->addWidget(dlgSaveImage, 1);
     layout->addLayout(row);
     connect(dlgSaveImage, &QFileDialog::finished, this, [this](int result) { done(result); });
+    resizeToDesign(this);
 }
 
-QString TfrmImageSave::chosenPath() const
+SaveDialogChoice TfrmImageSave::choice() const
 {
     const QStringList files = dlgSaveImage->selectedFiles();
-    return files.isEmpty() ? QString() : ImageSaveName(files.first(), dlgSaveImage->selectedNameFilter());
+    const qsizetype entry = dlgSaveImage->nameFilters().indexOf(dlgSaveImage->selectedNameFilter());
+    return {files.value(0), FileDialogFilterMasks(ImageSaveFilter()).value(entry)};
 }
 
 int TfrmImageSave::quality() const
@@ -104,10 +94,18 @@ bool ExecuteImageEditor(const QString &path, bool saveAsOnly, QWidget *owner)
         prompts().message(kCaption, error, PromptIcon::Warning, PromptButtons::Ok, owner);
         return false;
     }
-    TfrmImageSave dialog(path, owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QString target = dialog.chosenPath();
+    int quality = kDefaultQuality;
+    const auto dialog = [&](const QString &proposal) -> SaveDialogChoice {
+        FormHolder<TfrmImageSave> form(new TfrmImageSave(proposal, owner));
+        form->spinQuality->setValue(quality);
+        if (form->exec() != QDialog::Accepted || !form)
+            return {};
+        quality = form->quality();
+        return form->choice();
+    };
+    ReplaceQuestion question;
+    question.caption = kSaveCaption;
+    const QString target = SaveNames::settle(dialog, path, ImageSaveFilter(), {QStringLiteral("png")}, owner, question);
     const QByteArray format = PictureFormatFor(target);
     if (target.isEmpty() || format.isEmpty())
         return false;
@@ -123,7 +121,7 @@ bool ExecuteImageEditor(const QString &path, bool saveAsOnly, QWidget *owner)
             return false;
     }
     // The picture is in memory, so writing onto its own name through a temporary file is safe.
-    if (!SavePicture(picture, target, format, format == "jpeg" ? dialog.quality() : -1, &error))
+    if (!SavePicture(picture, target, format, format == "jpeg" ? quality : -1, &error))
         prompts().message(kCaption, error, PromptIcon::Warning, PromptButtons::Ok, owner);
     return false;
 }

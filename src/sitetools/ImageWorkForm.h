@@ -3,27 +3,26 @@
 // and format (JPEG, GIF, PNG or BMP) and, for JPEG, the quality, and the picture is
 // written there. No window of its own is shown besides the save dialog.
 
+#include "shell/CommandDialogs.h"
+
 #include <QDialog>
 #include <QString>
 
 class QFileDialog;
 class QSpinBox;
 
-// The save dialog's filter.
+// The save dialog's filter, in the program's "Label|masks" form.
 QString ImageSaveFilter();
 
-// The name written to: a name whose extension names no known picture format gets the
-// chosen filter's first extension appended ("photo" + the PNG filter: "photo.png").
-QString ImageSaveName(const QString &chosen, const QString &selectedFilter);
-
-// The save dialog: a file dialog for the name and filter, and a quality box for JPEG.
+// The save dialog: a file dialog for the name and filter, and a quality box for JPEG. It
+// asks nothing about replacing a file: the conversion completes the name first.
 class TfrmImageSave : public QDialog
 {
 public:
     TfrmImageSave(const QString &startPath, QWidget *owner = nullptr);
 
-    // The name to write (ImageSaveName of the choice); valid after acceptance.
-    QString chosenPath() const;
+    // The name typed and the filter chosen; valid after acceptance.
+    SaveDialogChoice choice() const;
     int quality() const;
 
     QFileDialog *dlgSaveImage = nullptr;

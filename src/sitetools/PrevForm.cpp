@@ -216,7 +216,6 @@ TPreviewForm::TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start
     ToolBarPanel = new QWidget(this);
     ToolBarPanel->setObjectName(QStringLiteral("ToolBarPanel"));
     ToolBarPanel->setAccessibleName(QStringLiteral("Preview tools"));
-    ToolBarPanel->setFixedHeight(32);
     auto *tools = new QHBoxLayout(ToolBarPanel);
     tools->setContentsMargins(2, 2, 2, 2);
     tools->setSpacing(2);
@@ -266,6 +265,8 @@ TPreviewForm::TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start
                                           FitWidthBut, PrintBut, NextPageBut, PrevPageBut, CloseBut, ZoomBox})
         tools->addWidget(w);
     tools->addStretch(1);
+    // 32 pixels high, or what its controls need with a larger font.
+    ToolBarPanel->setFixedHeight(std::max(32, tools->sizeHint().height()));
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -298,7 +299,6 @@ TPreviewForm::TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start
     StatBarPanel = new QWidget(this);
     StatBarPanel->setObjectName(QStringLiteral("StatBarPanel"));
     StatBarPanel->setAccessibleName(QStringLiteral("Preview status"));
-    StatBarPanel->setFixedHeight(28);
     auto *status = new QHBoxLayout(StatBarPanel);
     status->setContentsMargins(4, 2, 4, 2);
     CurPageLabel =
@@ -322,6 +322,7 @@ TPreviewForm::TPreviewForm(TPreviewPageSource &pages, const TPreviewStart &start
                                                        LastPageSpeed, PageNumSpeed, ZoomLabel})
         status->addWidget(w);
     status->addWidget(HintLabel, 1);
+    StatBarPanel->setFixedHeight(std::max(28, status->sizeHint().height()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,8 +6,10 @@
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
+#include "shell/FormWidgets.h"
 #include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
+#include "sitetools/DocPropForm.h"
 #include "sitetools/DocPropText.h"
 
 #include <QCheckBox>
@@ -74,7 +76,6 @@ TfrmQuickStart::TfrmQuickStart(QWidget *owner) : QDialog(owner)
     setWindowTitle(QString::fromLatin1(kQuickStartCaption));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(486, 383);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     pcQuickStart = new QTabWidget(this);
@@ -112,6 +113,7 @@ TfrmQuickStart::TfrmQuickStart(QWidget *owner) : QDialog(owner)
     updateSchemeButtons();
     updateRedirectStates();
     updateScrollbarStates();
+    resizeToDesign(this, QSize(486, 383));
 }
 
 QWidget *TfrmQuickStart::buildBasicPage()
@@ -172,6 +174,9 @@ QWidget *TfrmQuickStart::buildBasicPage()
     cboScheme = new QComboBox(schemes);
     cboScheme->setObjectName(QStringLiteral("cboScheme"));
     cboScheme->setAccessibleName(QStringLiteral("Color Scheme"));
+    // Its names come after the layout is made; room for a name of some length from the start.
+    cboScheme->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboScheme->setMinimumContentsLength(14);
     btnSave = new QPushButton(QStringLiteral("Save"), schemes);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSaveAs = new QPushButton(QStringLiteral("Save As..."), schemes);
@@ -242,9 +247,7 @@ QWidget *TfrmQuickStart::buildScrollbarPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsScrollbars"));
     auto *layout = new QGridLayout(page);
-    // These properties were honoured by one old browser; current browsers ignore them.
-    chkCustomScrollbars = new QCheckBox(
-        QStringLiteral("Use Custom Scrollbar Colors (old browsers only; current browsers ignore them)"), page);
+    chkCustomScrollbars = new QCheckBox(QStringLiteral("Use Custom Scrollbar Colors (works in IE 5.5 or later)"), page);
     chkCustomScrollbars->setObjectName(QStringLiteral("chkCustomScrollbars"));
     layout->addWidget(chkCustomScrollbars, 0, 0, 1, 2);
     cboSBType = new QComboBox(page);
@@ -434,27 +437,7 @@ void TfrmQuickStart::saveScheme()
 
 void TfrmQuickStart::saveSchemeAs()
 {
-    const InputAnswer answer = prompts().input(
-        QStringLiteral("Save Scheme As"), QStringLiteral("Enter the Name of the Scheme to be Saved"), QString(), this);
-    if (!answer.accepted || answer.text.isEmpty())
-        return;
-    const QString file = DocProps::SchemeFileName(ProgramFolder, answer.text);
-    if (file.isEmpty()) {
-        prompts().message(QString::fromLatin1(kQuickStartCaption),
-                          QStringLiteral("\"%1\" cannot name a color scheme: nothing of it is left for a file name.")
-                              .arg(answer.text),
-                          PromptIcon::Warning, PromptButtons::Ok, this);
-        return;
-    }
-    QString error;
-    if (!DocProps::WriteSchemeFile(file, bodyColors(state()), &error)) {
-        prompts().message(QString::fromLatin1(kQuickStartCaption),
-                          QStringLiteral("The color scheme could not be saved:\n\n%1\n\n%2").arg(answer.text, error),
-                          PromptIcon::Error, PromptButtons::Ok, this);
-        return;
-    }
-    cboScheme->addItem(answer.text);
-    cboScheme->setCurrentIndex(cboScheme->count() - 1);
+    SaveColorSchemeAs(cboScheme, bodyColors(state()), this, QString::fromLatin1(kQuickStartCaption));
     updateSchemeButtons();
 }
 

@@ -62,11 +62,6 @@ QStringList desktopOpenFiles(QWidget *owner, const QString &caption, const QStri
     return QFileDialog::getOpenFileNames(owner, caption, start, filter);
 }
 
-QString desktopSaveFile(QWidget *owner, const QString &caption, const QString &start, const QString &filter)
-{
-    return QFileDialog::getSaveFileName(owner, caption, start, filter);
-}
-
 QString desktopFolder(QWidget *owner, const QString &caption, const QString &start)
 {
     return QFileDialog::getExistingDirectory(owner, caption, start);
@@ -76,7 +71,7 @@ QString desktopFolder(QWidget *owner, const QString &caption, const QString &sta
 
 const SiteMapFileChooser &SiteMapFormParts::chooser()
 {
-    static const SiteMapFileChooser desktop{desktopOpenFile, desktopOpenFiles, desktopSaveFile, desktopFolder};
+    static const SiteMapFileChooser desktop{desktopOpenFile, desktopOpenFiles, desktopFolder};
     return s_chooser ? *s_chooser : desktop;
 }
 

@@ -15,6 +15,8 @@ namespace SiteMapFormParts
 
 inline const QString kTitle = QStringLiteral("Tessaline Linkchart");
 inline const QString kProfileFilter = QStringLiteral("Tessaline Linkchart Profile (*.tlp)");
+// The same in the "Label|masks" form of the program's save dialog.
+inline const QString kProfileSaveFilter = QStringLiteral("Tessaline Linkchart Profile (*.tlp)|*.tlp");
 
 enum ButtonTag {
     TagNext = 1,

@@ -5,6 +5,7 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "sitetools/GlobeFrames.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapScan.h"
@@ -309,8 +310,8 @@ void TfrmSiteMapMain::browseOutputFile(bool insert)
 {
     const QString current = insert ? m_profile.OutputInsert : m_profile.OutputFileName;
     const QString start = current.isEmpty() ? indexFolder() + QStringLiteral("sitemap.html") : current;
-    const QString path =
-        chooser().saveFile(this, QStringLiteral("Output File"), start, QStringLiteral("HTML Files (*.htm *.html)"));
+    const QString path = commandDialogs().saveFileName(this, QStringLiteral("Output File"), start,
+                                                       QStringLiteral("HTML Files (*.htm, *.html)|*.htm;*.html"));
     if (path.isEmpty())
         return;
     (insert ? editOutputInsert : editOutputFile)->setText(path);

@@ -5,6 +5,8 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
+#include "shell/FormWidgets.h"
 #include "sitetools/GlobeFrames.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapScan.h"
@@ -66,7 +68,6 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmSiteMapMain"));
     setAccessibleName(kTitle);
     setMinimumSize(640, 500);
-    resize(700, 560);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
@@ -134,6 +135,7 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
     showPage(0);
     m_profile.Modified = false;
     setCaption();
+    resizeToDesign(this, QSize(700, 560));
 }
 
 TfrmSiteMapMain::~TfrmSiteMapMain()
@@ -453,11 +455,10 @@ bool TfrmSiteMapMain::SaveMapProfileAs()
         const QFileInfo info(m_profile.FileName);
         start = info.dir().exists() ? info.absoluteFilePath() : profilesFolder() + info.fileName();
     }
-    QString path = chooser().saveFile(this, QStringLiteral("Save Profile As"), start, kProfileFilter);
+    const QString path = commandDialogs().saveFileName(this, QStringLiteral("Save Profile As"), start,
+                                                       kProfileSaveFilter, {QStringLiteral("tlp")});
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".tlp");
     m_profile.FileName = path;
     return SaveMapProfile();
 }
@@ -656,10 +657,10 @@ void TfrmSiteMapMain::storeIgnoreLists()
 
 bool ExecuteSiteMap(const QString &profilePath, QString &pageText, QString &outputFile)
 {
-    auto form = std::make_unique<TfrmSiteMapMain>(DialogSupport::dialogOwner());
+    FormHolder<TfrmSiteMapMain> form(new TfrmSiteMapMain(DialogSupport::dialogOwner()));
     form->enableEditorOutput(true);
     form->setProfileFile(profilePath);
-    if (form->exec() != QDialog::Accepted || form->generatedText().isEmpty())
+    if (form->exec() != QDialog::Accepted || !form || form->generatedText().isEmpty())
         return false;
     const TMapProfile &p = form->profile();
     pageText = form->generatedText();

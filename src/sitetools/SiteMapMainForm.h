@@ -29,12 +29,12 @@ class QTreeWidgetItem;
 class SiteMapScanner;
 class TColorPickerButton;
 
-// The file and folder questions the wizard asks; tests answer them without dialogs.
+// The file and folder questions the wizard asks; tests answer them without dialogs. (Names
+// to save under come from the program's save dialog, commandDialogs().saveFileName.)
 struct SiteMapFileChooser {
     std::function<QString(QWidget *, const QString &caption, const QString &start, const QString &filter)> openFile;
     std::function<QStringList(QWidget *, const QString &caption, const QString &start, const QString &filter)>
         openFiles;
-    std::function<QString(QWidget *, const QString &caption, const QString &start, const QString &filter)> saveFile;
     std::function<QString(QWidget *, const QString &caption, const QString &start)> folder;
 };
 // The chooser wizards use; null restores the desktop dialogs.

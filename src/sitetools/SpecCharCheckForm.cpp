@@ -220,7 +220,7 @@ void TfrmSpecCharCheck::finish(bool aborted)
 bool ExecuteSpecialCharCheck(TSynMemo *editor)
 {
     const QList<SpecialCharRow> rows = ReadSpecialCharRows(AppPaths::dataFolder() + QStringLiteral("/specchar.dat"));
-    auto form = std::make_unique<TfrmSpecCharCheck>(editor, rows, DialogSupport::dialogOwner());
+    FormHolder<TfrmSpecCharCheck> form(new TfrmSpecCharCheck(editor, rows, DialogSupport::dialogOwner()));
     form->exec();
     return false;
 }

@@ -74,11 +74,6 @@ QString startFolder(const QString &designName)
     return CurrentWorkingFolder();
 }
 
-QString withExtension(const QString &path)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ttd") : path;
-}
-
 // Every run of the cells of a range.
 void forEachRun(Table &table, const CellRange &range, const std::function<void(TextStyle &)> &change)
 {
@@ -538,11 +533,10 @@ void TfrmTableWizard::saveDesign()
 
 void TfrmTableWizard::saveDesignAs()
 {
-    const QString chosen =
-        commandDialogs().saveFileName(this, QStringLiteral("Save"), startFolder(m_designName), DesignFilter);
-    if (chosen.isEmpty())
+    const QString path = commandDialogs().saveFileName(this, QStringLiteral("Save"), startFolder(m_designName),
+                                                       DesignFilter, {QStringLiteral("ttd")});
+    if (path.isEmpty())
         return;
-    const QString path = withExtension(chosen);
     if (writeDesign(path))
         setDesignName(QFileInfo(path).absoluteFilePath());
 }

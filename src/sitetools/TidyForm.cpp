@@ -4,6 +4,7 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/FormWidgets.h"
 #include "sitetools/CleanErrForm.h"
 #include "sitetools/process.h"
 
@@ -387,6 +388,7 @@ TfrmTidy::TfrmTidy(QWidget *owner) : QDialog(owner)
     for (QRadioButton *button : {rbIndentAuto, rbIndentYes, rbIndentNo})
         connect(button, &QRadioButton::toggled, this, &TfrmTidy::updateIndentControls);
     setOptions(CodeCleaner::Options());
+    resizeToDesign(this);
 }
 
 TfrmTidy::~TfrmTidy()

@@ -341,7 +341,7 @@ void TfrmW3CValidator::reject()
 
 bool ExecuteW3CValidation(const QString &pageFile, const QString &answerFile)
 {
-    auto form = std::make_unique<TfrmW3CValidator>(DialogSupport::dialogOwner());
+    FormHolder<TfrmW3CValidator> form(new TfrmW3CValidator(DialogSupport::dialogOwner()));
     form->setPageFile(pageFile);
     form->setAnswerFile(answerFile);
     form->setValidatorAddress(Validation::ConfiguredAddress());

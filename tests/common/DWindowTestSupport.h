@@ -19,11 +19,12 @@ public:
         openFilters << filter;
         return openAnswers.isEmpty() ? QStringList() : QStringList{openAnswers.takeFirst()};
     }
-    QString saveFileName(QWidget *, const QString &, const QString &folderOrName, const QString &filter) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &folderOrName,
+                                    const QString &filter) override
     {
         saveProposals << folderOrName;
         saveFilters << filter;
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        return {saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(), QString()};
     }
     std::optional<QColor> pickColor(QWidget *, const QColor &) override
     {

@@ -23,7 +23,7 @@ public:
     std::optional<QPageLayout::Orientation> orientation;
     int setupCalls = 0;
 
-    bool print(QWidget *, QPrinter &printer) override
+    bool printDialog(QWidget *, QPrinter &printer) override
     {
         ++calls;
         if (printFile.isEmpty())

@@ -40,11 +40,12 @@ public:
     QStringList openAnswers;
     QStringList openFolders;
 
-    QString saveFileName(QWidget *, const QString &, const QString &folderOrName, const QString &filterList) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &folderOrName,
+                                    const QString &filterList) override
     {
         saveProposals << folderOrName;
         saveFilters << filterList;
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        return {saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(), QString()};
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &folder, const QString &, bool) override
     {
@@ -587,14 +588,16 @@ private slots:
         for (int i = 0; i < 30; ++i)
             form.btnAddRootItem->click();
         m_dialogs.saveAnswers = {path};
+        m_prompts.queueAnswer(PromptAnswer::Yes); // replace the design of that name
         form.btnSave->click();
         const QByteArray after = readBytes(path);
         fs.unmount();
         QCOMPARE(after, old);
-        QCOMPARE(m_prompts.messages().size(), 1);
-        QVERIFY(
-            m_prompts.messages().first().text.startsWith(QStringLiteral("The menu could not be saved:\n\n") + path));
-        QVERIFY(m_prompts.messages().first().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        QCOMPARE(m_prompts.messages().size(), 2);
+        QCOMPARE(m_prompts.messages().first().text,
+                 path + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QVERIFY(m_prompts.messages().last().text.startsWith(QStringLiteral("The menu could not be saved:\n\n") + path));
+        QVERIFY(m_prompts.messages().last().text.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))));
         // Not taken as the design's file.
         QCOMPARE(form.windowTitle(), QStringLiteral("Tessaline DHTML Menu Designer"));
     }

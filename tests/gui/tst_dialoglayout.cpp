@@ -1,125 +1,415 @@
-// Texts shown whole: the anchor, link and e-mail dialogs, the "not allowed" notice, the
-// Document Properties dialog and every property panel give each label, box and button at
-// least the room its text needs, and no two controls of a panel overlap.
+// Texts shown whole and windows no wider than they need: every dialog and window of the
+// program, at the default font and at one and a half times its size, gives each label, box
+// and button at least the room its text needs and is no wider than its content needs (no
+// box that scrolls its text widens it) nor than the screen; so do the side panel's pages
+// at the panel's width and every property panel, whose controls also never overlap.
 
 #include "LayoutProbes.h"
+#include "MainWindowFixture.h"
+#include "ModalWatcher.h"
 #include "Shots.h"
 #include "TestSupport.h"
 
+#include "app/HighlightStyleForm.h"
+#include "app/OpenWebForm.h"
+#include "app/PreferencesForm.h"
+#include "authoring/CSSNewItemForm.h"
+#include "authoring/CSSWizardForm.h"
+#include "authoring/CommentForm.h"
+#include "authoring/DHTMLMenuForm.h"
+#include "authoring/DWindowFontForm.h"
+#include "authoring/DWindowForm.h"
 #include "authoring/EMailForm.h"
-#include "authoring/ImageForm.h"
+#include "authoring/EditTextForm.h"
 #include "authoring/FontForm.h"
 #include "authoring/FormListForm.h"
 #include "authoring/FormsForm.h"
+#include "authoring/FrameDesForm.h"
+#include "authoring/ImageForm.h"
 #include "authoring/InsertFlashForm.h"
 #include "authoring/InsertTargetForm.h"
 #include "authoring/LinkForm.h"
 #include "authoring/ListForm.h"
 #include "authoring/NewTableForm.h"
+#include "authoring/PageTransForm.h"
+#include "authoring/QuickTableForm.h"
 #include "authoring/RuleForm.h"
 #include "authoring/SoundForm.h"
+#include "authoring/StylePromptForm.h"
 #include "design/DHTMLPropPanel.h"
 #include "platform/FakeVisualEditor.h"
-#include "shell/EditorSettings.h"
+#include "shell/AboutForm.h"
+#include "shell/BarCustomizeForm.h"
+#include "shell/BarManager.h"
+#include "shell/LiveSpeller.h"
+#include "shell/NewProjectForm.h"
+#include "shell/ParserScriptEdit.h"
 #include "shell/PreviewNotAllowedForm.h"
-#include "shell/tsEditorConst.h"
+#include "shell/SidePanel.h"
+#include "shell/SmallPrompts.h"
+#include "shell/Snippets.h"
+#include "shell/SpellDictionary.h"
+#include "shell/SynEditUtil.h"
+#include "shell/Thesaurus.h"
+#include "shell/ThesaurusForm.h"
+#include "sitetools/CleanErrForm.h"
+#include "sitetools/DocDepForm.h"
 #include "sitetools/DocPropForm.h"
+#include "sitetools/DocWeightForm.h"
+#include "sitetools/FindExForm.h"
+#include "sitetools/FtpTransport.h"
+#include "sitetools/ImageWorkForm.h"
+#include "sitetools/PrevForm.h"
+#include "sitetools/PrevPrinter.h"
+#include "sitetools/QuickStart.h"
+#include "sitetools/ReplaceExForm.h"
+#include "sitetools/ServerConfigForm.h"
+#include "sitetools/SiteMapItemForm.h"
+#include "sitetools/SiteMapMainForm.h"
+#include "sitetools/SpecCharCheckForm.h"
+#include "sitetools/TableDesignDialogs.h"
+#include "sitetools/TableWizardForm.h"
+#include "sitetools/TidyForm.h"
+#include "sitetools/UploadFileForm.h"
+#include "sitetools/W3CValidatorForm.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
 
-class TestDialogLayout : public QObject
+namespace
+{
+
+// An FTP client whose server never answers.
+class SilentTransport : public FtpTransport
+{
+public:
+    void setConnection(const FtpConnection &) override {}
+    void login() override {}
+    void changeFolder(const QString &) override {}
+    void makeFolder(const QString &) override {}
+    void store(const QString &, const QString &, const QString &) override {}
+    void rename(const QString &, const QString &, const QString &) override {}
+    void remove(const QString &, const QString &) override {}
+    void quit() override {}
+    void cancel() override {}
+};
+
+} // namespace
+
+class TestDialogLayout : public QObject, public MainWindowFixture
 {
     Q_OBJECT
+
+private:
+    std::unique_ptr<TfrmTSEditor> m_window;
+    std::unique_ptr<TPreviewPrinter> m_engine;
+    std::unique_ptr<QsciScintilla> m_memo;
+    QFont m_defaultFont;
+
+    // The main window, for the windows that work on it.
+    TfrmTSEditor *mainWindow()
+    {
+        if (!m_window)
+            m_window = makeWindow();
+        return m_window.get();
+    }
+
+    // Makes the window of the row, or null for an unknown name.
+    QWidget *makeDialog(const QString &name)
+    {
+        using Maker = std::function<QWidget *()>;
+        const std::map<QString, Maker> makers = {
+            {"target", [] { return new TfrmInsertTarget; }},
+            {"link", [] { return new TfrmLink; }},
+            {"email", [] { return new TfrmEmail; }},
+            {"image", [] { return new TfrmImage; }},
+            {"font", [] { return new TfrmFont; }},
+            {"list", [] { return new TfrmList; }},
+            {"rule", [] { return new TfrmRule; }},
+            {"sound", [] { return new TfrmSound; }},
+            {"flash", [] { return new TfrmInsertFlash; }},
+            {"newtable", [] { return new TfrmNewTable; }},
+            {"form", [] { return new TfrmFormInsert; }},
+            {"formlist", [] { return new TfrmFormList(FormListKind::ListBox); }},
+            {"comment", [] { return new TfrmComment; }},
+            {"csswizard", [] { return new TfrmCSSWizard; }},
+            {"cssnewitem",
+             [] {
+                 // Filled as Insert > New Style Class fills it.
+                 auto *form = new TfrmCSSNewItem;
+                 form->setWindowTitle(QStringLiteral("New Style Sheet Class"));
+                 form->lblPrompt->setText(QStringLiteral(
+                     "Please enter a unique name for your new CLASS.\n(i.e. headline, note, footnote, etc...)"));
+                 form->lblNote->setText(
+                     QStringLiteral("NOTE: You can use a class as many times as you wish thoughout your document."));
+                 return form;
+             }},
+            {"styleprompt", [] { return new TfrmStylePrompt; }},
+            {"pagetrans", [] { return new TfrmPageTrans; }},
+            {"quicktable", [] { return new TfrmQuickTable; }},
+            {"framedes", [] { return new TfrmFrameDes; }},
+            {"dhtmlmenu", [] { return new TfrmDHTMLMenu; }},
+            {"dwindow", [] { return new TfrmDwindow; }},
+            {"dwindowfont", [] { return new TfrmDWindowFont; }},
+            {"edittext", [] { return new TfrmEditText; }},
+            {"notallowed", [] { return new TfrmPreviewNotAllowed; }},
+            {"about", [] { return new TfrmAbout; }},
+            {"contact", [] { return new TfrmContact; }},
+            {"newproject", [] { return new TfrmNewProject; }},
+            {"newdocument", [] { return new TfrmNewDocument(false, false); }},
+            {"switchalert", [] { return new TfrmSwitchAlert(false, [] { return false; }); }},
+            {"snippetsalert", [] { return new TfrmSnippetsAlert; }},
+            {"tip", [] { return new TfrmTipOfTheDay(TipsFileName(), 0); }},
+            {"promptchoice",
+             [] {
+                 // Filled as the drop of a file fills it.
+                 auto *form = new TfrmPromptChoice;
+                 form->setWindowTitle(QStringLiteral("Select Insert or Open"));
+                 form->lblPrompt->setText(QStringLiteral("Would you like to insert the following file as a link or "
+                                                         "open it for editing?\n\n/home/user/site/index.html"));
+                 form->btnOne->setText(QStringLiteral("Insert"));
+                 form->btnTwo->setText(QStringLiteral("Open"));
+                 return form;
+             }},
+            {"working", [] { return new TfrmWorkingPrompt; }},
+            {"toolbarname", [] { return new TfrmToolbarCustomize(QStringLiteral("My Layout")); }},
+            {"askaboutapp",
+             [] { return new TfrmAskAboutApp(QStringLiteral("Code Cleaner"), QStringLiteral("/usr/bin/tidy")); }},
+            {"savesnippet", [] { return new TfrmSaveSnippet(SnippetsFolder()); }},
+            {"thesaurus", [] { return new TfrmThesaurus(Thesaurus::shared(), QStringLiteral("happy")); }},
+            {"spelling",
+             [this] {
+                 m_memo = std::make_unique<QsciScintilla>();
+                 m_memo->setText(QStringLiteral("A mispelled word."));
+                 return new SpellDialog(m_memo.get(), SpellDictionary::shared());
+             }},
+            {"barcustomize",
+             [this] {
+                 QList<TfrmBarCustomize::Bar> bars;
+                 for (QToolBar *bar : mainWindow()->bars().toolBars)
+                     bars.append({bar->objectName(), bar->windowTitle(), !bar->isHidden(), BarManager::barItems(bar)});
+                 return new TfrmBarCustomize(bars);
+             }},
+            {"docprops", [] { return new TfrmDocProps; }},
+            {"quickstart", [] { return new TfrmQuickStart; }},
+            {"cleanerr", [] { return new TfrmCleanErr; }},
+            {"docdep", [] { return new TfrmDocDep; }},
+            {"docweight", [] { return new TfrmDocWeight; }},
+            {"findex", [this] { return new TfrmFindEx(mainWindow()->documents()); }},
+            {"replaceex", [this] { return new TfrmReplaceEx(mainWindow()->documents(), mainWindow()->SynEditor); }},
+            {"imagesave", [this] { return new TfrmImageSave(m_files->filePath(QStringLiteral("photo.png"))); }},
+            {"printpreview",
+             [this] {
+                 m_engine = std::make_unique<TPreviewPrinter>();
+                 m_engine->setPrinterInstalled([] { return false; });
+                 m_memo = std::make_unique<QsciScintilla>();
+                 m_memo->setText(QStringLiteral("<p>Printed</p>\n"));
+                 m_engine->PaginateSyntaxMemo(m_memo.get());
+                 return new TPreviewForm(*m_engine);
+             }},
+            {"serverconfig", [] { return new TfrmSeverConfig; }},
+            {"sitemapitem", [] { return new TfrmSiteMapItemProp; }},
+            {"sitemap", [] { return new TfrmSiteMapMain; }},
+            {"specchar",
+             [this] {
+                 return new TfrmSpecCharCheck(
+                     mainWindow()->SynEditor,
+                     ReadSpecialCharRows(qEnvironmentVariable("TESSALINE_DATA_DIR") + QStringLiteral("/specchar.dat")));
+             }},
+            {"splitcells", [] { return new TfrmSplitCells; }},
+            {"pastespecial",
+             [] {
+                 return new TfrmPasteSpecial({QStringLiteral("Plain Text"), QStringLiteral("HTML Format")});
+             }},
+            {"tablewizard",
+             [] {
+                 whenModalShown<TfrmNewTable>([](TfrmNewTable *table) { table->btnOk->click(); });
+                 return new TfrmTableWizard(QString());
+             }},
+            {"tidy", [] { return new TfrmTidy; }},
+            {"upload",
+             [this] {
+                 // Connecting to a server that never answers, so the window stays.
+                 auto *form = new TfrmUploadFile(nullptr, new SilentTransport);
+                 form->setFiles({m_files->filePath(QStringLiteral("photo.png"))});
+                 form->setProfile(QStringLiteral("Example"));
+                 return form;
+             }},
+            {"validator", [] { return new TfrmW3CValidator; }},
+            {"openweb", [] { return new TfrmOpenWeb; }},
+            {"preferences", [] { return new TfrmPreferences; }},
+            {"highlightstyle",
+             [] {
+                 ParserScriptEdit script;
+                 script.load(ParserScriptFile(QStringLiteral("html.tsm")));
+                 return new TfrmHighlightStyle(script);
+             }},
+        };
+        const auto maker = makers.find(name);
+        return maker == makers.end() ? nullptr : maker->second();
+    }
 
 private slots:
     void initTestCase()
     {
-        AppSettings = new TEditorSettings(nullptr);
-        AppSettings->setIniFile(QString::fromLocal8Bit(qgetenv("TESSALINE_HOME")) + QStringLiteral("/mallow.ini"));
+        Q_INIT_RESOURCE(resources);
+        findProgramFolder();
+        AppTitle = QStringLiteral("Tessaline HTML Editor 2005F");
+        m_defaultFont = QApplication::font();
     }
-    void cleanupTestCase()
+    void init()
     {
-        delete AppSettings;
-        AppSettings = nullptr;
+        startCase();
+        if (QTest::currentTestFailed())
+            return;
+        AppSettings->setPlayAppSounds(false);
+    }
+    void cleanup()
+    {
+        qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+        m_window.reset();
+        m_engine.reset();
+        m_memo.reset();
+        QApplication::setFont(m_defaultFont);
+        endCase();
     }
 
-    void dialogsShowTheirTextsWhole_data()
+    void dialogsFitTheirTexts_data()
     {
         QTest::addColumn<QString>("dialog");
-        QTest::addColumn<QString>("shot");
-        QTest::newRow("Insert Target") << "target"
-                                       << "dialog-target.png";
-        QTest::newRow("Insert Link") << "link"
-                                     << "dialog-link.png";
-        QTest::newRow("Insert E-mail Link") << "email"
-                                            << "dialog-email.png";
-        QTest::newRow("not allowed notice") << "notallowed"
-                                            << "dialog-notallowed.png";
-        QTest::newRow("Document Properties") << "docprops"
-                                             << "dialog-docprops.png";
-        QTest::newRow("Insert Image") << "image"
-                                      << "dialog-image.png";
-        QTest::newRow("Insert Font Tag") << "font"
-                                         << "dialog-font.png";
-        QTest::newRow("Insert List") << "list"
-                                     << "dialog-list.png";
-        QTest::newRow("Insert Horizontal Rule") << "rule"
-                                                << "dialog-rule.png";
-        QTest::newRow("Insert Sound") << "sound"
-                                      << "dialog-sound.png";
-        QTest::newRow("Insert Flash Animation Tag") << "flash"
-                                                    << "dialog-flash.png";
-        QTest::newRow("Table Properties") << "newtable"
-                                          << "dialog-newtable.png";
-        QTest::newRow("Insert Form") << "form"
-                                     << "dialog-form.png";
-        QTest::newRow("Insert Listbox") << "formlist"
-                                        << "dialog-formlist.png";
+        QTest::addColumn<qreal>("scale");
+        const char *const dialogs[][2] = {
+            {"Insert Target", "target"},
+            {"Insert Link", "link"},
+            {"Insert E-mail Link", "email"},
+            {"Insert Image", "image"},
+            {"Insert Font Tag", "font"},
+            {"Insert List", "list"},
+            {"Insert Horizontal Rule", "rule"},
+            {"Insert Sound", "sound"},
+            {"Insert Flash Animation Tag", "flash"},
+            {"Table Properties", "newtable"},
+            {"Insert Form", "form"},
+            {"Insert Listbox", "formlist"},
+            {"Insert Comment", "comment"},
+            {"Style Sheet Wizard", "csswizard"},
+            {"New Style Sheet Class", "cssnewitem"},
+            {"Style prompt", "styleprompt"},
+            {"Page Transition Wizard", "pagetrans"},
+            {"Quick Table", "quicktable"},
+            {"Frame Designer", "framedes"},
+            {"DHTML Menu Designer", "dhtmlmenu"},
+            {"DHTML Window Designer", "dwindow"},
+            {"DHTML window font", "dwindowfont"},
+            {"Edit Text", "edittext"},
+            {"not allowed notice", "notallowed"},
+            {"About", "about"},
+            {"Contact", "contact"},
+            {"Create New Project", "newproject"},
+            {"New document", "newdocument"},
+            {"view switch alert", "switchalert"},
+            {"snippets alert", "snippetsalert"},
+            {"Tip of the Day", "tip"},
+            {"insert or open", "promptchoice"},
+            {"working folder prompt", "working"},
+            {"Save Toolbar Layout", "toolbarname"},
+            {"missing program", "askaboutapp"},
+            {"Save Snippet", "savesnippet"},
+            {"Thesaurus", "thesaurus"},
+            {"Spelling", "spelling"},
+            {"Customize toolbars", "barcustomize"},
+            {"Document Properties", "docprops"},
+            {"Quick Start", "quickstart"},
+            {"Code Cleaner log", "cleanerr"},
+            {"Document Dependencies", "docdep"},
+            {"Document Weight", "docweight"},
+            {"Find", "findex"},
+            {"Replace", "replaceex"},
+            {"Save Image As", "imagesave"},
+            {"Print Preview", "printpreview"},
+            {"Server profiles", "serverconfig"},
+            {"Edit Site Map Item", "sitemapitem"},
+            {"Site map wizard", "sitemap"},
+            {"Special characters check", "specchar"},
+            {"Split Cells", "splitcells"},
+            {"Paste Special", "pastespecial"},
+            {"Table Designer", "tablewizard"},
+            {"Code Cleaner", "tidy"},
+            {"Upload File", "upload"},
+            {"Validate HTML", "validator"},
+            {"Open From Web", "openweb"},
+            {"Preferences", "preferences"},
+            {"highlighting style", "highlightstyle"},
+        };
+        for (const auto &[caption, key] : dialogs)
+            for (const qreal scale : {1.0, 1.5})
+                QTest::addRow("%s at %sx", caption, scale == 1.0 ? "1" : "1.5") << QString::fromLatin1(key) << scale;
     }
-    void dialogsShowTheirTextsWhole()
+    void dialogsFitTheirTexts()
     {
         QFETCH(QString, dialog);
-        QFETCH(QString, shot);
-        std::unique_ptr<QDialog> window;
-        if (dialog == QLatin1String("target"))
-            window = std::make_unique<TfrmInsertTarget>();
-        else if (dialog == QLatin1String("link"))
-            window = std::make_unique<TfrmLink>();
-        else if (dialog == QLatin1String("email"))
-            window = std::make_unique<TfrmEmail>();
-        else if (dialog == QLatin1String("image"))
-            window = std::make_unique<TfrmImage>();
-        else if (dialog == QLatin1String("notallowed"))
-            window = std::make_unique<TfrmPreviewNotAllowed>();
-        else if (dialog == QLatin1String("font"))
-            window = std::make_unique<TfrmFont>();
-        else if (dialog == QLatin1String("list"))
-            window = std::make_unique<TfrmList>();
-        else if (dialog == QLatin1String("rule"))
-            window = std::make_unique<TfrmRule>();
-        else if (dialog == QLatin1String("sound"))
-            window = std::make_unique<TfrmSound>();
-        else if (dialog == QLatin1String("flash"))
-            window = std::make_unique<TfrmInsertFlash>();
-        else if (dialog == QLatin1String("newtable"))
-            window = std::make_unique<TfrmNewTable>();
-        else if (dialog == QLatin1String("form"))
-            window = std::make_unique<TfrmFormInsert>();
-        else if (dialog == QLatin1String("formlist"))
-            window = std::make_unique<TfrmFormList>(FormListKind::ListBox);
-        else
-            window = std::make_unique<TfrmDocProps>();
+        QFETCH(qreal, scale);
+        QFont font = m_defaultFont;
+        font.setPointSizeF(m_defaultFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        if (dialog == QLatin1String("imagesave") || dialog == QLatin1String("upload"))
+            QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(m_files->filePath(QStringLiteral("photo.png"))));
+        std::unique_ptr<QWidget> window(makeDialog(dialog));
+        QVERIFY2(window, qPrintable(dialog));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The table designer asks for its first table once it shows.
+        if (dialog == QLatin1String("tablewizard"))
+            QTRY_VERIFY(static_cast<TfrmTableWizard *>(window.get())->pcMain->isVisible());
         QVERIFY(!window->accessibleName().isEmpty() || !window->windowTitle().isEmpty());
+        QVERIFY(!window->objectName().isEmpty());
         const QStringList clipped = LayoutProbes::clippedControls(window.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
-        QVERIFY(Shots::saveShot(window.get(), shot));
+        const QStringList wide = LayoutProbes::tooWide(window.get());
+        QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QLatin1Char('\n'))));
+        if (scale == 1.0)
+            QVERIFY(Shots::saveShot(window.get(), QStringLiteral("dialog-%1.png").arg(dialog)));
+    }
+
+    // The side panel's pages at the panel's usual width: each button's text whole.
+    void sidePanelPagesFitTheirTexts_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("at 1x") << 1.0;
+        QTest::newRow("at 1.5x") << 1.5;
+    }
+    void sidePanelPagesFitTheirTexts()
+    {
+        QFETCH(qreal, scale);
+        QFont font = m_defaultFont;
+        font.setPointSizeF(m_defaultFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        AppSettings->setShowSnipAlert(false);
+        TfrmTSEditor *window = mainWindow();
+        QVERIFY(window);
+        window->sidePanel()->setPinned(true);
+        QStringList clipped;
+        for (int page = 0; page < window->pcFloat->count(); ++page) {
+            window->pcFloat->setCurrentIndex(page);
+            QWidget *sheet = window->pcFloat->currentWidget();
+            QTRY_VERIFY(sheet->isVisible());
+            QCOMPARE(window->pnlFloat->width(), SidePanelController::PanelWidth);
+            for (const QString &line : LayoutProbes::clippedControls(window->pnlFloat))
+                clipped << window->pcFloat->tabText(page) + QStringLiteral(": ") + line;
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void panelsShowTheirTextsWhole_data()
@@ -233,5 +523,34 @@ private slots:
     }
 };
 
-TESSALINE_TEST_MAIN(TestDialogLayout, QApplication)
+// Windows are measured on a small laptop's screen rather than on the offscreen platform's
+// default one, which is smaller than any desktop: what a window may take depends on it.
+int main(int argc, char **argv)
+{
+    QTemporaryDir config;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QJsonObject screen{{"name", "laptop"},
+                                 {"x", 0},
+                                 {"y", 0},
+                                 {"width", LayoutProbes::ScreenWidth},
+                                 {"height", 768},
+                                 {"logicalDpi", 96},
+                                 {"logicalBaseDpi", 96},
+                                 {"dpr", 1}};
+        const QJsonObject settings{
+            {"synchronousWindowSystemEvents", false}, {"windowFrameMargins", true}, {"screens", QJsonArray{screen}}};
+        QFile file(config.filePath(QStringLiteral("screen.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(settings).toJson()) <= 0)
+            return 2;
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    }
+    TestSupport::isolateHome();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDialogLayout tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_dialoglayout.moc"

@@ -66,9 +66,9 @@ public:
 
     void debugLog(const QString &line) override { log << line; }
     void selectViewPage(int view) override { pages << view; }
-    QString chooseSaveFileName(const QString &, const QString &, const QString &) override
+    SaveDialogChoice chooseSaveName(const QString &, const QString &, const QString &) override
     {
-        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+        return {saveNames.isEmpty() ? QString() : saveNames.takeFirst(), QString()};
     }
     QStringList chooseFilesToOpen(const QString &, const QString &) override { return openNames; }
     QString newPageHeader(bool) override { return QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n"); }

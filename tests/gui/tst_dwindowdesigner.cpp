@@ -16,9 +16,12 @@
 #include "shell/tsEditorConst.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,7 +46,8 @@ private slots:
     void fontStyleIndex();
     void fontDialogTakesChosenFont_data();
     void fontDialogTakesChosenFont();
-    void escapeReleaseCancels();
+    void escapeClosesTheInnermostWindowOnly_data();
+    void escapeClosesTheInnermostWindowOnly();
     void textDialogKeepsLineBreaks();
 
     void opensWithDefaults();
@@ -236,15 +240,53 @@ void TestDWindowDesigner::fontDialogTakesChosenFont()
     QCOMPARE(values.colour, QStringLiteral("Navy"));
 }
 
-void TestDWindowDesigner::escapeReleaseCancels()
+void TestDWindowDesigner::escapeClosesTheInnermostWindowOnly_data()
 {
-    TfrmEditText dialog;
+    QTest::addColumn<QString>("picker"); // the window opened from the font dialog, if any
+    QTest::newRow("Esc in the font dialog") << QString();
+    QTest::newRow("Esc in its colour picker") << QStringLiteral("colour");
+    QTest::newRow("Esc in its font picker") << QStringLiteral("font");
+}
+
+void TestDWindowDesigner::escapeClosesTheInnermostWindowOnly()
+{
+    QFETCH(QString, picker);
+    // The desktop's own pickers, as the user sees them.
+    m_dialogScope.reset();
+    TfrmDWindowFont dialog;
+    dialog.setValues({QStringLiteral("Navy"), QStringLiteral("Verdana"), 12, 0});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.aFontFamily->setText(QStringLiteral("Georgia"));
     QSignalSpy rejected(&dialog, &QDialog::rejected);
-    QTest::keyRelease(dialog.memoText, Qt::Key_Escape);
+    if (picker.isEmpty()) {
+        QTest::keyPress(dialog.aFontFamily, Qt::Key_Escape);
+        QTest::keyRelease(dialog.aFontFamily, Qt::Key_Escape);
+        QCOMPARE(rejected.size(), 1);
+        QVERIFY(!dialog.isVisible());
+        return;
+    }
+    // Esc goes down in the picker, which closes at once; it comes up in the font dialog.
+    bool closed = false;
+    whenModalShown([&closed](QWidget *shown) {
+        QVERIFY(qobject_cast<QColorDialog *>(shown) || qobject_cast<QFontDialog *>(shown));
+        QTest::keyPress(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_Escape);
+        closed = !shown->isVisible();
+    });
+    if (picker == QLatin1String("colour"))
+        dialog.aFontColor->browseButton()->click();
+    else
+        dialog.btnFontTitle->click();
+    QVERIFY(closed);
+    QTest::keyRelease(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    QCOMPARE(rejected.size(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.values().family, QStringLiteral("Georgia"));
+    QCOMPARE(dialog.values().colour, QStringLiteral("Navy"));
+    // A second Esc, in the font dialog itself, closes it.
+    QTest::keyPress(dialog.aFontFamily, Qt::Key_Escape);
+    QTest::keyRelease(dialog.aFontFamily, Qt::Key_Escape);
     QCOMPARE(rejected.size(), 1);
-    QVERIFY(!dialog.isVisible());
 }
 
 void TestDWindowDesigner::textDialogKeepsLineBreaks()

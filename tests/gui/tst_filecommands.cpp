@@ -67,13 +67,13 @@ public:
         calls.append({QStringLiteral("open"), caption, folder, filterList});
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &folderOrName,
-                         const QString &filterList) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &caption, const QString &folderOrName,
+                                    const QString &filterList) override
     {
         calls.append({QStringLiteral("save"), caption, folderOrName, filterList});
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        return {saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(), QString()};
     }
-    bool print(QWidget *, QPrinter &printer) override
+    bool printDialog(QWidget *, QPrinter &printer) override
     {
         calls.append({QStringLiteral("print"), {}, {}, {}});
         if (printFile.isEmpty())

@@ -487,37 +487,14 @@ private slots:
         const QString png = m_files->filePath(QStringLiteral("same.png"));
         QVERIFY(savePicture(png, QSize(30, 20)));
         const QImage before(png);
-        // The save dialog asks before replacing; Yes there.
-        whenModalShown<TfrmImageSave>([png](TfrmImageSave *dialog) {
-            auto *nameBox = dialog->dlgSaveImage->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(nameBox);
-            nameBox->setText(png);
-            whenModalShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
-            QMetaObject::invokeMethod(dialog->dlgSaveImage, "accept");
-        });
+        // The conversion asks before replacing; Yes there.
+        m_prompts.queueAnswer(PromptAnswer::Yes);
+        chooseInSaveDialog(png, QString(), 75);
         ExecuteImageEditor(png, true);
-        QVERIFY(m_prompts.messages().isEmpty());
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().first().text,
+                 png + QStringLiteral(" already exists.\nDo you want to replace it?"));
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
-    }
-
-    void imageSaveName_data()
-    {
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("written");
-        const QStringList filters = ImageSaveFilter().split(QStringLiteral(";;"));
-        QTest::newRow("known extension kept") << "/p/a.gif" << filters.at(0) << "/p/a.gif";
-        QTest::newRow("no extension: the filter's") << "/p/a" << filters.at(2) << "/p/a.png";
-        QTest::newRow("bare dot") << "/p/a." << filters.at(3) << "/p/a.bmp";
-        QTest::newRow("JPEG's first extension") << "/p/a" << filters.at(0) << "/p/a.jpg";
-        QTest::newRow("unknown extension") << "/p/a.tif" << filters.at(1) << "/p/a.tif.gif";
-    }
-    void imageSaveName()
-    {
-        QFETCH(QString, chosen);
-        QFETCH(QString, filter);
-        QFETCH(QString, written);
-        QCOMPARE(ImageSaveName(chosen, filter), written);
     }
 
     // ---- from the main window -----------------------------------------------------------------

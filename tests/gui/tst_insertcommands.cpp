@@ -64,7 +64,10 @@ public:
     QList<QColor> colorPresets;
     QString saveName;
 
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveName; }
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {saveName, QString()};
+    }
 
     std::optional<QColor> pickColor(QWidget *, const QColor &initial) override
     {

@@ -252,6 +252,41 @@ private slots:
         QVERIFY(end.isEmpty());
     }
 
+    // Enter in the header box moves on to the items and keeps the dialog; the list typed
+    // there is inserted with Cool.
+    void listHeaderEnterMovesOn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+    void listHeaderEnterMovesOn()
+    {
+        QFETCH(int, key);
+        bool open = false;
+        bool itemsFocused = false;
+        whenShown<TfrmList>([&](TfrmList &form) {
+            form.txtHeader->setFocus();
+            QTRY_VERIFY(form.txtHeader->hasFocus());
+            QTest::keyClicks(form.txtHeader, QStringLiteral("Fruit"));
+            QTest::keyClick(form.txtHeader, Qt::Key(key));
+            open = form.isVisible();
+            QTRY_VERIFY(form.memList->hasFocus());
+            itemsFocused = true;
+            QTest::keyClicks(form.memList, QStringLiteral("apple"));
+            QTest::keyClick(form.memList, Qt::Key_Return);
+            QTest::keyClicks(form.memList, QStringLiteral("pear"));
+            QVERIFY(form.isVisible());
+            form.btnOk->click();
+        });
+        QString start, end;
+        QVERIFY(InsertListDialog(QString(), start, end));
+        QVERIFY(open);
+        QVERIFY(itemsFocused);
+        QCOMPARE(start,
+                 QStringLiteral("<ul>\r\n    <lh>Fruit</lh>\r\n    <li>apple</li>\r\n    <li>pear</li>\r\n</ul>"));
+    }
+
     void listTypeChanges()
     {
         TfrmList form;

@@ -47,7 +47,6 @@ private:
     void scanTo(TfrmSiteMapMain *form, const QString &index);
     QString m_root;
     QString m_chosenFolder;
-    QString m_chosenSave;
     SiteMapFileChooser m_chooser;
     std::unique_ptr<TfrmTSEditor> m_window;
 };
@@ -58,7 +57,6 @@ void TestSiteMapWizard::initTestCase()
     findProgramFolder();
     m_chooser.openFile = [](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
     m_chooser.openFiles = [](QWidget *, const QString &, const QString &, const QString &) { return QStringList(); };
-    m_chooser.saveFile = [this](QWidget *, const QString &, const QString &, const QString &) { return m_chosenSave; };
     m_chooser.folder = [this](QWidget *, const QString &, const QString &) { return m_chosenFolder; };
     setSiteMapFileChooser(&m_chooser);
 }
@@ -79,7 +77,6 @@ void TestSiteMapWizard::init()
     write("private/secret.html", "<title>Secret</title>");
     write("empty/style.css", "p{}");
     m_chosenFolder.clear();
-    m_chosenSave.clear();
 }
 
 void TestSiteMapWizard::cleanup()

@@ -37,10 +37,10 @@ public:
     {
         return open;
     }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &, const QString &) override
     {
         ++saveAsked;
-        return save;
+        return {save, QString()};
     }
 };
 

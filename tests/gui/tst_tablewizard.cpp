@@ -62,11 +62,11 @@ public:
         filters.append(filter);
         return open;
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &, const QString &filter) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &caption, const QString &, const QString &filter) override
     {
         captions.append(caption);
         filters.append(filter);
-        return save;
+        return {save, QString()};
     }
     std::optional<QColor> pickColor(QWidget *, const QColor &) override { return color; }
 };

@@ -51,10 +51,10 @@ public:
         openFolders << folder;
         return openAnswer.isEmpty() ? QStringList() : QStringList{openAnswer};
     }
-    QString saveFileName(QWidget *, const QString &, const QString &folderOrName, const QString &) override
+    SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &folderOrName, const QString &) override
     {
         saveStarts << folderOrName;
-        return saveAnswer;
+        return {saveAnswer, QString()};
     }
 
     QStringList openFolders, saveStarts;

@@ -308,17 +308,18 @@ void TestWizards::schemeSaveAsDeleteAndFailures()
 {
     TfrmQuickStart wizard;
     wizard.show();
-    // Save As of an existing name overwrites its file and lists it a second time.
+    // Save As of an existing name asks, overwrites its file and leaves it listed once.
     m_prompts.queueInput(true, QStringLiteral("Twice"));
     wizard.saveSchemeAs();
     wizard.cpbLink->setColor(RGBToColor(0x00, 0x80, 0x00));
     m_prompts.queueInput(true, QStringLiteral("Twice"));
+    m_prompts.queueAnswer(PromptAnswer::Yes);
     wizard.saveSchemeAs();
-    QCOMPARE(wizard.cboScheme->findText(QStringLiteral("Twice")) >= 0, true);
+    QCOMPARE(wizard.cboScheme->currentText(), QStringLiteral("Twice"));
     int listed = 0;
     for (int i = 0; i < wizard.cboScheme->count(); ++i)
         listed += wizard.cboScheme->itemText(i) == QLatin1String("Twice");
-    QCOMPARE(listed, 2);
+    QCOMPARE(listed, 1);
     DocProps::BodyColors read;
     QVERIFY(DocProps::ReadSchemeFile(DocProps::SchemeFileName(ProgramFolder, QStringLiteral("Twice")), read));
     QCOMPARE(read.link, RGBToColor(0x00, 0x80, 0x00));

@@ -219,6 +219,41 @@ private slots:
         QVERIFY(!RecentFileList.contains(file));
     }
 
+    // A compressed page that cannot be unpacked says why; one that unpacks to far more than
+    // was sent (a decompression bomb) is refused as such. With the real body limit, so the
+    // refusal is the unpacking's and not the size limit's.
+    void compressedFailuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("status"); // the start of the status; more must follow a colon
+        QTest::newRow("gzip bomb") << "/bomb.html"
+                                   << "Get Failed: the compressed page unpacks to far more than the server sent, so "
+                                      "it was refused as a possible decompression bomb";
+        QTest::newRow("damaged gzip") << "/broken-gzip.html"
+                                      << "Get Failed: the compressed page could not be unpacked: ";
+    }
+    void compressedFailuresSayWhy()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, status);
+        const QString file = m_files->filePath(QStringLiteral("kept.html"));
+        TfrmOpenWeb form;
+        form.show();
+        form.txtUrl->setText(m_server->url(path));
+        form.optSave->setChecked(true);
+        form.txtLocalFile->setText(file);
+        form.btnGet->click();
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts.messages().size(), 1, 30000);
+        QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Unable to get document!"));
+        const QString shown = form.lblStatus->text();
+        QVERIFY2(shown.startsWith(status), qPrintable(shown));
+        if (status.endsWith(QLatin1String(": ")))
+            QVERIFY2(shown.size() > status.size(), qPrintable(shown));
+        else
+            QCOMPARE(shown, status);
+        QVERIFY(!QFile::exists(file));
+    }
+
     void failureThroughTheWindowOpensNothing()
     {
         auto window = makeWindow();

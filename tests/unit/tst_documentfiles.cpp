@@ -13,8 +13,6 @@ class TestDocumentFiles : public QObject
 
 private slots:
     void untitledNamesAndCaption();
-    void saveAsFileName_data();
-    void saveAsFileName();
     void credit_data();
     void credit();
     void tempFileIsNewEachTime();
@@ -33,35 +31,6 @@ void TestDocumentFiles::untitledNamesAndCaption()
     QCOMPARE(MainCaption("Tessaline HTML Editor 2005F", "/site/index.html"),
              QString("Tessaline HTML Editor 2005F - /site/index.html"));
     QCOMPARE(MainCaption("T", ""), "T - " + DocumentText::MakerWebAddress());
-}
-
-void TestDocumentFiles::saveAsFileName_data()
-{
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<bool>("appended");
-    QTest::newRow("no extension") << "/w/index"
-                                  << "/w/index.html" << true;
-    QTest::newRow("bare dot") << "/w/index."
-                              << "/w/index.html" << true;
-    QTest::newRow("htm kept") << "/w/index.htm"
-                              << "/w/index.htm" << false;
-    QTest::newRow("php kept") << "/w/page.php"
-                              << "/w/page.php" << false;
-    QTest::newRow("dot only in the folder") << "/w/my.site/index"
-                                            << "/w/my.site/index.html" << true;
-    QTest::newRow("dot file") << "/w/.htaccess"
-                              << "/w/.htaccess" << false;
-}
-
-void TestDocumentFiles::saveAsFileName()
-{
-    QFETCH(QString, chosen);
-    QFETCH(QString, expected);
-    QFETCH(bool, appended);
-    bool wasAppended = !appended;
-    QCOMPARE(SaveAsFileName(chosen, &wasAppended), expected);
-    QCOMPARE(wasAppended, appended);
 }
 
 void TestDocumentFiles::credit_data()

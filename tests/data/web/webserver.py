@@ -5,6 +5,7 @@ Prints its port on the first line of standard output, then serves until it is ki
 Every request's path and headers are appended as one JSON line to the log file named
 by the first argument, so a test can see what reached the server.
 """
+import gzip
 import json
 import sys
 import threading
@@ -26,6 +27,17 @@ PAGES = {
     "/missing.html": (404, "text/html", b"<html><body>The page you asked for is not here.</body></html>\n"),
     "/empty.html": (200, "text/html", b""),
 }
+
+
+BOMB = []
+
+
+def bomb():
+    """16 MiB of blanks packed into some 16 KiB: far more out than in. Made when first asked for."""
+    with LOCK:
+        if not BOMB:
+            BOMB.append(gzip.compress(b"<html>" + b" " * (16 * 1024 * 1024), 9))
+        return BOMB[0]
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -61,6 +73,10 @@ class Handler(BaseHTTPRequestHandler):
         elif path.startswith("/big/"):
             size = int(path.split("/")[2].split(".")[0])
             self.send(200, "text/html", b"<html>" + b"x" * size)
+        elif path == "/bomb.html":
+            self.send(200, "text/html", bomb(), [("Content-Encoding", "gzip")])
+        elif path == "/broken-gzip.html":
+            self.send(200, "text/html", b"\x1f\x8b\x08\x00not gzip at all", [("Content-Encoding", "gzip")])
         elif path == "/silent.html":
             # Takes the request and never answers.
             threading.Event().wait(600)
