@@ -33,12 +33,15 @@ install_missing() {
 build_all() {
     # CI keeps line tables and function names (a backtrace names file and line)
     # but not the full debug information, which makes most of the link time.
-    local werror=OFF debug=-g
-    [ "${CI:-}" = "true" ] && werror=ON debug=-g1
+    # Its debug sections are also stored compressed: a hundred and fifty test programs
+    # otherwise take several gigabytes of disk.
+    local werror=OFF debug=-g link_flags=
+    [ "${CI:-}" = "true" ] && werror=ON debug=-g1 link_flags=-Wl,--compress-debug-sections=zlib
     # The layers are compiled in batches (TESSALINE_UNITY): a build from scratch takes far
     # less time; a build directory of your own compiles file by file unless you turn it on.
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror \
-        -DTESSALINE_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG"
+        -DTESSALINE_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" \
+        -DCMAKE_EXE_LINKER_FLAGS="$link_flags"
     cmake --build "$build" --parallel "$(nproc)"
 }
 
