@@ -321,6 +321,37 @@ private slots:
         form.reject();
     }
 
+    // Layouts whose file is not "<name>.tb" exactly are listed, renamed and deleted by it.
+    void toolbarLayoutFilesInAnyCase()
+    {
+        for (const char *name : {"X.TB", ".dotted.tb"}) {
+            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        TfrmPreferences form;
+        form.setStartPage(QStringLiteral("tsToolbars"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.lstToolbars->count(), 2);
+        QCOMPARE(form.lstToolbars->item(0)->text(), QStringLiteral(".dotted"));
+        QCOMPARE(form.lstToolbars->item(1)->text(), QStringLiteral("X"));
+
+        form.lstToolbars->setCurrentRow(1);
+        form.btnDelete->click();
+        QVERIFY(!QFile::exists(m_home + QStringLiteral("/X.TB")));
+        QCOMPARE(form.lstToolbars->count(), 1);
+
+        form.lstToolbars->setCurrentRow(0);
+        m_prompts.queueInput(true, QStringLiteral(".renamed"));
+        form.btnRename->click();
+        QCOMPARE(readBytes(m_home + QStringLiteral("/.renamed.tb")), QByteArray(".dotted.tb"));
+        QCOMPARE(form.lstToolbars->count(), 1);
+        QCOMPARE(form.lstToolbars->item(0)->text(), QStringLiteral(".renamed"));
+        QVERIFY(m_prompts.messages().isEmpty());
+        form.reject();
+    }
+
     void dialogsShowTextsAndNames_data()
     {
         QTest::addColumn<QString>("dialog");
