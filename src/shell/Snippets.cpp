@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,10 @@ QString ReadSnippet(const QTreeWidgetItem *node)
     QFile file(SnippetFileOf(node));
     if (!node || !file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    // Decoded as a page file is, so bytes that are not UTF-8 keep their characters.
+    QString text;
+    TextCodec::TextFile::fromBytes(file.readAll(), &text);
+    return text;
 }
 
 void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &folder, bool *loading)
@@ -137,8 +141,10 @@ TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDial
     FilesList->setModel(model);
     FilesList->setRootIndex(model->setRootPath(m_folder));
     layout->addWidget(FilesList, 1);
-    connect(FilesList, &QListView::clicked, this, [this, model](const QModelIndex &index) {
-        const QFileInfo info = model->fileInfo(index);
+    // The item chosen by mouse or keyboard (focus alone chooses nothing).
+    connect(FilesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, model] {
+        const QModelIndexList chosen = FilesList->selectionModel()->selectedIndexes();
+        const QFileInfo info = chosen.isEmpty() ? QFileInfo() : model->fileInfo(chosen.constFirst());
         if (info.isFile() && !info.isSymLink())
             txtFileName->setText(info.fileName());
     });
