@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -98,18 +99,13 @@ FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool
     return states;
 }
 
-FileBrowser::~FileBrowser()
-{
-    // The models ask the icon provider from their own threads: they go first.
-    delete m_files;
-    delete m_folders;
-}
+FileBrowser::~FileBrowser() = default;
 
 FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
 {
-    m_icons = std::make_unique<NameIconProvider>();
+    // Icons by name only: a listed pipe or device is never opened.
     m_folders = new QFileSystemModel(this);
-    m_folders->setIconProvider(m_icons.get());
+    m_folders->setIconProvider(NameIcons());
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_folders->setReadOnly(true); // no renaming
     m_folders->setRootPath(QStringLiteral("/"));
@@ -122,7 +118,7 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
     m_w.tree->setAccessibleName(QStringLiteral("Folders"));
 
     m_files = new QFileSystemModel(this);
-    m_files->setIconProvider(m_icons.get());
+    m_files->setIconProvider(NameIcons());
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_files->setReadOnly(true);
     // The list shows the file model itself (see FolderRowFilter); the model sorts folders
@@ -165,9 +161,8 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
         ShowImagePreview(false);
     });
     connect(m_w.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileBrowser::selectionChanged);
-    connect(m_w.list, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-        activate(m_files->filePath(index.siblingAtColumn(0)));
-    });
+    connect(m_w.list, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { activate(m_files->filePath(index.siblingAtColumn(0))); });
     m_w.list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_w.list, &QWidget::customContextMenuRequested, this, &FileBrowser::contextPopup);
     m_w.previewTimer->setSingleShot(true);
@@ -248,8 +243,7 @@ void FileBrowser::contextPopup(const QPoint &point)
     if (selectedCount() == 0)
         return;
     const QModelIndex index = m_w.list->indexAt(point);
-    const QString path =
-        index.isValid() ? m_files->filePath(index.siblingAtColumn(0)) : QString();
+    const QString path = index.isValid() ? m_files->filePath(index.siblingAtColumn(0)) : QString();
     emit popupWanted(path, m_w.list->viewport()->mapToGlobal(point));
 }
 
@@ -285,8 +279,11 @@ void FileBrowser::PreviewImageFile(const QString &path)
     QImage image;
     if (picture && filesPageActive())
         image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
-    else if (picture)
-        size = QImageReader(path).size();
+    else if (picture) {
+        QFile file;
+        if (OpenRegularFile(file, path))
+            size = QImageReader(&file).size();
+    }
     if (size.isValid()) {
         ImageWidth = size.width();
         ImageHeight = size.height();

@@ -9,10 +9,8 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class FolderRowFilter;
-class NameIconProvider;
 class QComboBox;
 class QFileSystemModel;
 class QTextBrowser;
@@ -112,8 +110,6 @@ private:
     void showInList(const QString &path);
 
     Widgets m_w;
-    // Icons by name only: a listed pipe or device is never opened.
-    std::unique_ptr<NameIconProvider> m_icons;
     QFileSystemModel *m_folders = nullptr;
     QFileSystemModel *m_files = nullptr;
     FolderRowFilter *m_rows = nullptr;

@@ -68,6 +68,19 @@ QString NameIconProvider::type(const QFileInfo &info) const
     return type.comment().isEmpty() ? type.name() : type.comment();
 }
 
+NameIconProvider *NameIcons()
+{
+    static auto *const icons = [] {
+        auto *provider = new NameIconProvider;
+        // The provider keeps these once made: made here, on the window's thread, the file
+        // models' threads only read them.
+        provider->icon(QAbstractFileIconProvider::Folder);
+        provider->icon(QAbstractFileIconProvider::File);
+        return provider;
+    }();
+    return icons;
+}
+
 // ---- Thumbnails ----------------------------------------------------------------------------
 
 ThumbnailCache::ThumbnailCache(QObject *parent) : QObject(parent)

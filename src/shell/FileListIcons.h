@@ -41,6 +41,10 @@ private:
     QMimeDatabase m_types;
 };
 
+// The provider every file list uses. It lives as long as the program: a file model asks
+// its provider from its own thread until the model is gone.
+NameIconProvider *NameIcons();
+
 // Thumbnails read on worker threads, kept by path and modification time.
 class ThumbnailCache : public QObject
 {

@@ -86,7 +86,8 @@ bool ProjectRegistry::RegisterProject(const QString &projectFile, QObject *owner
     // A name taken by another project that still exists is not taken over.
     QString listed = name;
     for (int n = 2;; ++n) {
-        const QString other = registry.readString(RegistryStore::childKey(projectsKey(), listed), QStringLiteral("File"));
+        const QString other =
+            registry.readString(RegistryStore::childKey(projectsKey(), listed), QStringLiteral("File"));
         if (other.isEmpty() || !QFileInfo(other).isFile() || SameProjectFile(other, projectFile))
             break;
         listed = name + QStringLiteral(" (%1)").arg(n);
@@ -310,8 +311,9 @@ void ProjectsPage::RemoveProject()
     const QString name = m_w.cboProjects->currentText();
     if (answer != PromptAnswer::Yes || m_w.cboProjects->currentIndex() < 0 || name.isEmpty())
         return;
-    const bool removesOpen = m_manager->IsProjectOpen() &&
-                             ProjectRegistry::SameProjectFile(ProjectRegistry::ProjectFileOf(name), m_manager->ProjectFile);
+    const bool removesOpen =
+        m_manager->IsProjectOpen() &&
+        ProjectRegistry::SameProjectFile(ProjectRegistry::ProjectFileOf(name), m_manager->ProjectFile);
     ProjectRegistry::DeleteProject(name);
     // A project taken off the list is closed, not left half shown.
     if (removesOpen)
@@ -400,8 +402,7 @@ void ProjectsPage::RemoveFilesFromProject()
     m_manager->BeginUpdate();
     for (const QModelIndex &index : m_w.lvProjects->selectionModel()->selectedRows()) {
         const QString name = m_files->fileName(index);
-        m_manager->RemoveProjectPath(folder + name + (m_files->isDir(index) ? QStringLiteral("/") : QString()),
-                                     &error);
+        m_manager->RemoveProjectPath(folder + name + (m_files->isDir(index) ? QStringLiteral("/") : QString()), &error);
     }
     m_manager->EndUpdate();
     if (!m_manager->SaveProject(&error))

@@ -121,6 +121,20 @@ private:
         QVERIFY(shown);
     }
 
+    // Layout files in the program folder, each holding its own name, and the dialog shown
+    // on its Toolbars page.
+    void showToolbarsPage(TfrmPreferences &form, std::initializer_list<const char *> layouts)
+    {
+        for (const char *name : layouts) {
+            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        form.setStartPage(QStringLiteral("tsToolbars"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -284,15 +298,8 @@ private slots:
 
     void toolbarLayouts()
     {
-        for (const char *name : {"Writing.tb", "Plain.tb"}) {
-            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(name);
-        }
         TfrmPreferences form;
-        form.setStartPage(QStringLiteral("tsToolbars"));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        showToolbarsPage(form, {"Writing.tb", "Plain.tb"});
         QCOMPARE(form.lstToolbars->count(), 2);
         QVERIFY(!form.btnRename->isEnabled());
         form.lstToolbars->setCurrentRow(1); // "Writing"
@@ -324,15 +331,8 @@ private slots:
     // Layouts whose file is not "<name>.tb" exactly are listed, renamed and deleted by it.
     void toolbarLayoutFilesInAnyCase()
     {
-        for (const char *name : {"X.TB", ".dotted.tb"}) {
-            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(name);
-        }
         TfrmPreferences form;
-        form.setStartPage(QStringLiteral("tsToolbars"));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        showToolbarsPage(form, {"X.TB", ".dotted.tb"});
         QCOMPARE(form.lstToolbars->count(), 2);
         QCOMPARE(form.lstToolbars->item(0)->text(), QStringLiteral(".dotted"));
         QCOMPARE(form.lstToolbars->item(1)->text(), QStringLiteral("X"));

@@ -547,7 +547,9 @@ void TestProjects::relativeRootStillRemovesFiles()
     for (const char *name : {"a.html", "b.html"})
         QVERIFY(touch(s + QLatin1Char('/') + QLatin1String(name)));
     const QString file = s + QStringLiteral("/old.tpf");
-    const ProjectFileData data{QStringLiteral("Old"), QStringLiteral("1"), QStringLiteral("site"),
+    const ProjectFileData data{QStringLiteral("Old"),
+                               QStringLiteral("1"),
+                               QStringLiteral("site"),
                                {s + QStringLiteral("/a.html"), s + QStringLiteral("/b.html")}};
     QVERIFY(StringToFile(ProjectFileText(data), file));
     const QString current = QDir::currentPath();

@@ -23,8 +23,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
@@ -325,15 +325,7 @@ void TestScriptLibrary::javascriptPageListsPreviewsAndInserts()
 
 void TestScriptLibrary::scriptsAreRefusedInTheVisualView()
 {
-    EditorViewFactories factories;
-    factories.design = [](QWidget *page) {
-        auto *view = new QWidget(page);
-        new FakeVisualEditor(view);
-        return view;
-    };
-    AppSettings->setSwitchAlertDontShow(true);
-    AppSettings->setSwitchSave(false);
-    auto window = makeWindow({}, factories);
+    auto window = makeWindowWithFakeVisual();
     QVERIFY(window);
     newBlank(window.get());
     window->ShowSidePanelTab(2);
@@ -387,18 +379,16 @@ void TestScriptLibrary::insertWithoutDocumentAsksForOne()
     auto window = makeWindow();
     QVERIFY(window);
     QVERIFY(!window->documents()->DocumentsOpen());
-    window->ShowSidePanelTab(2);
-    QTRY_VERIFY(window->tvJava->topLevelItemCount() > 0);
-    QTreeWidgetItem *back = itemTitled(window->tvJava, QStringLiteral("Back Button"));
-    QVERIFY(back);
-    window->tvJava->setCurrentItem(back);
-    emit window->tvJava->itemDoubleClicked(back, 0);
-    window->ShowSidePanelTab(3);
-    QTRY_VERIFY(window->tvDHTML->topLevelItemCount() > 0);
-    QTreeWidgetItem *tip = itemTitled(window->tvDHTML, QStringLiteral("Tooltip"));
-    QVERIFY(tip);
-    window->tvDHTML->setCurrentItem(tip);
-    emit window->tvDHTML->itemDoubleClicked(tip, 0);
+    const std::pair<QTreeWidget *, QString> items[] = {{window->tvJava, QStringLiteral("Back Button")},
+                                                       {window->tvDHTML, QStringLiteral("Tooltip")}};
+    for (const auto &[tree, title] : items) {
+        window->ShowSidePanelTab(tree == window->tvJava ? 2 : 3);
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        QTreeWidgetItem *item = itemTitled(tree, title);
+        QVERIFY(item);
+        tree->setCurrentItem(item);
+        emit tree->itemDoubleClicked(item, 0);
+    }
     QCOMPARE(m_prompts.messages().size(), 2);
     for (const auto &message : m_prompts.messages()) {
         QCOMPARE(message.caption, QStringLiteral("Please note"));

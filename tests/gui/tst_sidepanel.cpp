@@ -10,7 +10,6 @@
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/FileBrowser.h"
 #include "shell/SidePanel.h"
@@ -205,8 +204,8 @@ void TestSidePanel::pinAndUnpin()
     auto *pin = w->findChild<QToolButton *>(QStringLiteral("btnFloatPin"));
     QVERIFY(pin);
     // The Files page shows after start-up: its pin button is reachable once pinned.
-    const QStringList pins{"btnFloatPin", "btnFloatPinTags", "btnFloatPinJava", "btnFloatPinDhtml",
-                           "btnFloatPinSnip", "RzBitBtn1", "btnFloatPinChar"};
+    const QStringList pins{"btnFloatPin",     "btnFloatPinTags", "btnFloatPinJava", "btnFloatPinDhtml",
+                           "btnFloatPinSnip", "RzBitBtn1",       "btnFloatPinChar"};
     const auto glyphs = [&] {
         QSet<QString> shown;
         for (const QString &name : pins)
@@ -752,11 +751,19 @@ void TestSidePanel::snippetNameChosenByKeyboard()
     QStringList names;
     whenModalShown<TfrmSaveSnippet>([&](TfrmSaveSnippet *dialog) {
         QListView *list = dialog->FilesList;
+        // Listed, sorted (the folder model sorts after it has read the folder) and laid out.
+        const auto rowText = [list](int row) {
+            return list->model()->index(row, 0, list->rootIndex()).data().toString();
+        };
         QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+        QTRY_COMPARE(rowText(0) + QLatin1Char(' ') + rowText(1), QStringLiteral("a.snp b.snp"));
         QTRY_VERIFY(list->visualRect(list->model()->index(1, 0, list->rootIndex())).isValid());
-        // A name typed first stays while the list only takes the focus.
+        // A name typed first stays while the list only takes the focus (which makes its
+        // first item current, unselected).
         dialog->txtFileName->setText(QStringLiteral("typed"));
-        dialog->FilesList->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::TabFocusReason);
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()),
+                                                QItemSelectionModel::NoUpdate);
         names << dialog->txtFileName->text();
         QTest::keyClick(dialog->FilesList, Qt::Key_Down);
         names << dialog->txtFileName->text();
@@ -770,15 +777,7 @@ void TestSidePanel::snippetNameChosenByKeyboard()
 
 void TestSidePanel::snippetOfTheVisualSelection()
 {
-    EditorViewFactories factories;
-    factories.design = [](QWidget *page) {
-        auto *view = new QWidget(page);
-        new FakeVisualEditor(view);
-        return view;
-    };
-    AppSettings->setSwitchAlertDontShow(true);
-    AppSettings->setSwitchSave(false);
-    auto w = makeWindow({}, factories, QSize(900, 650));
+    auto w = makeWindowWithFakeVisual(QSize(900, 650));
     QVERIFY(w);
     newPageWithText(w.get(), QStringLiteral("<html><body><p>one</p><p><b>two</b></p></body></html>"),
                     QStringLiteral("one"));
