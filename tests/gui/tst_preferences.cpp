@@ -12,7 +12,6 @@
 #include "app/OpenWebForm.h"
 #include "app/PreferencesForm.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
 #include "shell/AboutForm.h"
 #include "shell/CommandDialogs.h"
@@ -202,15 +201,7 @@ private slots:
 
     void hidingTheVisualTabLeavesTheVisualView()
     {
-        EditorViewFactories factories;
-        factories.design = [](QWidget *page) {
-            auto *view = new QWidget(page);
-            new FakeVisualEditor(view);
-            return view;
-        };
-        AppSettings->setSwitchAlertDontShow(true);
-        AppSettings->setSwitchSave(false);
-        auto window = makeWindow({}, factories);
+        auto window = makeWindowWithFakeVisual();
         QVERIFY(window);
         newBlank(window.get());
         window->pcEditor->setCurrentWidget(window->tsEditDesign);

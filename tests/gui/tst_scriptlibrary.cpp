@@ -10,7 +10,6 @@
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/PanelDrag.h"
 #include "shell/SynMemo.h"
