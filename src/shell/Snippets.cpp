@@ -104,9 +104,13 @@ QString ReadSnippet(const QTreeWidgetItem *node)
     QFile file(SnippetFileOf(node));
     if (!node || !file.open(QIODevice::ReadOnly))
         return {};
-    // Decoded as a page file is, so bytes that are not UTF-8 keep their characters.
+    // UTF-8 (what snippets are saved in) as it stands; other bytes decoded as a page
+    // file's are, so that they keep their characters.
+    const QByteArray bytes = file.readAll();
+    if (TextCodec::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
     QString text;
-    TextCodec::TextFile::fromBytes(file.readAll(), &text);
+    TextCodec::TextFile::fromBytes(bytes, &text);
     return text;
 }
 
