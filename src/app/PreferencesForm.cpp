@@ -6,6 +6,7 @@
 #include "core/GeneralHelpers.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/BarLayouts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
 #include "shell/FormWidgets.h"
@@ -667,7 +668,11 @@ void TfrmPreferences::fillToolbarList()
 {
     m_toolbarsFilled = true;
     lstToolbars->clear();
-    lstToolbars->addItems(ToolbarLayoutNames(ProgramFolder));
+    // Each item keeps its file: the listed name does not say the extension's letter case.
+    for (const BarLayoutEntry &entry : BarLayoutEntries(ProgramFolder)) {
+        auto *item = new QListWidgetItem(entry.name, lstToolbars);
+        item->setData(Qt::UserRole, entry.fileName);
+    }
     btnDelete->setEnabled(false);
     btnRename->setEnabled(false);
 }
@@ -677,7 +682,7 @@ void TfrmPreferences::deleteLayout()
     const QListWidgetItem *item = lstToolbars->currentItem();
     if (!item)
         return;
-    DeleteFileQuiet(QDir(ProgramFolder).filePath(item->text() + QStringLiteral(".tb")));
+    DeleteFileQuiet(QDir(ProgramFolder).filePath(item->data(Qt::UserRole).toString()));
     fillToolbarList();
 }
 
@@ -687,11 +692,12 @@ void TfrmPreferences::renameLayout()
     if (!item)
         return;
     const QString oldName = item->text();
+    const QString oldFile = item->data(Qt::UserRole).toString();
     const InputAnswer answer = prompts().input(QStringLiteral("Rename Toolbar"),
                                                QStringLiteral("Type a new name for the Toolbar."), oldName, this);
     if (!answer.accepted || answer.text.isEmpty())
         return;
-    if (RenameToolbarLayout(ProgramFolder, oldName, answer.text) == LayoutRename::Refused)
+    if (RenameToolbarLayout(ProgramFolder, oldFile, answer.text) == LayoutRename::Refused)
         prompts().message(ApplicationTitle(), QStringLiteral("Can't rename file, the filename may already exist."),
                           PromptIcon::Information, PromptButtons::Ok, this);
     fillToolbarList();

@@ -237,8 +237,10 @@ void FillToolbarsMenu(QMenu *menu, const CommandHost &host, const CommandBars &b
         else if (QAction *item = bars.action(QString::fromLatin1(name)))
             menu->addAction(item);
     }
-    for (const QString &name : BarLayoutNames(programFolder))
-        addRunTimeItem(menu, host, CC::BarLayoutItem, name, escapeMenuText(name), name, name);
+    // The description carries the layout's file, which the item loads.
+    for (const BarLayoutEntry &layout : BarLayoutEntries(programFolder))
+        addRunTimeItem(menu, host, CC::BarLayoutItem, layout.name, escapeMenuText(layout.name), layout.fileName,
+                       layout.name);
 }
 
 void FillWindowMenu(QMenu *menu, const CommandHost &host)

@@ -8,6 +8,7 @@
 #include "shell/DocumentList.h"
 #include "shell/NewProjectForm.h"
 #include "shell/ProjectsPage.h"
+#include "shell/Snippets.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsTabRoutines.h"
@@ -95,12 +96,10 @@ void SidePanelLists::loadPage(int page)
         loadLibrary(page == 2 ? JavascriptKind : DhtmlKind, false);
         break;
     case 5:
-        if (!m_projectsListed) {
-            m_projectsListed = true;
-            m_projects->LoadProjects();
-            if (!m_window.ProjectOpen)
-                m_projects->showFolder(QString());
-        }
+        // Read afresh each time: projects registered or removed meanwhile show.
+        m_projects->LoadProjects();
+        if (!m_window.ProjectOpen)
+            m_projects->showFolder(QString());
         break;
     default:
         break;
@@ -151,15 +150,23 @@ void SidePanelLists::WebItemRefresh(int kind)
 
 void SidePanelLists::loadLibrary(int kind, bool force)
 {
+    if (!force && ScriptTreeLoaded(library(kind)))
+        return;
     QString error;
     const auto select = [this](TWebItem *sender, TItem *item, QTreeWidgetItem *node) {
         WebItemSelect(sender, item, node);
     };
-    if (!LoadScriptTree(library(kind), kind, force, select, &error) && !error.isEmpty())
+    if (!LoadScriptTree(library(kind), kind, force, select, &error) && !error.isEmpty()) {
         prompts().message(QStringLiteral("Error"), error, PromptIcon::Error, PromptButtons::Ok, &m_window);
-    // Item files that could not be read are left out; the debug page says which.
-    for (const QString &skipped : library(kind).reader->Skipped())
-        m_window.DebugLog(QStringLiteral("Script item skipped: ") + skipped);
+        return;
+    }
+    // Item files that could not be read are left out; the user is told which.
+    const QStringList skipped = library(kind).reader->Skipped();
+    for (const QString &item : skipped)
+        m_window.DebugLog(QStringLiteral("Script item skipped: ") + item);
+    if (!skipped.isEmpty())
+        prompts().message(QStringLiteral("Error"), SkippedScriptItemsText(skipped), PromptIcon::Warning,
+                          PromptButtons::Ok, &m_window);
 }
 
 void SidePanelLists::WebItemEdit(int kind)
@@ -170,6 +177,10 @@ void SidePanelLists::WebItemEdit(int kind)
 
 void SidePanelLists::WebItemInsert(int kind)
 {
+    if (!documentOpen()) {
+        note(QStringLiteral("Please note"), QStringLiteral("Please open a document to insert the script into."));
+        return;
+    }
     if (!codeView()) {
         note(QStringLiteral("Please note"),
              kind == DhtmlKind ? QStringLiteral("To drag and drop DHTML please use the code editor.")
@@ -247,10 +258,8 @@ void SidePanelLists::tvSnippetsDblClick()
 {
     if (m_window.tvSnippets->currentItem() && documentOpen()) {
         if (codeView()) {
-            const auto *preview =
-                m_window.pnlSnippets->findChild<QPlainTextEdit *>(QStringLiteral("txtPreviewSnippet"));
-            if (preview)
-                m_window.documents()->DocumentInsertText(preview->toPlainText(), false);
+            // The file's text, never the preview's (a memo turns no-break spaces into blanks).
+            m_window.documents()->DocumentInsertText(ReadSnippet(m_window.tvSnippets->currentItem()), false);
         } else {
             note(QStringLiteral("Please note"),
                  QStringLiteral("To drag and drop Snippets please use the code editor."));
@@ -330,10 +339,7 @@ void SidePanelLists::wireDrags()
     };
     source(m_window.tvHTML, "tsHTML", [](QTreeWidgetItem *node) { return node->text(0); });
     source(m_window.lvSpecChars, "tsCharacters", [](QTreeWidgetItem *node) { return node->text(0); });
-    source(m_window.tvSnippets, "tsSnippet", [this](QTreeWidgetItem *) {
-        const auto *preview = m_window.pnlSnippets->findChild<QPlainTextEdit *>(QStringLiteral("txtPreviewSnippet"));
-        return preview ? preview->toPlainText() : QString();
-    });
+    source(m_window.tvSnippets, "tsSnippet", [](QTreeWidgetItem *node) { return ReadSnippet(node); });
     // A script travels as a marker only: the drop inserts the page's selected item.
     const auto scriptMarker = [](QTreeWidgetItem *node) {
         return node->parent() ? QStringLiteral("Javascript:{34816A10-4427-44A1-BCF8-E6B541F89DF1}") : QString();

@@ -25,7 +25,7 @@ public:
     explicit SidePanelLists(TfrmTSEditor &window);
 
     // The page just shown (its index on the side strip): the script trees load the
-    // first time, the Projects page lists the registered projects.
+    // first time, the Projects page lists the registered projects each time.
     void loadPage(int page);
 
     // The caption of the side page showing ("Tags", "Javascript", ...).
@@ -72,5 +72,4 @@ private:
     ScriptLibraryPage m_java;
     ScriptLibraryPage m_dhtml;
     ProjectsPage *m_projects = nullptr;
-    bool m_projectsListed = false;
 };

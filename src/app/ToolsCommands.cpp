@@ -457,8 +457,9 @@ void RegisterToolsCommands(TfrmTSEditor &window)
     dispatcher.registerHandler(CustomizeCode, [form](const CommandInvocation &) { CustomizeBars(*form); });
     dispatcher.registerHandler(SaveLayoutCode, [form](const CommandInvocation &) { SaveBarLayout(*form); });
     dispatcher.registerHandler(ResetBarsCode, [form](const CommandInvocation &) { ResetBars(*form); });
+    // The item names its layout's file ("X.TB" included); without one, the caption's.
     dispatcher.registerHandler(CC::BarLayoutItem, [form](const CommandInvocation &c) {
-        LoadBarLayout(*form, c.caption + QStringLiteral(".tb"), false);
+        LoadBarLayout(*form, c.description.isEmpty() ? c.caption + QStringLiteral(".tb") : c.description, false);
     });
     dispatcher.registerHandler(ImageMapToolCode, [form](const CommandInvocation &) { RunCompanionProgram(form); });
     dispatcher.registerHandler(ThesaurusCode, [form](const CommandInvocation &) { ShowThesaurus(*form); });

@@ -219,8 +219,9 @@ void TfrmTSEditor::buildSidePanelPages()
         auto *header = row();
         header->addStretch(1);
         auto *pin = named(new QToolButton(content), page.pin);
-        pin->setText(QStringLiteral("\u25C2"));
+        pin->setText(SidePanelPinGlyph(false));
         pin->setToolTip(QStringLiteral("Pin To Side"));
+        pin->setAccessibleName(pin->toolTip());
         pin->setAutoRaise(true);
         connect(pin, &QToolButton::clicked, this, [this] {
             if (m_sidePanel)
@@ -241,16 +242,24 @@ void TfrmTSEditor::buildSidePanelPages()
     fileButtons->addWidget(button(pnlFiles, "btnUpDir", QStringLiteral("Up"), QStringLiteral("Up One Folder")));
     fileButtons->addWidget(button(pnlFiles, "btnDeskTop", QStringLiteral("Desktop"), QStringLiteral("View Desktop")));
     files->addLayout(fileButtons);
-    auto *fileSplit = named(new QSplitter(Qt::Vertical, pnlFiles), "splitFiles");
+    // The picture preview is the lower pane of a splitter of its own: its handle shows
+    // with the pane, right above it.
+    auto *previewSplit = named(new QSplitter(Qt::Vertical, pnlFiles), "splitImgPreview");
+    previewSplit->setChildrenCollapsible(false);
+    auto *browse = named(new QWidget(previewSplit), "pnlFileBrowse");
+    auto *browseLayout = column(browse);
+    auto *fileSplit = named(new QSplitter(Qt::Vertical, browse), "splitFiles");
     jstFiles = named(new QTreeView(fileSplit), "jstFiles");
     jslFiles = named(new QTreeView(fileSplit), "jslFiles");
-    files->addWidget(fileSplit, 1);
-    cboFilter = named(new QComboBox(pnlFiles), "cboFilter");
-    files->addWidget(cboFilter);
-    pnlPreview = named(new QWidget(pnlFiles), "pnlPreview");
+    browseLayout->addWidget(fileSplit, 1);
+    cboFilter = named(new QComboBox(browse), "cboFilter");
+    browseLayout->addWidget(cboFilter);
+    pnlPreview = named(new QWidget(previewSplit), "pnlPreview");
     column(pnlPreview)->addWidget(htmlPreview = named(new QTextBrowser(pnlPreview), "htmlPreview"));
+    // Shown, the pane takes at least this much; dragging the handle gives it more.
+    pnlPreview->setMinimumHeight(150);
     pnlPreview->hide();
-    files->addWidget(pnlPreview);
+    files->addWidget(previewSplit, 1);
 
     // Tags.
     auto *tags = static_cast<QVBoxLayout *>(pnlTags->layout());

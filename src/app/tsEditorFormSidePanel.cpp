@@ -138,7 +138,9 @@ void TfrmTSEditor::registerSidePanelCommands()
         });
     // Save Selected Text as Snippet.
     m_dispatcher.registerHandler(20115, [this](const CommandInvocation &) {
-        const QString text = SynEditor->SelText();
+        // In the visual view its selection, as markup; the code editor's selection is stale there.
+        const bool visual = m_documents && m_documents->ActiveView() == DocumentList::VisualView;
+        const QString text = visual ? m_documents->DocumentGetSelText() : SynEditor->SelText();
         if (!SaveSnippetDialog(text, this).isEmpty())
             reloadSnippets();
     });

@@ -1,6 +1,7 @@
 #include "authoring/FolderBrowser.h"
 
 #include "core/MaskUtils.h"
+#include "shell/FolderRowFilter.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -12,7 +13,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
@@ -21,42 +21,6 @@
 
 namespace
 {
-
-// Folders always pass and sort first; files pass the mask list.
-class MaskProxy : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setMasks(const QString &masks)
-    {
-        m_masks = masks;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
-    {
-        auto *model = static_cast<QFileSystemModel *>(sourceModel());
-        const QModelIndex index = model->index(row, 0, parent);
-        // Only the listed folder's entries are filtered; its ancestors must stay.
-        if (model->filePath(parent) != model->rootPath())
-            return true;
-        return model->isDir(index) || MatchesMaskList(model->fileName(index), m_masks);
-    }
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
-    {
-        auto *model = static_cast<QFileSystemModel *>(sourceModel());
-        const bool leftDir = model->isDir(left), rightDir = model->isDir(right);
-        if (leftDir != rightDir)
-            return leftDir;
-        if (left.column() == 0)
-            return model->fileName(left).compare(model->fileName(right), Qt::CaseInsensitive) < 0;
-        return QSortFilterProxyModel::lessThan(left, right);
-    }
-
-private:
-    QString m_masks;
-};
 
 constexpr int kComboRows = 20;
 constexpr int kDropDownWidth = 365;
@@ -104,12 +68,18 @@ FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     m_model->setReadOnly(true);
-    m_proxy = new MaskProxy(this);
-    m_proxy->setSourceModel(m_model);
     FilesList = new QTreeView(this);
     FilesList->setObjectName(QStringLiteral("FilesList"));
     FilesList->setAccessibleName(QStringLiteral("Files"));
-    FilesList->setModel(m_proxy);
+    // The list views the file model itself (see FolderRowFilter); the model sorts folders
+    // first. Folders always show, files when they match the masks.
+    FilesList->setModel(m_model);
+    m_rows = new FolderRowFilter(
+        FilesList, m_model,
+        [this](const QFileSystemModel &model, const QModelIndex &entry) {
+            return model.isDir(entry) || MatchesMaskList(model.fileName(entry), m_masks);
+        },
+        this);
     FilesList->setRootIsDecorated(false);
     FilesList->setItemsExpandable(false);
     FilesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -165,7 +135,8 @@ bool FolderBrowser::setFolder(const QString &folder)
     const QString path = QDir::cleanPath(info.absoluteFilePath());
     // Cleared first: a selection left in the folder before would still count as chosen.
     FilesList->clearSelection();
-    FilesList->setRootIndex(m_proxy->mapFromSource(m_model->setRootPath(path)));
+    FilesList->setRootIndex(m_model->setRootPath(path));
+    m_rows->refilter();
     fillFolderCombo(path);
     btnUpDir->setEnabled(path != QDir::rootPath());
     emit folderChanged(path);
@@ -180,15 +151,14 @@ QString FolderBrowser::folder() const
 void FolderBrowser::setFileMasks(const QString &masks)
 {
     m_masks = masks;
-    static_cast<MaskProxy *>(m_proxy)->setMasks(masks);
-    FilesList->setRootIndex(m_proxy->mapFromSource(m_model->index(m_model->rootPath())));
+    m_rows->refilter();
 }
 
-QString FolderBrowser::pathAt(const QModelIndex &proxyIndex) const
+QString FolderBrowser::pathAt(const QModelIndex &index) const
 {
-    if (!proxyIndex.isValid())
+    if (!index.isValid())
         return {};
-    return m_model->filePath(m_proxy->mapToSource(proxyIndex.siblingAtColumn(0)));
+    return m_model->filePath(index.siblingAtColumn(0));
 }
 
 QString FolderBrowser::selectedPath() const
@@ -205,8 +175,8 @@ QString FolderBrowser::selectedFile() const
 
 bool FolderBrowser::selectFile(const QString &path)
 {
-    const QModelIndex index = m_proxy->mapFromSource(m_model->index(path));
-    if (!index.isValid() || index.parent() != FilesList->rootIndex())
+    const QModelIndex index = m_model->index(path);
+    if (!index.isValid() || index.parent() != FilesList->rootIndex() || m_rows->isHidden(index))
         return false;
     FilesList->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FilesList->setCurrentIndex(index);

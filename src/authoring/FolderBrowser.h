@@ -7,11 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+class FolderRowFilter;
 class QComboBox;
 class QLabel;
 class QFileSystemModel;
 class QModelIndex;
-class QSortFilterProxyModel;
 class QToolButton;
 class QTreeView;
 
@@ -56,10 +56,10 @@ signals:
 
 private:
     void fillFolderCombo(const QString &folder);
-    QString pathAt(const QModelIndex &proxyIndex) const;
+    QString pathAt(const QModelIndex &index) const;
 
     QFileSystemModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    FolderRowFilter *m_rows = nullptr;
     QString m_masks;
 };
 

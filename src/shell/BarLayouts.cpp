@@ -117,19 +117,28 @@ std::optional<BarLayoutFile> ReadBarLayout(const QString &path, QString *error)
     return ParseBarLayout(bytes, error);
 }
 
-QStringList BarLayoutNames(const QString &folder)
+QList<BarLayoutEntry> BarLayoutEntries(const QString &folder)
 {
-    QStringList names;
-    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.tb")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo &entry : entries) {
-        const QString fileName = entry.fileName();
+    QList<BarLayoutEntry> entries;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.tb")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files) {
+        const QString fileName = file.fileName();
         if (fileName.size() > 3 && fileName.endsWith(QLatin1String(".tb"), Qt::CaseInsensitive))
-            names << fileName.left(fileName.size() - 3);
+            entries.append({fileName.left(fileName.size() - 3), fileName});
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(),
-              [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const BarLayoutEntry &a, const BarLayoutEntry &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return entries;
+}
+
+QStringList BarLayoutNames(const QString &folder)
+{
+    QStringList names;
+    for (const BarLayoutEntry &entry : BarLayoutEntries(folder))
+        names << entry.name;
     return names;
 }
 

@@ -44,8 +44,17 @@ std::optional<BarLayoutFile> ParseBarLayout(const QByteArray &bytes, QString *er
 // Reads and parses a file within the size limit.
 std::optional<BarLayoutFile> ReadBarLayout(const QString &path, QString *error = nullptr);
 
-// The names of the saved layouts in the folder ("my.tb" is "my"), sorted; "toolbar.dat"
-// and folders named like a layout are no layouts.
+// A saved layout: its name as listed ("my" for "my.tb") and its file in the folder, whose
+// extension may be in any letter case ("X.TB").
+struct BarLayoutEntry {
+    QString name;
+    QString fileName;
+};
+// The saved layouts in the folder, sorted by name: every "*.tb" file, hidden ones (a name
+// starting with ".") included; "toolbar.dat" and folders named like a layout are none.
+// Everything that lists, loads, renames or deletes layouts goes by this list.
+QList<BarLayoutEntry> BarLayoutEntries(const QString &folder);
+// The names of those layouts.
 QStringList BarLayoutNames(const QString &folder);
 // Why a typed layout name cannot be a file name of the program folder (empty when it
 // can): it is empty, holds "/", or starts with ".".

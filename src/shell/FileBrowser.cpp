@@ -1,11 +1,13 @@
 #include "shell/FileBrowser.h"
 
 #include "core/MaskUtils.h"
+#include "shell/FileListIcons.h"
+#include "shell/FolderRowFilter.h"
 #include "shell/tsEditorConst.h"
 
-#include <QAbstractFileIconProvider>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -13,7 +15,6 @@
 #include <QImageReader>
 #include <QItemSelectionModel>
 #include <QPixmap>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -27,34 +28,6 @@ namespace
 {
 
 const QString ApplicationsMask = QStringLiteral("*.exe");
-
-// Folders always pass; files pass the mask list, or, for "Applications", when executable.
-class FileFilterProxy : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setMask(const QString &mask)
-    {
-        m_mask = mask;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
-    {
-        auto *model = static_cast<QFileSystemModel *>(sourceModel());
-        const QModelIndex index = model->index(row, 0, parent);
-        const QFileInfo info = model->fileInfo(index);
-        if (info.isDir())
-            return true;
-        if (m_mask == ApplicationsMask)
-            return info.isExecutable();
-        return m_mask == QLatin1String("*.*") || MatchesMaskList(info.fileName(), m_mask);
-    }
-
-private:
-    QString m_mask = QStringLiteral("*.*");
-};
 
 QString desktopFolder()
 {
@@ -91,7 +64,13 @@ QSize PreviewSize(const QSize &image, const QSize &pane)
 
 QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
+        if (size)
+            *size = QSize();
+        return {};
+    }
+    QImageReader reader(&file);
     const QSize full = reader.size();
     if (size)
         *size = full;
@@ -120,34 +99,13 @@ FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool
     return states;
 }
 
-namespace
-{
-// Pictures show a small copy of themselves; everything else the usual icon.
-class ThumbnailIconProvider : public QAbstractFileIconProvider
-{
-public:
-    static constexpr int Size = 48;
-    QIcon icon(const QFileInfo &info) const override
-    {
-        if (info.isFile() && !QImageReader::imageFormat(info.filePath()).isEmpty()) {
-            QImageReader reader(info.filePath());
-            const QSize full = reader.size();
-            if (full.isValid())
-                reader.setScaledSize(full.scaled(Size, Size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-            const QImage image = reader.read();
-            if (!image.isNull())
-                return QIcon(QPixmap::fromImage(image));
-        }
-        return QAbstractFileIconProvider::icon(info);
-    }
-};
-} // namespace
-
 FileBrowser::~FileBrowser() = default;
 
 FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
 {
+    // Icons by name only: a listed pipe or device is never opened.
     m_folders = new QFileSystemModel(this);
+    m_folders->setIconProvider(NameIcons());
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_folders->setReadOnly(true); // no renaming
     m_folders->setRootPath(QStringLiteral("/"));
@@ -160,13 +118,28 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
     m_w.tree->setAccessibleName(QStringLiteral("Folders"));
 
     m_files = new QFileSystemModel(this);
+    m_files->setIconProvider(NameIcons());
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_files->setReadOnly(true);
-    m_desktopIcons = m_files->iconProvider();
-    m_proxy = new FileFilterProxy(this);
-    m_proxy->setSourceModel(m_files);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_w.list->setModel(m_proxy);
+    // The list shows the file model itself (see FolderRowFilter); the model sorts folders
+    // before files.
+    m_w.list->setModel(m_files);
+    m_rows = new FolderRowFilter(
+        m_w.list, m_files,
+        [this](const QFileSystemModel &model, const QModelIndex &entry) {
+            if (model.isDir(entry))
+                return true;
+            if (m_mask == ApplicationsMask)
+                return model.fileInfo(entry).isExecutable();
+            return m_mask == QLatin1String("*.*") || MatchesMaskList(model.fileName(entry), m_mask);
+        },
+        this);
+    m_thumbnails = new ThumbnailDelegate(m_w.list);
+    m_w.list->setItemDelegateForColumn(0, m_thumbnails);
+    connect(m_thumbnails->cache(), &ThumbnailCache::thumbnailReady, this, [this](const QString &path) {
+        m_w.list->viewport()->update();
+        emit thumbnailShown(path);
+    });
     m_w.list->setRootIsDecorated(false);
     m_w.list->setItemsExpandable(false);
     m_w.list->setSortingEnabled(true);
@@ -179,10 +152,7 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
 
     connect(m_w.tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
         if (index.isValid()) {
-            const QString path = m_folders->filePath(index);
-            m_w.list->setRootIndex(m_proxy->mapFromSource(m_files->setRootPath(path)));
-            if (m_w.upButton)
-                m_w.upButton->setEnabled(QDir(path).absolutePath() != QDir::rootPath());
+            showInList(m_folders->filePath(index));
             ShowImagePreview(false);
         }
     });
@@ -191,9 +161,8 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
         ShowImagePreview(false);
     });
     connect(m_w.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileBrowser::selectionChanged);
-    connect(m_w.list, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-        activate(m_files->filePath(m_proxy->mapToSource(index.siblingAtColumn(0))));
-    });
+    connect(m_w.list, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { activate(m_files->filePath(index.siblingAtColumn(0))); });
     m_w.list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_w.list, &QWidget::customContextMenuRequested, this, &FileBrowser::contextPopup);
     m_w.previewTimer->setSingleShot(true);
@@ -214,7 +183,15 @@ void FileBrowser::setFolder(const QString &folder)
         m_w.tree->setCurrentIndex(index);
         m_w.tree->scrollTo(index);
     }
-    m_w.list->setRootIndex(m_proxy->mapFromSource(m_files->setRootPath(path)));
+    showInList(path);
+}
+
+void FileBrowser::showInList(const QString &path)
+{
+    if (thumbnails())
+        m_thumbnails->cache()->clear();
+    m_w.list->setRootIndex(m_files->setRootPath(path));
+    m_rows->refilter();
     if (m_w.upButton)
         m_w.upButton->setEnabled(QDir(path).absolutePath() != QDir::rootPath());
 }
@@ -226,8 +203,8 @@ QString FileBrowser::folder() const
 
 void FileBrowser::applyFilter()
 {
-    static_cast<FileFilterProxy *>(m_proxy)->setMask(FilterMask(m_w.filter->currentText()));
-    m_w.list->setRootIndex(m_proxy->mapFromSource(m_files->index(m_files->rootPath())));
+    m_mask = FilterMask(m_w.filter->currentText());
+    m_rows->refilter();
 }
 
 void FileBrowser::refresh()
@@ -253,7 +230,7 @@ void FileBrowser::viewDesktop()
 QString FileBrowser::selectedPath() const
 {
     const QModelIndexList rows = m_w.list->selectionModel()->selectedRows(0);
-    return rows.isEmpty() ? QString() : m_files->filePath(m_proxy->mapToSource(rows.first()));
+    return rows.isEmpty() ? QString() : m_files->filePath(rows.first());
 }
 
 int FileBrowser::selectedCount() const
@@ -266,8 +243,7 @@ void FileBrowser::contextPopup(const QPoint &point)
     if (selectedCount() == 0)
         return;
     const QModelIndex index = m_w.list->indexAt(point);
-    const QString path =
-        index.isValid() ? m_files->filePath(m_proxy->mapToSource(index.siblingAtColumn(0))) : QString();
+    const QString path = index.isValid() ? m_files->filePath(index.siblingAtColumn(0)) : QString();
     emit popupWanted(path, m_w.list->viewport()->mapToGlobal(point));
 }
 
@@ -303,8 +279,11 @@ void FileBrowser::PreviewImageFile(const QString &path)
     QImage image;
     if (picture && filesPageActive())
         image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
-    else if (picture)
-        size = QImageReader(path).size();
+    else if (picture) {
+        QFile file;
+        if (OpenRegularFile(file, path))
+            size = QImageReader(&file).size();
+    }
     if (size.isValid()) {
         ImageWidth = size.width();
         ImageHeight = size.height();
@@ -368,15 +347,18 @@ void FileBrowser::activate(const QString &path)
 void FileBrowser::setViewStyle(ViewStyle style)
 {
     m_style = style;
-    m_thumbnails = false;
-    m_files->setIconProvider(m_desktopIcons);
-    m_thumbnailIcons.reset();
+    m_thumbnails->setEnabled(false);
     const bool details = style == ViewStyle::Details;
     m_w.list->setHeaderHidden(!details);
-    for (int column = 1; column < m_proxy->columnCount(); ++column)
+    for (int column = 1; column < m_files->columnCount(); ++column)
         m_w.list->setColumnHidden(column, !details);
     const int icon = style == ViewStyle::Icons ? 32 : 16;
     m_w.list->setIconSize(QSize(icon, icon));
+}
+
+bool FileBrowser::thumbnails() const
+{
+    return m_thumbnails && m_thumbnails->isEnabled();
 }
 
 void FileBrowser::setThumbnails(bool on)
@@ -385,11 +367,11 @@ void FileBrowser::setThumbnails(bool on)
         setViewStyle(m_style);
         return;
     }
-    m_thumbnails = true;
-    m_thumbnailIcons = std::make_unique<ThumbnailIconProvider>();
-    m_files->setIconProvider(m_thumbnailIcons.get());
+    // Pictures are read off this thread and drawn as they arrive.
+    m_thumbnails->setEnabled(true);
     m_w.list->setHeaderHidden(true);
-    for (int column = 1; column < m_proxy->columnCount(); ++column)
+    for (int column = 1; column < m_files->columnCount(); ++column)
         m_w.list->setColumnHidden(column, true);
-    m_w.list->setIconSize(QSize(ThumbnailIconProvider::Size, ThumbnailIconProvider::Size));
+    m_w.list->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
+    m_w.list->viewport()->update();
 }

@@ -4,21 +4,20 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QAbstractFileIconProvider;
-
+class FolderRowFilter;
 class QComboBox;
 class QFileSystemModel;
-class QSortFilterProxyModel;
 class QTextBrowser;
 class QTimer;
 class QTreeView;
 class QWidget;
+class ThumbnailDelegate;
 
 // The mask part of a filter text: after the first "(", less a trailing ")".
 QString FilterMask(const QString &filterText);
@@ -85,8 +84,9 @@ public:
     enum class ViewStyle { Icons, List, Details, SmallIcons };
     void setViewStyle(ViewStyle style);
     ViewStyle viewStyle() const { return m_style; }
+    // Pictures as thumbnails of up to 100 x 100, read off the window's thread.
     void setThumbnails(bool on);
-    bool thumbnails() const { return m_thumbnails; }
+    bool thumbnails() const;
 
     int ImageWidth = 0, ImageHeight = 0;
     QString ImagePreviewFile;
@@ -100,18 +100,20 @@ public:
 signals:
     // After a preview: ImageWidth, ImageHeight and ImagePreviewFile are up to date.
     void previewShown();
+    // A picture's thumbnail has been read and is drawn now.
+    void thumbnailShown(const QString &path);
     void popupWanted(const QString &path, const QPoint &globalPos);
 
 private:
     void selectionChanged();
+    // The list shows that folder's entries that pass the filter.
+    void showInList(const QString &path);
 
     Widgets m_w;
     QFileSystemModel *m_folders = nullptr;
     QFileSystemModel *m_files = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    FolderRowFilter *m_rows = nullptr;
+    QString m_mask = QStringLiteral("*.*");
     ViewStyle m_style = ViewStyle::Details;
-    bool m_thumbnails = false;
-    // Stands in for the desktop's icons while thumbnails are on.
-    std::unique_ptr<QAbstractFileIconProvider> m_thumbnailIcons;
-    QAbstractFileIconProvider *m_desktopIcons = nullptr; // the model's own
+    QPointer<ThumbnailDelegate> m_thumbnails; // the list's
 };

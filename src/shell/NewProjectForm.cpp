@@ -41,6 +41,14 @@ QString NewProjectName(const QString &typedName)
     return name;
 }
 
+QString ProjectLocationPath(const QString &typed)
+{
+    QString path = typed;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 QString NewProjectFileName(const QString &location, const QString &name)
 {
     return AppendSlash(location) + name + QStringLiteral(".tpf");
@@ -179,7 +187,7 @@ void TfrmNewProject::okClicked()
 {
     if (m_worker)
         return;
-    const QString location = txtProjectLocation->text();
+    const QString location = ProjectLocationPath(txtProjectLocation->text());
     if (!QFileInfo(location).isDir()) {
         const PromptAnswer answer =
             prompts().message(QStringLiteral("Directory Not Found"),
@@ -214,7 +222,8 @@ void TfrmNewProject::cancelClicked()
 
 void TfrmNewProject::CreateProjectFile()
 {
-    const QString location = txtProjectLocation->text();
+    // The root is recorded absolute: the project is opened again from other folders.
+    const QString location = ProjectLocationPath(txtProjectLocation->text());
     const QString name = NewProjectName(txtProjectName->text());
     Lines = {name, QStringLiteral("Version=1"), location, QStringLiteral("Reserved")};
     const QString file = NewProjectFileName(location, name);

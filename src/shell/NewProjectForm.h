@@ -24,6 +24,9 @@ class TBVFileFinder;
 QStringList NewProjectFileTypes();
 // The name with each of / \ : * ? " < > | replaced by a blank.
 QString NewProjectName(const QString &typedName);
+// The root folder a typed location stands for: "~" at its start is the home folder, and a
+// relative location is taken from the current folder; the result is absolute and clean.
+QString ProjectLocationPath(const QString &typed);
 // root (with a trailing "/") + name + ".tpf".
 QString NewProjectFileName(const QString &location, const QString &name);
 // The full paths of the files below root (sub-folders when asked) whose names match the

@@ -119,16 +119,8 @@ bool HideVisualTabEditable(bool designMode, bool visualEditorDisabled)
     return !designMode && !visualEditorDisabled;
 }
 
-QStringList ToolbarLayoutNames(const QString &folder)
-{
-    QStringList names;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.tb")}, QDir::Files, QDir::Name);
-    for (const QString &file : files)
-        names << file.chopped(3);
-    return names;
-}
-
-LayoutRename RenameToolbarLayout(const QString &folder, const QString &oldName, const QString &answer, QString *newName)
+LayoutRename RenameToolbarLayout(const QString &folder, const QString &oldFileName, const QString &answer,
+                                 QString *newName)
 {
     QString name = answer;
     StripInvalidFileNameChars(name);
@@ -138,7 +130,7 @@ LayoutRename RenameToolbarLayout(const QString &folder, const QString &oldName, 
     if (newName)
         *newName = name;
     const QDir dir(folder);
-    const QString from = dir.filePath(oldName + QStringLiteral(".tb"));
+    const QString from = dir.filePath(oldFileName);
     const QString to = dir.filePath(name + QStringLiteral(".tb"));
     if (from == to)
         return LayoutRename::Nothing;

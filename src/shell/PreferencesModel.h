@@ -66,12 +66,10 @@ bool HideVisualTabEditable(bool designMode, bool visualEditorDisabled);
 
 // ---- Saved bar layouts: "<name>.tb" files in the program folder ---------------------------
 
-// The layout names (without ".tb"), sorted.
-QStringList ToolbarLayoutNames(const QString &folder);
-
 enum class LayoutRename { Nothing, Renamed, Refused };
-// Renames <oldName>.tb to the answer with the characters a file name cannot hold removed.
+// Renames a layout's file (its name in the folder, as BarLayoutEntries gives it) to the
+// answer with the characters a file name cannot hold removed, followed by ".tb".
 // An answer that is empty or strips to nothing renames nothing; a name that is taken (or a
 // rename the system refuses) is refused and leaves both files as they were.
-LayoutRename RenameToolbarLayout(const QString &folder, const QString &oldName, const QString &answer,
+LayoutRename RenameToolbarLayout(const QString &folder, const QString &oldFileName, const QString &answer,
                                  QString *newName = nullptr);

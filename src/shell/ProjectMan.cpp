@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -18,6 +20,13 @@ bool isFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+// Two member paths name the same member: the same place, and both files or both folders
+// (a folder member ends in "/").
+bool sameProjectMember(const QString &a, const QString &b)
+{
+    return a.endsWith(QLatin1Char('/')) == b.endsWith(QLatin1Char('/')) && CleanProjectPath(a) == CleanProjectPath(b);
 }
 
 } // namespace
@@ -142,7 +151,7 @@ bool TProjectMan::RemoveProjectPath(const QString &path, QString *error)
             *error = noProjectText();
         return false;
     }
-    Paths.removeAll(path);
+    Paths.removeIf([&path](const QString &entry) { return sameProjectMember(entry, path); });
     if (path.endsWith(QLatin1Char('/'))) {
         // Everything below the folder goes with it ("img/" keeps "images/").
         for (QString &entry : Paths)
@@ -184,6 +193,12 @@ void TProjectMan::EndUpdate()
 void TProjectMan::PackPathList()
 {
     Paths.removeAll(QString());
+}
+
+bool TProjectMan::ContainsPath(const QString &path) const
+{
+    return std::any_of(Paths.cbegin(), Paths.cend(),
+                       [&path](const QString &entry) { return sameProjectMember(entry, path); });
 }
 
 bool TProjectMan::ShowsPath(const QString &path) const

@@ -73,7 +73,8 @@ public:
     // The folder of a tree node, as SelectedFolder.
     QString FolderOfNode(const QTreeWidgetItem *node) const;
     bool IsProjectOpen() const { return !ProjectFile.isEmpty(); }
-    bool ContainsPath(const QString &path) const { return Paths.contains(path); }
+    // Whether the path is a member, in any spelling of it (relative, with ".." or "//").
+    bool ContainsPath(const QString &path) const;
     // A member the project shows: inside the root folder.
     bool ShowsPath(const QString &path) const;
 

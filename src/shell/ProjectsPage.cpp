@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "platform/RegistryStore.h"
 #include "shell/FileBrowser.h"
+#include "shell/FolderRowFilter.h"
 #include "shell/tsEditorConst.h"
 
 #include <QAction>
@@ -57,7 +58,15 @@ QString ProjectRegistry::ProjectFileOf(const QString &projectName)
     return registry.readString(RegistryStore::childKey(projectsKey(), projectName), QStringLiteral("File"));
 }
 
-bool ProjectRegistry::RegisterProject(const QString &projectFile, QObject *owner)
+bool ProjectRegistry::SameProjectFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return CleanProjectPath(a) == CleanProjectPath(b);
+}
+
+bool ProjectRegistry::RegisterProject(const QString &projectFile, QObject *owner, QString *registeredName)
 {
     if (!QFileInfo(projectFile).isFile()) {
         prompts().message(QStringLiteral("File Not Found"),
@@ -74,7 +83,18 @@ bool ProjectRegistry::RegisterProject(const QString &projectFile, QObject *owner
         return false;
     }
     RegistryStore registry(RegistryStore::LocalMachine);
-    if (!registry.writeString(RegistryStore::childKey(projectsKey(), name), QStringLiteral("File"), projectFile)) {
+    // A name taken by another project that still exists is not taken over.
+    QString listed = name;
+    for (int n = 2;; ++n) {
+        const QString other =
+            registry.readString(RegistryStore::childKey(projectsKey(), listed), QStringLiteral("File"));
+        if (other.isEmpty() || !QFileInfo(other).isFile() || SameProjectFile(other, projectFile))
+            break;
+        listed = name + QStringLiteral(" (%1)").arg(n);
+    }
+    if (registeredName)
+        *registeredName = listed;
+    if (!registry.writeString(RegistryStore::childKey(projectsKey(), listed), QStringLiteral("File"), projectFile)) {
         prompts().message(QStringLiteral("Error"), QStringLiteral("Could not write Project Filename to Registry."),
                           PromptIcon::Warning, PromptButtons::Ok, owner);
         return false;
@@ -89,31 +109,6 @@ bool ProjectRegistry::DeleteProject(const QString &projectName)
     return !registry.keyExists(key) || registry.deleteKey(key);
 }
 
-// ---- Member filter ------------------------------------------------------------------
-
-void ProjectMemberFilter::setMembers(const QSet<QString> &members, const QString &folder, bool projectOpen)
-{
-    m_members = members;
-    m_folder = CleanProjectPath(folder);
-    m_open = projectOpen;
-    invalidateFilter();
-}
-
-bool ProjectMemberFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
-{
-    const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-    if (!files || m_folder.isEmpty())
-        return true;
-    if (CleanProjectPath(files->filePath(sourceParent)) != m_folder)
-        return true;
-    if (!m_open)
-        return false;
-    const QModelIndex index = files->index(sourceRow, 0, sourceParent);
-    const QString path =
-        (m_folder == QLatin1String("/") ? m_folder : m_folder + QLatin1Char('/')) + files->fileName(index);
-    return m_members.contains(files->isDir(index) ? path + QLatin1Char('/') : path);
-}
-
 // ---- The page -----------------------------------------------------------------------
 
 ProjectsPage::ProjectsPage(const Widgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
@@ -122,15 +117,22 @@ ProjectsPage::ProjectsPage(const Widgets &widgets, QObject *parent) : QObject(pa
     m_manager->setTree(m_w.tvProject);
     m_files = new QFileSystemModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
-    m_filter = new ProjectMemberFilter(this);
-    m_filter->setSourceModel(m_files);
-    m_filter->setRecursiveFilteringEnabled(false);
+    // The list views the file model itself (see FolderRowFilter).
+    m_rows = new FolderRowFilter(
+        m_w.lvProjects, m_files,
+        [this](const QFileSystemModel &model, const QModelIndex &entry) {
+            if (!m_membersShown)
+                return false;
+            const QString path = CleanProjectPath(model.filePath(entry));
+            return m_members.contains(model.isDir(entry) ? path + QLatin1Char('/') : path);
+        },
+        this);
 
     m_w.cboProjects->setAccessibleName(QStringLiteral("Projects"));
     m_w.tvProject->setAccessibleName(QStringLiteral("Project folders"));
     m_w.tvProject->setContextMenuPolicy(Qt::CustomContextMenu);
     m_w.lvProjects->setAccessibleName(QStringLiteral("Project files"));
-    m_w.lvProjects->setModel(m_filter);
+    m_w.lvProjects->setModel(m_files);
     m_w.lvProjects->setRootIsDecorated(false);
     m_w.lvProjects->setItemsExpandable(false);
     m_w.lvProjects->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -161,14 +163,16 @@ ProjectsPage::ProjectsPage(const Widgets &widgets, QObject *parent) : QObject(pa
     connect(m_w.lvProjects, &QTreeView::customContextMenuRequested, this, [this](const QPoint &point) {
         const QModelIndex index = m_w.lvProjects->indexAt(point);
         const QString path = index.isValid() && m_w.projectFolder
-                                 ? *m_w.projectFolder + m_filter->mapToSource(index).data().toString()
+                                 ? *m_w.projectFolder + index.siblingAtColumn(0).data().toString()
                                  : QString();
         if (filePopup && !selectedFiles().isEmpty())
             filePopup(path, m_w.lvProjects->viewport()->mapToGlobal(point));
     });
     connect(m_files, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
-        if (CleanProjectPath(folder) == CleanProjectPath(m_shownFolder))
-            m_w.lvProjects->setRootIndex(m_filter->mapFromSource(m_files->index(m_shownFolder)));
+        if (CleanProjectPath(folder) == CleanProjectPath(m_shownFolder)) {
+            m_w.lvProjects->setRootIndex(m_files->index(m_shownFolder));
+            m_rows->refilter();
+        }
     });
 
     if (m_w.btnNewProject)
@@ -231,15 +235,25 @@ void ProjectsPage::LoadProjects()
 {
     m_w.cboProjects->clear();
     m_w.cboProjects->addItems(ProjectRegistry::LoadProjects());
-    // The open project stays the one shown.
-    const int open = m_w.cboProjects->findText(m_manager->ProjectName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_w.cboProjects->setCurrentIndex(m_manager->IsProjectOpen() ? open : -1);
+    // The open project stays the one shown (found by its file: two may share a name).
+    int open = -1;
+    for (int i = 0; m_manager->IsProjectOpen() && i < m_w.cboProjects->count() && open < 0; ++i)
+        if (ProjectRegistry::SameProjectFile(ProjectRegistry::ProjectFileOf(m_w.cboProjects->itemText(i)),
+                                             m_manager->ProjectFile))
+            open = i;
+    m_w.cboProjects->setCurrentIndex(open);
 }
 
 bool ProjectsPage::ActivateProject(const QString &projectFile)
 {
+    const bool wasOpen = m_manager->IsProjectOpen();
+    const QString previousRoot = m_manager->RootFolder;
     QString error;
     if (!m_manager->OpenProject(projectFile, &error)) {
+        // The project shown before is closed as well: the page never shows one project
+        // while another was asked for, nor a project the manager has dropped.
+        if (wasOpen)
+            closeProject(previousRoot);
         reportError(error);
         pumProjectPopup();
         return false;
@@ -247,8 +261,7 @@ bool ProjectsPage::ActivateProject(const QString &projectFile)
     if (m_w.projectOpen)
         *m_w.projectOpen = true;
     if (m_w.savedWorkingFolder) {
-        if (!m_w.savedWorkingFolder->isEmpty())
-            WorkingFolder = *m_w.savedWorkingFolder;
+        restoreWorkingFolder(previousRoot);
         *m_w.savedWorkingFolder = WorkingFolder;
     }
     WorkingFolder = m_manager->RootFolder;
@@ -271,9 +284,10 @@ void ProjectsPage::NewProject()
     QString file, name;
     if (!runNewProject || !runNewProject(&file, &name))
         return;
-    ProjectRegistry::RegisterProject(file, m_w.window);
+    QString listed = name;
+    ProjectRegistry::RegisterProject(file, m_w.window, &listed);
     LoadProjects();
-    const int index = m_w.cboProjects->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = m_w.cboProjects->findText(listed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_w.cboProjects->setCurrentIndex(index);
     if (ActivateProject(file))
@@ -297,9 +311,13 @@ void ProjectsPage::RemoveProject()
     const QString name = m_w.cboProjects->currentText();
     if (answer != PromptAnswer::Yes || m_w.cboProjects->currentIndex() < 0 || name.isEmpty())
         return;
+    const bool removesOpen =
+        m_manager->IsProjectOpen() &&
+        ProjectRegistry::SameProjectFile(ProjectRegistry::ProjectFileOf(name), m_manager->ProjectFile);
     ProjectRegistry::DeleteProject(name);
-    m_w.tvProject->clear();
-    m_filter->setMembers({}, m_shownFolder, false);
+    // A project taken off the list is closed, not left half shown.
+    if (removesOpen)
+        CloseProject();
     LoadProjects();
 }
 
@@ -365,7 +383,7 @@ QStringList ProjectsPage::selectedFiles() const
     if (!m_w.lvProjects->selectionModel())
         return files;
     for (const QModelIndex &index : m_w.lvProjects->selectionModel()->selectedRows())
-        files.append(m_files->filePath(m_filter->mapToSource(index)));
+        files.append(m_files->filePath(index));
     return files;
 }
 
@@ -383,10 +401,8 @@ void ProjectsPage::RemoveFilesFromProject()
     QString error;
     m_manager->BeginUpdate();
     for (const QModelIndex &index : m_w.lvProjects->selectionModel()->selectedRows()) {
-        const QModelIndex source = m_filter->mapToSource(index);
-        const QString name = m_files->fileName(source);
-        m_manager->RemoveProjectPath(folder + name + (m_files->isDir(source) ? QStringLiteral("/") : QString()),
-                                     &error);
+        const QString name = m_files->fileName(index);
+        m_manager->RemoveProjectPath(folder + name + (m_files->isDir(index) ? QStringLiteral("/") : QString()), &error);
     }
     m_manager->EndUpdate();
     if (!m_manager->SaveProject(&error))
@@ -408,16 +424,28 @@ void ProjectsPage::HideFolder()
 
 void ProjectsPage::CloseProject()
 {
+    const QString root = m_manager->RootFolder; // the manager forgets it on closing
+    closeProject(root);
+}
+
+void ProjectsPage::restoreWorkingFolder(const QString &projectRoot)
+{
+    if (!m_w.savedWorkingFolder)
+        return;
+    if (!m_w.savedWorkingFolder->isEmpty() &&
+        (projectRoot.isEmpty() || CleanProjectPath(WorkingFolder) == CleanProjectPath(projectRoot)))
+        WorkingFolder = *m_w.savedWorkingFolder;
+    m_w.savedWorkingFolder->clear();
+}
+
+void ProjectsPage::closeProject(const QString &projectRoot)
+{
     if (m_w.projectOpen)
         *m_w.projectOpen = false;
     QString error;
     if (!m_manager->CloseProject(&error))
         reportError(error);
-    if (m_w.savedWorkingFolder) {
-        if (!m_w.savedWorkingFolder->isEmpty())
-            WorkingFolder = *m_w.savedWorkingFolder;
-        m_w.savedWorkingFolder->clear();
-    }
+    restoreWorkingFolder(projectRoot);
     if (m_w.projectFolder)
         m_w.projectFolder->clear();
     showFolder(QString());
@@ -477,10 +505,9 @@ void ProjectsPage::pumProjectPopup()
 
 void ProjectsPage::lvProjectsDblClick(const QModelIndex &index)
 {
-    const QModelIndex source = m_filter->mapToSource(index);
-    if (!source.isValid() || m_files->isDir(source))
+    if (!index.isValid() || m_files->isDir(index))
         return;
-    const QString path = m_files->filePath(source);
+    const QString path = m_files->filePath(index);
     const ListedFileAction action = ListedFileActionFor(path);
     if (action == ListedFileAction::InsertImage && insertImage)
         insertImage(path);
@@ -493,9 +520,8 @@ void ProjectsPage::lvProjectsDblClick(const QModelIndex &index)
 void ProjectsPage::showFolder(const QString &folder)
 {
     m_shownFolder = folder.isEmpty() ? ProgramFolder : folder;
-    m_files->setRootPath(m_shownFolder);
+    m_w.lvProjects->setRootIndex(m_files->setRootPath(m_shownFolder));
     refreshFilter();
-    m_w.lvProjects->setRootIndex(m_filter->mapFromSource(m_files->index(m_shownFolder)));
 }
 
 void ProjectsPage::refreshFilter()
@@ -505,8 +531,9 @@ void ProjectsPage::refreshFilter()
         if (m_manager->ShowsPath(path))
             members.insert(CleanProjectPath(path) +
                            (path.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString()));
-    const bool open = m_manager->IsProjectOpen() && (!m_w.projectOpen || *m_w.projectOpen);
-    m_filter->setMembers(members, m_shownFolder, open);
+    m_members = members;
+    m_membersShown = m_manager->IsProjectOpen() && (!m_w.projectOpen || *m_w.projectOpen);
+    m_rows->refilter();
 }
 
 bool ProjectsPage::eventFilter(QObject *watched, QEvent *event)

@@ -9,11 +9,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QString>
 
 #include <functional>
 
+class FolderRowFilter;
 class QAction;
 class QComboBox;
 class QFileSystemModel;
@@ -34,32 +34,15 @@ QString projectsKey();
 QStringList LoadProjects();
 // Empty when not registered.
 QString ProjectFileOf(const QString &projectName);
-// Records the project under the name in line 1 of its file. Messages as the page shows
+// Records the project under the name in line 1 of its file. When another project file is
+// listed under that name already, both are kept: this one under the name followed by
+// " (2)", " (3)", ... The name used goes to registeredName. Messages as the page shows
 // them go to the prompts; false when nothing was recorded.
-bool RegisterProject(const QString &projectFile, QObject *owner);
+bool RegisterProject(const QString &projectFile, QObject *owner, QString *registeredName = nullptr);
+// Whether two paths name the same project file.
+bool SameProjectFile(const QString &a, const QString &b);
 bool DeleteProject(const QString &projectName);
 } // namespace ProjectRegistry
-
-// Passes the rows of the shown folder that are project members; rows of other folders
-// (the ancestors the list needs to reach the shown one) pass unchanged.
-class ProjectMemberFilter : public QSortFilterProxyModel
-{
-    Q_OBJECT
-
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    // The members, the folder whose rows are filtered and whether filtering is on (off:
-    // nothing passes in that folder).
-    void setMembers(const QSet<QString> &members, const QString &folder, bool projectOpen);
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
-    QSet<QString> m_members;
-    QString m_folder; // cleaned, without trailing "/"
-    bool m_open = false;
-};
 
 class ProjectsPage : public QObject
 {
@@ -83,7 +66,6 @@ public:
     ProjectsPage(const Widgets &widgets, QObject *parent = nullptr);
 
     TProjectMan *manager() const { return m_manager; }
-    ProjectMemberFilter *filter() const { return m_filter; }
     QFileSystemModel *fileModel() const { return m_files; }
     QAction *item(const QString &name) const;
 
@@ -123,11 +105,19 @@ protected:
 private:
     void buildMenu();
     void refreshFilter();
+    // Gives the working folder back as it was before the project opened, unless it was
+    // changed away from the project's root meanwhile (in the Preferences, say).
+    void restoreWorkingFolder(const QString &projectRoot);
+    // Closes the project whose root that is (the manager may have dropped it already).
+    void closeProject(const QString &projectRoot);
     void reportError(const QString &text);
 
     Widgets m_w;
     TProjectMan *m_manager = nullptr;
     QFileSystemModel *m_files = nullptr;
-    ProjectMemberFilter *m_filter = nullptr;
+    // lvProjects shows the members of the shown folder only (none while no project is open).
+    FolderRowFilter *m_rows = nullptr;
+    QSet<QString> m_members; // cleaned paths, folders with a trailing "/"
+    bool m_membersShown = false;
     QString m_shownFolder;
 };

@@ -1,5 +1,6 @@
 #include "shell/SidePanel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCursor>
@@ -89,6 +90,11 @@ int SidePanelController::outLeft() const
     return 0;
 }
 
+QString SidePanelPinGlyph(bool pinned)
+{
+    return pinned ? QStringLiteral("\u25C2") : QStringLiteral("\u25B8");
+}
+
 void SidePanelController::togglePin()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -146,8 +152,11 @@ void SidePanelController::setPinned(bool pinned)
     }
     for (const char *name : {"btnFloatPin", "btnFloatPinTags", "btnFloatPinJava", "btnFloatPinDhtml", "btnFloatPinSnip",
                              "RzBitBtn1", "btnFloatPinChar"})
-        if (auto *pin = m_w.window->findChild<QWidget *>(QString::fromLatin1(name)))
+        if (auto *pin = m_w.window->findChild<QAbstractButton *>(QString::fromLatin1(name))) {
             pin->setToolTip(pinned ? QStringLiteral("Unpin from Side") : QStringLiteral("Pin to Side"));
+            pin->setAccessibleName(pin->toolTip());
+            pin->setText(SidePanelPinGlyph(pinned));
+        }
     emit pinnedChanged(pinned);
 }
 

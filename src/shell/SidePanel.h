@@ -24,6 +24,10 @@ enum class SidePanelModeAction { Nothing, Unpin, PinFiles };
 // slide-out. pinned: the panel's state now; pinnedAtLastClose: the stored state.
 SidePanelModeAction ApplySidePanelMode(bool startUp, int mode, bool pinned, bool pinnedAtLastClose);
 
+// The text of the panels' pin buttons: it points where a click moves the panel (out to
+// stay beside the editor while unpinned, back to the strip while pinned).
+QString SidePanelPinGlyph(bool pinned);
+
 // True when the pointer (global) is over the strip's host or over the panel (both global).
 bool MouseInSidePanel(const QPoint &pointer, const QRect &hostRect, const QRect &panelRect);
 

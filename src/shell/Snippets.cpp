@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +105,14 @@ QString ReadSnippet(const QTreeWidgetItem *node)
     QFile file(SnippetFileOf(node));
     if (!node || !file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    // UTF-8 (what snippets are saved in) as it stands; other bytes decoded as a page
+    // file's are, so that they keep their characters.
+    const QByteArray bytes = file.readAll();
+    if (TextCodec::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QString text;
+    TextCodec::TextFile::fromBytes(bytes, &text);
+    return text;
 }
 
 void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &folder, bool *loading)
@@ -138,8 +146,10 @@ TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDial
     FilesList->setModel(model);
     FilesList->setRootIndex(model->setRootPath(m_folder));
     layout->addWidget(FilesList, 1);
-    connect(FilesList, &QListView::clicked, this, [this, model](const QModelIndex &index) {
-        const QFileInfo info = model->fileInfo(index);
+    // The item chosen by mouse or keyboard (focus alone chooses nothing).
+    connect(FilesList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, model] {
+        const QModelIndexList chosen = FilesList->selectionModel()->selectedIndexes();
+        const QFileInfo info = chosen.isEmpty() ? QFileInfo() : model->fileInfo(chosen.constFirst());
         if (info.isFile() && !info.isSymLink())
             txtFileName->setText(info.fileName());
     });

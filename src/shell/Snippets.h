@@ -30,7 +30,9 @@ QString SnippetFileNamed(const QString &folder, const QString &name);
 
 // The file a node stands for, as listed (its real name, "x.SNP" included).
 QString SnippetFileOf(const QTreeWidgetItem *node);
-// The node's snippet text; empty for no node or a missing file.
+// The node's snippet text: UTF-8 as it stands, other bytes decoded as a page's file is (a
+// byte-order mark, else the charset the text declares, else Windows-1252); empty for no
+// node or a missing file. This is the text that goes into a page, as it stands.
 QString ReadSnippet(const QTreeWidgetItem *node);
 // Deletes the selected snippet's file (no question) and rebuilds the tree.
 void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &folder, bool *loading = nullptr);

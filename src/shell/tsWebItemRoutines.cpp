@@ -29,19 +29,38 @@ bool LoadScriptTree(const ScriptLibraryPage &library, int kind, bool force,
 {
     if (!library.tree || !library.reader)
         return false;
-    if (!force && library.page && library.page->property(kLibraryLoadedProperty).toInt() == 1)
+    if (!force && ScriptTreeLoaded(library))
         return true;
     library.tree->setSortingEnabled(false);
     library.reader->FolderImage = 5;
     library.reader->ItemImage = kind == DhtmlKind ? 2 : 7;
     library.reader->OnSelect = onSelect;
     const bool loaded = library.reader->LoadItems(ScriptLibraryFolder(kind), library.tree, error);
+    // Only a library that was found counts as loaded: a missing one is looked for (and
+    // reported) again the next time its page shows.
     if (library.page)
-        library.page->setProperty(kLibraryLoadedProperty, 1);
+        library.page->setProperty(kLibraryLoadedProperty, loaded ? 1 : 0);
     library.tree->sortItems(0, Qt::AscendingOrder);
     if (kind == DhtmlKind && library.tree->topLevelItemCount() > 0)
         library.tree->topLevelItem(0)->setExpanded(true);
     return loaded;
+}
+
+bool ScriptTreeLoaded(const ScriptLibraryPage &library)
+{
+    return library.page && library.page->property(kLibraryLoadedProperty).toInt() == 1;
+}
+
+QString SkippedScriptItemsText(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return QString();
+    constexpr qsizetype shown = 20;
+    QString text = QStringLiteral("These script items could not be read and are not listed:\n\n") +
+                   skipped.mid(0, shown).join(QLatin1Char('\n'));
+    if (skipped.size() > shown)
+        text += QStringLiteral("\n(and %1 more)").arg(skipped.size() - shown);
+    return text;
 }
 
 TItem *SelectedScriptItem(const ScriptLibraryPage &library)

@@ -6,6 +6,7 @@
 #include "shell/WebItem.h"
 
 #include <QString>
+#include <QStringList>
 
 class DocumentList;
 class QTreeWidget;
@@ -25,9 +26,16 @@ QString ScriptLibraryFolder(int kind);
 
 // Loads the page's tree unless it was loaded already (force: always), sorted by text;
 // the DHTML tree opens its first category. False with the reason in error when the
-// folder is missing.
+// folder is missing; the page then counts as not loaded.
 bool LoadScriptTree(const ScriptLibraryPage &library, int kind, bool force,
                     const TWebItem::TResourceItemSelectEvent &onSelect, QString *error = nullptr);
+
+// Whether the page's tree holds its library (a library that was not found does not count).
+bool ScriptTreeLoaded(const ScriptLibraryPage &library);
+
+// What the page says about item files that could not be read (each "file: reason"); empty
+// for none. Long lists are cut short.
+QString SkippedScriptItemsText(const QStringList &skipped);
 
 // The item of the tree's selected node when that node is an item (below a category).
 TItem *SelectedScriptItem(const ScriptLibraryPage &library);

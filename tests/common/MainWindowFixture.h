@@ -6,6 +6,7 @@
 // initTestCase/init/cleanup, adding its own settings afterwards.
 
 #include "app/tsEditorForm.h"
+#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
@@ -94,6 +95,21 @@ protected:
         if (!QTest::qWaitFor([&] { return !window->FirstActivation; }))
             return nullptr;
         return window;
+    }
+
+    // A window like makeWindow's whose visual view is the in-memory fake, switched to
+    // without questions.
+    static std::unique_ptr<TfrmTSEditor> makeWindowWithFakeVisual(const QSize &size = QSize())
+    {
+        EditorViewFactories factories;
+        factories.design = [](QWidget *page) {
+            auto *view = new QWidget(page);
+            new FakeVisualEditor(view);
+            return view;
+        };
+        AppSettings->setSwitchAlertDontShow(true);
+        AppSettings->setSwitchSave(false);
+        return makeWindow({}, factories, size);
     }
 
     // Writes a file into the case's files folder; returns its path, empty on failure.

@@ -2,6 +2,7 @@
 // selection reports paths, a folder opens on double-click, Up and the folder box move.
 
 #include "TestSupport.h"
+#include "TreeProbes.h"
 
 #include "authoring/FolderBrowser.h"
 
@@ -28,12 +29,7 @@ void touch(const QString &path)
 
 QStringList listedNames(const FolderBrowser &browser)
 {
-    QStringList names;
-    const QAbstractItemModel *model = browser.FilesList->model();
-    const QModelIndex root = browser.FilesList->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        names.append(model->index(row, 0, root).data().toString());
-    return names;
+    return TreeProbes::shownRows(browser.FilesList);
 }
 
 } // namespace

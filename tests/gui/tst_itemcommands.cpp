@@ -107,7 +107,7 @@ void TestItemCommands::viewStyles_data()
     QTest::newRow("list") << 20915 << QStringLiteral("miFileViewList") << false << 16;
     QTest::newRow("details") << 20916 << QStringLiteral("miFileViewReport") << true << 16;
     QTest::newRow("small icons") << 20917 << QStringLiteral("miFileViewSmallIcons") << false << 16;
-    QTest::newRow("thumbnails") << 20918 << QStringLiteral("miFileViewThumbnails") << false << 48;
+    QTest::newRow("thumbnails") << 20918 << QStringLiteral("miFileViewThumbnails") << false << 100;
 }
 
 void TestItemCommands::viewStyles()

@@ -12,7 +12,6 @@
 #include "app/OpenWebForm.h"
 #include "app/PreferencesForm.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
 #include "shell/AboutForm.h"
 #include "shell/CommandDialogs.h"
@@ -121,6 +120,20 @@ private:
         QVERIFY(shown);
     }
 
+    // Layout files in the program folder, each holding its own name, and the dialog shown
+    // on its Toolbars page.
+    void showToolbarsPage(TfrmPreferences &form, std::initializer_list<const char *> layouts)
+    {
+        for (const char *name : layouts) {
+            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        form.setStartPage(QStringLiteral("tsToolbars"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -188,15 +201,7 @@ private slots:
 
     void hidingTheVisualTabLeavesTheVisualView()
     {
-        EditorViewFactories factories;
-        factories.design = [](QWidget *page) {
-            auto *view = new QWidget(page);
-            new FakeVisualEditor(view);
-            return view;
-        };
-        AppSettings->setSwitchAlertDontShow(true);
-        AppSettings->setSwitchSave(false);
-        auto window = makeWindow({}, factories);
+        auto window = makeWindowWithFakeVisual();
         QVERIFY(window);
         newBlank(window.get());
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
@@ -284,15 +289,8 @@ private slots:
 
     void toolbarLayouts()
     {
-        for (const char *name : {"Writing.tb", "Plain.tb"}) {
-            QFile file(m_home + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(name);
-        }
         TfrmPreferences form;
-        form.setStartPage(QStringLiteral("tsToolbars"));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        showToolbarsPage(form, {"Writing.tb", "Plain.tb"});
         QCOMPARE(form.lstToolbars->count(), 2);
         QVERIFY(!form.btnRename->isEnabled());
         form.lstToolbars->setCurrentRow(1); // "Writing"
@@ -318,6 +316,30 @@ private slots:
         form.btnDelete->click();
         QVERIFY(!QFile::exists(m_home + QStringLiteral("/Plain.tb")));
         QCOMPARE(form.lstToolbars->count(), 1);
+        form.reject();
+    }
+
+    // Layouts whose file is not "<name>.tb" exactly are listed, renamed and deleted by it.
+    void toolbarLayoutFilesInAnyCase()
+    {
+        TfrmPreferences form;
+        showToolbarsPage(form, {"X.TB", ".dotted.tb"});
+        QCOMPARE(form.lstToolbars->count(), 2);
+        QCOMPARE(form.lstToolbars->item(0)->text(), QStringLiteral(".dotted"));
+        QCOMPARE(form.lstToolbars->item(1)->text(), QStringLiteral("X"));
+
+        form.lstToolbars->setCurrentRow(1);
+        form.btnDelete->click();
+        QVERIFY(!QFile::exists(m_home + QStringLiteral("/X.TB")));
+        QCOMPARE(form.lstToolbars->count(), 1);
+
+        form.lstToolbars->setCurrentRow(0);
+        m_prompts.queueInput(true, QStringLiteral(".renamed"));
+        form.btnRename->click();
+        QCOMPARE(readBytes(m_home + QStringLiteral("/.renamed.tb")), QByteArray(".dotted.tb"));
+        QCOMPARE(form.lstToolbars->count(), 1);
+        QCOMPARE(form.lstToolbars->item(0)->text(), QStringLiteral(".renamed"));
+        QVERIFY(m_prompts.messages().isEmpty());
         form.reject();
     }
 

@@ -15,6 +15,7 @@
 #include "core/GeneralHelpers.h"
 #include "platform/RegistryStore.h"
 #include "shell/NewProjectForm.h"
+#include "shell/PreferencesModel.h"
 #include "shell/ProjectMan.h"
 #include "shell/ProjectsPage.h"
 #include "shell/tsEditorConst.h"
@@ -25,6 +26,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -54,10 +56,7 @@ using TreeProbes::childNamed;
 // The names the list shows in its folder once the file model has read it.
 QStringList listed(QTreeView *list)
 {
-    QStringList names;
-    QAbstractItemModel *model = list->model();
-    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
-        names.append(model->index(row, 0, list->rootIndex()).data().toString());
+    QStringList names = TreeProbes::shownRows(list);
     names.sort();
     return names;
 }
@@ -84,11 +83,36 @@ private slots:
     void failedSaveIsReportedAndKeepsTheOldFile();
     void newProjectDialogRules();
     void projectsPageEndToEnd();
+    void typedLocationBecomesAbsoluteRoot_data();
+    void typedLocationBecomesAbsoluteRoot();
+    void relativeRootStillRemovesFiles();
+    void sameNameKeepsBothProjects();
+    void removedProjectIsClosed();
+    void failedOpenClosesTheShownProject_data();
+    void failedOpenClosesTheShownProject();
+    void projectListReadOnEveryVisit();
+    void workingFolderChangedMeanwhileStays_data();
+    void workingFolderChangedMeanwhileStays();
 
 private:
     QString site() const { return m_files->filePath(QStringLiteral("site")); }
     QString writeProject(const QString &name, const QStringList &members);
+    // A window on its Projects page with the project of that file open.
+    std::unique_ptr<TfrmTSEditor> windowWithProject(const QString &file);
 };
+
+std::unique_ptr<TfrmTSEditor> TestProjects::windowWithProject(const QString &file)
+{
+    auto window = makeWindow();
+    if (!window)
+        return nullptr;
+    window->ShowSidePanelTab(5);
+    ProjectsPage *page = window->sidePanelLists()->projects();
+    if (!ProjectRegistry::RegisterProject(file, nullptr) || !page->ActivateProject(file))
+        return nullptr;
+    page->LoadProjects();
+    return window;
+}
 
 QString TestProjects::writeProject(const QString &name, const QStringList &members)
 {
@@ -467,6 +491,221 @@ void TestProjects::projectsPageEndToEnd()
     emit window->cboProjects->activated(index);
     QCOMPARE(m_prompts.messages().last().text,
              QStringLiteral("The Registry entry for this project is missing.\r\n\r\nCannot load Project."));
+}
+
+void TestProjects::typedLocationBecomesAbsoluteRoot_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("root"); // below the case's folder, which is home and current here
+    QTest::newRow("home folder") << "~/site"
+                                 << "site";
+    QTest::newRow("relative") << "web/site"
+                              << "web/site";
+    QTest::newRow("dots") << "web/../site/"
+                          << "site";
+}
+
+void TestProjects::typedLocationBecomesAbsoluteRoot()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, root);
+    const QString folder = m_files->path();
+    QVERIFY(touch(folder + QLatin1Char('/') + root + QStringLiteral("/a.html")));
+    const QByteArray home = qgetenv("HOME");
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([home, current] {
+        qputenv("HOME", home);
+        QDir::setCurrent(current);
+    });
+    qputenv("HOME", QFile::encodeName(folder));
+    QDir::setCurrent(folder);
+    QString file, name;
+    whenModalShown<TfrmNewProject>([&](TfrmNewProject *form) {
+        form->txtProjectName->setText(QStringLiteral("Typed"));
+        form->txtProjectLocation->setText(typed);
+        QSignalSpy finished(form, &TfrmNewProject::scanFinished);
+        form->btnOk->click();
+        QVERIFY(finished.wait());
+    });
+    QVERIFY(RunNewProject(nullptr, &file, &name));
+    const QString expected = folder + QLatin1Char('/') + root;
+    QCOMPARE(file, expected + QStringLiteral("/Typed.tpf"));
+    ProjectFileData data;
+    QVERIFY(ParseProjectFile(QString::fromUtf8(readAll(file)), &data, nullptr));
+    QCOMPARE(data.rootLine, expected);
+    QCOMPARE(data.paths, QStringList{expected + QStringLiteral("/a.html")});
+    // No folder named after the typed text came about.
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/~")));
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestProjects::relativeRootStillRemovesFiles()
+{
+    // A project file written before roots were made absolute: its root is relative to the
+    // folder the program runs in.
+    const QString s = site();
+    for (const char *name : {"a.html", "b.html"})
+        QVERIFY(touch(s + QLatin1Char('/') + QLatin1String(name)));
+    const QString file = s + QStringLiteral("/old.tpf");
+    const ProjectFileData data{QStringLiteral("Old"),
+                               QStringLiteral("1"),
+                               QStringLiteral("site"),
+                               {s + QStringLiteral("/a.html"), s + QStringLiteral("/b.html")}};
+    QVERIFY(StringToFile(ProjectFileText(data), file));
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([current] { QDir::setCurrent(current); });
+    QDir::setCurrent(m_files->path());
+    auto window = windowWithProject(file);
+    QVERIFY(window);
+    QTreeView *list = window->lvProjects;
+    QTRY_COMPARE(listed(list), (QStringList{"a.html", "b.html"}));
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, root);
+        if (index.data().toString() == QLatin1String("a.html"))
+            list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_prompts.queueAnswer(PromptAnswer::Yes);
+    window->sidePanelLists()->projects()->RemoveFilesFromProject();
+    QTRY_COMPARE(listed(list), QStringList{"b.html"});
+    ProjectFileData saved;
+    QVERIFY(ParseProjectFile(QString::fromUtf8(readAll(file)), &saved, nullptr));
+    QCOMPARE(saved.paths, QStringList{s + QStringLiteral("/b.html")});
+}
+
+void TestProjects::sameNameKeepsBothProjects()
+{
+    const QString first = writeProject(QStringLiteral("site.tpf"), {});
+    const QString other = m_files->filePath(QStringLiteral("other/site.tpf"));
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    QVERIFY(QFile::copy(first, other)); // line 1: "Site" in both
+    QString listedAs;
+    QVERIFY(ProjectRegistry::RegisterProject(first, nullptr, &listedAs));
+    QCOMPARE(listedAs, QStringLiteral("Site"));
+    QVERIFY(ProjectRegistry::RegisterProject(other, nullptr, &listedAs));
+    QCOMPARE(listedAs, QStringLiteral("Site (2)"));
+    // The same file again keeps its entry.
+    QVERIFY(ProjectRegistry::RegisterProject(first, nullptr, &listedAs));
+    QCOMPARE(listedAs, QStringLiteral("Site"));
+    QStringList names = ProjectRegistry::LoadProjects();
+    names.sort();
+    QCOMPARE(names, (QStringList{"Site", "Site (2)"}));
+    QCOMPARE(ProjectRegistry::ProjectFileOf(QStringLiteral("Site")), first);
+    QCOMPARE(ProjectRegistry::ProjectFileOf(QStringLiteral("Site (2)")), other);
+
+    // The page shows the entry of the project it opened.
+    auto window = makeWindow();
+    QVERIFY(window);
+    window->ShowSidePanelTab(5);
+    ProjectsPage *page = window->sidePanelLists()->projects();
+    QVERIFY(page->ActivateProject(other));
+    page->LoadProjects();
+    QCOMPARE(window->cboProjects->currentText(), QStringLiteral("Site (2)"));
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestProjects::removedProjectIsClosed()
+{
+    QVERIFY(touch(site() + QStringLiteral("/a.html")));
+    const QString file = writeProject(QStringLiteral("site.tpf"), {site() + QStringLiteral("/a.html")});
+    const QString working = WorkingFolder;
+    auto window = windowWithProject(file);
+    QVERIFY(window);
+    ProjectsPage *page = window->sidePanelLists()->projects();
+    QCOMPARE(window->cboProjects->currentText(), QStringLiteral("Site"));
+    QVERIFY(window->ProjectOpen);
+    m_prompts.queueAnswer(PromptAnswer::Yes);
+    page->item(QStringLiteral("miRemoveProject"))->trigger();
+    QVERIFY(!window->ProjectOpen);
+    QVERIFY(!page->manager()->IsProjectOpen());
+    QCOMPARE(WorkingFolder, working);
+    QCOMPARE(window->tvProject->topLevelItemCount(), 0);
+    QCOMPARE(window->cboProjects->count(), 0);
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("btnAddFileToProject"))->isEnabled());
+    QVERIFY(!page->item(QStringLiteral("miCloseProject"))->isEnabled());
+    QVERIFY(!page->item(QStringLiteral("miAddFilestoProject"))->isEnabled());
+    QVERIFY(QFile::exists(file));
+}
+
+void TestProjects::failedOpenClosesTheShownProject_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QByteArray() << "Project File Not Found:";
+    QTest::newRow("too few lines") << QByteArray("Other\r\nVersion=1\r\n/w\r\n")
+                                   << "Invalid Project File Format, too few lines!";
+}
+
+void TestProjects::failedOpenClosesTheShownProject()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString file = writeProject(QStringLiteral("site.tpf"), {});
+    const QString working = WorkingFolder;
+    auto window = windowWithProject(file);
+    QVERIFY(window);
+    ProjectsPage *page = window->sidePanelLists()->projects();
+    const QString broken = m_files->filePath(QStringLiteral("broken.tpf"));
+    if (!content.isEmpty())
+        QVERIFY(StringToFile(QString::fromUtf8(content), broken));
+    QVERIFY(!page->ActivateProject(broken));
+    QVERIFY(m_prompts.messages().last().text.startsWith(message));
+    QVERIFY(!window->ProjectOpen);
+    QVERIFY(!page->manager()->IsProjectOpen());
+    QCOMPARE(WorkingFolder, working);
+    QVERIFY(window->SavedWorkingFolder.isEmpty());
+    QCOMPARE(window->tvProject->topLevelItemCount(), 0);
+    QCOMPARE(window->cboProjects->currentIndex(), -1);
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("btnAddFileToProject"))->isEnabled());
+    QVERIFY(!page->item(QStringLiteral("miCloseProject"))->isEnabled());
+}
+
+void TestProjects::projectListReadOnEveryVisit()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    window->ShowSidePanelTab(5);
+    QCOMPARE(window->cboProjects->count(), 0);
+    // Registered while the page shows another: listed when it shows again.
+    window->ShowSidePanelTab(1);
+    const QString file = writeProject(QStringLiteral("site.tpf"), {});
+    QVERIFY(ProjectRegistry::RegisterProject(file, nullptr));
+    window->ShowSidePanelTab(5);
+    QCOMPARE(window->cboProjects->count(), 1);
+    QCOMPARE(window->cboProjects->itemText(0), QStringLiteral("Site"));
+    // Its file deleted meanwhile: gone from the list the next time.
+    window->ShowSidePanelTab(1);
+    QVERIFY(QFile::remove(file));
+    window->ShowSidePanelTab(5);
+    QCOMPARE(window->cboProjects->count(), 0);
+}
+
+void TestProjects::workingFolderChangedMeanwhileStays_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("changed in the Preferences") << true;
+    QTest::newRow("left as it was") << false;
+}
+
+void TestProjects::workingFolderChangedMeanwhileStays()
+{
+    QFETCH(bool, changed);
+    const QString file = writeProject(QStringLiteral("site.tpf"), {});
+    const QString working = WorkingFolder;
+    auto window = windowWithProject(file);
+    QVERIFY(window);
+    QCOMPARE(WorkingFolder, site() + QLatin1Char('/'));
+    // The Preferences dialog's values, confirmed with or without a new working folder.
+    const QString chosen = m_files->filePath(QStringLiteral("chosen/"));
+    QVERIFY(QDir().mkpath(chosen));
+    PreferenceValues values = LoadPreferenceValues(IniFileName, QString());
+    if (changed)
+        values.workingFolder = chosen;
+    QVERIFY(SavePreferenceValues(values, IniFileName, nullptr));
+    window->sidePanelLists()->projects()->item(QStringLiteral("miCloseProject"))->trigger();
+    QVERIFY(!window->ProjectOpen);
+    QCOMPARE(WorkingFolder, changed ? chosen : working);
+    QVERIFY(window->SavedWorkingFolder.isEmpty());
 }
 
 TESSALINE_TEST_MAIN(TestProjects, QApplication)

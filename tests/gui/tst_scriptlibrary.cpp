@@ -1,7 +1,8 @@
 // The script library: reading item files (fields, letter case, missing and reversed
 // tags, unreadable files), the category tree, the shipped items, and the Javascript and
 // DHTML pages of an offscreen main window (sorted categories, preview, insert as one
-// undo step, the refusals in the visual view, drags onto the code editor).
+// undo step, the refusals in the visual view and without a document, a missing library
+// and unreadable items reported, drags onto the code editor).
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
@@ -9,7 +10,6 @@
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/PanelDrag.h"
 #include "shell/SynMemo.h"
@@ -22,7 +22,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 
@@ -84,6 +86,8 @@ private slots:
     void scriptsAreRefusedInTheVisualView();
     void scriptItemLeavesTheCaretAfterItsBody();
     void snippetDroppedOnTheCodeEditorLandsOnce();
+    void insertWithoutDocumentAsksForOne();
+    void missingLibraryAndUnreadableItemsAreReported();
 };
 
 void TestScriptLibrary::fieldsAreReadBetweenTheirTags_data()
@@ -358,15 +362,7 @@ void TestScriptLibrary::scriptItemLeavesTheCaretAfterItsBody()
 
 void TestScriptLibrary::scriptsAreRefusedInTheVisualView()
 {
-    EditorViewFactories factories;
-    factories.design = [](QWidget *page) {
-        auto *view = new QWidget(page);
-        new FakeVisualEditor(view);
-        return view;
-    };
-    AppSettings->setSwitchAlertDontShow(true);
-    AppSettings->setSwitchSave(false);
-    auto window = makeWindow({}, factories);
+    auto window = makeWindowWithFakeVisual();
     QVERIFY(window);
     newBlank(window.get());
     window->ShowSidePanelTab(2);
@@ -413,6 +409,66 @@ void TestScriptLibrary::snippetDroppedOnTheCodeEditorLandsOnce()
     std::unique_ptr<QMimeData> data(PanelDragMimeData({QStringLiteral("tsSnippet"), QStringLiteral("x")}));
     QVERIFY(!data->hasText());
     QCOMPARE(data->formats(), QStringList{QString::fromLatin1(PanelItemMimeType)});
+}
+
+void TestScriptLibrary::insertWithoutDocumentAsksForOne()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(!window->documents()->DocumentsOpen());
+    const std::pair<QTreeWidget *, QString> items[] = {{window->tvJava, QStringLiteral("Back Button")},
+                                                       {window->tvDHTML, QStringLiteral("Tooltip")}};
+    for (const auto &[tree, title] : items) {
+        window->ShowSidePanelTab(tree == window->tvJava ? 2 : 3);
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        QTreeWidgetItem *item = itemTitled(tree, title);
+        QVERIFY(item);
+        tree->setCurrentItem(item);
+        emit tree->itemDoubleClicked(item, 0);
+    }
+    QCOMPARE(m_prompts.messages().size(), 2);
+    for (const auto &message : m_prompts.messages()) {
+        QCOMPARE(message.caption, QStringLiteral("Please note"));
+        QCOMPARE(message.text, QStringLiteral("Please open a document to insert the script into."));
+    }
+    QVERIFY(!window->documents()->DocumentsOpen());
+}
+
+void TestScriptLibrary::missingLibraryAndUnreadableItemsAreReported()
+{
+    auto window = makeWindow();
+    QVERIFY(window);
+    // A data folder without the libraries.
+    const QByteArray data = qgetenv("TESSALINE_DATA_DIR");
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    qputenv("TESSALINE_DATA_DIR", QFile::encodeName(other.path()));
+    const auto restore = qScopeGuard([data] { qputenv("TESSALINE_DATA_DIR", data); });
+    const auto visitJavascript = [&] {
+        window->ShowSidePanelTab(0);
+        window->ShowSidePanelTab(2);
+    };
+    visitJavascript();
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("Source Directory not found!"));
+    // Still missing: said again the next time, not taken for an empty library.
+    visitJavascript();
+    QCOMPARE(m_prompts.messages().size(), 2);
+
+    // The folder comes, with an item that cannot be read (a folder named like one).
+    QDir folder(other.path());
+    QVERIFY(folder.mkpath(QStringLiteral("Javascript/broken.xml")));
+    QFile item(other.filePath(QStringLiteral("Javascript/alpha.xml")));
+    QVERIFY(item.open(QIODevice::WriteOnly));
+    item.write(itemFile(QStringLiteral("Alpha"), QStringLiteral("Forms")));
+    item.close();
+    visitJavascript();
+    QCOMPARE(m_prompts.messages().size(), 3);
+    QVERIFY(m_prompts.messages().last().text.contains(other.filePath(QStringLiteral("Javascript/broken.xml"))));
+    QVERIFY(itemTitled(window->tvJava, QStringLiteral("Alpha")));
+    // Loaded now: neither read nor reported again.
+    visitJavascript();
+    QCOMPARE(m_prompts.messages().size(), 3);
 }
 
 TESSALINE_TEST_MAIN(TestScriptLibrary, QApplication)

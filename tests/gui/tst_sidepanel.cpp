@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TreeProbes.h"
 
+#include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
 #include "shell/DocumentList.h"
 #include "shell/FileBrowser.h"
@@ -23,10 +24,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -59,11 +63,7 @@ QList<QSize> previewImages(const QTextBrowser *preview)
 
 QStringList listedNames(QTreeView *list)
 {
-    QStringList names;
-    QAbstractItemModel *model = list->model();
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        names.append(model->index(row, 0, root).data().toString());
+    QStringList names = TreeProbes::shownRows(list);
     names.sort();
     return names;
 }
@@ -112,6 +112,10 @@ private slots:
     void snippetRefusedNames();
     void snippetTextKeptAndDeleted();
     void snippetWriteFailure();
+    void snippetNameChosenByKeyboard();
+    void snippetOfTheVisualSelection();
+    void snippetArrivesAsStored_data();
+    void snippetArrivesAsStored();
 
 private:
     std::unique_ptr<TfrmTSEditor> window(int mode, bool mouseOver)
@@ -200,17 +204,30 @@ void TestSidePanel::pinAndUnpin()
     auto *pin = w->findChild<QToolButton *>(QStringLiteral("btnFloatPin"));
     QVERIFY(pin);
     // The Files page shows after start-up: its pin button is reachable once pinned.
+    const QStringList pins{"btnFloatPin",     "btnFloatPinTags", "btnFloatPinJava", "btnFloatPinDhtml",
+                           "btnFloatPinSnip", "RzBitBtn1",       "btnFloatPinChar"};
+    const auto glyphs = [&] {
+        QSet<QString> shown;
+        for (const QString &name : pins)
+            shown.insert(w->findChild<QToolButton *>(name)->text());
+        return shown;
+    };
+    QCOMPARE(glyphs(), QSet<QString>{SidePanelPinGlyph(false)});
     w->sidePanel()->setPinned(true);
     QVERIFY(w->SidePanelPinned);
     QVERIFY(w->pnlFloat->isVisible());
     QCOMPARE(w->pnlFloat->parentWidget(), w->pnlBrowserHost);
     QCOMPARE(pin->toolTip(), QStringLiteral("Unpin from Side"));
+    // Every pin shows that the panel is pinned, differently from unpinned.
+    QCOMPARE(glyphs(), QSet<QString>{SidePanelPinGlyph(true)});
+    QVERIFY(SidePanelPinGlyph(true) != SidePanelPinGlyph(false));
     QVERIFY(w->pnlBrowserHost->width() >= w->pcFloat->width() + SidePanelController::PanelWidth);
 
     QSignalSpy finished(w->sidePanel(), &SidePanelController::slideFinished);
     QTest::mouseClick(pin, Qt::LeftButton);
     QVERIFY(!w->SidePanelPinned);
     QCOMPARE(pin->toolTip(), QStringLiteral("Pin to Side"));
+    QCOMPARE(glyphs(), QSet<QString>{SidePanelPinGlyph(false)});
     QVERIFY(finished.wait(2000));
     QVERIFY(!w->pnlFloat->parentWidget()->isVisible());
     QTRY_COMPARE(w->pnlBrowserHost->width(), w->pcFloat->width() + 4);
@@ -445,6 +462,22 @@ void TestSidePanel::filesPreview()
     QCOMPARE(w->htmlPreview->toPlainText(), QStringLiteral("broken.png"));
     QCOMPARE(w->ImageWidth, 0);
     QCOMPARE(w->ImageHeight, 0);
+
+    // The pane is the lower part of a splitter whose handle stands right above it.
+    auto *split = qobject_cast<QSplitter *>(w->pnlPreview->parentWidget());
+    QVERIFY(split);
+    QCOMPARE(split->objectName(), QStringLiteral("splitImgPreview"));
+    const int paneIndex = split->indexOf(w->pnlPreview);
+    QCOMPARE(paneIndex, split->count() - 1);
+    QSplitterHandle *handle = split->handle(paneIndex);
+    QTRY_VERIFY(handle->isVisible());
+    QTRY_COMPARE(handle->geometry().bottom() + 1, w->pnlPreview->geometry().top());
+    // Dragging the handle sizes the pane.
+    const int total = split->sizes().at(0) + split->sizes().at(1);
+    split->setSizes({total - 200, 200});
+    QTRY_COMPARE(w->pnlPreview->height(), 200);
+    files->ShowImagePreview(false);
+    QTRY_VERIFY(!handle->isVisible());
 }
 
 void TestSidePanel::filesPreviewBySelection()
@@ -708,6 +741,112 @@ void TestSidePanel::snippetWriteFailure()
     QCOMPARE(m_prompts.messages().size(), 2);
     QCOMPARE(m_prompts.messages().at(1).caption, QStringLiteral("Error"));
     QVERIFY(m_prompts.messages().at(1).text.contains(QStringLiteral("taken.snp")));
+}
+
+void TestSidePanel::snippetNameChosenByKeyboard()
+{
+    const QString folder = m_files->path();
+    for (const char *name : {"a.snp", "b.snp"})
+        QVERIFY(writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x"));
+    QStringList names;
+    whenModalShown<TfrmSaveSnippet>([&](TfrmSaveSnippet *dialog) {
+        QListView *list = dialog->FilesList;
+        // Listed, sorted (the folder model sorts after it has read the folder) and laid out.
+        const auto rowText = [list](int row) {
+            return list->model()->index(row, 0, list->rootIndex()).data().toString();
+        };
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+        QTRY_COMPARE(rowText(0) + QLatin1Char(' ') + rowText(1), QStringLiteral("a.snp b.snp"));
+        QTRY_VERIFY(list->visualRect(list->model()->index(1, 0, list->rootIndex())).isValid());
+        // A name typed first stays while the list only takes the focus (which makes its
+        // first item current, unselected).
+        dialog->txtFileName->setText(QStringLiteral("typed"));
+        list->setFocus(Qt::TabFocusReason);
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()),
+                                                QItemSelectionModel::NoUpdate);
+        names << dialog->txtFileName->text();
+        QTest::keyClick(dialog->FilesList, Qt::Key_Down);
+        names << dialog->txtFileName->text();
+        QTest::keyClick(dialog->FilesList, Qt::Key_Up);
+        names << dialog->txtFileName->text();
+        dialog->btnCancel->click();
+    });
+    QVERIFY(SaveSnippetDialog(QStringLiteral("text"), nullptr, folder).isEmpty());
+    QCOMPARE(names, (QStringList{"typed", "b.snp", "a.snp"}));
+}
+
+void TestSidePanel::snippetOfTheVisualSelection()
+{
+    auto w = makeWindowWithFakeVisual(QSize(900, 650));
+    QVERIFY(w);
+    newPageWithText(w.get(), QStringLiteral("<html><body><p>one</p><p><b>two</b></p></body></html>"),
+                    QStringLiteral("one"));
+    w->pcEditor->setCurrentWidget(w->tsEditDesign);
+    QTRY_COMPARE(w->ActiveView(), int(DocumentList::VisualView));
+    auto *visual = w->findChild<FakeVisualEditor *>();
+    QVERIFY(visual);
+    QVERIFY(visual->select(QStringLiteral("b")));
+    whenModalShown<TfrmSaveSnippet>([](TfrmSaveSnippet *dialog) {
+        dialog->txtFileName->setText(QStringLiteral("bold"));
+        dialog->btnOK->click();
+    });
+    w->MenuClick(w->bars().action(QStringLiteral("miSaveAsSnippet")));
+    QFile file(SnippetsFolder() + QStringLiteral("bold.snp"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The visual selection's markup, not the code editor's older selection.
+    QCOMPARE(file.readAll(), QByteArray("<b>two</b>"));
+}
+
+void TestSidePanel::snippetArrivesAsStored_data()
+{
+    // snippet: the file's bytes; page: a file whose text goes in after "<body>"; inserted:
+    // what the saved page holds there. A lone CR is a line break in the editor, written as
+    // the page's own (LF here).
+    QTest::addColumn<QByteArray>("snippet");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("inserted");
+    const QByteArray latin1("<p>a\xA0"
+                            "b\rc\xE9</p>");
+    const QByteArray utf8("<p>a\xC2\xA0"
+                          "b\rc\xC3\xA9</p>");
+    const QByteArray utf8Page("<html><body>\xC3\xA9\n</body></html>\n");
+    const QByteArray windowsPage("<html><head><meta charset=\"windows-1252\"></head><body>\xE9\n</body></html>\n");
+    QTest::newRow("Latin-1 snippet, UTF-8 page") << latin1 << utf8Page
+                                                 << QByteArray("<p>a\xC2\xA0"
+                                                               "b\nc\xC3\xA9</p>");
+    QTest::newRow("Latin-1 snippet, Windows-1252 page") << latin1 << windowsPage
+                                                        << QByteArray("<p>a\xA0"
+                                                                      "b\nc\xE9</p>");
+    QTest::newRow("UTF-8 snippet, UTF-8 page") << utf8 << utf8Page
+                                               << QByteArray("<p>a\xC2\xA0"
+                                                             "b\nc\xC3\xA9</p>");
+    QTest::newRow("UTF-8 snippet, Windows-1252 page") << utf8 << windowsPage
+                                                      << QByteArray("<p>a\xA0"
+                                                                    "b\nc\xE9</p>");
+}
+
+void TestSidePanel::snippetArrivesAsStored()
+{
+    QFETCH(QByteArray, snippet);
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, inserted);
+    auto w = window(1, false);
+    QVERIFY(w);
+    QVERIFY(writeFile(SnippetsFolder() + QStringLiteral("mixed.snp"), snippet));
+    const QString path = writeTestFile(QStringLiteral("page.html"), page);
+    QVERIFY(w->documents()->DocumentOpen(path));
+    const QString text = w->SynEditor->Text();
+    w->SynEditor->setSelStart(int(text.indexOf(QStringLiteral("<body>"))) + 7);
+    w->ShowSidePanelTab(4);
+    QTreeWidgetItem *node = rootNamed(w->tvSnippets, QStringLiteral("mixed"));
+    QVERIFY(node);
+    w->tvSnippets->setCurrentItem(node);
+    w->sidePanelLists()->tvSnippetsDblClick();
+    QVERIFY(w->documents()->DocumentSave());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const qsizetype body = page.indexOf("<body>") + 6;
+    QCOMPARE(saved.readAll(), page.left(body) + inserted + page.mid(body));
 }
 
 TESSALINE_TEST_MAIN(TestSidePanel, QApplication)

@@ -92,6 +92,8 @@ private slots:
     void layoutsCustomiseSaveResetLoad();
     void brokenLayoutFiles_data();
     void brokenLayoutFiles();
+    void layoutFilesLoadFromTheMenu_data();
+    void layoutFilesLoadFromTheMenu();
     void layoutNameRefused_data();
     void layoutNameRefused();
     void thesaurusLooksUpHappy();
@@ -429,6 +431,37 @@ void TestToolsCommands::brokenLayoutFiles()
     LoadBarLayout(*m_window, QStringLiteral("missing.tb"), false);
     QCOMPARE(m_prompts.messages().size(), 1);
     QVERIFY(m_prompts.messages().constFirst().text.startsWith(QStringLiteral("The toolbar file could not be found:")));
+}
+
+void TestToolsCommands::layoutFilesLoadFromTheMenu_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("extension in capitals") << "X.TB"
+                                           << "X";
+    QTest::newRow("name starting with a dot") << ".dotted.tb"
+                                              << ".dotted";
+}
+
+void TestToolsCommands::layoutFilesLoadFromTheMenu()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, item);
+    BarLayoutFile layout;
+    layout.bars.append({QStringLiteral("MainToolbar"), {QStringLiteral("miSave")}, true});
+    QVERIFY(writeFile(ProgramFolder + file, BarLayoutText(layout)));
+    QMenu *toolbars = m_window->bars().menu(QStringLiteral("miToolbars"));
+    emit toolbars->aboutToShow();
+    QAction *listed = nullptr;
+    for (QAction *action : toolbars->actions())
+        if (action->text() == item)
+            listed = action;
+    QVERIFY(listed);
+    listed->trigger();
+    QVERIFY(m_prompts.messages().isEmpty());
+    QCOMPARE(BarManager::barItems(m_window->bars().toolBar(QStringLiteral("MainToolbar"))),
+             QStringList{QStringLiteral("miSave")});
+    ResetBars(*m_window);
 }
 
 void TestToolsCommands::layoutNameRefused_data()

@@ -3,7 +3,7 @@
 #include "shell/BarLayouts.h"
 
 // The toolbar layout text: what a file's Items lines hold, and that a layout read is
-// written and read again unchanged.
+// written and read again unchanged; which files of a folder are saved layouts.
 class TestBarLayouts : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,27 @@ private slots:
         QCOMPARE(again->bars.first().items, expected);
         QCOMPARE(again->bars.first().visible, false);
         QCOMPARE(BarLayoutText(*again), BarLayoutText(*layout));
+    }
+
+    // Every listed layout names its own file, whatever the letter case of its extension,
+    // and layouts whose names start with "." are listed like the others.
+    void entriesNameTheirFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *name : {"X.TB", ".dotted.tb", "a.tb", "b.Tb", "toolbar.dat", ".tb"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.tb")));
+        QStringList names, files;
+        for (const BarLayoutEntry &entry : BarLayoutEntries(dir.path())) {
+            names << entry.name;
+            files << entry.fileName;
+        }
+        QCOMPARE(names, (QStringList{".dotted", "a", "b", "X"}));
+        QCOMPARE(files, (QStringList{".dotted.tb", "a.tb", "b.Tb", "X.TB"}));
+        QCOMPARE(BarLayoutNames(dir.path()), names);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/Ini_Unit.h"
 #include "platform/Prompts.h"
+#include "shell/BarLayouts.h"
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/ParserScript.h"
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QString, file);
         QVERIFY(writeFile(m_home + QStringLiteral("/Old.tb"), "old layout"));
         QVERIFY(writeFile(m_home + QStringLiteral("/Taken.tb"), "taken layout"));
-        QCOMPARE(int(RenameToolbarLayout(m_home, QStringLiteral("Old"), answer)), result);
+        QCOMPARE(int(RenameToolbarLayout(m_home, QStringLiteral("Old.tb"), answer)), result);
         QFile renamed(m_home + QLatin1Char('/') + file);
         QVERIFY(renamed.open(QIODevice::ReadOnly));
         QCOMPARE(renamed.readAll(), QByteArray("old layout"));
@@ -237,8 +238,30 @@ private slots:
         QVERIFY(taken.open(QIODevice::ReadOnly));
         QCOMPARE(taken.readAll(), QByteArray("taken layout"));
         QStringList expected{file.chopped(3), QStringLiteral("Taken")};
-        expected.sort();
-        QCOMPARE(ToolbarLayoutNames(m_home), expected);
+        expected.sort(Qt::CaseInsensitive);
+        QCOMPARE(BarLayoutNames(m_home), expected);
+    }
+
+    // A layout is renamed by its file, which may not be "<name>.tb" exactly.
+    void renameLayoutByItsFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("extension in capitals") << "X.TB";
+        QTest::newRow("name starting with a dot") << ".dotted.tb";
+    }
+    void renameLayoutByItsFile()
+    {
+        QFETCH(QString, file);
+        QVERIFY(writeFile(m_home + QLatin1Char('/') + file, "layout"));
+        QCOMPARE(int(RenameToolbarLayout(m_home, file, QStringLiteral("Renamed"))), int(LayoutRename::Renamed));
+        QVERIFY(!QFile::exists(m_home + QLatin1Char('/') + file));
+        QFile renamed(m_home + QStringLiteral("/Renamed.tb"));
+        QVERIFY(renamed.open(QIODevice::ReadOnly));
+        QCOMPARE(renamed.readAll(), QByteArray("layout"));
+        // And back to a name starting with a dot: it is still listed.
+        QCOMPARE(int(RenameToolbarLayout(m_home, QStringLiteral("Renamed.tb"), QStringLiteral(".again"))),
+                 int(LayoutRename::Renamed));
+        QVERIFY(BarLayoutNames(m_home).contains(QStringLiteral(".again")));
     }
 
     void scriptEditKeepsLinesAndOrder_data()

@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
 
 Q_DECLARE_METATYPE(SidePanelModeAction)
 
@@ -41,6 +43,8 @@ private slots:
     void attributeLine();
     void snippetPath_data();
     void snippetPath();
+    void snippetText_data();
+    void snippetText();
 };
 
 void TestSidePanelData::applySidePanelMode_data()
@@ -291,6 +295,36 @@ void TestSidePanelData::snippetPath()
     QFETCH(QString, path);
     QCOMPARE(SnippetPathFor(QStringLiteral("/s"), name), path);
     QCOMPARE(SnippetPathFor(QStringLiteral("/s/"), name), path);
+}
+
+void TestSidePanelData::snippetText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8, no-break space and lone CR") << QByteArray("a\xC2\xA0"
+                                                                     "b\rc\r\n")
+                                                       << QStringLiteral("a\u00A0b\rc\r\n");
+    // A byte-order mark says how the file is written; it is no part of the text.
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("x");
+    QTest::newRow("NUL characters in UTF-8") << QByteArray("<\0p\0>", 6) << QString::fromUtf8("<\0p\0>", 6);
+    QTest::newRow("Latin-1 bytes") << QByteArray("caf\xE9, \xA0\x80") << QStringLiteral("caf\u00E9, \u00A0\u20AC");
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFEh\0\xE9\0", 6) << QStringLiteral("h\u00E9");
+}
+
+void TestSidePanelData::snippetText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("x.snp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QTreeWidgetItem node;
+    node.setData(0, Qt::UserRole, path);
+    QCOMPARE(ReadSnippet(&node), text);
 }
 
 TESSALINE_TEST_MAIN(TestSidePanelData, QGuiApplication)

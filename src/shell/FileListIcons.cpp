@@ -1,0 +1,155 @@
+#include "shell/FileListIcons.h"
+
+#include "core/MaskUtils.h"
+#include "shell/tsEditorConst.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIcon>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool OpenRegularFile(QFile &file, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Without waiting: an open for reading blocks on a pipe until a writer comes.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QImage ReadThumbnail(const QString &path, int size)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return {};
+    QImageReader reader(&file);
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > size || full.height() > size))
+        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+// ---- Plain icons by name -------------------------------------------------------------------
+
+QIcon NameIconProvider::icon(const QFileInfo &info) const
+{
+    if (info.isDir())
+        return icon(Folder);
+    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    QIcon themed = QIcon::fromTheme(type.iconName());
+    if (themed.isNull())
+        themed = QIcon::fromTheme(type.genericIconName());
+    return themed.isNull() ? icon(File) : themed;
+}
+
+QString NameIconProvider::type(const QFileInfo &info) const
+{
+    if (info.isDir())
+        return QStringLiteral("Folder");
+    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return type.comment().isEmpty() ? type.name() : type.comment();
+}
+
+NameIconProvider *NameIcons()
+{
+    static auto *const icons = [] {
+        auto *provider = new NameIconProvider;
+        // The provider keeps these once made: made here, on the window's thread, the file
+        // models' threads only read them.
+        provider->icon(QAbstractFileIconProvider::Folder);
+        provider->icon(QAbstractFileIconProvider::File);
+        return provider;
+    }();
+    return icons;
+}
+
+// ---- Thumbnails ----------------------------------------------------------------------------
+
+ThumbnailCache::ThumbnailCache(QObject *parent) : QObject(parent)
+{
+    m_pool.setMaxThreadCount(2);
+}
+
+ThumbnailCache::~ThumbnailCache()
+{
+    // A read still running finishes first: it posts to this object.
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+QPixmap ThumbnailCache::thumbnail(const QString &path, const QDateTime &modified)
+{
+    const auto found = m_entries.constFind(path);
+    if (found != m_entries.constEnd() && found->modified == modified)
+        return found->done ? found->pixmap : QPixmap();
+    m_entries.insert(path, Entry{modified, false, {}});
+    const quint64 generation = m_generation;
+    m_pool.start([this, generation, path, modified] {
+        const QImage image = ReadThumbnail(path);
+        // The cache waits for its reads before it goes, so this is still alive here.
+        QMetaObject::invokeMethod(
+            this, [this, generation, path, modified, image] { deliver(generation, path, modified, image); },
+            Qt::QueuedConnection);
+    });
+    return {};
+}
+
+void ThumbnailCache::clear()
+{
+    ++m_generation;
+    m_pool.clear();
+    m_entries.clear();
+}
+
+void ThumbnailCache::deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image)
+{
+    if (generation != m_generation)
+        return;
+    const auto found = m_entries.find(path);
+    if (found == m_entries.end() || found->modified != modified)
+        return;
+    found->done = true;
+    found->pixmap = QPixmap::fromImage(image);
+    emit thumbnailReady(path);
+}
+
+ThumbnailDelegate::ThumbnailDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void ThumbnailDelegate::setEnabled(bool on)
+{
+    m_enabled = on;
+    if (!on)
+        m_cache.clear();
+}
+
+void ThumbnailDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
+    if (!m_enabled || !files || index.column() != 0 || files->isDir(index))
+        return;
+    const QString name = files->fileName(index);
+    if (!MatchesMaskList(name, ImageFileMasks))
+        return;
+    const QPixmap picture = m_cache.thumbnail(files->filePath(index), files->lastModified(index));
+    if (!picture.isNull())
+        option->icon = QIcon(picture);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Icons of the file lists that never wait on a listed file. A file list may show any
+// folder: a named pipe, a socket, a device or a file such as /proc/kmsg blocks whoever
+// opens or reads it, and the file model asks its icon provider about every entry, on its
+// own thread and on the window's. So plain icons and type names are decided by the name
+// alone, and pictures are read for their thumbnails on worker threads, and only when they
+// are regular files.
+
+#include <QDateTime>
+#include <QFileIconProvider>
+#include <QHash>
+#include <QImage>
+#include <QMimeDatabase>
+#include <QObject>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QThreadPool>
+
+class QFile;
+
+// The side of the square a thumbnail fits into.
+inline constexpr int ThumbnailSize = 100;
+
+// Opens a file for reading when it is a regular file, without waiting on anything else
+// (the open itself does not block on a pipe). False, with the file closed, otherwise.
+bool OpenRegularFile(QFile &file, const QString &path);
+
+// The picture in a regular file, scaled to fit a square of the size (never enlarged); null
+// when the file is not a regular file or holds no readable picture.
+QImage ReadThumbnail(const QString &path, int size = ThumbnailSize);
+
+// The desktop's icons for folders and plain files; a file's own type by its name.
+class NameIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override;
+    QString type(const QFileInfo &info) const override;
+
+private:
+    QMimeDatabase m_types;
+};
+
+// The provider every file list uses. It lives as long as the program: a file model asks
+// its provider from its own thread until the model is gone.
+NameIconProvider *NameIcons();
+
+// Thumbnails read on worker threads, kept by path and modification time.
+class ThumbnailCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ThumbnailCache(QObject *parent = nullptr);
+    ~ThumbnailCache() override;
+
+    // The thumbnail once it has been read (null for a file that holds no picture);
+    // until then it is asked for, once, and a null pixmap is returned.
+    QPixmap thumbnail(const QString &path, const QDateTime &modified);
+    // Forgets every thumbnail; reads still running are not delivered.
+    void clear();
+
+signals:
+    void thumbnailReady(const QString &path);
+
+private:
+    struct Entry {
+        QDateTime modified;
+        bool done = false;
+        QPixmap pixmap;
+    };
+    void deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image);
+
+    QHash<QString, Entry> m_entries;
+    quint64 m_generation = 0;
+    QThreadPool m_pool;
+};
+
+// Draws a listed picture's thumbnail in place of its icon while on. The list's model is a
+// file-system model; only its first column is touched.
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ThumbnailDelegate(QObject *parent = nullptr);
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    ThumbnailCache *cache() { return &m_cache; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    bool m_enabled = false;
+    mutable ThumbnailCache m_cache;
+};
