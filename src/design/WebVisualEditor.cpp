@@ -948,7 +948,7 @@ void WebVisualEditor::runInEditorWorld(const QString &script, QObject *context,
     QTimer::singleShot(ScriptTimeoutMs, this, [finish]() { finish(QVariant()); });
 }
 
-void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
+void WebVisualEditor::requestSource(QObject *context, SourceCallback done, WrittenMarkup written)
 {
     if (!m_modified) {
         // Nothing was changed here: hand back the text exactly as it came.
@@ -970,7 +970,7 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
     QPointer<WebVisualEditor> self(this);
     runInEditorWorld(
         QStringLiteral("window.__tessaline ? window.__tessaline.report(%1) : null").arg(withLoaded ? "true" : "false"),
-        context, [self, done, withLoaded, seq](const QVariant &value) {
+        context, [self, done, withLoaded, seq, written](const QVariant &value) {
             const QVariantList parts = value.toList();
             if (!self || seq != self->m_loadSeq || !self->m_page || parts.size() != (withLoaded ? 3 : 2)) {
                 done(false, QString());
@@ -992,7 +992,7 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
                 done(false, QString());
                 return;
             }
-            done(true, self->m_page->writeBack(self->m_loadedItems, now));
+            done(true, self->m_page->writeBack(self->m_loadedItems, now, written));
         });
 }
 

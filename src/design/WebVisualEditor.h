@@ -41,7 +41,8 @@ public:
     void newDocument() override;
     void stop() override;
     bool isBusy() const override { return m_loading || m_pendingRequests > 0; }
-    void requestSource(QObject *context, SourceCallback done) override;
+    using VisualEditor::requestSource;
+    void requestSource(QObject *context, SourceCallback done, WrittenMarkup written) override;
     QString baseFolder() const override { return m_baseFolder; }
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;

@@ -2,6 +2,7 @@
 // Document Properties dialog and every property panel give each label, box and button at
 // least the room its text needs, and no two controls of a panel overlap.
 
+#include "FakeVisualEditor.h"
 #include "LayoutProbes.h"
 #include "Shots.h"
 #include "TestSupport.h"
@@ -19,7 +20,6 @@
 #include "authoring/RuleForm.h"
 #include "authoring/SoundForm.h"
 #include "design/DHTMLPropPanel.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/EditorSettings.h"
 #include "shell/PreviewNotAllowedForm.h"
 #include "shell/tsEditorConst.h"

@@ -2,6 +2,7 @@
 // Properties of the main window, its saving and cancelling, the locked controls without the
 // visual editor, the saved bar layouts and the highlighting styles.
 
+#include "FakeVisualEditor.h"
 #include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -12,7 +13,6 @@
 #include "app/OpenWebForm.h"
 #include "app/PreferencesForm.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
 #include "shell/AboutForm.h"
 #include "shell/CommandDialogs.h"

@@ -3,13 +3,13 @@
 // DHTML pages of an offscreen main window (sorted categories, preview, insert as one
 // undo step, the refusals in the visual view, drags onto the code editor).
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "TreeProbes.h"
 
 #include "app/SidePanelLists.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/PanelDrag.h"
 #include "shell/SynMemo.h"

@@ -156,12 +156,13 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
         QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
         const QString text = codeText(window.get());
-        QVERIFY2(text.contains(QStringLiteral("<b>Hello   there</b>")) ||
-                     text.contains(QStringLiteral("<b>Hello there</b>")),
-                 qPrintable(text));
-        // Tag names come back in lower case, values as they were.
-        QVERIFY2(text.contains(QStringLiteral("src=\"pics/pic.png\"")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("<BODY")));
+        // Only the bold is new; the page's upper-case names and unquoted values stay, though
+        // tag names are set to come back in lower case (that applies to the new markup).
+        QString expected = m_pageText;
+        expected.replace(QStringLiteral("Hello   there"), QStringLiteral("<b>Hello   there</b>"));
+        QString collapsed = m_pageText;
+        collapsed.replace(QStringLiteral("Hello   there"), QStringLiteral("<b>Hello there</b>"));
+        QVERIFY2(text == expected || text == collapsed, qPrintable(text));
         QVERIFY(window->documents()->DocumentIsModified(-1));
         // One undo step brings the page back as it was.
         window->SynEditor->Editor()->undo();
