@@ -3,13 +3,16 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -1117,6 +1120,18 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done, Writt
             }
             done(true, self->m_page->writeBack(self->m_loadedItems, now, written));
         });
+}
+
+bool WebVisualEditor::commandEnabled(const QString &command) const
+{
+    // The engine never lets a page paste, so it calls "paste" disabled everywhere; the
+    // browser's own Paste works wherever markup can go in, with something on the clipboard.
+    if (command == QLatin1String("paste")) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return m_enabled.value(QStringLiteral("insertHTML"), false) && data &&
+               (data->hasText() || data->hasHtml() || data->hasImage());
+    }
+    return m_enabled.value(command, false);
 }
 
 void WebVisualEditor::clearSelection()

@@ -49,7 +49,7 @@ public:
 
     const VisualSelection &selection() const override { return m_selection; }
     QString documentTitle() const override { return m_title; }
-    bool commandEnabled(const QString &command) const override { return m_enabled.value(command, false); }
+    bool commandEnabled(const QString &command) const override;
     bool commandState(const QString &command) const override { return m_state.value(command, false); }
     QString commandValue(const QString &command) const override { return m_values.value(command); }
 

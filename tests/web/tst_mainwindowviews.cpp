@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -168,6 +169,33 @@ private slots:
         window->SynEditor->Editor()->undo();
         QCOMPARE(codeText(window.get()), m_pageText);
         QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // Edit > Paste and its toolbar button in the visual view follow the clipboard.
+    void pasteInTheVisualViewFollowsTheClipboard()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
+                                                    "false; getSelection().collapse(p.firstChild, 5); return true;})()"))
+                .toBool(),
+            20000);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->selectedTagName(), QStringLiteral("p"), 10000);
+        QAction *paste = window->bars().action(QStringLiteral("miPaste"));
+        QVERIFY(paste);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
+        QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+        QTRY_VERIFY_WITH_TIMEOUT(paste->isEnabled(), 10000);
+        editor->view()->setFocus();
+        window->MenuClick(paste);
+        QTRY_VERIFY_WITH_TIMEOUT(editorSource(editor).contains(QStringLiteral("HelloPasted")), 10000);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
     }
 
     void savedInVisualViewIsWhatCodeViewShows()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
@@ -341,6 +342,26 @@ private slots:
         QVERIFY(editor.isModified());
         editor.editAction(QStringLiteral("undo"));
         QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("Hello")), 10000);
+    }
+
+    // The engine calls "paste" disabled to every script; Paste follows what the clipboard holds.
+    void pasteFollowsTheClipboard()
+    {
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<html><body><p id=\"p\">Hello</p></body></html>"), m_site.path()));
+        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("p")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        QApplication::clipboard()->clear();
+        QVERIFY(!editor.commandEnabled(QStringLiteral("paste")));
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QVERIFY(editor.commandEnabled(QStringLiteral("paste")));
+        editor.editAction(QStringLiteral("paste"));
+        QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("pasted")), 10000);
+        QApplication::clipboard()->clear();
+        QVERIFY(!editor.commandEnabled(QStringLiteral("paste")));
     }
 
     void caretMovesToAPoint()
