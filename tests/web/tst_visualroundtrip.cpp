@@ -1,5 +1,7 @@
 // A page through the visual view of the real main window and back: one edit there changes
-// only what it edits; server code, entities, doctype, tag style and layout stay as written.
+// only what it edits; server code, entities, doctype, tag style and layout stay as written,
+// also with tag names set to come back in lower case; a rule or a table row inserted there
+// gets a line of its own.
 // Page scripts do not run in the design view; style sheets never enter it; the page's folder
 // gets no file of ours.
 
@@ -376,6 +378,56 @@ private slots:
                                      .replace(QStringLiteral("Last "), QStringLiteral("LastZ "));
         const QString saved = QString::fromUtf8(readFile(path));
         QVERIFY2(saved == expected, firstDifference(saved, expected).constData());
+    }
+
+    void insertedBlocksGoOnTheirOwnLines_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("caretAfter"); // the caret goes after this text
+        QTest::addColumn<QString>("insert");     // markup to insert, or empty for a table row
+        // The page after the insertion: `find` (once in the page) becomes `replacement`.
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("table row")
+            << crlf({"<HTML><BODY>", "<TABLE BORDER=1>", "  <TR><TD>One</TD><TD>Two</TD></TR>",
+                     "  <TR><TD>Three</TD><TD>Four</TD></TR>", "</TABLE>", "</BODY></HTML>"})
+            << "Three" << QString() << "  <TR><TD>Three"
+            << "  <tr><td></td><td></td></tr>\r\n  <TR><TD>Three";
+        QTest::newRow("rule")
+            << crlf({"<HTML><BODY>", "\t<P>First words</P>", "\t<P>Second words</P>", "</BODY></HTML>"})
+            << "First words" << "<hr>" << "\t<P>First words</P>\r\n"
+            << "\t<P>First words</P>\r\n\t<hr>\r\n";
+    }
+
+    void insertedBlocksGoOnTheirOwnLines()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, caretAfter);
+        QFETCH(QString, insert);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        const QString path = writeTestFile(QStringLiteral("blocks.html"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(selectWord(editor, caretAfter, true));
+        if (insert.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertRow")), 10000);
+            window->MenuClick(window->bars().action(QStringLiteral("miTableRowInsert")));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertHTML")), 10000);
+            window->documents()->DocumentInsertText(insert, false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QString expected = QString::fromUtf8(page);
+        QCOMPARE(expected.count(find), 1);
+        expected.replace(find, replacement);
+        const QString text = codeText(window.get());
+        QVERIFY2(text == expected, firstDifference(text, expected).constData());
     }
 
     void enterSplitsOnlyItsParagraph()
