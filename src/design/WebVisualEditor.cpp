@@ -122,12 +122,15 @@ function nodeOf(i) {
     const n = r ? r.deref() : null;
     return n && n.isConnected && n.nodeType === 1 ? n : null;
 }
-function selectNode(n) {
-    const r = document.createRange();
-    r.selectNode(n);
+function useRange(r) {
     const s = document.getSelection();
     s.removeAllRanges();
     s.addRange(r);
+}
+function selectNode(n) {
+    const r = document.createRange();
+    r.selectNode(n);
+    useRange(r);
 }
 function current() {
     if (controlNode && controlNode.isConnected) return { node: controlNode, control: true };
@@ -554,9 +557,7 @@ function restoreSelectionMark(m) {
         const r = document.createRange();
         r.setStart(m[0], m[1]);
         r.setEnd(m[2], m[3]);
-        const s = document.getSelection();
-        s.removeAllRanges();
-        s.addRange(r);
+        useRange(r);
     } catch (e) {
     }
 }
@@ -610,9 +611,7 @@ function recordedEdit(root, change) {
     const r = document.createRange();
     r.selectNodeContents(undoHolder);
     r.collapse(false);
-    const s = document.getSelection();
-    s.removeAllRanges();
-    s.addRange(r);
+    useRange(r);
     document.execCommand('insertText', false, 'x');
     undoHolder.setAttribute('style', 'display: none');
     holderObserver.takeRecords();
@@ -786,9 +785,7 @@ window.__tessaline = {
         const r = document.createRange();
         r.setStartAfter(n);
         r.collapse(true);
-        const s = document.getSelection();
-        s.removeAllRanges();
-        s.addRange(r);
+        useRange(r);
         push();
     },
     caretAt(x, y) {

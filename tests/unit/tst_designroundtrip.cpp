@@ -113,12 +113,28 @@ private slots:
             QVERIFY2(!page.designHtml().contains(s), qPrintable(page.designHtml()));
     }
 
-    void writeBack_data()
+    // A page, the design view's reports from the load and now, and the page written back.
+    static void writeBackColumns()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<Items>("loaded");
         QTest::addColumn<Items>("now");
         QTest::addColumn<QString>("expected");
+    }
+
+    static void checkWriteBack(DesignRoundTrip::Page::WrittenMarkup written)
+    {
+        QFETCH(QString, source);
+        QFETCH(Items, loaded);
+        QFETCH(Items, now);
+        QFETCH(QString, expected);
+        const DesignRoundTrip::Page page(source);
+        QCOMPARE(page.writeBack(loaded, now, written), expected);
+    }
+
+    void writeBack_data()
+    {
+        writeBackColumns();
 
         const QString entities = QStringLiteral("<p class=a>caf&eacute; &amp; bar&copy</p>\r\n");
         const Items entityItems =
@@ -162,22 +178,11 @@ private slots:
             << "<p>LastZ   words</p>";
     }
 
-    void writeBack()
-    {
-        QFETCH(QString, source);
-        QFETCH(Items, loaded);
-        QFETCH(Items, now);
-        QFETCH(QString, expected);
-        const DesignRoundTrip::Page page(source);
-        QCOMPARE(page.writeBack(loaded, now), expected);
-    }
+    void writeBack() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::AsDesigned); }
 
     void changedMarkupTakesTheTagCase_data()
     {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<Items>("loaded");
-        QTest::addColumn<Items>("now");
-        QTest::addColumn<QString>("expected");
+        writeBackColumns();
 
         const QString paragraph = QStringLiteral("<P ALIGN=center>Hello</P>\r\n<BR CLEAR=all>");
         const Items loaded = inBody({start(1, "p", {{"align", "center"}}), text("Hello"), end(1, "p"), text("\n"),
@@ -205,22 +210,11 @@ private slots:
             << "<svg viewBox=\"0 0 9 9\"><linearGradient gradientUnits=\"x\"></linearGradient></svg>";
     }
 
-    void changedMarkupTakesTheTagCase()
-    {
-        QFETCH(QString, source);
-        QFETCH(Items, loaded);
-        QFETCH(Items, now);
-        QFETCH(QString, expected);
-        const DesignRoundTrip::Page page(source);
-        QCOMPARE(page.writeBack(loaded, now, DesignRoundTrip::Page::WrittenMarkup::LowerCase), expected);
-    }
+    void changedMarkupTakesTheTagCase() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::LowerCase); }
 
     void newBlocksGoOnTheirOwnLine_data()
     {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<Items>("loaded");
-        QTest::addColumn<Items>("now");
-        QTest::addColumn<QString>("expected");
+        writeBackColumns();
 
         const Items row{start(2, "tr"), start(3, "td"), text("a"), end(3, "td"), end(2, "tr")};
         const Items newRow{markup("<tr>"), markup("<td>"), markup("</td>"), markup("</tr>")};
@@ -263,15 +257,7 @@ private slots:
             << "<P>\n<img src=\"b.png\"><IMG SRC=a.png></P>";
     }
 
-    void newBlocksGoOnTheirOwnLine()
-    {
-        QFETCH(QString, source);
-        QFETCH(Items, loaded);
-        QFETCH(Items, now);
-        QFETCH(QString, expected);
-        const DesignRoundTrip::Page page(source);
-        QCOMPARE(page.writeBack(loaded, now), expected);
-    }
+    void newBlocksGoOnTheirOwnLine() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::AsDesigned); }
 
     void changedPartsReplaceTheirLoadedItems()
     {

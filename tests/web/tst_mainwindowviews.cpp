@@ -74,6 +74,19 @@ private:
 
     static QString codeText(TfrmTSEditor *window) { return window->documents()->DocumentGetText(); }
 
+    // Runs a selection script on the paragraph "p" (named p there) once the page has it.
+    static bool selectInParagraph(WebVisualEditor *editor, const QString &selection)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); "
+                                                               "if(!p) return false; %1; return true;})()")
+                                                    .arg(selection))
+                    .toBool();
+            },
+            20000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -144,11 +157,7 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
-                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
-                .toBool(),
-            20000);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().selectAllChildren(p)")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
         editor->execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
@@ -179,11 +188,7 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
-                                                    "false; getSelection().collapse(p.firstChild, 5); return true;})()"))
-                .toBool(),
-            20000);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().collapse(p.firstChild, 5)")));
         QTRY_COMPARE_WITH_TIMEOUT(editor->selectedTagName(), QStringLiteral("p"), 10000);
         QAction *paste = window->bars().action(QStringLiteral("miPaste"));
         QVERIFY(paste);
@@ -207,11 +212,7 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
-                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
-                .toBool(),
-            20000);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().selectAllChildren(p)")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
         editor->execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);

@@ -342,18 +342,8 @@ private slots:
         QVERIFY(editor.isModified());
         editor.editAction(QStringLiteral("undo"));
         QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("Hello")), 10000);
-    }
 
-    // The engine calls "paste" disabled to every script; Paste follows what the clipboard holds.
-    void pasteFollowsTheClipboard()
-    {
-        WebVisualEditor editor;
-        editor.view()->resize(600, 400);
-        editor.view()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
-        QVERIFY(load(editor, QStringLiteral("<html><body><p id=\"p\">Hello</p></body></html>"), m_site.path()));
-        QTest::mouseClick(inputTarget(editor), Qt::LeftButton, Qt::NoModifier, centreOf(editor, QStringLiteral("p")));
-        QTRY_COMPARE_WITH_TIMEOUT(editor.selectedTagName(), QStringLiteral("p"), 10000);
+        // The engine calls "paste" disabled to every script; Paste follows the clipboard.
         QApplication::clipboard()->clear();
         QVERIFY(!editor.commandEnabled(QStringLiteral("paste")));
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
