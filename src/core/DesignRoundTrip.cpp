@@ -259,15 +259,15 @@ QString itemElementName(const Item &item, bool *endTag)
     return item.kind == Item::Start || item.kind == Item::End ? item.tag.toLower() : QString();
 }
 
-// Items inside an svg or math element (not the root's own tags).
-std::vector<char> foreignItems(const Items &items)
+// Items inside an element with one of these names (not that element's own tags).
+std::vector<char> itemsWithin(const Items &items, const QStringList &names)
 {
     std::vector<char> inside(items.size(), 0);
     int depth = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         bool endTag = false;
         const QString name = itemElementName(items[i], &endTag);
-        const bool root = name == QLatin1String("svg") || name == QLatin1String("math");
+        const bool root = !name.isEmpty() && names.contains(name);
         if (root && endTag && depth > 0)
             --depth;
         inside[i] = depth > 0;
@@ -996,7 +996,18 @@ QString Page::writeBack(const Items &loaded, const Items &now, WrittenMarkup wri
     std::vector<char> changedNow(now.size(), 0);
     for (const Region &r : changes)
         std::fill(changedNow.begin() + r.c, changedNow.begin() + r.d, char(1));
-    const std::vector<char> foreign = written == WrittenMarkup::LowerCase ? foreignItems(now) : std::vector<char>();
+    const std::vector<char> foreign = written == WrittenMarkup::LowerCase
+                                          ? itemsWithin(now, {QStringLiteral("svg"), QStringLiteral("math")})
+                                          : std::vector<char>();
+    // Where white space shows, a line break would change the page (found when first needed).
+    std::vector<char> preformatted;
+    auto isPreformatted = [&](qsizetype i) {
+        if (preformatted.empty())
+            preformatted = itemsWithin(now, {QStringLiteral("pre"), QStringLiteral("textarea"),
+                                             QStringLiteral("listing"), QStringLiteral("xmp"),
+                                             QStringLiteral("plaintext")});
+        return preformatted[size_t(i)] != 0;
+    };
     std::vector<Region> merged;
     size_t next = 0;
     while (next < changes.size()) {
@@ -1102,7 +1113,7 @@ QString Page::writeBack(const Items &loaded, const Items &now, WrittenMarkup wri
                 ConvertTagCase(true, true, text, QString(text));
             markup += text;
         }
-        if (r.a == r.b && startPos == endPos && isBlockMarkup(fresh))
+        if (r.a == r.b && startPos == endPos && isBlockMarkup(fresh) && !isPreformatted(r.c))
             markup = onOwnLine(startPos, markup);
         out += markup;
         cut = endPos;

@@ -250,6 +250,11 @@ private slots:
             << inBody({start(1, "p"), text("one"), end(1, "p"), markup("<hr>"), start(2, "p"), text("two"),
                        end(2, "p")})
             << "<P>one</P><hr><P>two</P>";
+        QTest::newRow("inside pre, where line breaks show, it stays there")
+            << "<PRE>one\n<HR>two</PRE>"
+            << inBody({start(1, "pre"), text("one\n"), start(2, "hr"), text("two"), end(1, "pre")})
+            << inBody({start(1, "pre"), text("one\n"), markup("<hr>"), start(2, "hr"), text("two"), end(1, "pre")})
+            << "<PRE>one\n<hr><HR>two</PRE>";
         QTest::newRow("a picture is inline: no line break beside it")
             << "<P>\n<IMG SRC=a.png></P>" << inBody({start(1, "p"), text("\n"), start(2, "img", {{"src", "a.png"}}), end(1, "p")})
             << inBody({start(1, "p"), text("\n"), markup("<img src=\"b.png\">"), start(2, "img", {{"src", "a.png"}}),
