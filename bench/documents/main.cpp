@@ -6,7 +6,7 @@
 // Usage: bench_documents [--keep]
 // Each measurement runs in a child process of its own, so each has its own peak memory.
 
-#include "platform/FakeVisualEditor.h"
+#include "FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -346,6 +347,11 @@ void ViewController::attachVisualEditor(VisualEditor *editor)
     m_documents->setDesignEditor(editor);
     connect(editor, &VisualEditor::selectionChanged, this, &ViewController::desEditDisplayChanged);
     connect(editor, &VisualEditor::elementChanged, this, &ViewController::desEditDisplayChanged);
+    // Paste in the visual view is there while the clipboard holds something.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, editor, [this] {
+        if (!m_window->Closing)
+            m_window->UpdateCommandStates();
+    });
 }
 
 void ViewController::desEditDisplayChanged()

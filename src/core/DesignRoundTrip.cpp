@@ -1,6 +1,8 @@
 #include "core/DesignRoundTrip.h"
 
+#include "core/HTMLCompressor.h"
 #include "core/HtmlTokenizer.h"
+#include "core/TagCase.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -234,6 +236,61 @@ std::vector<Region> changedRegions(const Items &oldItems, const Items &newItems)
         regions.push_back(r);
     }
     return regions;
+}
+
+// The lower-case name of the element a start or end tag of markup names ("" for other markup).
+QString markupElementName(const QString &markup, bool *endTag)
+{
+    *endTag = markup.startsWith(QLatin1String("</"));
+    qsizetype p = *endTag ? 2 : 1;
+    if (!markup.startsWith(QLatin1Char('<')))
+        return QString();
+    const qsizetype from = p;
+    while (p < markup.size() && (isAlnum(markup.at(p)) || markup.at(p) == QLatin1Char('-')))
+        ++p;
+    return markup.mid(from, p - from).toLower();
+}
+
+QString itemElementName(const Item &item, bool *endTag)
+{
+    if (item.kind == Item::Markup)
+        return markupElementName(item.data, endTag);
+    *endTag = item.kind == Item::End;
+    return item.kind == Item::Start || item.kind == Item::End ? item.tag.toLower() : QString();
+}
+
+// Items inside an element with one of these names (not that element's own tags).
+std::vector<char> itemsWithin(const Items &items, const QStringList &names)
+{
+    std::vector<char> inside(items.size(), 0);
+    int depth = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        bool endTag = false;
+        const QString name = itemElementName(items[i], &endTag);
+        const bool root = !name.isEmpty() && names.contains(name);
+        if (root && endTag && depth > 0)
+            --depth;
+        inside[i] = depth > 0;
+        if (root && !endTag)
+            ++depth;
+    }
+    return inside;
+}
+
+// Whole elements around which white space never shows: from a block start tag to a block end
+// tag (or one void block element such as a rule).
+bool isBlockMarkup(const Items &items)
+{
+    if (items.empty() || items.front().kind != Item::Markup || items.back().kind != Item::Markup)
+        return false;
+    bool endTag = false;
+    const QString first = markupElementName(items.front().data, &endTag);
+    if (first.isEmpty() || endTag || !HtmlCompression::isBlockTag(first.toLatin1()))
+        return false;
+    if (items.size() == 1)
+        return isVoid(first);
+    const QString last = markupElementName(items.back().data, &endTag);
+    return endTag && HtmlCompression::isBlockTag(last.toLatin1());
 }
 
 } // namespace
@@ -569,6 +626,33 @@ QString Page::unmask(const QString &text) const
     return out;
 }
 
+QString Page::onOwnLine(qsizetype at, const QString &markup) const
+{
+    const QStringView src(m_source);
+    const QString lineBreak = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    auto blank = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+    };
+    qsizetype lineStart = at;
+    while (lineStart > 0 && src.at(lineStart - 1) != QLatin1Char('\n') && src.at(lineStart - 1) != QLatin1Char('\r'))
+        --lineStart;
+    qsizetype indentEnd = lineStart;
+    while (indentEnd < at && (src.at(indentEnd) == QLatin1Char(' ') || src.at(indentEnd) == QLatin1Char('\t')))
+        ++indentEnd;
+    const QString indent = src.mid(lineStart, indentEnd - lineStart).toString();
+    // At the start of a line (after its indentation): the line's own content moves down.
+    if (indentEnd == at)
+        return markup + lineBreak + indent;
+    qsizetype lineEnd = at;
+    while (lineEnd < src.size() && src.at(lineEnd) != QLatin1Char('\n') && src.at(lineEnd) != QLatin1Char('\r'))
+        ++lineEnd;
+    // At the end of a line: a new line below it.
+    if (blank(src.mid(at, lineEnd - at)))
+        return lineBreak + indent + markup;
+    return markup;
+}
+
 QString Page::lineBreaks(const QString &text) const
 {
     if (!m_crlf || !text.contains(QLatin1Char('\n')))
@@ -752,7 +836,23 @@ std::vector<Page::Mapped> Page::mapItems(const Items &items) const
             }
             break;
         }
-        case Item::End:
+        case Item::End: {
+            // The element's end tag as written, when it is the next end tag of the page: an
+            // edit beside it then has a place, and nothing around it is written anew.
+            if (item.id <= 0 || size_t(item.id) >= m_tags.size())
+                break;
+            for (qsizetype k = u; k < unitCount; ++k) {
+                const Unit &unit = m_units[size_t(k)];
+                if (unit.kind == Unit::EndTag) {
+                    if (unit.start >= pos && unit.name == item.tag.toLower())
+                        place(k, unit.start, unit.end);
+                    break;
+                }
+                if (unit.kind != Unit::Other && !(unit.kind == Unit::StartTag && !present[size_t(unit.id)]))
+                    break;
+            }
+            break;
+        }
         case Item::Markup:
             break;
         }
@@ -880,7 +980,7 @@ QString Page::itemMarkup(const Item &item, const Items &loaded) const
     return QString();
 }
 
-QString Page::writeBack(const Items &loaded, const Items &now) const
+QString Page::writeBack(const Items &loaded, const Items &now, WrittenMarkup written) const
 {
     const std::vector<Mapped> mapped = mapItems(loaded);
     const qsizetype n = qsizetype(loaded.size());
@@ -891,6 +991,23 @@ QString Page::writeBack(const Items &loaded, const Items &now) const
 
     // Each change grows to places that have a position in the source; changes that meet are one.
     const std::vector<Region> changes = changedRegions(loaded, now);
+    // The items of `now` that are new or changed; a region that grew takes in equal items too,
+    // and those keep the spelling of the source.
+    std::vector<char> changedNow(now.size(), 0);
+    for (const Region &r : changes)
+        std::fill(changedNow.begin() + r.c, changedNow.begin() + r.d, char(1));
+    const std::vector<char> foreign = written == WrittenMarkup::LowerCase
+                                          ? itemsWithin(now, {QStringLiteral("svg"), QStringLiteral("math")})
+                                          : std::vector<char>();
+    // Where white space shows, a line break would change the page (found when first needed).
+    std::vector<char> preformatted;
+    auto isPreformatted = [&](qsizetype i) {
+        if (preformatted.empty())
+            preformatted = itemsWithin(now, {QStringLiteral("pre"), QStringLiteral("textarea"),
+                                             QStringLiteral("listing"), QStringLiteral("xmp"),
+                                             QStringLiteral("plaintext")});
+        return preformatted[size_t(i)] != 0;
+    };
     std::vector<Region> merged;
     size_t next = 0;
     while (next < changes.size()) {
@@ -985,8 +1102,20 @@ QString Page::writeBack(const Items &loaded, const Items &now) const
         if (endPos < startPos)
             endPos = startPos;
         out += QStringView(m_source).mid(cut, startPos - cut);
-        for (const Item &item : fresh)
-            out += itemMarkup(item, loaded);
+        QString markup;
+        for (size_t k = 0; k < fresh.size(); ++k) {
+            const Item &item = fresh[k];
+            QString text = itemMarkup(item, loaded);
+            const size_t at = size_t(r.c) + k;
+            const bool tag = item.kind == Item::Start || item.kind == Item::End || item.kind == Item::Markup;
+            // Names inside SVG and MathML are case-sensitive: they stay as the design view wrote them.
+            if (written == WrittenMarkup::LowerCase && tag && changedNow[at] && !foreign[at])
+                ConvertTagCase(true, true, text, QString(text));
+            markup += text;
+        }
+        if (r.a == r.b && startPos == endPos && isBlockMarkup(fresh) && !isPreformatted(r.c))
+            markup = onOwnLine(startPos, markup);
+        out += markup;
         cut = endPos;
     }
     out += QStringView(m_source).mid(cut);

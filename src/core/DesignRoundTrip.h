@@ -13,6 +13,8 @@
 //  - writeBack() compares the two lists and takes every stretch the user did not change from
 //    the original text, byte for byte; only what changed is written as new markup, and a
 //    start tag whose attributes changed keeps the text of every attribute that did not.
+//    New block elements (a rule, a table row) inserted at the start or end of a line go on a
+//    line of their own, indented as the line they join.
 
 #include <QList>
 #include <QString>
@@ -71,9 +73,16 @@ public:
     // The text the design view loads.
     const QString &designHtml() const { return m_design; }
 
+    // How the markup the write-back writes itself (new elements, the start tag of an element
+    // whose attributes changed) is spelt. What it copies from the source stays as written.
+    enum class WrittenMarkup {
+        AsDesigned, // as the design view reports it
+        LowerCase,  // tag and attribute names in lower case, every value quoted
+    };
+
     // The page after the design view's changes: `loaded` is the report made right after the
     // load, `now` the one made now.
-    QString writeBack(const Items &loaded, const Items &now) const;
+    QString writeBack(const Items &loaded, const Items &now, WrittenMarkup written = WrittenMarkup::AsDesigned) const;
 
     // The original text of server code number n (empty when there is none).
     QString serverCode(int n) const;
@@ -106,6 +115,8 @@ private:
     QString itemMarkup(const Item &item, const Items &loaded) const;
     QString unmask(const QString &text) const;
     QString lineBreaks(const QString &text) const;
+    // New block markup inserted at `at`: on a line of its own when `at` starts or ends a line.
+    QString onOwnLine(qsizetype at, const QString &markup) const;
 
     QString m_source;
     QString m_design;

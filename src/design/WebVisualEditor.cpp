@@ -3,13 +3,16 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -79,6 +82,8 @@ const SERVER = 'TESSALINE-SERVER';
 const SERVER_MARK = 0xE002;
 // Line-break markers of the display aids: shown after each <br>, never part of the page.
 const BR_MARK = 'TESSALINE-BR';
+// Holds the letters that stand for table edits in the browser's undo history (see below).
+const UNDO_HOLDER = 'TESSALINE-UNDO';
 // The identity each source start tag carries in the copy loaded here, and the <base> added
 // to a copy loaded from elsewhere: neither belongs to the page.
 const ID = 'data-tsl-id';
@@ -117,12 +122,15 @@ function nodeOf(i) {
     const n = r ? r.deref() : null;
     return n && n.isConnected && n.nodeType === 1 ? n : null;
 }
-function selectNode(n) {
-    const r = document.createRange();
-    r.selectNode(n);
+function useRange(r) {
     const s = document.getSelection();
     s.removeAllRanges();
     s.addRange(r);
+}
+function selectNode(n) {
+    const r = document.createRange();
+    r.selectNode(n);
+    useRange(r);
 }
 function current() {
     if (controlNode && controlNode.isConnected) return { node: controlNode, control: true };
@@ -172,7 +180,7 @@ function restoreComments(root) {
         m.replaceWith(document.createComment(m.getAttribute('data-comment') || ''));
     for (const m of root.querySelectorAll(SERVER))
         m.replaceWith(document.createComment(String.fromCharCode(SERVER_MARK) + m.getAttribute('data-server')));
-    for (const m of root.querySelectorAll(BR_MARK)) m.remove();
+    for (const m of root.querySelectorAll(BR_MARK + ',' + UNDO_HOLDER)) m.remove();
     if (root.nodeType === 1 && root.hasAttribute(ID)) root.removeAttribute(ID);
     for (const e of root.querySelectorAll('[' + ID + ']')) e.removeAttribute(ID);
 }
@@ -214,7 +222,7 @@ function walkElement(n, out, record) {
         out.push(['V', parseInt(n.getAttribute('data-server'), 10)]);
         return;
     }
-    if (t === BR_MARK || n.hasAttribute(BASE)) return;
+    if (t === BR_MARK || t === UNDO_HOLDER || n.hasAttribute(BASE)) return;
     const name = n.localName;
     const id = parseInt(n.getAttribute(ID) || '0', 10) || 0;
     const attrs = [];
@@ -243,10 +251,10 @@ function items(record) {
 const places = new WeakMap();
 const changed = new Set();
 const observer = new MutationObserver(function (records) {
-    for (const r of records) changed.add(r.target);
+    for (const r of records) if (!ofUndoHolder(r)) changed.add(r.target);
 });
 function changes() {
-    for (const r of observer.takeRecords()) changed.add(r.target);
+    for (const r of observer.takeRecords()) if (!ofUndoHolder(r)) changed.add(r.target);
     const roots = new Set();
     for (let n of changed) {
         // A node taken out of the page shows as a change of the parent it left.
@@ -498,6 +506,120 @@ const tableEdits = {
         }
     }
 };
+// ---- Table edits as steps of the page's undo history. The browser records only its own
+// editing commands, and a table edit is made on the tree directly. So each edit also types one
+// letter into a holder outside the body (hidden but for that moment): the browser's undo and
+// redo of that letter, from the Edit menu or the keyboard alike, take the edit back or make it
+// again, in its place among the other steps. The edit itself is replayed from the changes
+// recorded while it was made.
+let undoHolder = null;
+let holderLength = 0;
+const doneSteps = [];
+const undoneSteps = [];
+function ofUndoHolder(record) {
+    if (!undoHolder) return false;
+    if (undoHolder.contains(record.target)) return true;
+    if (record.type !== 'childList') return false;
+    for (const n of record.addedNodes) if (n !== undoHolder) return false;
+    for (const n of record.removedNodes) if (n !== undoHolder) return false;
+    return true;
+}
+const holderObserver = new MutationObserver(function () {
+    if (!undoHolder) return;
+    const length = undoHolder.textContent.length;
+    let edited = false;
+    for (; holderLength > length && doneSteps.length; --holderLength) {
+        const step = doneSteps.pop();
+        replaySteps(step, false);
+        undoneSteps.push(step);
+        restoreSelectionMark(step.before);
+        edited = true;
+    }
+    for (; holderLength < length && undoneSteps.length; ++holderLength) {
+        const step = undoneSteps.pop();
+        replaySteps(step, true);
+        doneSteps.push(step);
+        restoreSelectionMark(step.after);
+        edited = true;
+    }
+    holderLength = length;
+    if (edited) contentEdited();
+});
+function selectionMark() {
+    const s = document.getSelection();
+    if (!s || !s.rangeCount) return null;
+    const r = s.getRangeAt(0);
+    return [r.startContainer, r.startOffset, r.endContainer, r.endOffset];
+}
+function restoreSelectionMark(m) {
+    if (!m || !m[0].isConnected || !m[2].isConnected) return;
+    try {
+        const r = document.createRange();
+        r.setStart(m[0], m[1]);
+        r.setEnd(m[2], m[3]);
+        useRange(r);
+    } catch (e) {
+    }
+}
+// Takes a recorded edit back (the records in reverse) or makes it again (in order).
+function replaySteps(step, forward) {
+    const records = step.records;
+    for (let k = 0; k < records.length; ++k) {
+        const i = forward ? k : records.length - 1 - k;
+        const r = records[i];
+        if (r.type === 'attributes') {
+            if (!forward) step.values[i] = r.target.getAttribute(r.attributeName);
+            const value = forward ? step.values[i] : r.oldValue;
+            if (value === null) r.target.removeAttribute(r.attributeName);
+            else r.target.setAttribute(r.attributeName, value);
+        } else if (r.type === 'characterData') {
+            if (!forward) step.values[i] = r.target.data;
+            r.target.data = forward ? step.values[i] : r.oldValue;
+        } else {
+            const out = forward ? r.removedNodes : r.addedNodes;
+            const back = forward ? r.addedNodes : r.removedNodes;
+            for (const n of out) if (n.parentNode === r.target) r.target.removeChild(n);
+            for (const n of back) r.target.insertBefore(n, r.nextSibling);
+        }
+    }
+}
+// Makes a change of the tree one step of the browser's undo history.
+function recordedEdit(root, change) {
+    const before = selectionMark();
+    const recorder = new MutationObserver(function () {});
+    recorder.observe(root, { subtree: true, childList: true, attributes: true, attributeOldValue: true,
+                             characterData: true, characterDataOldValue: true });
+    change();
+    const records = recorder.takeRecords();
+    recorder.disconnect();
+    if (!records.length) return;
+    const step = { records: records, values: new Array(records.length).fill(null), before: before,
+                   after: selectionMark() };
+    if (!undoHolder || !undoHolder.isConnected) {
+        undoHolder = document.createElement(UNDO_HOLDER);
+        undoHolder.setAttribute('style', 'display: none');
+        // A caret needs text to stand in.
+        undoHolder.textContent = '-';
+        document.documentElement.appendChild(undoHolder);
+        holderObserver.observe(undoHolder, { subtree: true, childList: true, characterData: true });
+        holderLength = undoHolder.textContent.length;
+    }
+    doneSteps.push(step);
+    undoneSteps.length = 0;
+    // Shown off-screen while the letter goes in: the browser types only where a caret can show.
+    undoHolder.setAttribute('style', 'display: block; position: fixed; left: -10000px; top: 0; white-space: pre');
+    const r = document.createRange();
+    r.selectNodeContents(undoHolder);
+    r.collapse(false);
+    useRange(r);
+    document.execCommand('insertText', false, 'x');
+    undoHolder.setAttribute('style', 'display: none');
+    holderObserver.takeRecords();
+    // Without its letter the edit is no step of the history, and no undo may take it back.
+    if (undoHolder.textContent.length !== holderLength + 1) doneSteps.pop();
+    holderLength = undoHolder.textContent.length;
+    restoreSelectionMark(step.after);
+}
 // Elements made absolute here, with their style attribute before and after.
 const madeAbsolute = new WeakMap();
 function contentEdited() {
@@ -599,7 +721,8 @@ window.__tessaline = {
         if (!t) return false;
         const states = tableStates();
         if (!states[name]) return false;
-        tableEdits[name](t);
+        const table = t.g.table;
+        recordedEdit(table.parentNode, function () { tableEdits[name](t); });
         contentEdited();
         return true;
     },
@@ -662,9 +785,7 @@ window.__tessaline = {
         const r = document.createRange();
         r.setStartAfter(n);
         r.collapse(true);
-        const s = document.getSelection();
-        s.removeAllRanges();
-        s.addRange(r);
+        useRange(r);
         push();
     },
     caretAt(x, y) {
@@ -698,7 +819,9 @@ document.addEventListener('click', function (e) {
 document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
 document.addEventListener('keydown', function () { controlNode = null; }, true);
 document.addEventListener('selectionchange', push);
-document.addEventListener('input', function () {
+document.addEventListener('input', function (e) {
+    // A new edit ends the browser's redo history, and with it that of the table edits.
+    if (!String(e.inputType).startsWith('history')) undoneSteps.length = 0;
     if (bridge) bridge.contentChanged();
     push();
 }, true);
@@ -948,7 +1071,7 @@ void WebVisualEditor::runInEditorWorld(const QString &script, QObject *context,
     QTimer::singleShot(ScriptTimeoutMs, this, [finish]() { finish(QVariant()); });
 }
 
-void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
+void WebVisualEditor::requestSource(QObject *context, SourceCallback done, WrittenMarkup written)
 {
     if (!m_modified) {
         // Nothing was changed here: hand back the text exactly as it came.
@@ -970,7 +1093,7 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
     QPointer<WebVisualEditor> self(this);
     runInEditorWorld(
         QStringLiteral("window.__tessaline ? window.__tessaline.report(%1) : null").arg(withLoaded ? "true" : "false"),
-        context, [self, done, withLoaded, seq](const QVariant &value) {
+        context, [self, done, withLoaded, seq, written](const QVariant &value) {
             const QVariantList parts = value.toList();
             if (!self || seq != self->m_loadSeq || !self->m_page || parts.size() != (withLoaded ? 3 : 2)) {
                 done(false, QString());
@@ -992,8 +1115,20 @@ void WebVisualEditor::requestSource(QObject *context, SourceCallback done)
                 done(false, QString());
                 return;
             }
-            done(true, self->m_page->writeBack(self->m_loadedItems, now));
+            done(true, self->m_page->writeBack(self->m_loadedItems, now, written));
         });
+}
+
+bool WebVisualEditor::commandEnabled(const QString &command) const
+{
+    // The engine never lets a page paste, so it calls "paste" disabled everywhere; the
+    // browser's own Paste works wherever markup can go in, with something on the clipboard.
+    if (command == QLatin1String("paste")) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return m_enabled.value(QStringLiteral("insertHTML"), false) && data &&
+               (data->hasText() || data->hasHtml() || data->hasImage());
+    }
+    return m_enabled.value(command, false);
 }
 
 void WebVisualEditor::clearSelection()

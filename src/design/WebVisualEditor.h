@@ -41,14 +41,15 @@ public:
     void newDocument() override;
     void stop() override;
     bool isBusy() const override { return m_loading || m_pendingRequests > 0; }
-    void requestSource(QObject *context, SourceCallback done) override;
+    using VisualEditor::requestSource;
+    void requestSource(QObject *context, SourceCallback done, WrittenMarkup written) override;
     QString baseFolder() const override { return m_baseFolder; }
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
 
     const VisualSelection &selection() const override { return m_selection; }
     QString documentTitle() const override { return m_title; }
-    bool commandEnabled(const QString &command) const override { return m_enabled.value(command, false); }
+    bool commandEnabled(const QString &command) const override;
     bool commandState(const QString &command) const override { return m_state.value(command, false); }
     QString commandValue(const QString &command) const override { return m_values.value(command); }
 

@@ -7,6 +7,8 @@
 // sent asynchronously. Writes also update the mirror at once, so a handler that
 // writes and then reads sees its own change.
 
+#include "core/DesignRoundTrip.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -83,10 +85,17 @@ public:
     virtual void stop() = 0;
     // True while a page is loading or a source request is outstanding.
     virtual bool isBusy() const = 0;
-    // The page's source with its doctype. An unmodified page gives back exactly the loaded text.
+    // The page's source with its doctype. An unmodified page gives back exactly the loaded text;
+    // a modified one keeps the text of everything not changed here, and `written` says how the
+    // markup written for the changes is spelt.
     // The callback runs once, on the main thread, unless context is destroyed first; ok is false
     // on a time-out or when nothing could be read.
-    virtual void requestSource(QObject *context, SourceCallback done) = 0;
+    using WrittenMarkup = DesignRoundTrip::Page::WrittenMarkup;
+    virtual void requestSource(QObject *context, SourceCallback done, WrittenMarkup written) = 0;
+    void requestSource(QObject *context, SourceCallback done)
+    {
+        requestSource(context, std::move(done), WrittenMarkup::AsDesigned);
+    }
     virtual QString baseFolder() const = 0;
 
     virtual bool isModified() const = 0;

@@ -590,6 +590,9 @@ void TSynMemo::LoadParserFile(const QString &fileName)
         script.applyPlain(m_editor);
     delete m_parser;
     m_parser = lexer;
+    // The gutter is measured in the line numbers' font, which may have a new size now.
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
     m_parserFile = path;
     m_embeddedCss->setColours(script.embeddedCss());
     m_speller->documentChanged();

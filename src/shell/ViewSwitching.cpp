@@ -1,7 +1,6 @@
 #include "shell/ViewSwitching.h"
 
 #include "core/DuplicateTags.h"
-#include "core/TagCase.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/BoundedWait.h"
@@ -158,13 +157,21 @@ TViewSwitcher::WaitOutcome TViewSwitcher::takeSourceBack(QString *source)
     m_wait = &wait;
     connect(m_editor, &QObject::destroyed, &wait, &BoundedWait::abort);
     bool ok = false;
+    // Only the markup written for the changes made in the visual view takes the tag case of
+    // the setting; what the user did not touch comes back as it was written.
+    const VisualEditor::WrittenMarkup written = settings().ConvertToLConSwitch
+                                                    ? VisualEditor::WrittenMarkup::LowerCase
+                                                    : VisualEditor::WrittenMarkup::AsDesigned;
     // The callback is tied to the wait object: an answer after the wait has ended is dropped.
-    m_editor->requestSource(&wait, [&wait, &ok, source](bool success, const QString &text) {
-        ok = success;
-        if (success)
-            *source = text;
-        wait.finish();
-    });
+    m_editor->requestSource(
+        &wait,
+        [&wait, &ok, source](bool success, const QString &text) {
+            ok = success;
+            if (success)
+                *source = text;
+            wait.finish();
+        },
+        written);
     const BoundedWait::Result result = wait.exec();
     if (result == BoundedWait::Aborted || m_closing || !m_editor)
         return WaitAborted;
@@ -283,9 +290,6 @@ bool TViewSwitcher::handBackToCode()
                               PromptIcon::Warning);
             return false;
         }
-        QString converted;
-        if (settings().ConvertToLConSwitch && ConvertTagCase(true, true, converted, source))
-            source = converted;
         if (m_hooks.setDocumentText)
             m_hooks.setDocumentText(source);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A property panel over the in-memory visual editor, with the element already selected.
 
-#include "platform/FakeVisualEditor.h"
+#include "FakeVisualEditor.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // program settings a document list reads, pointed at a test's own folder, and a document
 // list over an editor and a stand-in visual view with scripted prompts.
 
-#include "platform/FakeVisualEditor.h"
+#include "FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"

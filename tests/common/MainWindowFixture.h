@@ -6,7 +6,7 @@
 // initTestCase/init/cleanup, adding its own settings afterwards.
 
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
+#include "FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"

@@ -2,9 +2,9 @@
 // document list with the in-memory visual editor: what each command asks of the editor,
 // the display items' down states, and the positioned div of the two text commands.
 
+#include "FakeVisualEditor.h"
 #include "TestSupport.h"
 #include "app/DesignCommands.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/SynMemo.h"

@@ -4,6 +4,7 @@
 // box that scrolls its text widens it) nor than the screen; so do the side panel's pages
 // at the panel's width and every property panel, whose controls also never overlap.
 
+#include "FakeVisualEditor.h"
 #include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -37,10 +38,10 @@
 #include "authoring/SoundForm.h"
 #include "authoring/StylePromptForm.h"
 #include "design/DHTMLPropPanel.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/AboutForm.h"
 #include "shell/BarCustomizeForm.h"
 #include "shell/BarManager.h"
+#include "shell/EditorSettings.h"
 #include "shell/LiveSpeller.h"
 #include "shell/NewProjectForm.h"
 #include "shell/ParserScriptEdit.h"

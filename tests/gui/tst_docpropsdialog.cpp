@@ -2,6 +2,7 @@
 // and on separate values, its colour schemes and preview, and the Document Properties
 // command in the code view and the visual view.
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -10,7 +11,6 @@
 #include "app/FileCommands.h"
 #include "app/tsEditorForm.h"
 #include "authoring/HTMLUtils.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"

@@ -2,9 +2,9 @@
 // failed saves, switching and closing several documents, the already-open prompt,
 // Save As rules, and the text routines in the code and the visual view.
 
+#include "FakeVisualEditor.h"
 #include "TestBytes.h"
 #include "core/TextCodec.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SettingsKeys.h"

@@ -4,13 +4,13 @@
 // edits in the visual view) reaches its store and its file.
 
 #include "core/TextCodec.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 
 #include "DocumentFixture.h"
+#include "FakeVisualEditor.h"
 #include "TestSupport.h"
 
 #include <Qsci/qsciscintilla.h>

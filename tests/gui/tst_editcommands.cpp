@@ -2,6 +2,7 @@
 // clipboard, case and table commands in both views, Extended Find filling the
 // results pane, and Extended Find and Replace over the open documents.
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -11,7 +12,6 @@
 #include "app/SearchCommands.h"
 #include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"

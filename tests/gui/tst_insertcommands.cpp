@@ -3,6 +3,7 @@
 // either changing the page or disabled, the head items, colours, and the visual view's
 // own editing commands through a stand-in visual editor.
 
+#include "FakeVisualEditor.h"
 #include "InsertDialogProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -24,7 +25,6 @@
 #include "authoring/NewTableForm.h"
 #include "authoring/PageTransForm.h"
 #include "authoring/StylePromptForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandDialogs.h"

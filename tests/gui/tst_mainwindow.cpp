@@ -1,11 +1,11 @@
 // The main window: its components, start-up, hand-over, keys, drops, status text, debug
 // page and the close order.
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "platform/Ini_Unit.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"

@@ -2,6 +2,7 @@
 // Properties of the main window, its saving and cancelling, the locked controls without the
 // visual editor, the saved bar layouts and the highlighting styles.
 
+#include "FakeVisualEditor.h"
 #include "LayoutProbes.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -31,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -447,6 +449,50 @@ private slots:
         QVERIFY(again);
         newBlank(again.get());
         QCOMPARE(again->SynEditor->Editor()->lexer()->color(1), tagColour);
+    }
+
+    // A new font size lays the editor out at once as a restart would: line heights (where the
+    // underscores of target="_blank" are drawn) and the gutter.
+    void fontSizeAppliesAtOnce()
+    {
+        const QString text = QStringLiteral("<a target=\"_blank\" href=\"x_y.html\">a_b</a>\n__________\n");
+        auto grabEditor = [](TfrmTSEditor *window) {
+            TSynMemo *memo = window->SynEditor;
+            memo->Editor()->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, 0UL);
+            return memo->Editor()->viewport()->grab().toImage();
+        };
+        QImage changed;
+        long changedHeight = 0;
+        {
+            auto window = makeWindow();
+            QVERIFY(window);
+            newBlank(window.get());
+            window->SynEditor->setText(text);
+            window->SynEditor->Editor()->viewport()->grab();
+            const long before = window->SynEditor->Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+            throughItem(window.get(), "miDocDisplayProperties", [&](TfrmPreferences *form) {
+                whenModalShown<TfrmHighlightStyle>([&](TfrmHighlightStyle *style) {
+                    style->spnFontSize->setValue(style->spnFontSize->value() + 8);
+                    style->btnOK->click();
+                });
+                form->btnEditorOptions->click();
+                form->btnCancel->click();
+            });
+            changed = grabEditor(window.get());
+            changedHeight = window->SynEditor->Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
+            QVERIFY(changedHeight > before);
+            window->SynEditor->Editor()->setModified(false);
+            window->documents()->DocumentGet(-1)->Modified = false;
+            window->close();
+        }
+        quietStart();
+        auto again = makeWindow();
+        QVERIFY(again);
+        newBlank(again.get());
+        again->SynEditor->setText(text);
+        const QImage fresh = grabEditor(again.get());
+        QCOMPARE(changedHeight, again->SynEditor->Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        QCOMPARE(changed, fresh);
     }
 };
 

@@ -4,6 +4,7 @@
 // undo step, the refusals in the visual view and without a document, a missing library
 // and unreadable items reported, drags onto the code editor).
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "TreeProbes.h"

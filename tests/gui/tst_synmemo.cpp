@@ -680,6 +680,81 @@ private slots:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    // A script with a new font size, read again (as after Preferences), lays out the lines as
+    // a freshly made editor with that size does: no line is shorter than its text.
+    void newFontSizeLaysOutAsANewEditor_data()
+    {
+        // The shipped highlighting scripts, each with a font size (0: the script's own).
+        QTest::addColumn<QString>("fromScript");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("toScript");
+        QTest::addColumn<int>("to");
+        QTest::newRow("larger") << "html.tsm" << 0 << "html.tsm" << 18;
+        QTest::newRow("smaller") << "html.tsm" << 16 << "html.tsm" << 8;
+        QTest::newRow("one step") << "html.tsm" << 10 << "html.tsm" << 11;
+        QTest::newRow("another highlighter after a larger one") << "html.tsm" << 24 << "css.tsm" << 9;
+    }
+
+    // The highlighting script read again with a new font size (as after Preferences) lays out
+    // the lines and the gutter as a new editor with that size does, underscores included.
+    void newFontSizeLaysOutAsANewEditor()
+    {
+        QFETCH(QString, fromScript);
+        QFETCH(int, from);
+        QFETCH(QString, toScript);
+        QFETCH(int, to);
+        QTemporaryDir dir;
+        const QString shippedFolder = TSynMemo().ParserFolder();
+        auto script = [&](const QString &name, int size) {
+            QFile shipped(shippedFolder + name);
+            const QString path = dir.filePath(QStringLiteral("%1-%2").arg(size).arg(name));
+            QFile file(path);
+            if (shipped.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly))
+                file.write(shipped.readAll() +
+                           (size > 0 ? "\nFontSize=" + QByteArray::number(size) + "\n" : QByteArray()));
+            return path;
+        };
+        const QString text =
+            QStringLiteral("<a target=\"_blank\" href=\"x_y.html\">a_b</a>\n__________\n<p>last line</p>\n");
+        auto show = [&](TSynMemo &memo) {
+            memo.setText(text);
+            memo.resize(600, 300);
+            memo.show();
+            return QTest::qWaitForWindowExposed(&memo);
+        };
+        TSynMemo changed;
+        changed.setLineNumbers(true);
+        changed.LoadParserFile(script(fromScript, from));
+        QVERIFY(show(changed));
+        changed.Editor()->viewport()->grab(); // laid out and painted in the old size
+        changed.LoadParserFile(script(toScript, to));
+        // As the program starts: the font is known before the gutter is first measured.
+        TSynMemo fresh;
+        fresh.LoadParserFile(script(toScript, to));
+        fresh.setLineNumbers(true);
+        QVERIFY(show(fresh));
+
+        const auto lineHeight = [](TSynMemo &memo) { return memo.Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL); };
+        QCOMPARE(lineHeight(changed), lineHeight(fresh));
+        auto picture = [](TSynMemo &memo) {
+            memo.Editor()->SendScintilla(Sci::SCI_SETCARETSTYLE, 0UL); // no blinking caret in the picture
+            return memo.Editor()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage image = picture(changed);
+        QCOMPARE(image, picture(fresh));
+        // The second line is all underscores: they show inside that line's own box.
+        QsciScintilla *editor = changed.Editor();
+        const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL);
+        const int top = int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, start));
+        const int left = int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, start));
+        const QRgb paper = image.pixel(image.width() - 1, image.height() - 1);
+        int inked = 0;
+        for (int y = top; y < top + int(lineHeight(changed)) && y < image.height(); ++y)
+            for (int x = left; x < left + 40 && x < image.width(); ++x)
+                inked += image.pixel(x, y) != paper;
+        QVERIFY2(inked > 0, "the underscores of the second line are not drawn");
+    }
+
     void spellCheckOpensTheDialog()
     {
         TSynMemo memo;

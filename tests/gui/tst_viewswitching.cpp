@@ -1,9 +1,9 @@
 // Switching the active document between the code and visual views, and the split preview's
 // timing, over the in-memory visual editor.
 
+#include "FakeVisualEditor.h"
 #include "TestSupport.h"
 
-#include "platform/FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/SplitPreviewController.h"
 #include "shell/ViewSwitching.h"
@@ -38,8 +38,10 @@ public:
     bool isBusy() const override { return m_loading || busyWithoutLoad; }
     bool busyWithoutLoad = false;
     void stop() override { m_loading = false; }
-    void requestSource(QObject *context, SourceCallback done) override
+    using FakeVisualEditor::requestSource;
+    void requestSource(QObject *context, SourceCallback done, WrittenMarkup written) override
     {
+        lastWritten = written;
         if (!answerSource)
             return;
         if (isModified() && !changedSource.isNull()) {
@@ -51,9 +53,10 @@ public:
             });
             return;
         }
-        FakeVisualEditor::requestSource(context, done);
+        FakeVisualEditor::requestSource(context, done, written);
     }
     QString lastBase;
+    WrittenMarkup lastWritten = WrittenMarkup::AsDesigned;
 
 private:
     bool m_loading = false;
@@ -189,35 +192,50 @@ private slots:
         QCOMPARE(editor.baseFolder(), QString());
     }
 
-    void changedPageComesBackWithTagCase_data()
+    void onlyTheEditTakesTheTagCase_data()
     {
         QTest::addColumn<bool>("convert");
-        QTest::addColumn<QString>("expected");
-        const QString changed = QStringLiteral("<HTML><BODY><P ALIGN=center><B>Hello</B></P>"
-                                               "<svg viewBox=\"0 0 1 1\"></svg></BODY></HTML>");
-        QTest::newRow("setting on") << true
-                                    << QStringLiteral("<html><body><p align=\"center\"><b>Hello</b></p>"
-                                                      "<svg viewBox=\"0 0 1 1\"></svg></body></html>");
-        QTest::newRow("setting off") << false << changed;
+        QTest::addColumn<QString>("attribute"); // empty: a word is typed into the paragraph
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("word typed, setting on") << true << QString() << "Hello"
+                                                << "Hello world";
+        QTest::newRow("word typed, setting off") << false << QString() << "Hello"
+                                                 << "Hello world";
+        QTest::newRow("attribute changed, setting on") << true << "left"
+                                                       << "<P ALIGN=center>"
+                                                       << "<p align=\"left\">";
+        QTest::newRow("attribute changed, setting off") << false << "left"
+                                                        << "<P ALIGN=center>"
+                                                        << "<P ALIGN=left>";
     }
 
-    void changedPageComesBackWithTagCase()
+    // The tag case setting applies to the markup written for the edit; the rest of the page,
+    // upper-case tags and unquoted values included, comes back as it was written.
+    void onlyTheEditTakesTheTagCase()
     {
         QFETCH(bool, convert);
-        QFETCH(QString, expected);
+        QFETCH(QString, attribute);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
         Window w;
         w.text = samplePage;
         w.settings.SwitchAlertDontShow = true;
         w.settings.SwitchSave = false;
         w.settings.ConvertToLConSwitch = convert;
         ScriptedVisualEditor editor;
-        editor.changedSource = QStringLiteral("<HTML><BODY><P ALIGN=center><B>Hello</B></P>"
-                                              "<svg viewBox=\"0 0 1 1\"></svg></BODY></HTML>");
         TViewSwitcher switcher(&editor, &m_rules, w.hooks());
         QVERIFY(toVisual(switcher));
-        editor.execCommand(QStringLiteral("bold"));
+        QVERIFY(editor.select(QStringLiteral("p"), 0, false));
+        if (attribute.isEmpty())
+            editor.setTextContent(QStringLiteral("Hello world"));
+        else
+            editor.setAttribute(QStringLiteral("align"), attribute);
         QVERIFY(w.modified); // a change in the visual view marks the document
         QVERIFY(toCode(switcher));
+        QString expected = samplePage;
+        QCOMPARE(expected.count(find), 1);
+        expected.replace(find, replacement);
         QCOMPARE(w.text, expected);
         QCOMPARE(w.calls.count(QStringLiteral("setText")), 1);
     }

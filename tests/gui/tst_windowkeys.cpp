@@ -3,6 +3,7 @@
 // dialogs start, the recent files, the split preview of each document and the notice
 // before the visual view.
 
+#include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
@@ -12,7 +13,6 @@
 #include "app/tsEditorForm.h"
 #include "authoring/EMailForm.h"
 #include "authoring/LinkForm.h"
-#include "platform/FakeVisualEditor.h"
 #include "shell/CommandDialogs.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"

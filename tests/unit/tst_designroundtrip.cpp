@@ -113,12 +113,28 @@ private slots:
             QVERIFY2(!page.designHtml().contains(s), qPrintable(page.designHtml()));
     }
 
-    void writeBack_data()
+    // A page, the design view's reports from the load and now, and the page written back.
+    static void writeBackColumns()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<Items>("loaded");
         QTest::addColumn<Items>("now");
         QTest::addColumn<QString>("expected");
+    }
+
+    static void checkWriteBack(DesignRoundTrip::Page::WrittenMarkup written)
+    {
+        QFETCH(QString, source);
+        QFETCH(Items, loaded);
+        QFETCH(Items, now);
+        QFETCH(QString, expected);
+        const DesignRoundTrip::Page page(source);
+        QCOMPARE(page.writeBack(loaded, now, written), expected);
+    }
+
+    void writeBack_data()
+    {
+        writeBackColumns();
 
         const QString entities = QStringLiteral("<p class=a>caf&eacute; &amp; bar&copy</p>\r\n");
         const Items entityItems =
@@ -162,15 +178,91 @@ private slots:
             << "<p>LastZ   words</p>";
     }
 
-    void writeBack()
+    void writeBack() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::AsDesigned); }
+
+    void changedMarkupTakesTheTagCase_data()
     {
-        QFETCH(QString, source);
-        QFETCH(Items, loaded);
-        QFETCH(Items, now);
-        QFETCH(QString, expected);
-        const DesignRoundTrip::Page page(source);
-        QCOMPARE(page.writeBack(loaded, now), expected);
+        writeBackColumns();
+
+        const QString paragraph = QStringLiteral("<P ALIGN=center>Hello</P>\r\n<BR CLEAR=all>");
+        const Items loaded = inBody({start(1, "p", {{"align", "center"}}), text("Hello"), end(1, "p"), text("\n"),
+                                     start(2, "br", {{"clear", "all"}})});
+        QTest::newRow("a word typed leaves every tag as written")
+            << paragraph << loaded
+            << inBody({start(1, "p", {{"align", "center"}}), text("Hello world"), end(1, "p"), text("\n"),
+                       start(2, "br", {{"clear", "all"}})})
+            << "<P ALIGN=center>Hello world</P>\r\n<BR CLEAR=all>";
+        QTest::newRow("the edited start tag alone is recased and quoted")
+            << paragraph << loaded
+            << inBody({start(1, "p", {{"align", "left"}}), text("Hello"), end(1, "p"), text("\n"),
+                       start(2, "br", {{"clear", "all"}})})
+            << "<p align=\"left\">Hello</P>\r\n<BR CLEAR=all>";
+        QTest::newRow("an end tag passed over on the way to an insertion stays as written")
+            << "<DIV><P>one</P></DIV>"
+            << inBody({start(1, "div"), start(2, "p"), text("one"), end(2, "p"), end(1, "div")})
+            << inBody({start(1, "div"), start(2, "p"), text("one"), end(2, "p"), markup("<p>"), text("two"),
+                       markup("</p>"), end(1, "div")})
+            << "<DIV><P>one</P><p>two</p></DIV>";
+        QTest::newRow("names inside svg keep their case")
+            << "<svg viewBox=\"0 0 9 9\"></svg>" << inBody({start(1, "svg", {{"viewBox", "0 0 9 9"}}), end(1, "svg")})
+            << inBody({start(1, "svg", {{"viewBox", "0 0 9 9"}}), markup("<linearGradient gradientUnits=\"x\">"),
+                       markup("</linearGradient>"), end(1, "svg")})
+            << "<svg viewBox=\"0 0 9 9\"><linearGradient gradientUnits=\"x\"></linearGradient></svg>";
     }
+
+    void changedMarkupTakesTheTagCase() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::LowerCase); }
+
+    void newBlocksGoOnTheirOwnLine_data()
+    {
+        writeBackColumns();
+
+        const Items row{start(2, "tr"), start(3, "td"), text("a"), end(3, "td"), end(2, "tr")};
+        const Items newRow{markup("<tr>"), markup("<td>"), markup("</td>"), markup("</tr>")};
+        auto table = [&](const Items &rows) {
+            Items items{start(1, "table"), text("\n  "), markup("<tbody>")};
+            items.insert(items.end(), rows.begin(), rows.end());
+            items.insert(items.end(), {text("\n"), markup("</tbody>"), end(1, "table")});
+            return inBody(items);
+        };
+        Items twoRows = newRow;
+        twoRows.insert(twoRows.end(), row.begin(), row.end());
+        QTest::newRow("a row above an indented row")
+            << "<TABLE>\r\n  <TR><TD>a</TD></TR>\r\n</TABLE>" << table(row) << table(twoRows)
+            << "<TABLE>\r\n  <tr><td></td></tr>\r\n  <TR><TD>a</TD></TR>\r\n</TABLE>";
+
+        // Two paragraphs with this white space between them, with or without a rule after the first.
+        auto paragraphs = [](const char *between, bool rule) {
+            Items items{start(1, "p"), text("one"), end(1, "p")};
+            if (rule)
+                items.push_back(markup("<hr>"));
+            items.insert(items.end(), {text(between), start(2, "p"), text("two"), end(2, "p"), text("\n")});
+            return inBody(items);
+        };
+        QTest::newRow("a rule at the end of a line")
+            << "<P>one</P>\n<P>two</P>\n" << paragraphs("\n", false) << paragraphs("\n", true)
+            << "<P>one</P>\n<hr>\n<P>two</P>\n";
+        QTest::newRow("a rule at the end of an indented line, CR LF")
+            << "\t<P>one</P>\r\n\t<P>two</P>\r\n" << paragraphs("\n\t", false) << paragraphs("\n\t", true)
+            << "\t<P>one</P>\r\n\t<hr>\r\n\t<P>two</P>\r\n";
+        QTest::newRow("between two tags of one line it stays there")
+            << "<P>one</P><P>two</P>"
+            << inBody({start(1, "p"), text("one"), end(1, "p"), start(2, "p"), text("two"), end(2, "p")})
+            << inBody({start(1, "p"), text("one"), end(1, "p"), markup("<hr>"), start(2, "p"), text("two"),
+                       end(2, "p")})
+            << "<P>one</P><hr><P>two</P>";
+        QTest::newRow("inside pre, where line breaks show, it stays there")
+            << "<PRE>one\n<HR>two</PRE>"
+            << inBody({start(1, "pre"), text("one\n"), start(2, "hr"), text("two"), end(1, "pre")})
+            << inBody({start(1, "pre"), text("one\n"), markup("<hr>"), start(2, "hr"), text("two"), end(1, "pre")})
+            << "<PRE>one\n<hr><HR>two</PRE>";
+        QTest::newRow("a picture is inline: no line break beside it")
+            << "<P>\n<IMG SRC=a.png></P>" << inBody({start(1, "p"), text("\n"), start(2, "img", {{"src", "a.png"}}), end(1, "p")})
+            << inBody({start(1, "p"), text("\n"), markup("<img src=\"b.png\">"), start(2, "img", {{"src", "a.png"}}),
+                       end(1, "p")})
+            << "<P>\n<img src=\"b.png\"><IMG SRC=a.png></P>";
+    }
+
+    void newBlocksGoOnTheirOwnLine() { checkWriteBack(DesignRoundTrip::Page::WrittenMarkup::AsDesigned); }
 
     void changedPartsReplaceTheirLoadedItems()
     {

@@ -1,8 +1,7 @@
 // The selection mirror's element helpers and the in-memory visual editor that other tests use.
 
+#include "FakeVisualEditor.h"
 #include "TestSupport.h"
-
-#include "platform/FakeVisualEditor.h"
 
 #include <QSignalSpy>
 
@@ -58,7 +57,7 @@ private slots:
         QCOMPARE(e.attributes.size(), 1);
     }
 
-    void unmodifiedSourceComesBackAsLoaded()
+    void readBackKeepsWhatWasNotChanged()
     {
         FakeVisualEditor editor;
         const QString text = QStringLiteral("<!DOCTYPE html>\r\n<HTML><body BGCOLOR=white>\r\n<P>x<BR></HTML>");
@@ -76,8 +75,9 @@ private slots:
         back.clear();
         editor.requestSource(&context, [&](bool ok, const QString &s) { back = ok ? s : QStringLiteral("failed"); });
         QTRY_VERIFY(!back.isEmpty());
-        QCOMPARE(back, QStringLiteral("<!DOCTYPE html>\r\n<html><body bgcolor=\"white\">\r\n"
-                                      "<p class=\"a&amp;&quot;b\">x<br></p></body></html>"));
+        // Only the changed start tag is written anew; the rest keeps its text.
+        QCOMPARE(back, QStringLiteral("<!DOCTYPE html>\r\n<HTML><body BGCOLOR=white>\r\n"
+                                      "<P class=\"a&amp;&quot;b\">x<BR></HTML>"));
     }
 
     void mirrorOfTheSelection()

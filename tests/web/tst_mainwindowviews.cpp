@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +73,19 @@ private:
     }
 
     static QString codeText(TfrmTSEditor *window) { return window->documents()->DocumentGetText(); }
+
+    // Runs a selection script on the paragraph "p" (named p there) once the page has it.
+    static bool selectInParagraph(WebVisualEditor *editor, const QString &selection)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); "
+                                                               "if(!p) return false; %1; return true;})()")
+                                                    .arg(selection))
+                    .toBool();
+            },
+            20000);
+    }
 
 private slots:
     void initTestCase()
@@ -143,11 +157,7 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
-                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
-                .toBool(),
-            20000);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().selectAllChildren(p)")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
         editor->execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
@@ -156,17 +166,41 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditHTML);
         QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
         const QString text = codeText(window.get());
-        QVERIFY2(text.contains(QStringLiteral("<b>Hello   there</b>")) ||
-                     text.contains(QStringLiteral("<b>Hello there</b>")),
-                 qPrintable(text));
-        // Tag names come back in lower case, values as they were.
-        QVERIFY2(text.contains(QStringLiteral("src=\"pics/pic.png\"")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("<BODY")));
+        // Only the bold is new; the page's upper-case names and unquoted values stay, though
+        // tag names are set to come back in lower case (that applies to the new markup).
+        QString expected = m_pageText;
+        expected.replace(QStringLiteral("Hello   there"), QStringLiteral("<b>Hello   there</b>"));
+        QString collapsed = m_pageText;
+        collapsed.replace(QStringLiteral("Hello   there"), QStringLiteral("<b>Hello there</b>"));
+        QVERIFY2(text == expected || text == collapsed, qPrintable(text));
         QVERIFY(window->documents()->DocumentIsModified(-1));
         // One undo step brings the page back as it was.
         window->SynEditor->Editor()->undo();
         QCOMPARE(codeText(window.get()), m_pageText);
         QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // Edit > Paste and its toolbar button in the visual view follow the clipboard.
+    void pasteInTheVisualViewFollowsTheClipboard()
+    {
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().collapse(p.firstChild, 5)")));
+        QTRY_COMPARE_WITH_TIMEOUT(editor->selectedTagName(), QStringLiteral("p"), 10000);
+        QAction *paste = window->bars().action(QStringLiteral("miPaste"));
+        QVERIFY(paste);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
+        QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+        QTRY_VERIFY_WITH_TIMEOUT(paste->isEnabled(), 10000);
+        editor->view()->setFocus();
+        window->MenuClick(paste);
+        QTRY_VERIFY_WITH_TIMEOUT(editorSource(editor).contains(QStringLiteral("HelloPasted")), 10000);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
     }
 
     void savedInVisualViewIsWhatCodeViewShows()
@@ -178,11 +212,7 @@ private slots:
         window->pcEditor->setCurrentWidget(window->tsEditDesign);
         WebVisualEditor *editor = visual(window.get());
         QVERIFY(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInEditor(editor, QStringLiteral("(function(){var p=document.getElementById('p'); if(!p) return "
-                                                    "false; getSelection().selectAllChildren(p); return true;})()"))
-                .toBool(),
-            20000);
+        QVERIFY(selectInParagraph(editor, QStringLiteral("getSelection().selectAllChildren(p)")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
         editor->execCommand(QStringLiteral("bold"));
         QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);

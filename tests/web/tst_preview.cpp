@@ -379,11 +379,12 @@ private slots:
         QVERIFY(switcher.pcEditorChanging(EditorView::Code));
         switcher.pcEditorChange(EditorView::Code);
         QCOMPARE(setTextCalls, 1);
-        QVERIFY2(text.contains(QStringLiteral("<b>Hello   there</b>")) ||
-                     text.contains(QStringLiteral("<b>Hello there</b>")),
-                 qPrintable(text));
-        QVERIFY(text.startsWith(QStringLiteral("<!DOCTYPE html>")));
-        QVERIFY(text.contains(QStringLiteral("src=\"pics/pic.png\"")));
+        // Lower-case tag names apply to the new markup only; the rest stays as written.
+        const QString bold = QString(original).replace(QStringLiteral("Hello   there"),
+                                                       QStringLiteral("<b>Hello   there</b>"));
+        const QString collapsed = QString(original).replace(QStringLiteral("Hello   there"),
+                                                            QStringLiteral("<b>Hello there</b>"));
+        QVERIFY2(text == bold || text == collapsed, qPrintable(text));
         QVERIFY(m_prompts.messages().isEmpty());
     }
 };

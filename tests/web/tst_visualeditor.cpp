@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QJsonDocument>
@@ -341,6 +342,16 @@ private slots:
         QVERIFY(editor.isModified());
         editor.editAction(QStringLiteral("undo"));
         QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("Hello")), 10000);
+
+        // The engine calls "paste" disabled to every script; Paste follows the clipboard.
+        QApplication::clipboard()->clear();
+        QVERIFY(!editor.commandEnabled(QStringLiteral("paste")));
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QVERIFY(editor.commandEnabled(QStringLiteral("paste")));
+        editor.editAction(QStringLiteral("paste"));
+        QTRY_VERIFY_WITH_TIMEOUT(source(editor).contains(QStringLiteral("pasted")), 10000);
+        QApplication::clipboard()->clear();
+        QVERIFY(!editor.commandEnabled(QStringLiteral("paste")));
     }
 
     void caretMovesToAPoint()

@@ -1,5 +1,7 @@
 // A page through the visual view of the real main window and back: one edit there changes
-// only what it edits; server code, entities, doctype, tag style and layout stay as written.
+// only what it edits; server code, entities, doctype, tag style and layout stay as written,
+// also with tag names set to come back in lower case; a rule or a table row inserted there
+// gets a line of its own.
 // Page scripts do not run in the design view; style sheets never enter it; the page's folder
 // gets no file of ours.
 
@@ -10,7 +12,6 @@
 #include "app/ViewController.h"
 #include "app/WebViewFactories.h"
 #include "app/tsEditorForm.h"
-#include "core/TagCase.h"
 #include "design/DHTMLPropPanel.h"
 #include "design/PreviewBrowser.h"
 #include "design/WebVisualEditor.h"
@@ -35,7 +36,7 @@ using namespace WebProbes;
 namespace
 {
 
-enum class Edit { None, TypeLetter, BoldWord, PictureWidth };
+enum class Edit { None, TypeLetter, TypeWord, BoldWord, PictureWidth };
 
 // Lines joined by CR LF, each ended by one, as most of our pages are written.
 QByteArray crlf(std::initializer_list<const char *> lines)
@@ -139,18 +140,21 @@ private:
         case Edit::None:
             return;
         case Edit::TypeLetter:
+        case Edit::TypeWord: {
+            const QString typed = edit == Edit::TypeLetter ? QStringLiteral("Z") : QStringLiteral("new ");
             editor->view()->setFocus();
             QVERIFY(selectWord(editor, target, true));
-            QTest::keyClicks(inputTarget(editor), QStringLiteral("Z"));
-            // The key reaches the page on its own way: wait until the letter is there, as a
+            QTest::keyClicks(inputTarget(editor), typed);
+            // The keys reach the page on their own way: wait until the text is there, as a
             // user sees it before leaving the view.
             QTRY_VERIFY_WITH_TIMEOUT(
                 evaluateInEditor(editor, QStringLiteral("document.body.textContent.indexOf(%1[0])>=0")
-                                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{target + QLatin1Char('Z')})
+                                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{target + typed})
                                                                         .toJson(QJsonDocument::Compact))))
                     .toBool(),
                 10000);
             break;
+        }
         case Edit::BoldWord:
             QVERIFY(selectWord(editor, target, false));
             QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("bold")), 10000);
@@ -202,7 +206,8 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<Edit>("edit");
-        // Typing: the letter goes after this word. Bold: this word. Width: the picture's width.
+        // Typing: the letter "Z" or the word "new " goes after this text. Bold: this word.
+        // Width: the picture's width.
         QTest::addColumn<QString>("target");
         // The page after the edit: `find` (once in the page) becomes `replacement`.
         QTest::addColumn<QString>("find");
@@ -246,15 +251,28 @@ private slots:
         QTest::newRow("tag style, width") << "style.html" << style << Edit::PictureWidth << "100"
                                           << "WIDTH=100"
                                           << "WIDTH=150" << false;
-        QTest::newRow("tag style, width, names converted") << "style.html" << style << Edit::PictureWidth << "100"
-                                                           << "WIDTH=100"
-                                                           << "WIDTH=150" << true;
+        // Tag names set to come back in lower case: that applies to the markup the visual view
+        // writes, never to what the user did not touch.
+        QTest::newRow("tag style, width, names converted")
+            << "style.html" << style << Edit::PictureWidth << "100"
+            << "<IMG SRC=pic.png WIDTH=100 HSPACE=4>"
+            << "<img src=\"pic.png\" width=\"150\" hspace=\"4\">" << true;
+        QTest::newRow("tag style, word typed, names converted") << "style.html" << style << Edit::TypeWord << "First "
+                                                                << "First line"
+                                                                << "First new line" << true;
+        QTest::newRow("tag style, bold, names converted") << "style.html" << style << Edit::BoldWord << "third"
+                                                          << "third"
+                                                          << "<b>third</b>" << true;
         const QByteArray table =
             crlf({"<html><body>", "<table border=1>", "  <tr><td>One<td>Two", "  <tr><td>Three<td>Four", "</table>",
                   "<ul><li>Apple", "<li>Pear</ul>", "<p>Open paragraph", "<p>Another one", "</body></html>"});
         QTest::newRow("no tbody, no end tags, type") << "table.html" << table << Edit::TypeLetter << "Three"
                                                      << "Three"
                                                      << "ThreeZ" << false;
+        QTest::newRow("no tbody, no end tags, type, names converted")
+            << "table.html" << table << Edit::TypeLetter << "Pear"
+            << "Pear"
+            << "PearZ" << true;
         const QByteArray select = crlf({"<html><body><form action=go.php>",
                                         "<select name=s><option value=1>One<option value=2 selected>Two</select>",
                                         "<img src=pic.png width=100>", "</form></body></html>"});
@@ -316,8 +334,6 @@ private slots:
             QCOMPARE(expected.count(find), 1);
             expected.replace(find, replacement);
         }
-        if (convertCase)
-            QVERIFY(ConvertTagCase(true, true, expected, QString(expected)));
 
         auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
         QVERIFY(window);
@@ -362,6 +378,56 @@ private slots:
                                      .replace(QStringLiteral("Last "), QStringLiteral("LastZ "));
         const QString saved = QString::fromUtf8(readFile(path));
         QVERIFY2(saved == expected, firstDifference(saved, expected).constData());
+    }
+
+    void insertedBlocksGoOnTheirOwnLines_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("caretAfter"); // the caret goes after this text
+        QTest::addColumn<QString>("insert");     // markup to insert, or empty for a table row
+        // The page after the insertion: `find` (once in the page) becomes `replacement`.
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("table row")
+            << crlf({"<HTML><BODY>", "<TABLE BORDER=1>", "  <TR><TD>One</TD><TD>Two</TD></TR>",
+                     "  <TR><TD>Three</TD><TD>Four</TD></TR>", "</TABLE>", "</BODY></HTML>"})
+            << "Three" << QString() << "  <TR><TD>Three"
+            << "  <tr><td></td><td></td></tr>\r\n  <TR><TD>Three";
+        QTest::newRow("rule")
+            << crlf({"<HTML><BODY>", "\t<P>First words</P>", "\t<P>Second words</P>", "</BODY></HTML>"})
+            << "First words" << "<hr>" << "\t<P>First words</P>\r\n"
+            << "\t<P>First words</P>\r\n\t<hr>\r\n";
+    }
+
+    void insertedBlocksGoOnTheirOwnLines()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, caretAfter);
+        QFETCH(QString, insert);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        const QString path = writeTestFile(QStringLiteral("blocks.html"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(selectWord(editor, caretAfter, true));
+        if (insert.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertRow")), 10000);
+            window->MenuClick(window->bars().action(QStringLiteral("miTableRowInsert")));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertHTML")), 10000);
+            window->documents()->DocumentInsertText(insert, false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isModified(), 10000);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QString expected = QString::fromUtf8(page);
+        QCOMPARE(expected.count(find), 1);
+        expected.replace(find, replacement);
+        const QString text = codeText(window.get());
+        QVERIFY2(text == expected, firstDifference(text, expected).constData());
     }
 
     void enterSplitsOnlyItsParagraph()

@@ -1,7 +1,7 @@
 // The visual editor's table edits, positions and display aids on a real page: each table
-// edit at chosen cells of a table with spanning cells gives the expected markup, the states
-// pushed with the selection, make-absolute and back, and display aids that never reach the
-// source, the modified flag or the undo history.
+// edit at chosen cells of a table with spanning cells gives the expected markup and is one
+// step of the page's undo history, the states pushed with the selection, make-absolute and
+// back, and display aids that never reach the source, the modified flag or the undo history.
 
 #include "TestSupport.h"
 #include "WebProbes.h"
@@ -62,8 +62,12 @@ private:
         m_editor = std::make_unique<WebVisualEditor>();
         m_editor->view()->resize(700, 500);
         m_editor->view()->show();
+        // The browser's undo and redo act on the page that has the focus.
+        m_editor->view()->activateWindow();
+        m_editor->view()->setFocus();
         return loadInEditor(m_editor.get(), html, m_site.path());
     }
+    QString table() const { return tableOf(editorSource(m_editor.get())); }
     // Waits until the pushed selection is inside the given element's tag.
     bool select(const QString &script, const QString &tag)
     {
@@ -136,7 +140,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->isModified(), 10000);
         const QString expected =
             QStringLiteral("<table id=\"t\" border=\"1\"><tbody>") + rows + QStringLiteral("</tbody></table>");
-        QCOMPARE(tableOf(editorSource(m_editor.get())), expected);
+        // The rest of the page stays as it was.
+        const QString edited = QString(Page).replace(Table, expected);
+        QCOMPARE(editorSource(m_editor.get()), edited);
+        // One step of the page's undo history: undo gives the page as it was, redo the edit.
+        m_editor->editAction(QStringLiteral("undo"));
+        QTRY_COMPARE_WITH_TIMEOUT(editorSource(m_editor.get()), Page, 10000);
+        m_editor->editAction(QStringLiteral("redo"));
+        QTRY_COMPARE_WITH_TIMEOUT(editorSource(m_editor.get()), edited, 10000);
+        m_editor->editAction(QStringLiteral("undo"));
+        QTRY_COMPARE_WITH_TIMEOUT(editorSource(m_editor.get()), Page, 10000);
+    }
+
+    // Table edits take their place among the browser's own steps, typing included.
+    void tableEditsUndoInTurnWithTyping()
+    {
+        QVERIFY(openPage(Page));
+        QVERIFY(select(selectCells("d", "d"), QStringLiteral("td")));
+        m_editor->execCommand(QStringLiteral("insertText"), QStringLiteral("1"));
+        const QString typed = QString(Table).replace(QStringLiteral(">d<"), QStringLiteral(">1d<"));
+        QTRY_COMPARE_WITH_TIMEOUT(table(), typed, 10000);
+        m_editor->editTable(Edit::InsertRow);
+        const QString withRow = QString(typed).replace(QStringLiteral("<tr><td rowspan"),
+                                                       QStringLiteral("<tr><td></td><td></td><td></td></tr><tr><td rowspan"));
+        QTRY_COMPARE_WITH_TIMEOUT(table(), withRow, 10000);
+        QVERIFY(select(selectCells("g", "g"), QStringLiteral("td")));
+        m_editor->execCommand(QStringLiteral("insertText"), QStringLiteral("2"));
+        const QString typedAgain = QString(withRow).replace(QStringLiteral(">g<"), QStringLiteral(">2g<"));
+        QTRY_COMPARE_WITH_TIMEOUT(table(), typedAgain, 10000);
+
+        const QStringList steps{typedAgain, withRow, typed, Table};
+        for (qsizetype i = 1; i < steps.size(); ++i) {
+            m_editor->editAction(QStringLiteral("undo"));
+            QTRY_COMPARE_WITH_TIMEOUT(table(), steps.at(i), 10000);
+        }
+        for (qsizetype i = steps.size() - 2; i >= 0; --i) {
+            m_editor->editAction(QStringLiteral("redo"));
+            QTRY_COMPARE_WITH_TIMEOUT(table(), steps.at(i), 10000);
+        }
     }
 
     void pushedStates_data()

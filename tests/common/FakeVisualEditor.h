@@ -1,7 +1,10 @@
 #pragma once
 // An in-memory visual editor for tests: a small element tree parsed from the page text, a
-// selection that the test sets, and a log of every write that reaches the page.
+// selection that the test sets, and a log of every write that reaches the page. A changed
+// page reads back as the web view's does: through the design round trip, so what was not
+// changed keeps its text.
 
+#include "core/DesignRoundTrip.h"
 #include "platform/VisualEditor.h"
 
 #include <QHash>
@@ -16,7 +19,8 @@ public:
         enum Kind { Element, Text, Comment, Doctype };
         Kind kind = Element;
         quint64 id = 0;
-        QString tag; // lower case, elements only
+        int sourceId = 0; // the start tag of the source this element was made from (0: a new one)
+        QString tag;      // lower case, elements only
         QList<VisualAttribute> attributes;
         QString text; // text, comment or doctype content
         Node *parent = nullptr;
@@ -30,7 +34,8 @@ public:
     void newDocument() override;
     void stop() override {}
     bool isBusy() const override { return false; }
-    void requestSource(QObject *context, SourceCallback done) override;
+    using VisualEditor::requestSource;
+    void requestSource(QObject *context, SourceCallback done, WrittenMarkup written) override;
     QString baseFolder() const override { return m_baseFolder; }
     bool isModified() const override { return m_modified; }
     void setModified(bool modified) override;
@@ -94,6 +99,8 @@ private:
 
     std::unique_ptr<Node> m_root;
     QString m_source;
+    std::unique_ptr<DesignRoundTrip::Page> m_page;
+    DesignRoundTrip::Items m_loadedItems; // the page as loaded, for the write-back
     QString m_baseFolder;
     bool m_modified = false;
     quint64 m_selectedId = 0;

@@ -1,4 +1,4 @@
-#include "platform/FakeVisualEditor.h"
+#include "FakeVisualEditor.h"
 
 #include <QMetaObject>
 #include <QSet>
@@ -72,6 +72,80 @@ QString attr(const QList<VisualAttribute> &attrs, const QString &name)
     return QString();
 }
 
+// The page as the design round trip reads it (what the web view's script reports).
+void appendItems(const FakeVisualEditor::Node *node, DesignRoundTrip::Items *items)
+{
+    using DesignRoundTrip::Item;
+    Item item;
+    switch (node->kind) {
+    case FakeVisualEditor::Node::Doctype:
+        item.kind = Item::Doctype;
+        items->push_back(item);
+        return;
+    case FakeVisualEditor::Node::Comment:
+        if (node->text.startsWith(QChar(DesignRoundTrip::ServerCommentMark))) {
+            item.kind = Item::Server;
+            item.id = node->text.mid(1, node->text.indexOf(QChar(0xE003)) - 1).toInt();
+        } else {
+            item.kind = Item::Comment;
+            item.data = node->text;
+        }
+        items->push_back(item);
+        return;
+    case FakeVisualEditor::Node::Text: {
+        const QString parent = node->parent ? node->parent->tag : QString();
+        item.kind = parent == QLatin1String("script") || parent == QLatin1String("style") ? Item::Raw : Item::Text;
+        item.data = node->text;
+        items->push_back(item);
+        return;
+    }
+    case FakeVisualEditor::Node::Element:
+        break;
+    }
+    const bool document = node->tag == QLatin1String("#document");
+    if (!document) {
+        if (node->sourceId > 0) {
+            item.kind = Item::Start;
+            item.id = node->sourceId;
+            item.tag = node->tag;
+            for (const VisualAttribute &a : node->attributes)
+                item.attributes.append({a.name, a.value});
+        } else {
+            item.kind = Item::Markup;
+            item.data = QLatin1Char('<') + node->tag;
+            for (const VisualAttribute &a : node->attributes)
+                item.data += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + escapeAttribute(a.value) +
+                             QLatin1Char('"');
+            item.data += QLatin1Char('>');
+        }
+        items->push_back(item);
+        if (voidElements().contains(node->tag))
+            return;
+    }
+    for (const auto &child : node->children)
+        appendItems(child.get(), items);
+    if (document)
+        return;
+    Item end;
+    if (node->sourceId > 0) {
+        end.kind = Item::End;
+        end.id = node->sourceId;
+        end.tag = node->tag;
+    } else {
+        end.kind = Item::Markup;
+        end.data = QStringLiteral("</") + node->tag + QLatin1Char('>');
+    }
+    items->push_back(end);
+}
+
+DesignRoundTrip::Items itemsOf(const FakeVisualEditor::Node *root)
+{
+    DesignRoundTrip::Items items;
+    if (root)
+        appendItems(root, &items);
+    return items;
+}
+
 // Walks the tree in document order.
 template <typename F> bool walk(FakeVisualEditor::Node *node, F &&visit)
 {
@@ -110,7 +184,8 @@ std::unique_ptr<FakeVisualEditor::Node> FakeVisualEditor::parse(const QString &h
             return;
         auto n = std::make_unique<Node>();
         n->kind = Node::Text;
-        n->text = decodeEntities(text);
+        // As a browser reads it: every line break is one line feed.
+        n->text = decodeEntities(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         add(std::move(n));
     };
     auto closeTo = [&](const QString &tag) {
@@ -165,6 +240,7 @@ std::unique_ptr<FakeVisualEditor::Node> FakeVisualEditor::parse(const QString &h
             continue;
         }
         QList<VisualAttribute> attrs;
+        int sourceId = 0;
         // Attributes up to the closing ">" (quoted values may hold ">").
         while (p < len && html.at(p) != QLatin1Char('>')) {
             if (html.at(p).isSpace() || html.at(p) == QLatin1Char('/')) {
@@ -197,8 +273,10 @@ std::unique_ptr<FakeVisualEditor::Node> FakeVisualEditor::parse(const QString &h
                     value = decodeEntities(html.mid(vs, p - vs));
                 }
             }
-            if (!name.isEmpty() &&
-                std::none_of(attrs.cbegin(), attrs.cend(), [&](const VisualAttribute &a) { return a.name == name; }))
+            if (name == QLatin1String(DesignRoundTrip::IdAttribute))
+                sourceId = value.toInt();
+            else if (!name.isEmpty() && std::none_of(attrs.cbegin(), attrs.cend(),
+                                                     [&](const VisualAttribute &a) { return a.name == name; }))
                 attrs.append({name, value});
         }
         i = qMin(len, p + 1);
@@ -224,6 +302,7 @@ std::unique_ptr<FakeVisualEditor::Node> FakeVisualEditor::parse(const QString &h
         n->kind = Node::Element;
         n->tag = tag;
         n->attributes = attrs;
+        n->sourceId = sourceId;
         Node *element = add(std::move(n));
         if (voidElements().contains(tag))
             continue;
@@ -302,7 +381,10 @@ void FakeVisualEditor::loadSource(const QString &html, const QString &baseFolder
 {
     m_source = html;
     m_baseFolder = baseFolder;
-    m_root = parse(html);
+    // The copy the web view would load: each source start tag carries its identity.
+    m_page = std::make_unique<DesignRoundTrip::Page>(html);
+    m_root = parse(m_page->designHtml());
+    m_loadedItems = itemsOf(m_root.get());
     m_selectedId = 0;
     m_control = false;
     m_writes.clear();
@@ -318,9 +400,9 @@ void FakeVisualEditor::newDocument()
     loadSource(QStringLiteral("<html><head></head><body></body></html>"), QString());
 }
 
-void FakeVisualEditor::requestSource(QObject *context, SourceCallback done)
+void FakeVisualEditor::requestSource(QObject *context, SourceCallback done, WrittenMarkup written)
 {
-    const QString text = m_modified ? html() : m_source;
+    const QString text = m_modified ? m_page->writeBack(m_loadedItems, itemsOf(m_root.get()), written) : m_source;
     QPointer<QObject> guard(context);
     QMetaObject::invokeMethod(
         this,
