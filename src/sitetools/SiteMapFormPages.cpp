@@ -304,6 +304,8 @@ QWidget *TfrmSiteMapMain::buildOutputSettingsPage()
         m_profile.OutputFileName = text;
         setModified();
     });
+    // Typed by the user: the output file no longer follows the index page.
+    connect(editOutputFile, &QLineEdit::textEdited, this, [this] { m_outputFollowsIndex = false; });
     connect(editOutputInsert, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_profile.OutputInsert = text;
         setModified();

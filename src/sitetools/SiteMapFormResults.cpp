@@ -64,6 +64,7 @@ void TfrmSiteMapMain::ScanSiteFolder()
     memoFiles->clear();
     tvMap->clear();
     m_folderNodes.clear();
+    m_skippedFolders.clear();
     lblLinkFileName->setText(QStringLiteral("[none]"));
     lblFileCount->setText(QStringLiteral("0"));
     if (!m_globe.isEmpty()) {
@@ -125,12 +126,23 @@ void TfrmSiteMapMain::AddSiteMapNode(const TDataRec &rec, int picture)
     item->setData(0, RoleURL, rec.LinkURL);
     item->setData(0, RolePicture, picture);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const QStyle::StandardPixmap icon = picture == int(SiteMapPicture::Folder)  ? QStyle::SP_DirIcon
-                                        : picture == int(SiteMapPicture::Image) ? QStyle::SP_FileDialogContentsView
-                                                                                : QStyle::SP_FileIcon;
-    item->setIcon(0, style()->standardIcon(icon));
+    // One icon per kind for the whole tree, so its picture is decoded and cached once.
+    const size_t kind = size_t(qBound(0, picture, int(m_nodeIcons.size()) - 1));
+    if (m_nodeIcons[kind].isNull()) {
+        static const QStyle::StandardPixmap icons[] = {QStyle::SP_DirIcon, QStyle::SP_FileIcon,
+                                                       QStyle::SP_FileDialogContentsView};
+        m_nodeIcons[kind] = style()->standardIcon(icons[kind]);
+    }
+    item->setIcon(0, m_nodeIcons[kind]);
     if (rec.IsFolder && !m_folderNodes.contains(rec.NodeFolder))
         m_folderNodes.insert(rec.NodeFolder, item);
+}
+
+void TfrmSiteMapMain::scanFolderSkipped(const QString &folder, const QString &reason)
+{
+    const QString line = folder + QStringLiteral(" (") + reason + QLatin1Char(')');
+    memoFiles->appendPlainText(QStringLiteral("Cannot Read Folder: ") + line);
+    m_skippedFolders.append(line);
 }
 
 void TfrmSiteMapMain::scanFinished(int filesFound, bool stopped)
@@ -140,6 +152,13 @@ void TfrmSiteMapMain::scanFinished(int filesFound, bool stopped)
     m_folderNodes.clear();
     if (stopped)
         return;
+    if (!m_skippedFolders.isEmpty()) {
+        prompts().message(kTitle,
+                          QStringLiteral("These folders could not be read; what they hold is not in the site "
+                                         "map:\n\n") +
+                              m_skippedFolders.join(QLatin1Char('\n')),
+                          PromptIcon::Warning, PromptButtons::Ok, this);
+    }
     RemoveEmptyFolders();
     if (QTreeWidgetItem *first = tvMap->topLevelItem(0)) {
         first->setExpanded(true);
@@ -313,6 +332,8 @@ void TfrmSiteMapMain::browseOutputFile(bool insert)
         chooser().saveFile(this, QStringLiteral("Output File"), start, QStringLiteral("HTML Files (*.htm *.html)"));
     if (path.isEmpty())
         return;
+    if (!insert)
+        m_outputFollowsIndex = false;
     (insert ? editOutputInsert : editOutputFile)->setText(path);
 }
 

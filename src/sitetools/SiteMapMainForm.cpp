@@ -73,6 +73,7 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
     m_scanner = new SiteMapScanner(this);
     connect(m_scanner, &SiteMapScanner::lookingIn, this, &TfrmSiteMapMain::scanLookingIn);
     connect(m_scanner, &SiteMapScanner::fileListed, this, &TfrmSiteMapMain::scanFileListed);
+    connect(m_scanner, &SiteMapScanner::folderSkipped, this, &TfrmSiteMapMain::scanFolderSkipped);
     connect(m_scanner, &SiteMapScanner::nodeFound, this, &TfrmSiteMapMain::AddSiteMapNode);
     connect(m_scanner, &SiteMapScanner::finished, this, &TfrmSiteMapMain::scanFinished);
 
@@ -387,6 +388,7 @@ void TfrmSiteMapMain::profileToControls()
     const bool wasLoading = m_loading;
     m_loading = true;
     const TMapProfile p = m_profile; // the box handlers below write into m_profile
+    m_outputFollowsIndex = p.OutputFileName.isEmpty();
     editIndex->setText(p.IndexPage);
     editFileTypes->setText(p.FileTypes);
     lstIgnoreFolders->clear();
@@ -544,11 +546,13 @@ void TfrmSiteMapMain::indexChanged(const QString &text)
 {
     m_profile.IndexPage = text;
     setModified();
-    if (m_profile.OutputFileName.isEmpty() && !text.trimmed().isEmpty()) {
+    // An output file filled in from the index page follows it until the user picks one.
+    if ((m_profile.OutputFileName.isEmpty() || m_outputFollowsIndex) && !text.trimmed().isEmpty()) {
         const bool wasLoading = m_loading;
         m_loading = true; // filled in for the user, not a change of theirs
         editOutputFile->setText(indexFolder() + QStringLiteral("sitemap.html"));
         m_loading = wasLoading;
+        m_outputFollowsIndex = true;
     }
 }
 

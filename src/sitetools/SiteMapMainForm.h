@@ -7,8 +7,11 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPixmap>
+
+#include <array>
 
 #include <functional>
 
@@ -183,6 +186,7 @@ private:
     void ScanSiteFolder();
     void scanLookingIn(const QString &folder, bool ignored);
     void scanFileListed(const QString &path);
+    void scanFolderSkipped(const QString &folder, const QString &reason);
     void AddSiteMapNode(const TDataRec &record, int picture);
     void scanFinished(int filesFound, bool stopped);
     QTreeWidgetItem *FindFolderNode(const QString &folder) const;
@@ -221,6 +225,9 @@ private:
     bool m_closeAnswered = false;
     SiteMapScanner *m_scanner = nullptr;
     QHash<QString, QTreeWidgetItem *> m_folderNodes;
+    std::array<QIcon, 3> m_nodeIcons; // folder, file, image: one each, shared by every row
+    QStringList m_skippedFolders;     // folders the scan could not read, with the reason
+    bool m_outputFollowsIndex = false; // the output file was filled in from the index page
     QList<QPixmap> m_globe;
     int m_globeFrame = 0;
     QTimer *m_globeTimer = nullptr;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
 
 const char *const SiteMapStartMarker = "<!-- sitemap -->";
 const char *const SiteMapEndMarker = "<!-- sitemap end -->";
@@ -29,12 +28,11 @@ private:
     QString m_text;
 };
 
-QString encodedUrl(const QString &url)
+// A link target as it goes into an href: the scan has encoded file paths already, and a
+// URL the user typed goes in as typed; only what HTML itself needs is escaped.
+QString hrefValue(const QString &url)
 {
-    QStringList segments = url.split(QLatin1Char('/'));
-    for (QString &segment : segments)
-        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    return segments.join(QLatin1Char('/'));
+    return url.toHtmlEscaped();
 }
 
 QString headingClass(const SiteMapPageOptions &o)
@@ -66,7 +64,7 @@ QString heading(const SiteMapNode &node, const SiteMapPageOptions &o)
     const QString text = node.data.LinkText.toHtmlEscaped();
     QString inner = text;
     if (!o.noFolderLinks && !node.data.LinkURL.isEmpty())
-        inner = QStringLiteral("<a href=\"") + encodedUrl(node.data.LinkURL) + QStringLiteral("\">") + text +
+        inner = QStringLiteral("<a href=\"") + hrefValue(node.data.LinkURL) + QStringLiteral("\">") + text +
                 QStringLiteral("</a>");
     return headingPicture(o) + QStringLiteral("<b") + headingClass(o) + QStringLiteral(">") + inner +
            QStringLiteral("</b>");
@@ -74,7 +72,7 @@ QString heading(const SiteMapNode &node, const SiteMapPageOptions &o)
 
 QString item(const SiteMapNode &node, const SiteMapPageOptions &o)
 {
-    return itemPicture(o, node.picture) + QStringLiteral("<a href=\"") + encodedUrl(node.data.LinkURL) +
+    return itemPicture(o, node.picture) + QStringLiteral("<a href=\"") + hrefValue(node.data.LinkURL) +
            QStringLiteral("\"") + itemClass(o) + QStringLiteral(">") + node.data.LinkText.toHtmlEscaped() +
            QStringLiteral("</a>");
 }

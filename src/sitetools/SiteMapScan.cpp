@@ -2,76 +2,98 @@
 
 #include "core/BVFiles.h"
 #include "core/BVStrings.h"
+#include "core/CharacterEntities.h"
 #include "core/FileFinder.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char *const SiteMapImageTypes = "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.swf;";
 const char *const SiteMapTitleTypes = "*.htm;*.html;*.php;*.php4;*.php5;";
 
-QString SiteMapURL(const QString &path, const QString &root)
+QString SiteMapURL(const QByteArray &nativePath, const QByteArray &nativeRoot)
 {
-    if (path.startsWith(root))
-        return path.mid(root.size());
-    return QFileInfo(path).fileName();
+    const QByteArray relative = nativePath.startsWith(nativeRoot) ? nativePath.mid(nativeRoot.size())
+                                                                  : nativePath.mid(nativePath.lastIndexOf('/') + 1);
+    return QString::fromLatin1(relative.toPercentEncoding(QByteArrayLiteral("/")));
 }
 
-QString DecodeHtmlText(const QString &text)
+QString SiteMapURL(const QString &path, const QString &root)
 {
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
-    static const QHash<QString, QString> named{{"amp", "&"},       {"lt", "<"},      {"gt", ">"},
-                                               {"quot", "\""},     {"apos", "'"},    {"nbsp", QString(QChar(0xA0))},
-                                               {"copy", "\u00A9"}, {"reg", "\u00AE"}};
-    QString out;
-    qsizetype last = 0;
-    auto it = reference.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString replacement;
-        const QString body = m.captured(1);
-        if (body.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const uint code =
-                body.at(1).toLower() == QLatin1Char('x') ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                const char32_t c = code;
-                replacement = QString::fromUcs4(&c, 1);
-            }
-        } else {
-            replacement = named.value(body);
+    return SiteMapURL(QFile::encodeName(path), QFile::encodeName(root));
+}
+
+namespace
+{
+
+// The whole file at a path as the file system names it; false when it cannot be read.
+bool readNativeFile(const QByteArray &path, QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0;
         }
-        if (replacement.isEmpty())
-            continue; // unknown: left as written
-        out += text.mid(last, m.capturedStart() - last) + replacement;
-        last = m.capturedEnd();
+        bytes.append(buffer, qsizetype(got));
     }
-    return out + text.mid(last);
+}
+
+bool isRegularFile(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+QString PageLinkText(const QByteArray &nativePath, const QString &name, bool usePageTitles)
+{
+    if (!usePageTitles || !ExtensionInList(name, QLatin1String(SiteMapTitleTypes)))
+        return name;
+    QByteArray bytes;
+    if (!readNativeFile(nativePath, bytes))
+        return name;
+    QString text;
+    TextCodec::TextFile::fromBytes(bytes, &text);
+    const QString title =
+        DecodeCharacterReferences(ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
+    return title.isEmpty() ? name : title;
 }
 
 QString PageLinkText(const QString &path, bool usePageTitles)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (!usePageTitles || !ExtensionInList(path, QLatin1String(SiteMapTitleTypes)))
-        return name;
-    const TextCodec::ReadResult read = TextCodec::readFile(path);
-    if (!read.ok)
-        return name;
-    const QString title =
-        DecodeHtmlText(ExtractBetween(read.text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
-    return title.isEmpty() ? name : title;
+    return PageLinkText(QFile::encodeName(path), QFileInfo(path).fileName(), usePageTitles);
+}
+
+QByteArray FolderDefaultPage(const QByteArray &nativeFolder)
+{
+    for (const char *name : {"index.html", "index.htm", "welcome.html", "index.php", "index.asp"}) {
+        if (isRegularFile(nativeFolder + name))
+            return nativeFolder + name;
+    }
+    return {};
 }
 
 QString FolderDefaultPage(const QString &folder)
 {
-    for (const char *name : {"index.html", "index.htm", "welcome.html", "index.php", "index.asp"}) {
-        if (QFileInfo(folder + QLatin1String(name)).isFile())
-            return folder + QLatin1String(name);
-    }
-    return {};
+    return QFile::decodeName(FolderDefaultPage(QFile::encodeName(folder)));
 }
 
 namespace
@@ -122,12 +144,18 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
         TBVFileFinder finder;
         int count = 0;
         bool first = true;
+        const QByteArray nativeRoot = QFile::encodeName(options.root);
+        // Folders as the file system names them, told by their parents' listing: a name
+        // that is no UTF-8 has lost its bytes in the folder's path as text.
+        QHash<QString, QByteArray> nativeFolders{{options.root, nativeRoot}};
         finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &folder, bool &ignore) {
             if (m_stop.load()) {
                 sender.Stop();
                 ignore = true;
                 return;
             }
+            const QByteArray nativeFolder =
+                nativeFolders.contains(folder) ? nativeFolders.take(folder) : QFile::encodeName(folder);
             ignore = options.ignoreFolders.contains(folder);
             emit lookingIn(folder, ignore);
             if (ignore)
@@ -137,8 +165,8 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             rec.NodeFolder = folder;
             rec.IsFolder = true;
             rec.LinkText = first ? QStringLiteral("Home") : folderName(folder);
-            const QString page = FolderDefaultPage(folder);
-            rec.LinkURL = page.isEmpty() ? QString() : SiteMapURL(page, options.root);
+            const QByteArray page = FolderDefaultPage(nativeFolder);
+            rec.LinkURL = page.isEmpty() ? QString() : SiteMapURL(page, nativeRoot);
             first = false;
             emit nodeFound(rec, int(SiteMapPicture::Folder));
         };
@@ -147,8 +175,10 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
                 sender.Stop();
                 return;
             }
-            if (info.Directory)
+            if (info.Directory) {
+                nativeFolders.insert(folder + info.Name + QLatin1Char('/'), info.NativePath + '/');
                 return;
+            }
             const QString path = folder + info.Name;
             if (!ExtensionInList(path, options.fileTypes))
                 return;
@@ -158,16 +188,20 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             TDataRec rec;
             rec.NodePath = path;
             rec.NodeFolder = folder;
-            rec.LinkText = PageLinkText(path, options.usePageTitles);
-            rec.LinkURL = SiteMapURL(path, options.root);
+            rec.LinkText = PageLinkText(info.NativePath, info.Name, options.usePageTitles);
+            rec.LinkURL = SiteMapURL(info.NativePath, nativeRoot);
             ++count;
             const bool image = ExtensionInList(path, QLatin1String(SiteMapImageTypes));
             emit nodeFound(rec, int(image ? SiteMapPicture::Image : SiteMapPicture::File));
         };
+        finder.OnUnreadableFolder = [&](TBVFileFinder &, const QString &folder, const QString &reason) {
+            if (!options.ignoreFolders.contains(folder))
+                emit folderSkipped(folder, reason);
+        };
         try {
             finder.setLocation(options.root);
             finder.setFilename(QStringLiteral("*.*"));
-            finder.setAttributes(ffNormal | ffArchive | ffReadonly | ffHidden | ffSystem);
+            finder.setAttributes(ffNormal | ffArchive | ffReadonly | ffHidden | ffSystem | ffDirectory);
             finder.setSubfolders(true);
             finder.Execute();
         } catch (const EFindFileError &) {

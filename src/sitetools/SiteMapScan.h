@@ -18,20 +18,24 @@ extern const char *const SiteMapImageTypes; // "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*
 // Pages whose title is read.
 extern const char *const SiteMapTitleTypes; // "*.htm;*.html;*.php;*.php4;*.php5;"
 
-// The link target of a path below the scan root (root with a trailing "/"): the rest of
-// the path after the root.
+// The link target of a file below the scan root (root with a trailing "/"), as it goes
+// into a page: the rest of the path after the root with its bytes percent-encoded (all
+// but letters, digits, "-._~" and "/"), so that names with blanks, "#" or "?" and names
+// that are no UTF-8 still lead to their file.
+QString SiteMapURL(const QByteArray &nativePath, const QByteArray &nativeRoot);
+// The same for paths as text, named as the file system names them.
 QString SiteMapURL(const QString &path, const QString &root);
 
-// The file's name, or with usePageTitles the text of its title element decoded to plain
-// text, when it has a non-empty one. A file that cannot be read keeps its name.
+// The file's name, or with usePageTitles the text of its title element with its
+// character references decoded, when it has a non-empty one. A file that cannot be read
+// keeps its name. nativePath is the path as the file system names the file.
+QString PageLinkText(const QByteArray &nativePath, const QString &name, bool usePageTitles);
 QString PageLinkText(const QString &path, bool usePageTitles);
 
 // The first of index.html, index.htm, welcome.html, index.php and index.asp in the
 // folder (with a trailing "/"); empty when it has none.
+QByteArray FolderDefaultPage(const QByteArray &nativeFolder);
 QString FolderDefaultPage(const QString &folder);
-
-// The text of an HTML fragment with its character references decoded.
-QString DecodeHtmlText(const QString &text);
 
 struct SiteMapScanOptions {
     QString root; // the index page's folder, with a trailing "/"
@@ -58,6 +62,8 @@ public:
 
 signals:
     void lookingIn(const QString &folder, bool ignored);
+    // A folder that could not be read, with the system's reason; it is not in the map.
+    void folderSkipped(const QString &folder, const QString &reason);
     void fileListed(const QString &path);
     void nodeFound(const TDataRec &record, int picture);
     void finished(int filesFound, bool stopped);
