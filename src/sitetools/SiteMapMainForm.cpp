@@ -119,6 +119,11 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &TfrmSiteMapMain::showScanProgress);
+
     m_globeTimer = new QTimer(this);
     m_globeTimer->setInterval(90);
     connect(m_globeTimer, &QTimer::timeout, this, [this] {
@@ -140,6 +145,7 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
 TfrmSiteMapMain::~TfrmSiteMapMain()
 {
     m_scanner->stop();
+    qDeleteAll(m_scannedTop);
     SaveSiteMapSettings(m_settings);
 }
 

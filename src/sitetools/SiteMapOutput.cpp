@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <QStringList>
 
 const char *const SiteMapStartMarker = "<!-- sitemap -->";
@@ -21,13 +22,20 @@ const QString kListOpen = QStringLiteral("<ul style=\"list-style-type: none\">")
 class Lines
 {
 public:
-    void line(int indent, const QString &line) { m_text += kCrLf + QString(qMax(0, indent), QLatin1Char(' ')) + line; }
+    explicit Lines(qsizetype expected) { m_text.reserve(expected); }
+    void line(int indent, const QString &line)
+    {
+        static const QString blanks(64, QLatin1Char(' '));
+        m_text += kCrLf;
+        for (int left = qMax(0, indent); left > 0; left -= int(blanks.size()))
+            m_text += QStringView(blanks).left(qMin(left, int(blanks.size())));
+        m_text += line;
+    }
     QString &text() { return m_text; }
 
 private:
     QString m_text;
 };
-
 // A link target as it goes into an href: the scan has encoded file paths already, and a
 // URL the user typed goes in as typed; only what HTML itself needs is escaped.
 QString hrefValue(const QString &url)
@@ -62,19 +70,16 @@ QString itemPicture(const SiteMapPageOptions &o, SiteMapPicture picture)
 QString heading(const SiteMapNode &node, const SiteMapPageOptions &o)
 {
     const QString text = node.data.LinkText.toHtmlEscaped();
-    QString inner = text;
-    if (!o.noFolderLinks && !node.data.LinkURL.isEmpty())
-        inner = QStringLiteral("<a href=\"") + hrefValue(node.data.LinkURL) + QStringLiteral("\">") + text +
-                QStringLiteral("</a>");
-    return headingPicture(o) + QStringLiteral("<b") + headingClass(o) + QStringLiteral(">") + inner +
-           QStringLiteral("</b>");
+    const QString inner = !o.noFolderLinks && !node.data.LinkURL.isEmpty()
+                              ? QString(u"<a href=\"" % hrefValue(node.data.LinkURL) % u"\">" % text % u"</a>")
+                              : text;
+    return headingPicture(o) % u"<b" % headingClass(o) % u">" % inner % u"</b>";
 }
 
 QString item(const SiteMapNode &node, const SiteMapPageOptions &o)
 {
-    return itemPicture(o, node.picture) + QStringLiteral("<a href=\"") + hrefValue(node.data.LinkURL) +
-           QStringLiteral("\"") + itemClass(o) + QStringLiteral(">") + node.data.LinkText.toHtmlEscaped() +
-           QStringLiteral("</a>");
+    return itemPicture(o, node.picture) % u"<a href=\"" % hrefValue(node.data.LinkURL) % u"\"" % itemClass(o) %
+           u">" % node.data.LinkText.toHtmlEscaped() % u"</a>";
 }
 
 bool isFolder(const SiteMapNode &node)
@@ -166,7 +171,7 @@ QString SiteMapStyleBlock()
 
 QString GenerateSiteMapHtml(const QList<SiteMapNode> &nodes, const SiteMapPageOptions &options, bool withStyle)
 {
-    Lines out;
+    Lines out(nodes.size() * 200 + 1024); // room for the page around it too
     if (withStyle && options.classAttribs)
         out.text() = SiteMapStyleBlock();
     if (options.format == mfmtList)
@@ -183,14 +188,19 @@ QString BuildSiteMapBodyTag(const SiteMapPageOptions &o)
              SiteMapColorText(o.visited), SiteMapColorText(o.active));
 }
 
-QString BuildSiteMapPage(const QString &generated, const SiteMapPageOptions &options)
+QString BuildSiteMapPage(QString generated, const SiteMapPageOptions &options)
 {
-    QString page = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n"
+    // Built around the generated text in its own buffer: a map of many thousand lines is
+    // not copied into a second one.
+    QString head = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n"
                                   "  <title>Site Map</title>");
-    page += options.classAttribs ? SiteMapStyleBlock() : kCrLf;
-    page += QStringLiteral("</head>\r\n") + BuildSiteMapBodyTag(options) + generated + kCrLf +
-            QStringLiteral("</body>\r\n</html>");
-    return page;
+    head += options.classAttribs ? SiteMapStyleBlock() : kCrLf;
+    head += QStringLiteral("</head>\r\n");
+    head += BuildSiteMapBodyTag(options);
+    generated.prepend(head);
+    generated += kCrLf;
+    generated += QStringLiteral("</body>\r\n</html>");
+    return generated;
 }
 
 namespace

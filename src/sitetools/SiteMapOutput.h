@@ -68,7 +68,7 @@ QString GenerateSiteMapHtml(const QList<SiteMapNode> &nodes, const SiteMapPageOp
 QString BuildSiteMapBodyTag(const SiteMapPageOptions &options);
 
 // A whole page (doctype, UTF-8, style block in the head) around the generated lists.
-QString BuildSiteMapPage(const QString &generated, const SiteMapPageOptions &options);
+QString BuildSiteMapPage(QString generated, const SiteMapPageOptions &options);
 
 // The markers a page holds where the site map goes.
 extern const char *const SiteMapStartMarker;

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,17 +43,59 @@ bool readNativeFile(const QByteArray &path, QByteArray &bytes)
     if (fd < 0)
         return false;
     bytes.clear();
+    // A page is mostly read by one call: a short read of a file is its end.
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
+        if (got > 0)
+            bytes.append(buffer, qsizetype(got));
+        if (got < qsizetype(sizeof buffer)) {
             ::close(fd);
-            return got == 0;
+            return got >= 0;
         }
-        bytes.append(buffer, qsizetype(got));
     }
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Where an ASCII pattern (lower case, starting with "<") first stands in bytes, letters in
+// any case; -1 if nowhere.
+qsizetype findNoCase(const QByteArray &bytes, const char *pattern)
+{
+    const qsizetype length = qsizetype(std::strlen(pattern));
+    for (qsizetype at = 0; at + length <= bytes.size(); ++at) {
+        at = bytes.indexOf('<', at);
+        if (at < 0 || at + length > bytes.size())
+            return -1;
+        qsizetype i = 1;
+        while (i < length && asciiLower(bytes.at(at + i)) == pattern[i])
+            ++i;
+        if (i == length)
+            return at;
+    }
+    return -1;
+}
+
+// The text between the first "<title>" and the first "</title>" (any case), decoded as
+// the editor decodes the page.
+QString pageTitle(const QByteArray &bytes)
+{
+    const qsizetype open = findNoCase(bytes, "<title>");
+    const qsizetype close = findNoCase(bytes, "</title>");
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || TextCodec::looksLikeUtf16(bytes);
+    if (!utf16 && (open < 0 || close < open + 7))
+        return {};
+    // A page the editor reads as UTF-8 needs only its title decoded.
+    if (!utf16 && TextCodec::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes.constData() + open + 7, close - open - 7);
+    QString text;
+    TextCodec::TextFile::fromBytes(bytes, &text);
+    return ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"), true);
 }
 
 bool isRegularFile(const QByteArray &path)
@@ -70,10 +113,7 @@ QString PageLinkText(const QByteArray &nativePath, const QString &name, bool use
     QByteArray bytes;
     if (!readNativeFile(nativePath, bytes))
         return name;
-    QString text;
-    TextCodec::TextFile::fromBytes(bytes, &text);
-    const QString title =
-        DecodeCharacterReferences(ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
+    const QString title = DecodeCharacterReferences(pageTitle(bytes));
     return title.isEmpty() ? name : title;
 }
 
@@ -134,12 +174,69 @@ void SiteMapScanner::stop()
     }
 }
 
+void SiteMapScanner::post(Found found)
+{
+    // The scanner's thread is woken for a batch: a hundred entries, the end of the walk,
+    // or what came within a fiftieth of a second.
+    const bool last = found.kind == Found::Finished;
+    QMutexLocker lock(&m_mutex);
+    m_found.append(std::move(found));
+    if (!m_wakePending && (last || m_found.size() >= 100 || m_sinceWake.elapsed() >= 20)) {
+        m_wakePending = true;
+        m_sinceWake.restart();
+        QMetaObject::invokeMethod(this, &SiteMapScanner::handOn, Qt::QueuedConnection);
+    }
+}
+
+void SiteMapScanner::handOn()
+{
+    // A bounded batch, so the window stays responsive while a fast walk runs ahead.
+    constexpr qsizetype Batch = 1000;
+    QList<Found> batch;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_found.size() <= Batch) {
+            batch.swap(m_found);
+            m_wakePending = false;
+        } else {
+            batch = m_found.first(Batch);
+            m_found.remove(0, Batch);
+            QMetaObject::invokeMethod(this, &SiteMapScanner::handOn, Qt::QueuedConnection);
+        }
+    }
+    for (const Found &found : std::as_const(batch)) {
+        switch (found.kind) {
+        case Found::LookingIn:
+            emit lookingIn(found.text, found.flag);
+            break;
+        case Found::FileListed:
+            emit fileListed(found.text);
+            break;
+        case Found::Node:
+            emit nodeFound(found.record, found.number);
+            break;
+        case Found::Skipped:
+            emit folderSkipped(found.text, found.reason);
+            break;
+        case Found::Finished:
+            emit finished(found.number, found.flag);
+            break;
+        }
+    }
+}
+
 void SiteMapScanner::start(const SiteMapScanOptions &options)
 {
     stop();
     m_stop.store(false);
+    {
+        // What an earlier, stopped scan left is not this scan's.
+        QMutexLocker lock(&m_mutex);
+        m_found.clear();
+        m_sinceWake.start();
+    }
     // The worker only reads the options and this object's stop flag; everything it finds
-    // is posted back by queued signals.
+    // it posts to the queue that handOn empties.
     m_thread = QThread::create([this, options] {
         TBVFileFinder finder;
         int count = 0;
@@ -157,7 +254,7 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             const QByteArray nativeFolder =
                 nativeFolders.contains(folder) ? nativeFolders.take(folder) : QFile::encodeName(folder);
             ignore = options.ignoreFolders.contains(folder);
-            emit lookingIn(folder, ignore);
+            post({Found::LookingIn, {}, folder, {}, 0, ignore});
             if (ignore)
                 return;
             TDataRec rec;
@@ -168,7 +265,7 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             const QByteArray page = FolderDefaultPage(nativeFolder);
             rec.LinkURL = page.isEmpty() ? QString() : SiteMapURL(page, nativeRoot);
             first = false;
-            emit nodeFound(rec, int(SiteMapPicture::Folder));
+            post({Found::Node, rec, {}, {}, int(SiteMapPicture::Folder), false});
         };
         finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
             if (m_stop.load()) {
@@ -182,7 +279,7 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             const QString path = folder + info.Name;
             if (!ExtensionInList(path, options.fileTypes))
                 return;
-            emit fileListed(path);
+            post({Found::FileListed, {}, path, {}, 0, false});
             if (path == options.outputFile || options.ignoreFiles.contains(path))
                 return;
             TDataRec rec;
@@ -192,11 +289,11 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             rec.LinkURL = SiteMapURL(info.NativePath, nativeRoot);
             ++count;
             const bool image = ExtensionInList(path, QLatin1String(SiteMapImageTypes));
-            emit nodeFound(rec, int(image ? SiteMapPicture::Image : SiteMapPicture::File));
+            post({Found::Node, rec, {}, {}, int(image ? SiteMapPicture::Image : SiteMapPicture::File), false});
         };
         finder.OnUnreadableFolder = [&](TBVFileFinder &, const QString &folder, const QString &reason) {
             if (!options.ignoreFolders.contains(folder))
-                emit folderSkipped(folder, reason);
+                post({Found::Skipped, {}, folder, reason, 0, false});
         };
         try {
             finder.setLocation(options.root);
@@ -207,7 +304,7 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
         } catch (const EFindFileError &) {
             // A root that is gone gives an empty map; the window says so.
         }
-        emit finished(count, m_stop.load());
+        post({Found::Finished, {}, {}, {}, count, m_stop.load()});
     });
     m_thread->start();
 }

@@ -5,6 +5,8 @@
 
 #include "sitetools/SiteMapOutput.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -46,8 +48,9 @@ struct SiteMapScanOptions {
     bool usePageTitles = true;
 };
 
-// Runs one scan on a thread of its own. Signals arrive queued on the thread that
-// created the scanner.
+// Runs one scan on a thread of its own. Its signals come on the thread that created the
+// scanner, in the order of the walk: the worker queues what it finds, and that thread
+// hands it on in batches (one wake-up for many entries, not one for each).
 class SiteMapScanner : public QObject
 {
     Q_OBJECT
@@ -69,8 +72,24 @@ signals:
     void finished(int filesFound, bool stopped);
 
 private:
+    struct Found {
+        enum Kind { LookingIn, FileListed, Node, Skipped, Finished };
+        Kind kind = Node;
+        TDataRec record;   // Node
+        QString text;      // the folder or file of LookingIn, FileListed and Skipped
+        QString reason;    // Skipped
+        int number = 0;    // the picture of a Node; the files found when Finished
+        bool flag = false; // LookingIn: ignored; Finished: stopped
+    };
+    void post(Found found); // from the worker
+    void handOn();          // on the scanner's thread
+
     QThread *m_thread = nullptr;
     std::atomic<bool> m_stop{false};
+    QMutex m_mutex; // guards the three below
+    QList<Found> m_found;      // queued by the worker, not handed on yet
+    bool m_wakePending = false; // handOn is on its way
+    QElapsedTimer m_sinceWake;
 };
 
 Q_DECLARE_METATYPE(TDataRec)

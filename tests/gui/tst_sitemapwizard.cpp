@@ -17,8 +17,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -463,7 +463,10 @@ void TestSiteMapWizard::unreadableFolderListed()
     const QString told = m_prompts.messages().first().text;
     QVERIFY2(told.contains(m_root + "shut/ ("), qPrintable(told));
     QVERIFY(!told.contains("private")); // ignored, not unreadable
-    QVERIFY(form.memoFiles->toPlainText().contains("Cannot Read Folder: " + m_root + "shut/"));
+    const QAbstractItemModel *log = form.memoFiles->model();
+    QVERIFY(!log->match(log->index(0, 0), Qt::DisplayRole, "Cannot Read Folder: " + m_root + "shut/", 1,
+                        Qt::MatchStartsWith)
+                 .isEmpty());
     for (const SiteMapNode &node : form.mapNodes())
         QVERIFY(!node.data.NodePath.contains("shut"));
     m_prompts.queueAnswer(PromptAnswer::No);
