@@ -23,19 +23,25 @@ class Lines
 {
 public:
     explicit Lines(qsizetype expected) { m_text.reserve(expected); }
-    void line(int indent, const QString &line)
+    // A line break, the indent and the parts, appended where they go.
+    template <typename... Parts>
+    void line(int indent, const Parts &...parts)
     {
         static const QString blanks(64, QLatin1Char(' '));
         m_text += kCrLf;
         for (int left = qMax(0, indent); left > 0; left -= int(blanks.size()))
             m_text += QStringView(blanks).left(qMin(left, int(blanks.size())));
-        m_text += line;
+        (append(parts), ...);
     }
     QString &text() { return m_text; }
 
 private:
+    void append(const QString &part) { m_text += part; }
+    void append(QStringView part) { m_text += part; }
+
     QString m_text;
 };
+
 // A link target as it goes into an href: the scan has encoded file paths already, and a
 // URL the user typed goes in as typed; only what HTML itself needs is escaped.
 QString hrefValue(const QString &url)
@@ -105,14 +111,14 @@ void generateList(Lines &out, const QList<SiteMapNode> &nodes, const SiteMapPage
         if (isFolder(node)) {
             const bool hasChildren = i + 1 < nodes.size() && nodes[i + 1].level > node.level;
             if (hasChildren) {
-                out.line(indent, QStringLiteral("<li>") + heading(node, o));
+                out.line(indent, u"<li>", heading(node, o));
                 out.line(indent + 2, kListOpen);
                 ++depth;
             } else {
-                out.line(indent, QStringLiteral("<li>") + heading(node, o) + QStringLiteral("</li>"));
+                out.line(indent, u"<li>", heading(node, o), u"</li>");
             }
         } else {
-            out.line(indent, QStringLiteral("<li>&nbsp;&nbsp;") + item(node, o) + QStringLiteral("</li>"));
+            out.line(indent, u"<li>&nbsp;&nbsp;", item(node, o), u"</li>");
         }
     }
     while (depth > 0) {
@@ -132,7 +138,7 @@ void generateParagraphs(Lines &out, const QList<SiteMapNode> &nodes, const SiteM
         if (isFolder(node)) {
             if (open)
                 out.line(0, QStringLiteral("</p>"));
-            out.line(i == 0 ? 2 * node.level : 0, QStringLiteral("<p>") + heading(node, o) + QStringLiteral("<br>"));
+            out.line(i == 0 ? 2 * node.level : 0, u"<p>", heading(node, o), u"<br>");
             open = true;
         } else {
             if (!open) {
@@ -140,7 +146,7 @@ void generateParagraphs(Lines &out, const QList<SiteMapNode> &nodes, const SiteM
                 open = true;
             }
             const bool beforeHeading = i + 1 < nodes.size() && isFolder(nodes[i + 1]);
-            out.line(2, item(node, o) + (beforeHeading ? QString() : QStringLiteral("<br>")));
+            out.line(2, item(node, o), beforeHeading ? QStringView() : QStringView(u"<br>"));
         }
     }
     if (open)
