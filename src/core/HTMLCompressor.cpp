@@ -305,6 +305,15 @@ inline bool startsServerCode(const char *s, qsizetype n, qsizetype pos)
     return s[pos] == '<' && pos + 1 < n && (s[pos + 1] == '?' || s[pos + 1] == '%');
 }
 
+// Moves pos past server code inside a tag, which the tag then keeps as written; false
+// when the code never ends.
+bool skipServerCode(const char *s, qsizetype n, qsizetype &pos, Markup &m)
+{
+    pos = serverCodeEnd(s, n, pos);
+    m.serverCode = true;
+    return pos >= 0;
+}
+
 // Reads a tag's attributes as browsers do, from just behind its name up to its ">".
 // False when the page ends inside the tag.
 bool readAttributes(const char *s, qsizetype n, Markup &m, std::vector<Attribute> &attributes)
@@ -322,10 +331,8 @@ bool readAttributes(const char *s, qsizetype n, Markup &m, std::vector<Attribute
             return true;
         }
         if (startsServerCode(s, n, p)) {
-            p = serverCodeEnd(s, n, p);
-            if (p < 0)
+            if (!skipServerCode(s, n, p, m))
                 return false;
-            m.serverCode = true;
             continue;
         }
         Attribute a;
@@ -352,10 +359,8 @@ bool readAttributes(const char *s, qsizetype n, Markup &m, std::vector<Attribute
             } else {
                 while (q < n && !isWhite(s[q]) && s[q] != '>') {
                     if (startsServerCode(s, n, q)) {
-                        q = serverCodeEnd(s, n, q);
-                        if (q < 0)
+                        if (!skipServerCode(s, n, q, m))
                             return false;
-                        m.serverCode = true;
                         continue;
                     }
                     ++q;
