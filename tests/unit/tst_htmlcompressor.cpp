@@ -82,16 +82,19 @@ QString readBack(const QByteArray &page, const PassEffects &effects)
 {
     const QString text = QString::fromLatin1(page);
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + text.size() / 4);
     bool space = false;
     bool lineShows = false;
     int asWritten = 0; // inside pre or listing
-    auto shown = [&](QStringView what) {
+    auto beforeShown = [&] {
         if (space && lineShows)
             out += u' ';
-        out += what;
         space = false;
         lineShows = true;
+    };
+    auto shown = [&](QStringView what) {
+        beforeShown();
+        out += what;
     };
     auto asIs = [&](QStringView what) {
         out += u'[';
@@ -133,28 +136,31 @@ QString readBack(const QByteArray &page, const PassEffects &effects)
         case HtmlToken::StartTag:
         case HtmlToken::EndTag: {
             const bool end = t.type == HtmlToken::EndTag;
+            if (startsLine(t.name))
+                newLine();
+            else if (!end && showsInLine(t.name))
+                beforeShown();
             const QString name = synonymName(t, effects);
-            QString item = (end ? QStringLiteral("</") : QStringLiteral("<")) + name;
+            out += end ? u"</" : u"<";
+            out += name;
             if (name != u"center" || t.name == u"center") {
-                for (const HtmlAttribute &a : t.attributes)
-                    item += u' ' + a.name + (a.hasValue ? QStringLiteral("={") + a.value + u'}' : QString());
+                for (const HtmlAttribute &a : t.attributes) {
+                    out += u' ';
+                    out += a.name;
+                    if (a.hasValue) {
+                        out += u"={";
+                        out += a.value;
+                        out += u'}';
+                    }
+                }
             }
-            item += t.selfClosing ? QStringLiteral(" />") : QStringLiteral(">");
+            out += t.selfClosing ? u" />" : u">";
             if (!end && t.name == u"plaintext") {
-                out += item;
                 asIs(QStringView(text).mid(t.end));
                 return out;
             }
             if (t.name == u"pre" || t.name == u"listing")
                 asWritten = end ? qMax(0, asWritten - 1) : asWritten + 1;
-            if (startsLine(t.name)) {
-                newLine();
-                out += item;
-            } else if (!end && showsInLine(t.name)) {
-                shown(item);
-            } else {
-                out += item;
-            }
             break;
         }
         case HtmlToken::Comment:
@@ -525,8 +531,15 @@ private slots:
         pages.sort();
         if (pages.isEmpty())
             QTest::newRow("python3-doc") << QString();
-        for (const QString &page : std::as_const(pages))
-            QTest::newRow(qPrintable(page.mid(kCorpus.size() + 1))) << page;
+#if defined(__SANITIZE_ADDRESS__)
+        // Checked with the sanitizers, every page would take longer than a test may run;
+        // every sixth page still gives the compressor each kind of page there is.
+        const qsizetype step = 6;
+#else
+        const qsizetype step = 1;
+#endif
+        for (qsizetype i = 0; i < pages.size(); i += step)
+            QTest::newRow(qPrintable(pages.at(i).mid(kCorpus.size() + 1))) << pages.at(i);
     }
     void corpusReadsBackTheSame()
     {

@@ -246,8 +246,16 @@ void TestSiteMapScan::namesThatAreNoUtf8()
     QTemporaryDir dir;
     const QString root = dir.path() + "/";
     const QByteArray nativeRoot = QFile::encodeName(root);
-    QVERIFY(writeNative(nativeRoot + relative, "<title>Found &amp; read</title>"));
     const qsizetype slash = relative.indexOf('/');
+    // QTemporaryDir cannot remove a name that is no UTF-8: the test does.
+    auto remove = qScopeGuard([&] {
+        ::unlink((nativeRoot + relative).constData());
+        if (slash > 0) {
+            ::unlink((nativeRoot + relative.left(slash + 1) + "index.html").constData());
+            ::rmdir((nativeRoot + relative.left(slash)).constData());
+        }
+    });
+    QVERIFY(writeNative(nativeRoot + relative, "<title>Found &amp; read</title>"));
     if (slash > 0)
         QVERIFY(writeNative(nativeRoot + relative.left(slash + 1) + "index.html", "<title>Its index</title>"));
 
