@@ -1,9 +1,13 @@
 #pragma once
 // The special-characters table: one row a line, the character itself, a ";" and its
 // HTML entity with the entity's own closing ";". Read as UTF-8.
+// And the decoding of character references in HTML text.
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <cstddef>
 
 struct SpecialCharRow {
     QString character;
@@ -20,3 +24,19 @@ SpecialCharRow ParseSpecialCharRow(const QString &line);
 
 // The rows of a table file, at most maxRows (negative: all); a missing file gives none.
 QList<SpecialCharRow> ReadSpecialCharRows(const QString &path, int maxRows = -1);
+
+// One named character reference: its name after the "&" (with its ";", or without for
+// the legacy names browsers also read so) and the one or two code points it stands for.
+struct NamedCharacterReference {
+    const char *name;
+    char32_t first;
+    char32_t second; // 0 when there is none
+};
+// Every named reference of HTML, sorted by name (byte order).
+extern const NamedCharacterReference kNamedCharacterReferences[];
+extern const size_t kNamedCharacterReferenceCount;
+
+// HTML text (not an attribute value) with its character references decoded as browsers
+// decode them: every named reference, decimal and hexadecimal ones (with or without the
+// closing ";"); what is no reference stays as written.
+QString DecodeCharacterReferences(QStringView text);

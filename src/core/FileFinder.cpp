@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -131,6 +132,11 @@ public:
 
 private:
     bool stopped() const { return m_finder.isStopped(); }
+    void unreadable(const QString &folder, int error) const
+    {
+        if (error != ENOENT && error != ENOTDIR && error != ELOOP && m_finder.OnUnreadableFolder)
+            m_finder.OnUnreadableFolder(m_finder, folder, qt_error_string(error));
+    }
     bool reportFile(bool readOnly) const { return readOnly ? m_readOnlyFiles : m_writableFiles; }
 
     TBVFileFinder &m_finder;
@@ -155,11 +161,14 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
         fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         path.push_back('/');
     }
-    if (fd < 0)
+    if (fd < 0) {
+        unreadable(folder, errno);
         return;
+    }
     // Closed however we leave, a callback's exception included.
     std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(fd), &::closedir);
     if (!dir) {
+        unreadable(folder, errno);
         ::close(fd);
         return;
     }
@@ -232,6 +241,9 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
             TSearchRec info;
             info.Name = QString::fromUtf8(name, qsizetype(entry.length));
             info.Directory = entry.kind != EntryKind::File;
+            info.NativePath.reserve(qsizetype(path.size() + entry.length));
+            info.NativePath.append(path.data(), qsizetype(path.size()));
+            info.NativePath.append(name, qsizetype(entry.length));
             m_finder.OnFound(m_finder, folder, info);
         }
         if (stopped())

@@ -10,10 +10,11 @@
 // file is reported when ffNormal is set, a read-only one when ffReadonly is,
 // a folder when ffDirectory is. A link below the location is never walked
 // into (a link to a folder is reported as a folder, a link to a file as a
-// file); a folder that cannot be listed is skipped without OnNewFolder. Each
-// folder's entries are reported in sorted (byte) order, before its subfolders
-// are searched.
+// file); a folder that cannot be listed is skipped without OnNewFolder (and
+// told to OnUnreadableFolder). Each folder's entries are reported in sorted
+// (byte) order, before its subfolders are searched.
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 
@@ -44,10 +45,13 @@ private:
 };
 
 // One reported entry: its name (without folder) and whether it is a folder.
+// A name that is not valid UTF-8 shows U+FFFD for its broken bytes in Name;
+// NativePath still names the entry as the system spells it.
 struct TSearchRec
 {
     QString Name;
     bool Directory = false;
+    QByteArray NativePath; // folder and name, as the system spells them
 };
 
 class TBVFileFinder
@@ -60,6 +64,10 @@ public:
     // the folder and everything below it.
     using TNewFolderEvent =
         std::function<void(TBVFileFinder &sender, const QString &folder, bool &ignoreFolder)>;
+    // Called for a folder the walk cannot list, with the system's reason; the walk goes
+    // on without it. (A folder that vanished or became a link meanwhile is not told.)
+    using TUnreadableFolderEvent =
+        std::function<void(TBVFileFinder &sender, const QString &folder, const QString &reason)>;
 
     TBVFileFinder();
 
@@ -80,6 +88,7 @@ public:
 
     TFoundEvent OnFound;
     TNewFolderEvent OnNewFolder;
+    TUnreadableFolderEvent OnUnreadableFolder;
 
     // Runs the search; returns when it has finished or was stopped.
     void Execute();

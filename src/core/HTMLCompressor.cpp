@@ -3,484 +3,904 @@
 #include "core/FileWrite.h"
 
 #include <QFile>
-#include <QHash>
-#include <QList>
 
 #include <array>
-#include <initializer_list>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace HtmlCompression
 {
 namespace
 {
 
-enum class Kind {
-    Text,      // character data
-    Tag,       // a start or end tag, or a declaration such as <!DOCTYPE>
-    Comment,   // <!-- ... -->
-    Protected, // a pre, textarea, script or style element, tags and all
-    Unclosed,  // a tag that never ends: left as written to the end
-};
+enum : unsigned char { ChPlain = 0, ChSpace = 1, ChOpen = 2 };
 
-struct Segment {
-    Kind kind = Kind::Text;
-    qsizetype begin = 0;
-    qsizetype end = 0; // one past the last byte
-    std::string name;  // lower-case tag name ("!doctype" for declarations); short ones stay off the heap
-    bool closing = false;
-};
-
-char lower(char c)
+constexpr std::array<unsigned char, 256> makeCharClasses()
 {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '\f'})
+        table[c] = ChSpace;
+    table['<'] = ChOpen;
+    return table;
 }
 
-bool isLetter(char c)
+constexpr std::array<unsigned char, 256> kCharClass = makeCharClasses();
+
+inline unsigned char charClass(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return kCharClass[static_cast<unsigned char>(c)];
 }
 
-bool isNameChar(char c)
+inline bool isWhite(char c)
 {
-    return isLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '_';
+    return charClass(c) == ChSpace;
 }
 
-bool isBlank(char c)
+inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool isSpace(char c)
+inline bool isLineBreak(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    return c == '\r' || c == '\n';
+}
+
+inline bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
 // Whether the bytes at pos equal the lower-case pattern, ASCII letters compared without case.
-bool startsWithLower(const QByteArray &text, qsizetype pos, std::string_view pattern)
+bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_view pattern)
 {
-    if (pos < 0 || pos + qsizetype(pattern.size()) > text.size())
+    if (pos < 0 || pos + qsizetype(pattern.size()) > n)
         return false;
     for (size_t i = 0; i < pattern.size(); ++i)
-        if (lower(text.at(pos + qsizetype(i))) != pattern[i])
+        if (lowerAscii(s[pos + qsizetype(i)]) != pattern[i])
             return false;
     return true;
 }
 
-bool isProtectedName(const std::string &name)
+qsizetype findText(const char *s, qsizetype n, qsizetype from, std::string_view pattern)
 {
-    return name == "pre" || name == "textarea" || name == "script" || name == "style";
+    if (from >= n)
+        return -1;
+    const size_t at = std::string_view(s, size_t(n)).find(pattern, size_t(from));
+    return at == std::string_view::npos ? -1 : qsizetype(at);
 }
 
-// The end of a tag that starts at pos: one past its ">", quotes respected; -1 when none.
-qsizetype tagEnd(const QByteArray &text, qsizetype pos)
+qsizetype findChar(const char *s, qsizetype n, qsizetype from, char c)
 {
-    char quote = 0;
-    for (qsizetype i = pos + 1; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            // Only a quote that opens an attribute value counts; a stray one in a name does not.
-            qsizetype j = i - 1;
-            while (j > pos && isSpace(text.at(j)))
-                --j;
-            if (text.at(j) == '=')
-                quote = c;
-        } else if (c == '>') {
-            return i + 1;
+    if (from >= n)
+        return -1;
+    const void *at = std::memchr(s + from, c, size_t(n - from));
+    return at ? qsizetype(static_cast<const char *>(at) - s) : -1;
+}
+
+// What a tag name tells about the element.
+enum TagFlag : unsigned {
+    Block = 1,    // starts or ends a line box: white space beside it never shows
+    InHead = 2,   // may stand in a page's head without ending it
+    RawText = 4,  // content runs to the element's own end tag, markup or not
+    Nested = 8,   // content is markup kept to the matching end tag; same-named elements nest
+    ToEnd = 16,   // content runs to the end of the page
+    Synonym = 32, // has a shorter synonym
+};
+
+// A lower-case tag name of up to 16 characters; longer names match nothing.
+struct NameKey {
+    char name[16] = {};
+    int length = 0; // -1: too long to be one of ours
+    bool operator==(const NameKey &other) const
+    {
+        return length == other.length && std::memcmp(name, other.name, sizeof name) == 0;
+    }
+    std::string_view text() const { return {name, size_t(length > 0 ? length : 0)}; }
+};
+
+NameKey makeKey(const char *name, qsizetype length)
+{
+    NameKey key;
+    if (length > qsizetype(sizeof key.name)) {
+        key.length = -1;
+        return key;
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        key.name[i] = lowerAscii(name[i]);
+    key.length = int(length);
+    return key;
+}
+
+struct TagEntry {
+    const char *name;
+    unsigned flags;
+};
+
+// Block-level by the browsers' default style sheet (display block, list-item, table parts),
+// br, the elements a head may hold, and those whose content is kept as written.
+constexpr TagEntry kTags[] = {
+    {"address", Block},
+    {"article", Block},
+    {"aside", Block},
+    {"base", InHead},
+    {"basefont", InHead},
+    {"bgsound", InHead},
+    {"blockquote", Block | Synonym},
+    {"body", Block},
+    {"br", Block},
+    {"caption", Block},
+    {"center", Block},
+    {"col", Block},
+    {"colgroup", Block},
+    {"dd", Block},
+    {"details", Block},
+    {"dialog", Block},
+    {"dir", Block},
+    {"div", Block},
+    {"dl", Block},
+    {"dt", Block},
+    {"em", Synonym},
+    {"fieldset", Block},
+    {"figcaption", Block},
+    {"figure", Block},
+    {"footer", Block},
+    {"form", Block},
+    {"frame", Block},
+    {"frameset", Block},
+    {"h1", Block},
+    {"h2", Block},
+    {"h3", Block},
+    {"h4", Block},
+    {"h5", Block},
+    {"h6", Block},
+    {"head", Block | InHead},
+    {"header", Block},
+    {"hgroup", Block},
+    {"hr", Block},
+    {"html", Block | InHead},
+    {"legend", Block},
+    {"li", Block},
+    {"link", InHead},
+    {"listing", Block | Nested},
+    {"main", Block},
+    {"menu", Block},
+    {"meta", InHead},
+    {"nav", Block},
+    {"noframes", InHead},
+    {"noscript", InHead},
+    {"ol", Block},
+    {"optgroup", Block},
+    {"option", Block},
+    {"p", Block},
+    {"plaintext", Block | ToEnd},
+    {"pre", Block | Nested},
+    {"script", InHead | RawText},
+    {"search", Block},
+    {"section", Block},
+    {"strike", Synonym},
+    {"strong", Synonym},
+    {"style", InHead | RawText},
+    {"summary", Block},
+    {"table", Block},
+    {"tbody", Block},
+    {"td", Block},
+    {"template", InHead},
+    {"textarea", RawText},
+    {"tfoot", Block},
+    {"th", Block},
+    {"thead", Block},
+    {"title", InHead | RawText},
+    {"tr", Block},
+    {"ul", Block},
+    {"xmp", Block | RawText},
+};
+
+// An open-addressed table of kTags: looking a name up is a hash and one or two compares.
+class TagTable
+{
+public:
+    TagTable()
+    {
+        for (const TagEntry &entry : kTags) {
+            const NameKey key = makeKey(entry.name, qsizetype(std::strlen(entry.name)));
+            size_t i = slot(key);
+            while (m_used[i])
+                i = (i + 1) % Size;
+            m_used[i] = true;
+            m_keys[i] = key;
+            m_flags[i] = entry.flags;
         }
     }
+    unsigned flags(const NameKey &key) const
+    {
+        if (key.length <= 0)
+            return 0;
+        for (size_t i = slot(key); m_used[i]; i = (i + 1) % Size)
+            if (m_keys[i] == key)
+                return m_flags[i];
+        return 0;
+    }
+
+private:
+    static constexpr size_t Size = 256;
+    static size_t slot(const NameKey &key)
+    {
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
+        std::memcpy(&lo, key.name, 8);
+        std::memcpy(&hi, key.name + 8, 8);
+        return size_t(((lo ^ (hi * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
+    }
+    std::array<NameKey, Size> m_keys{};
+    std::array<unsigned, Size> m_flags{};
+    std::array<bool, Size> m_used{};
+};
+
+const TagTable kTagTable;
+
+// The shorter synonyms: index into the open-element stacks, and the short name.
+struct SynonymEntry {
+    std::string_view name;
+    const char *shortName;
+    bool blockquote;
+};
+constexpr SynonymEntry kSynonyms[] = {
+    {"strong", "b", false},
+    {"em", "i", false},
+    {"strike", "s", false},
+    {"blockquote", "ul", true},
+};
+
+int synonymIndex(const NameKey &key)
+{
+    for (int i = 0; i < int(std::size(kSynonyms)); ++i)
+        if (key.text() == kSynonyms[i].name)
+            return i;
     return -1;
 }
 
-// The end of a protected element whose start tag ends at from: one past the ">" of its
-// end tag, or the end of the text when it is never closed.
-qsizetype protectedEnd(const QByteArray &text, qsizetype from, const std::string &name)
+struct Attribute {
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueOpen = -1;  // the value's first byte, its quote included; -1: no value
+    qsizetype valueClose = -1; // one past the value, its quote included
+    char quote = 0;
+};
+
+enum class Kind { Text, StartTag, EndTag, Comment, Declaration, ServerCode, Unclosed };
+
+struct Markup {
+    Kind kind = Kind::Text;
+    qsizetype begin = 0;
+    qsizetype end = 0;     // one past the markup
+    qsizetype nameEnd = 0; // tags: one past the name
+    qsizetype close = 0;   // tags: the closing ">"
+    NameKey key;
+    unsigned flags = 0;
+    bool serverCode = false; // a tag with server code inside: kept as written
+    bool singleQuote = false;
+    bool doctype = false;
+    bool webbot = false;
+};
+
+// Where server code that starts at pos ("<?" or "<%") ends; -1 when it never does.
+qsizetype serverCodeEnd(const char *s, qsizetype n, qsizetype pos)
 {
-    const std::string closing = "</" + name;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text.at(i) != '<' || !startsWithLower(text, i, closing))
-            continue;
-        const qsizetype after = i + qsizetype(closing.size());
-        if (after < text.size() && isNameChar(text.at(after)))
-            continue; // "</prefix>" does not close "<pre>"
-        const qsizetype end = text.indexOf('>', after);
-        return end < 0 ? text.size() : end + 1;
-    }
-    return text.size();
+    const qsizetype close = findText(s, n, pos + 2, s[pos + 1] == '?' ? std::string_view("?>") : "%>");
+    return close < 0 ? -1 : close + 2;
 }
 
-QList<Segment> lex(const QByteArray &text)
+inline bool startsServerCode(const char *s, qsizetype n, qsizetype pos)
 {
-    QList<Segment> segments;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    auto addText = [&](qsizetype begin, qsizetype end) {
-        if (end <= begin)
-            return;
-        if (!segments.isEmpty() && segments.last().kind == Kind::Text && segments.last().end == begin)
-            segments.last().end = end;
-        else
-            segments.append({Kind::Text, begin, end, {}, false});
-    };
-    while (pos < size) {
-        if (text.at(pos) != '<') {
-            qsizetype next = text.indexOf('<', pos);
-            if (next < 0)
-                next = size;
-            addText(pos, next);
-            pos = next;
-            continue;
-        }
-        if (startsWithLower(text, pos, "<!--")) {
-            const qsizetype close = text.indexOf("-->", pos + 4);
-            const qsizetype end = close < 0 ? size : close + 3;
-            segments.append({close < 0 ? Kind::Unclosed : Kind::Comment, pos, end, {}, false});
-            pos = end;
-            continue;
-        }
-        const bool closing = pos + 1 < size && text.at(pos + 1) == '/';
-        const qsizetype nameStart = pos + (closing ? 2 : 1);
-        const bool declaration =
-            !closing && nameStart < size && (text.at(nameStart) == '!' || text.at(nameStart) == '?');
-        if (nameStart >= size || (!declaration && !isLetter(text.at(nameStart)))) {
-            addText(pos, pos + 1); // a lone "<" is text
-            ++pos;
-            continue;
-        }
-        qsizetype nameEnd = nameStart + (declaration ? 1 : 0);
-        while (nameEnd < size && isNameChar(text.at(nameEnd)))
-            ++nameEnd;
-        std::string name(text.constData() + nameStart, size_t(nameEnd - nameStart));
-        for (char &c : name)
-            c = lower(c);
-        const qsizetype end = tagEnd(text, pos);
-        if (end < 0) {
-            segments.append({Kind::Unclosed, pos, size, name, closing});
-            break;
-        }
-        if (!closing && isProtectedName(name)) {
-            const qsizetype blockEnd = protectedEnd(text, end, name);
-            segments.append({Kind::Protected, pos, blockEnd, name, false});
-            pos = blockEnd;
-            continue;
-        }
-        segments.append({Kind::Tag, pos, end, name, closing});
-        pos = end;
-    }
-    return segments;
+    return s[pos] == '<' && pos + 1 < n && (s[pos + 1] == '?' || s[pos + 1] == '%');
 }
 
-// What stands beside a run of white space at the edge of a text segment.
-enum class Side { Text, Inline, Block };
-
-Side sideOf(const QList<Segment> &segments, qsizetype index)
+// Moves pos past server code inside a tag, which the tag then keeps as written; false
+// when the code never ends.
+bool skipServerCode(const char *s, qsizetype n, qsizetype &pos, Markup &m)
 {
-    if (index < 0 || index >= segments.size())
-        return Side::Block; // the start or the end of the page
-    const Segment &segment = segments.at(index);
-    if ((segment.kind == Kind::Tag || segment.kind == Kind::Protected) &&
-        isBlockTag(QByteArray::fromRawData(segment.name.data(), qsizetype(segment.name.size()))))
-        return Side::Block;
-    return Side::Inline;
+    pos = serverCodeEnd(s, n, pos);
+    m.serverCode = true;
+    return pos >= 0;
 }
 
-// Rewrites each white-space run of the text segments. decide gets the run, what stands
-// before and after it, and returns its replacement (or the run itself to keep it).
-template <typename IsRunChar, typename Decide>
-QByteArray rewriteRuns(const QByteArray &text, const QList<Segment> &segments, IsRunChar isRunChar, Decide decide)
+// Reads a tag's attributes as browsers do, from just behind its name up to its ">".
+// False when the page ends inside the tag.
+bool readAttributes(const char *s, qsizetype n, Markup &m, std::vector<Attribute> &attributes)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype s = 0; s < segments.size(); ++s) {
-        const Segment &segment = segments.at(s);
-        if (segment.kind != Kind::Text) {
-            out.append(text.constData() + segment.begin, segment.end - segment.begin);
-            continue;
-        }
-        qsizetype i = segment.begin;
-        while (i < segment.end) {
-            if (!isRunChar(text.at(i))) {
-                out.append(text.at(i++));
-                continue;
-            }
-            qsizetype j = i;
-            while (j < segment.end && isRunChar(text.at(j)))
-                ++j;
-            const Side before = i == segment.begin ? sideOf(segments, s - 1) : Side::Text;
-            const Side after = j == segment.end ? sideOf(segments, s + 1) : Side::Text;
-            out.append(decide(QByteArrayView(text.constData() + i, j - i), before, after));
-            i = j;
-        }
-    }
-    return out;
-}
-
-// Replaces start tags without attributes by their synonym (map: long name, short name).
-// An end tag is replaced only when its own start tag was, so an element written with
-// attributes keeps matching tags.
-QByteArray replaceWholeTags(const QByteArray &text,
-                            std::initializer_list<std::pair<std::string_view, const char *>> map)
-{
-    const QList<Segment> segments = lex(text);
-    QByteArray out;
-    out.reserve(text.size());
-    QHash<QByteArray, QList<bool>> open; // per name: whether each unclosed start tag was replaced
-    for (const Segment &segment : segments) {
-        const char *replacement = nullptr;
-        if (segment.kind == Kind::Tag) {
-            for (const auto &[name, shortName] : map) {
-                if (segment.name != name)
-                    continue;
-                if (!segment.closing) {
-                    const bool bare = segment.end - segment.begin == qsizetype(name.size()) + 2;
-                    open[QByteArray::fromStdString(segment.name)].append(bare);
-                    if (bare)
-                        replacement = shortName;
-                } else {
-                    QList<bool> &stack = open[QByteArray::fromStdString(segment.name)];
-                    const bool replaced = !stack.isEmpty() && stack.takeLast();
-                    const bool bare = segment.end - segment.begin == qsizetype(name.size()) + 3;
-                    if (replaced && bare)
-                        replacement = shortName;
-                }
-            }
-        }
-        if (replacement) {
-            out.append('<');
-            if (segment.closing)
-                out.append('/');
-            out.append(replacement);
-            out.append('>');
-        } else {
-            out.append(text.constData() + segment.begin, segment.end - segment.begin);
-        }
-    }
-    return out;
-}
-
-// A value may go without quotes when nothing in it would end or change it.
-bool valueNeedsNoQuotes(const QByteArray &value)
-{
-    if (value.isEmpty() || value.endsWith('/'))
-        return false;
-    for (char c : value)
-        if (isSpace(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`')
+    attributes.clear();
+    qsizetype p = m.nameEnd;
+    for (;;) {
+        while (p < n && (isWhite(s[p]) || s[p] == '/'))
+            ++p;
+        if (p >= n)
             return false;
+        if (s[p] == '>') {
+            m.close = p;
+            m.end = p + 1;
+            return true;
+        }
+        if (startsServerCode(s, n, p)) {
+            if (!skipServerCode(s, n, p, m))
+                return false;
+            continue;
+        }
+        Attribute a;
+        a.nameStart = p++;
+        while (p < n && !isWhite(s[p]) && s[p] != '/' && s[p] != '>' && s[p] != '=')
+            ++p;
+        a.nameEnd = p;
+        qsizetype q = p;
+        while (q < n && isWhite(s[q]))
+            ++q;
+        if (q < n && s[q] == '=') {
+            ++q;
+            while (q < n && isWhite(s[q]))
+                ++q;
+            if (q >= n)
+                return false;
+            a.valueOpen = q;
+            if (s[q] == '"' || s[q] == '\'') {
+                const qsizetype closing = findChar(s, n, q + 1, s[q]);
+                if (closing < 0)
+                    return false;
+                a.quote = s[q];
+                a.valueClose = closing + 1;
+            } else {
+                while (q < n && !isWhite(s[q]) && s[q] != '>') {
+                    if (startsServerCode(s, n, q)) {
+                        if (!skipServerCode(s, n, q, m))
+                            return false;
+                        continue;
+                    }
+                    ++q;
+                }
+                a.valueClose = q;
+            }
+            p = a.valueClose;
+        }
+        attributes.push_back(a);
+    }
+}
+
+// The markup that starts at pos (a "<"); Kind::Text when the "<" starts none.
+Markup scanMarkup(const char *s, qsizetype n, qsizetype pos, std::vector<Attribute> &attributes)
+{
+    Markup m;
+    m.begin = pos;
+    if (pos + 1 >= n)
+        return m;
+    const char c = s[pos + 1];
+    auto unclosed = [&] {
+        m.kind = Kind::Unclosed;
+        m.end = n;
+        return m;
+    };
+    if (isLetter(c) || (c == '/' && pos + 2 < n && isLetter(s[pos + 2]))) {
+        const bool closing = c == '/';
+        const qsizetype nameStart = pos + (closing ? 2 : 1);
+        qsizetype p = nameStart;
+        while (p < n && !isWhite(s[p]) && s[p] != '/' && s[p] != '>')
+            ++p;
+        m.nameEnd = p;
+        m.key = makeKey(s + nameStart, p - nameStart);
+        m.flags = kTagTable.flags(m.key);
+        if (!readAttributes(s, n, m, attributes))
+            return unclosed();
+        m.kind = closing ? Kind::EndTag : Kind::StartTag;
+        m.singleQuote = findChar(s, m.end, pos, '\'') >= 0;
+        return m;
+    }
+    qsizetype end = -1;
+    if (c == '!') {
+        if (startsWithNoCase(s, n, pos, "<!--")) {
+            m.kind = Kind::Comment;
+            // "<!-->" and "<!--->" are whole (empty) comments.
+            if (startsWithNoCase(s, n, pos + 4, ">"))
+                end = pos + 5;
+            else if (startsWithNoCase(s, n, pos + 4, "->"))
+                end = pos + 6;
+            else if (const qsizetype close = findText(s, n, pos + 4, "-->"); close >= 0)
+                end = close + 3;
+            m.webbot = startsWithNoCase(s, n, pos + 4, "webbot");
+        } else {
+            m.kind = Kind::Declaration;
+            m.doctype = startsWithNoCase(s, n, pos + 2, "doctype");
+            const qsizetype close = findChar(s, n, pos + 2, '>');
+            end = close < 0 ? -1 : close + 1;
+        }
+    } else if (c == '?' || c == '%') {
+        m.kind = Kind::ServerCode;
+        end = serverCodeEnd(s, n, pos);
+    } else if (c == '/') {
+        // "</>" and "</" before anything but a letter: a bogus comment up to ">".
+        m.kind = Kind::Declaration;
+        const qsizetype close = findChar(s, n, pos + 2, '>');
+        end = close < 0 ? -1 : close + 1;
+    } else {
+        return m; // a lone "<" is text
+    }
+    if (end < 0)
+        return unclosed();
+    m.end = end;
+    return m;
+}
+
+bool isNameDelimiter(const char *s, qsizetype n, qsizetype pos)
+{
+    return pos >= n || isWhite(s[pos]) || s[pos] == '/' || s[pos] == '>';
+}
+
+// One past the end of the content (and end tag) of an element whose content is kept as
+// written; its start tag ends at from.
+qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start)
+{
+    if (start.flags & ToEnd)
+        return n;
+    const std::string_view name = start.key.text();
+    const bool nested = start.flags & Nested;
+    int depth = 1;
+    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
+        if (nested && startsWithNoCase(s, n, p, "<!--")) {
+            const qsizetype close = findText(s, n, p + 4, "-->");
+            if (close < 0)
+                return n;
+            p = close + 2;
+            continue;
+        }
+        const bool closing = p + 1 < n && s[p + 1] == '/';
+        const qsizetype at = p + (closing ? 2 : 1);
+        if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
+            continue;
+        if (!closing) {
+            if (nested)
+                ++depth;
+            continue;
+        }
+        if (--depth > 0)
+            continue;
+        const qsizetype close = findChar(s, n, at, '>');
+        return close < 0 ? n : close + 1;
+    }
+    return n;
+}
+
+// A double-quoted value may lose its quotes when HTML reads it back the same without
+// them: nothing in it ends an unquoted value or changes how it is read.
+bool valueNeedsNoQuotes(const char *value, qsizetype length)
+{
+    if (length == 0 || value[length - 1] == '/')
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = value[i];
+        if (isWhite(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`')
+            return false;
+    }
     return true;
 }
 
-// One start tag without its double quotes where they are not needed.
-QByteArray unquoteTag(const QByteArray &tag)
+class Walker
 {
-    if (tag.contains('\''))
-        return tag; // a tag that mixes quotes is left as written
-    QByteArray out;
-    out.reserve(tag.size());
-    qsizetype i = 0;
-    while (i < tag.size()) {
-        const char c = tag.at(i);
-        if (c == '=' && i + 1 < tag.size() && tag.at(i + 1) == '"') {
-            const qsizetype close = tag.indexOf('"', i + 2);
-            if (close < 0)
-                return tag;
-            const QByteArray value = tag.mid(i + 2, close - i - 2);
-            out.append('=');
-            if (valueNeedsNoQuotes(value))
-                out.append(value);
-            else
-                out.append(tag.constData() + i + 1, close - i);
-            i = close + 1;
-            continue;
-        }
-        out.append(c);
-        ++i;
+public:
+    Walker(const QByteArray &input, const Passes &passes)
+        : s(input.constData()), n(input.size()), m_passes(passes)
+    {
+        if (m_passes.allReturns)
+            m_passes.returns = false;
+        else
+            m_passes.webbots = false;
+        m_rewriteTags = m_passes.quotes || m_passes.spaces;
+        m_out.resize(n + 16);
+        d = m_out.data();
     }
-    return out;
-}
 
-bool containsWebbot(const QByteArray &text)
-{
-    for (qsizetype at = text.indexOf("<!--"); at >= 0; at = text.indexOf("<!--", at + 4))
-        if (startsWithLower(text, at, "<!--webbot"))
-            return true;
-    return false;
-}
+    QByteArray run()
+    {
+        qsizetype pos = 0;
+        while (pos < n) {
+            const unsigned char cls = charClass(s[pos]);
+            if (cls == ChSpace) {
+                qsizetype q = pos + 1;
+                while (q < n && isWhite(s[q]))
+                    ++q;
+                m_pending.append(s + pos, size_t(q - pos));
+                pos = q;
+                continue;
+            }
+            if (cls == ChOpen) {
+                const Markup m = scanMarkup(s, n, pos, m_attributes);
+                if (m.kind != Kind::Text) {
+                    pos = markup(m);
+                    continue;
+                }
+            }
+            // Text: one blank between two runs of text is never changed, so it goes along.
+            flush(false);
+            m_head = false;
+            m_lastBlock = false;
+            qsizetype q = pos + 1;
+            for (;;) {
+                while (q < n && charClass(s[q]) == ChPlain)
+                    ++q;
+                if (q + 1 < n && s[q] == ' ' && charClass(s[q + 1]) == ChPlain) {
+                    q += 2;
+                    continue;
+                }
+                break;
+            }
+            put(s + pos, q - pos);
+            pos = q;
+        }
+        flush(true);
+        m_out.resize(w);
+        return std::move(m_out);
+    }
+
+private:
+    void reserve(qsizetype more)
+    {
+        if (w + more <= m_out.size())
+            return;
+        m_out.resize(qMax(m_out.size() * 2, w + more));
+        d = m_out.data();
+    }
+    void put(char c)
+    {
+        reserve(1);
+        d[w++] = c;
+    }
+    void put(const char *p, qsizetype length)
+    {
+        reserve(length);
+        std::memcpy(d + w, p, size_t(length));
+        w += length;
+    }
+    void put(std::string_view text) { put(text.data(), qsizetype(text.size())); }
+
+    qsizetype markup(const Markup &m)
+    {
+        switch (m.kind) {
+        case Kind::Text:
+            break;
+        case Kind::Unclosed:
+            flush(false);
+            m_head = false;
+            put(s + m.begin, n - m.begin);
+            return n;
+        case Kind::Comment:
+            if (m_passes.webbots && m.webbot)
+                return m.end; // the white space on both sides becomes one run
+            flush(false);
+            put(s + m.begin, m.end - m.begin);
+            m_lastBlock = false;
+            return m.end;
+        case Kind::Declaration:
+        case Kind::ServerCode:
+            flush(m.doctype);
+            put(s + m.begin, m.end - m.begin);
+            m_lastBlock = m.doctype;
+            return m.end;
+        case Kind::StartTag: {
+            const bool block = m.flags & Block;
+            flush(block);
+            if (!(m.flags & InHead))
+                m_head = false;
+            startTag(m);
+            qsizetype end = m.end;
+            if (m.flags & (RawText | Nested | ToEnd)) {
+                end = protectedEnd(s, n, m.end, m);
+                put(s + m.end, end - m.end);
+            }
+            m_lastBlock = block;
+            return end;
+        }
+        case Kind::EndTag: {
+            const bool block = m.flags & Block;
+            flush(block);
+            if (!(m.flags & InHead))
+                m_head = false;
+            endTag(m);
+            m_lastBlock = block;
+            return m.end;
+        }
+        }
+        return m.end;
+    }
+
+    // White space inside a tag, between from and to: with Spaces a run of blanks becomes
+    // one, and goes beside a line break or before the tag's ">" (atEnd). Line breaks stay.
+    void putTagSpace(qsizetype from, qsizetype to, bool atEnd)
+    {
+        if (!m_passes.spaces) {
+            put(s + from, to - from);
+            return;
+        }
+        for (qsizetype i = from; i < to;) {
+            if (!isBlank(s[i])) {
+                put(s[i++]);
+                continue;
+            }
+            const qsizetype runStart = i;
+            while (i < to && isBlank(s[i]))
+                ++i;
+            const bool besideBreak =
+                (runStart > from && isLineBreak(s[runStart - 1])) || (i < to && isLineBreak(s[i]));
+            if (!besideBreak && !(atEnd && i == to))
+                put(' ');
+        }
+    }
+
+    // Whether what follows a value that ends at from (the next attribute at to, or the
+    // tag's end) starts with white space or ">", so that the value could go unquoted.
+    bool endsValue(qsizetype from, qsizetype to, bool last) const
+    {
+        return from == to ? last : isWhite(s[from]);
+    }
+
+    void startTag(const Markup &m)
+    {
+        const qsizetype tagStart = w;
+        if (!m_rewriteTags || m.serverCode) {
+            put(s + m.begin, m.end - m.begin);
+        } else {
+            put(s + m.begin, m.nameEnd - m.begin);
+            const bool unquote = m_passes.quotes && !m.singleQuote;
+            qsizetype previous = m.nameEnd;
+            for (size_t i = 0; i < m_attributes.size(); ++i) {
+                const Attribute &a = m_attributes[i];
+                putTagSpace(previous, a.nameStart, false);
+                put(s + a.nameStart, a.nameEnd - a.nameStart);
+                previous = a.nameEnd;
+                if (a.valueOpen < 0)
+                    continue;
+                // Blanks around "=" go; line breaks in a tag are left alone.
+                for (qsizetype i = a.nameEnd; i < a.valueOpen; ++i)
+                    if (!m_passes.spaces || !isBlank(s[i]))
+                        put(s[i]);
+                const bool last = i + 1 == m_attributes.size();
+                const qsizetype next = last ? m.close : m_attributes[i + 1].nameStart;
+                const qsizetype inner = a.valueOpen + 1;
+                const qsizetype innerLength = a.valueClose - a.valueOpen - 2;
+                if (unquote && a.quote == '"' && valueNeedsNoQuotes(s + inner, innerLength) &&
+                    endsValue(a.valueClose, next, last))
+                    put(s + inner, innerLength);
+                else
+                    put(s + a.valueOpen, a.valueClose - a.valueOpen);
+                previous = a.valueClose;
+            }
+            putTagSpace(previous, m.close, true);
+            put('>');
+        }
+        replaceStartTag(m, tagStart);
+    }
+
+    // The synonyms and the centred paragraph, on the tag as written so far.
+    void replaceStartTag(const Markup &m, qsizetype tagStart)
+    {
+        const qsizetype written = w - tagStart;
+        if (m.flags & Synonym) {
+            const int index = synonymIndex(m.key);
+            if (index >= 0 && (kSynonyms[index].blockquote ? m_passes.blockquotes : m_passes.simpleTags)) {
+                const bool bare = written == m.key.length + 2;
+                m_synonymStacks[size_t(index)].push_back(bare);
+                if (bare) {
+                    w = tagStart;
+                    put('<');
+                    put(kSynonyms[index].shortName);
+                    put('>');
+                }
+            }
+        }
+        if (m_passes.center && m.key.text() == "p" &&
+            ((written == 16 && startsWithNoCase(d, w, tagStart, "<p align=center>")) ||
+             (written == 18 && startsWithNoCase(d, w, tagStart, "<p align=\"center\">")))) {
+            const qsizetype closing = paragraphEnd(m.end);
+            if (closing >= 0) {
+                m_centreEnd = closing;
+                w = tagStart;
+                put("<center>");
+            }
+        }
+    }
+
+    // Where the paragraph whose start tag ends at from has its own end tag: the next
+    // </p> before any other paragraph starts; -1 when there is none.
+    qsizetype paragraphEnd(qsizetype from)
+    {
+        for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
+            const Markup m = scanMarkup(s, n, p, m_scratch);
+            switch (m.kind) {
+            case Kind::Text:
+                ++p;
+                continue;
+            case Kind::Unclosed:
+                return -1;
+            case Kind::StartTag:
+                if (m.key.text() == "p")
+                    return -1;
+                p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m) : m.end;
+                continue;
+            case Kind::EndTag:
+                if (m.key.text() == "p")
+                    return m.begin;
+                break;
+            default:
+                break;
+            }
+            p = m.end;
+        }
+        return -1;
+    }
+
+    void endTag(const Markup &m)
+    {
+        if (m.begin == m_centreEnd) {
+            m_centreEnd = -1;
+            put("</center>");
+            return;
+        }
+        if (m.flags & Synonym) {
+            const int index = synonymIndex(m.key);
+            if (index >= 0 && (kSynonyms[index].blockquote ? m_passes.blockquotes : m_passes.simpleTags)) {
+                std::vector<bool> &open = m_synonymStacks[size_t(index)];
+                const bool replaced = !open.empty() && open.back();
+                if (!open.empty())
+                    open.pop_back();
+                if (replaced) {
+                    // Whatever the end tag held, it must close the short element.
+                    put("</");
+                    put(kSynonyms[index].shortName);
+                    put('>');
+                    return;
+                }
+            }
+        }
+        if (m_passes.spaces && !m.serverCode && m_attributes.empty()) {
+            put(s + m.begin, m.nameEnd - m.begin);
+            putTagSpace(m.nameEnd, m.close, true);
+            put('>');
+            return;
+        }
+        put(s + m.begin, m.end - m.begin);
+    }
+
+    // Writes the pending run of white space, now that what follows it is known.
+    void flush(bool afterBlock)
+    {
+        if (m_pending.empty())
+            return;
+        bool before = m_lastBlock;
+        bool after = afterBlock;
+        if (m_head)
+            before = after = true; // nothing in a page's head shows
+        writeRun(m_pending.data(), qsizetype(m_pending.size()), before, after);
+        m_pending.clear();
+    }
+
+    void writeRun(const char *run, qsizetype length, bool beforeBlock, bool afterBlock)
+    {
+        bool lineBreak = false;
+        for (qsizetype i = 0; i < length && !lineBreak; ++i)
+            lineBreak = isLineBreak(run[i]);
+        if (m_passes.allReturns && lineBreak) {
+            if (!beforeBlock && !afterBlock)
+                put(' ');
+            return;
+        }
+        if (m_passes.returns && lineBreak) {
+            m_collapsed.clear();
+            for (qsizetype i = 0; i < length; ++i)
+                if (!(isLineBreak(run[i]) && i > 0 && run[i - 1] == run[i]))
+                    m_collapsed.push_back(run[i]);
+            run = m_collapsed.data();
+            length = qsizetype(m_collapsed.size());
+        }
+        if (!m_passes.spaces) {
+            put(run, length);
+            return;
+        }
+        for (qsizetype i = 0; i < length;) {
+            if (!isBlank(run[i])) {
+                put(run[i++]);
+                continue;
+            }
+            qsizetype j = i;
+            while (j < length && isBlank(run[j]))
+                ++j;
+            const bool besideBlock = (i == 0 && beforeBlock) || (j == length && afterBlock);
+            if (!besideBlock)
+                put(j - i > 1 ? ' ' : run[i]);
+            i = j;
+        }
+    }
+
+    const char *s;
+    const qsizetype n;
+    Passes m_passes;
+    bool m_rewriteTags = false;
+    QByteArray m_out;
+    char *d = nullptr;
+    qsizetype w = 0;
+    std::string m_pending;
+    std::string m_collapsed;
+    bool m_lastBlock = true; // the start of the page is a line's start
+    bool m_head = true;      // before the page's first content nothing shows
+    std::vector<Attribute> m_attributes;
+    std::vector<Attribute> m_scratch;
+    std::array<std::vector<bool>, std::size(kSynonyms)> m_synonymStacks;
+    qsizetype m_centreEnd = -1;
+};
 
 } // namespace
 
 bool isBlockTag(const QByteArray &lowerName)
 {
-    static const std::array<std::string_view, 63> names = {
-        "!doctype", "html",     "head",     "body",       "title",      "meta",    "link",   "base",     "style",
-        "script",   "noscript", "div",      "p",          "h1",         "h2",      "h3",     "h4",       "h5",
-        "h6",       "ul",       "ol",       "li",         "dl",         "dt",      "dd",     "menu",     "dir",
-        "table",    "thead",    "tbody",    "tfoot",      "tr",         "td",      "th",     "caption",  "col",
-        "colgroup", "form",     "fieldset", "legend",     "blockquote", "pre",     "hr",     "br",       "address",
-        "center",   "frameset", "frame",    "noframes",   "article",    "aside",   "header", "footer",   "nav",
-        "section",  "main",     "figure",   "figcaption", "details",    "summary", "option", "optgroup", "param",
-    };
-    static const std::unordered_set<std::string_view> set(names.begin(), names.end());
-    return set.count(std::string_view(lowerName.constData(), size_t(lowerName.size()))) > 0;
+    return kTagTable.flags(makeKey(lowerName.constData(), lowerName.size())) & Block;
+}
+
+QByteArray compress(const QByteArray &html, const Passes &passes)
+{
+    return Walker(html, passes).run();
 }
 
 QByteArray removeRedundantQuotes(const QByteArray &html)
 {
-    const QList<Segment> segments = lex(html);
-    QByteArray out;
-    out.reserve(html.size());
-    for (const Segment &segment : segments) {
-        const QByteArray piece = html.mid(segment.begin, segment.end - segment.begin);
-        const bool startTag = segment.kind == Kind::Tag && !segment.closing && !segment.name.empty() &&
-                              segment.name.front() != '!' && segment.name.front() != '?';
-        out.append(startTag ? unquoteTag(piece) : piece);
-    }
-    return out;
+    Passes passes;
+    passes.quotes = true;
+    return compress(html, passes);
 }
 
 QByteArray removeLineBreaks(const QByteArray &html, bool removeWebbots)
 {
-    QByteArray text = html;
-    if (removeWebbots && containsWebbot(text)) {
-        const QList<Segment> segments = lex(text);
-        QByteArray out;
-        out.reserve(text.size());
-        for (const Segment &segment : segments) {
-            if (segment.kind == Kind::Comment && startsWithLower(text, segment.begin, "<!--webbot"))
-                continue;
-            out.append(text.constData() + segment.begin, segment.end - segment.begin);
-        }
-        text = out;
-    }
-    const QList<Segment> segments = lex(text);
-    return rewriteRuns(text, segments, isSpace, [](QByteArrayView run, Side before, Side after) -> QByteArrayView {
-        if (!run.contains('\r') && !run.contains('\n'))
-            return run;
-        if (before == Side::Block || after == Side::Block)
-            return {};
-        return " ";
-    });
+    Passes passes;
+    passes.allReturns = true;
+    passes.webbots = removeWebbots;
+    return compress(html, passes);
 }
 
 QByteArray collapseRepeatedLineBreaks(const QByteArray &html)
 {
-    const QList<Segment> segments = lex(html);
-    QByteArray out;
-    out.reserve(html.size());
-    for (const Segment &segment : segments) {
-        if (segment.kind != Kind::Text) {
-            out.append(html.constData() + segment.begin, segment.end - segment.begin);
-            continue;
-        }
-        for (qsizetype i = segment.begin; i < segment.end; ++i) {
-            const char c = html.at(i);
-            if ((c == '\r' || c == '\n') && !out.isEmpty() && out.back() == c && i > segment.begin)
-                continue;
-            out.append(c);
-        }
-    }
-    return out;
+    Passes passes;
+    passes.returns = true;
+    return compress(html, passes);
 }
 
 QByteArray collapseSpaces(const QByteArray &html)
 {
-    const QList<Segment> segments = lex(html);
-    // Inside tags: runs of blanks outside quoted values become one, and a blank before the
-    // closing ">" goes.
-    QByteArray tagged;
-    tagged.reserve(html.size());
-    QList<Segment> shifted;
-    shifted.reserve(segments.size());
-    for (const Segment &segment : segments) {
-        Segment moved = segment;
-        moved.begin = tagged.size();
-        if (segment.kind != Kind::Tag) {
-            tagged.append(html.constData() + segment.begin, segment.end - segment.begin);
-        } else {
-            char quote = 0;
-            for (qsizetype i = segment.begin; i < segment.end; ++i) {
-                const char c = html.at(i);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                    tagged.append(c);
-                    continue;
-                }
-                if ((c == '"' || c == '\'') && !tagged.isEmpty() && tagged.back() == '=') {
-                    quote = c;
-                } else if (c == ' ') {
-                    const char next = i + 1 < segment.end ? html.at(i + 1) : 0;
-                    const char prev = tagged.isEmpty() ? 0 : tagged.back();
-                    if (next == ' ' || (next == '>' && prev != '/' && prev != '='))
-                        continue;
-                }
-                tagged.append(c);
-            }
-        }
-        moved.end = tagged.size();
-        shifted.append(moved);
-    }
-    return rewriteRuns(tagged, shifted, isBlank, [](QByteArrayView run, Side before, Side after) -> QByteArrayView {
-        if (before == Side::Block || after == Side::Block)
-            return {};
-        return run.size() > 1 ? QByteArrayView(" ") : run;
-    });
+    Passes passes;
+    passes.spaces = true;
+    return compress(html, passes);
 }
 
 QByteArray replaceSimpleTags(const QByteArray &html)
 {
-    return replaceWholeTags(html, {{"strong", "b"}, {"em", "i"}, {"strike", "s"}});
+    Passes passes;
+    passes.simpleTags = true;
+    return compress(html, passes);
 }
 
 QByteArray replaceBlockquotes(const QByteArray &html)
 {
-    return replaceWholeTags(html, {{"blockquote", "ul"}});
+    Passes passes;
+    passes.blockquotes = true;
+    return compress(html, passes);
 }
 
 QByteArray centerParagraphs(const QByteArray &html)
 {
-    const QList<Segment> segments = lex(html);
-    const auto isCentredOpening = [&](const Segment &segment) {
-        if (segment.kind != Kind::Tag || segment.closing)
-            return false;
-        const qsizetype length = segment.end - segment.begin;
-        return (length == 16 && startsWithLower(html, segment.begin, "<p align=center>")) ||
-               (length == 18 && startsWithLower(html, segment.begin, "<p align=\"center\">"));
-    };
-    // A paragraph's own end tag: the next </p> before any other paragraph starts.
-    QList<qsizetype> closingOf(segments.size(), -1);
-    for (qsizetype s = 0; s < segments.size(); ++s) {
-        if (!isCentredOpening(segments.at(s)))
-            continue;
-        for (qsizetype t = s + 1; t < segments.size(); ++t) {
-            const Segment &next = segments.at(t);
-            if (next.kind != Kind::Tag || next.name != "p")
-                continue;
-            if (next.closing)
-                closingOf[s] = t;
-            break;
-        }
-    }
-    QByteArray out;
-    out.reserve(html.size());
-    QList<bool> isCentreEnd(segments.size(), false);
-    for (qsizetype s = 0; s < segments.size(); ++s)
-        if (closingOf.at(s) >= 0)
-            isCentreEnd[closingOf.at(s)] = true;
-    for (qsizetype s = 0; s < segments.size(); ++s) {
-        const Segment &segment = segments.at(s);
-        if (closingOf.at(s) >= 0)
-            out.append("<center>");
-        else if (isCentreEnd.at(s))
-            out.append("</center>");
-        else
-            out.append(html.constData() + segment.begin, segment.end - segment.begin);
-    }
-    return out;
+    Passes passes;
+    passes.center = true;
+    return compress(html, passes);
 }
 
 } // namespace HtmlCompression
@@ -530,38 +950,32 @@ void THTMLCompressor::status(const char *text) const
 
 void THTMLCompressor::Compress()
 {
-    using namespace HtmlCompression;
     if (m_buffer.isEmpty() || m_compressed)
         return;
-    QByteArray work = m_buffer;
-    if (InvCommas) {
+    HtmlCompression::Passes passes;
+    passes.quotes = InvCommas;
+    passes.allReturns = AllReturns;
+    passes.returns = Returns;
+    passes.spaces = Spaces;
+    passes.simpleTags = SimpleTags;
+    passes.blockquotes = BlockquoteToUl;
+    passes.center = Center;
+    passes.webbots = Webbots;
+    if (InvCommas)
         status("Removing superflious inverted commas in tags");
-        work = removeRedundantQuotes(work);
-    }
-    if (AllReturns) {
+    if (AllReturns)
         status("Removing all returns (CRLF)");
-        work = removeLineBreaks(work, Webbots);
-    } else if (Returns) {
+    else if (Returns)
         status("Removing returns (CRLF)");
-        work = collapseRepeatedLineBreaks(work);
-    }
-    if (Spaces) {
+    if (Spaces)
         status("Removing Extra Spaces");
-        work = collapseSpaces(work);
-    }
-    if (SimpleTags) {
+    if (SimpleTags)
         status("Replacing Simple Tags");
-        work = replaceSimpleTags(work);
-    }
-    if (BlockquoteToUl) {
+    if (BlockquoteToUl)
         status("Replacing Blockquote");
-        work = replaceBlockquotes(work);
-    }
-    if (Center) {
+    if (Center)
         status("Replacing Center");
-        work = centerParagraphs(work);
-    }
-    m_buffer = std::move(work);
+    m_buffer = HtmlCompression::compress(m_buffer, passes);
     m_compressed = true;
 }
 

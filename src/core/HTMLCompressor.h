@@ -5,9 +5,15 @@
 //
 // The work is byte-wise on the file's raw bytes; only ASCII letters are case-folded, so
 // the bytes of UTF-8 (or any other encoding that keeps ASCII as ASCII) pass untouched.
-// pre, textarea, script and style elements are never touched. White space is removed
-// only where a browser would not show it (beside block and head tags); elsewhere a run
-// becomes one blank, so the page's text reads the same.
+// What the page shows stays the same:
+// - pre, listing, xmp, plaintext, textarea, title, script and style elements and server
+//   code (<? ... ?>, <% ... %>) are kept byte for byte;
+// - white space is removed only where a browser never shows it (beside block tags and in
+//   the page's head); elsewhere a run becomes one blank, so two runs of visible text are
+//   never joined;
+// - attribute values are never changed, and quotes go only where HTML reads the value
+//   back the same without them.
+// All switched-on passes run together in one walk over the text.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +36,7 @@ public:
     bool Center = true;          // <p align=center>...</p> -> <center>...</center>
     bool Webbots = true;         // remove webbot comments with the line breaks
 
-    // Called at the start of each pass with its status text.
+    // Told each switched-on pass's status text, in pass order, before the walk.
     std::function<void(const QString &)> OnStatus;
 
     // The settings the upload uses.
@@ -56,9 +62,23 @@ private:
     bool m_compressed = false;
 };
 
-// The single passes, for the compressor and its tests.
+// The passes, for the compressor and its tests.
 namespace HtmlCompression
 {
+struct Passes {
+    bool quotes = false;      // InvCommas
+    bool allReturns = false;  // AllReturns
+    bool returns = false;     // Returns (ignored with allReturns)
+    bool spaces = false;      // Spaces
+    bool simpleTags = false;  // SimpleTags
+    bool blockquotes = false; // BlockquoteToUl
+    bool center = false;      // Center
+    bool webbots = false;     // Webbots (only with allReturns)
+};
+// The switched-on passes in one walk.
+QByteArray compress(const QByteArray &html, const Passes &passes);
+
+// One pass alone.
 QByteArray removeRedundantQuotes(const QByteArray &html);
 QByteArray removeLineBreaks(const QByteArray &html, bool removeWebbots);
 QByteArray collapseRepeatedLineBreaks(const QByteArray &html);
@@ -66,6 +86,7 @@ QByteArray collapseSpaces(const QByteArray &html);
 QByteArray replaceSimpleTags(const QByteArray &html);
 QByteArray replaceBlockquotes(const QByteArray &html);
 QByteArray centerParagraphs(const QByteArray &html);
-// Whether white space beside this tag never shows (block and head elements).
+// Whether white space beside this tag never shows: the tag starts or ends a line box
+// (block-level elements and br).
 bool isBlockTag(const QByteArray &lowerName);
 } // namespace HtmlCompression

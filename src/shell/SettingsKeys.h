@@ -125,6 +125,9 @@ inline constexpr FolderKey SoundsFolder{"Folders", "SoundsFolder", "Sounds/"};
 // [Spelling]
 inline constexpr BoolKey AutoSpellCheck{"Spelling", "AutoSpellCheck", false};
 
+// [CodeCleaner]: the document type the user last ran the Code Cleaner with
+inline constexpr StringKey CleanerDocType{"CodeCleaner", "DocType", "auto"};
+
 // [FileExt]
 inline constexpr StringKey FileExtHTML{"FileExt", "HTML", "*.html;*.htm;*.vtm;*.vtml"};
 inline constexpr StringKey FileExtServer{

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -198,11 +199,15 @@ QWidget *TfrmSiteMapMain::buildStatusPage()
     form->addRow(QStringLiteral("File:"), lblFileFound);
     form->addRow(QStringLiteral("Files Found:"), lblFileCount);
     layout->addLayout(form);
-    memoFiles = new QPlainTextEdit(page);
+    // A list rather than a text box: each line is laid out only when it is shown, so a
+    // scan of many thousand files does not lay out every line it logs.
+    m_scanLog = new ScanLog(this);
+    memoFiles = new QListView(page);
     memoFiles->setObjectName(QStringLiteral("memoFiles"));
     memoFiles->setAccessibleName(QStringLiteral("Files found"));
-    memoFiles->setReadOnly(true);
-    memoFiles->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoFiles->setUniformItemSizes(true);
+    memoFiles->setSelectionMode(QAbstractItemView::NoSelection);
+    memoFiles->setModel(m_scanLog);
     layout->addWidget(memoFiles, 1);
     return page;
 }
@@ -217,6 +222,7 @@ QWidget *TfrmSiteMapMain::buildResultsPage()
     tvMap->setObjectName(QStringLiteral("tvMap"));
     tvMap->setAccessibleName(QStringLiteral("Site Map Results"));
     tvMap->setHeaderHidden(true);
+    tvMap->setUniformRowHeights(true); // every row one line of text and a small icon
     tvMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tvMap->setEditTriggers(QAbstractItemView::EditKeyPressed);
     tvMap->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -299,6 +305,8 @@ QWidget *TfrmSiteMapMain::buildOutputSettingsPage()
         m_profile.OutputFileName = text;
         setModified();
     });
+    // Typed by the user: the output file no longer follows the index page.
+    connect(editOutputFile, &QLineEdit::textEdited, this, [this] { m_outputFollowsIndex = false; });
     connect(editOutputInsert, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_profile.OutputInsert = text;
         setModified();

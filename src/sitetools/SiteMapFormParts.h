@@ -5,10 +5,44 @@
 #include "core/StringUtils.h"
 #include "sitetools/SiteMapMainForm.h"
 
+#include <QAbstractListModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+
+// The scan's log as a list of lines, shown by a list view that lays out only the lines
+// in sight: a scan of many thousand files adds them in a few batches.
+class TfrmSiteMapMain::ScanLog : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return index.isValid() && role == Qt::DisplayRole ? QVariant(m_lines.at(index.row())) : QVariant();
+    }
+    void append(const QStringList &lines)
+    {
+        if (lines.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_lines.size()), int(m_lines.size() + lines.size() - 1));
+        m_lines += lines;
+        endInsertRows();
+    }
+    void clear()
+    {
+        beginResetModel();
+        m_lines.clear();
+        endResetModel();
+    }
+
+private:
+    QStringList m_lines;
+};
 
 namespace SiteMapFormParts
 {

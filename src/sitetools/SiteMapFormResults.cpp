@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -44,10 +45,75 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
 using namespace SiteMapFormParts;
+
+namespace
+{
+
+// A node of the results tree. Its record, picture and icon are members answered through
+// data(): a tree of many thousand nodes then holds no variant per field and node, and
+// every node of a kind shares its kind's icon.
+class SiteMapTreeItem : public QTreeWidgetItem
+{
+public:
+    SiteMapTreeItem(const TDataRec &record, int picture, const QIcon &icon)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType)
+        , m_record(record)
+        , m_picture(picture)
+        , m_icon(icon)
+    {
+        m_record.LinkText.clear(); // the caption holds it
+        setText(0, record.LinkText);
+        setFlags(flags() | Qt::ItemIsEditable);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case RolePath:
+            case Qt::ToolTipRole:
+                return m_record.NodePath;
+            case RoleFolder:
+                return m_record.NodeFolder;
+            case RoleIsFolder:
+                return m_record.IsFolder;
+            case RoleURL:
+                return m_record.LinkURL;
+            case RolePicture:
+                return m_picture;
+            case Qt::DecorationRole:
+                return m_icon;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    const TDataRec &record() const { return m_record; }
+    int picture() const { return m_picture; }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column == 0 && role == RoleURL) {
+            m_record.LinkURL = value.toString();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    TDataRec m_record;
+    int m_picture;
+    QIcon m_icon;
+};
+
+} // namespace
 
 // ---- Page 1: the scan ---------------------------------------------------------------------
 
@@ -59,12 +125,19 @@ bool TfrmSiteMapMain::isScanning() const
 void TfrmSiteMapMain::ScanSiteFolder()
 {
     m_filesFound = 0;
+    m_foldersFound = 0;
     lblStatusTitle->setText(QStringLiteral("Searching for files, please wait...."));
     btnNext->setEnabled(false);
     btnBack->setEnabled(false);
-    memoFiles->clear();
+    m_scanLog->clear();
     tvMap->clear();
+    qDeleteAll(m_scannedTop);
+    m_scannedTop.clear();
     m_folderNodes.clear();
+    m_skippedFolders.clear();
+    m_pendingLog.clear();
+    m_lookingIn.clear();
+    m_fileFound.clear();
     lblLinkFileName->setText(QStringLiteral("[none]"));
     lblFileCount->setText(QStringLiteral("0"));
     if (!m_globe.isEmpty()) {
@@ -87,17 +160,36 @@ void TfrmSiteMapMain::ScanSiteFolder()
     m_scanner->start(options);
 }
 
+void TfrmSiteMapMain::logLine(const QString &line)
+{
+    m_pendingLog.append(line);
+    if (!m_progressTimer->isActive())
+        m_progressTimer->start();
+}
+
+void TfrmSiteMapMain::showScanProgress()
+{
+    m_progressTimer->stop();
+    if (!m_pendingLog.isEmpty()) {
+        m_scanLog->append(m_pendingLog);
+        m_pendingLog.clear();
+        memoFiles->scrollToBottom();
+    }
+    lblLookingIn->setText(m_lookingIn);
+    lblFileFound->setText(m_fileFound);
+    lblFileCount->setText(QString::number(m_filesFound));
+}
+
 void TfrmSiteMapMain::scanLookingIn(const QString &folder, bool ignored)
 {
-    lblLookingIn->setText(folder);
-    memoFiles->appendPlainText((ignored ? QStringLiteral("Ignoring Folder: ") : QStringLiteral("Scanning Folder: ")) +
-                               folder);
+    m_lookingIn = folder;
+    logLine((ignored ? QStringLiteral("Ignoring Folder: ") : QStringLiteral("Scanning Folder: ")) + folder);
 }
 
 void TfrmSiteMapMain::scanFileListed(const QString &path)
 {
-    lblFileFound->setText(path);
-    memoFiles->appendPlainText(QStringLiteral("  ") + path);
+    m_fileFound = path;
+    logLine(QStringLiteral("  ") + path);
 }
 
 QTreeWidgetItem *TfrmSiteMapMain::FindFolderNode(const QString &folder) const
@@ -112,35 +204,53 @@ void TfrmSiteMapMain::AddSiteMapNode(const TDataRec &rec, int picture)
         QString path = rec.NodePath;
         path.chop(1);
         parent = FindFolderNode(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+        ++m_foldersFound;
     } else {
         parent = FindFolderNode(rec.NodeFolder);
         ++m_filesFound;
-        lblFileCount->setText(QString::number(m_filesFound));
     }
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvMap);
-    item->setText(0, rec.LinkText);
-    item->setToolTip(0, rec.NodePath);
-    item->setData(0, RolePath, rec.NodePath);
-    item->setData(0, RoleFolder, rec.NodeFolder);
-    item->setData(0, RoleIsFolder, rec.IsFolder);
-    item->setData(0, RoleURL, rec.LinkURL);
-    item->setData(0, RolePicture, picture);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const QStyle::StandardPixmap icon = picture == int(SiteMapPicture::Folder)  ? QStyle::SP_DirIcon
-                                        : picture == int(SiteMapPicture::Image) ? QStyle::SP_FileDialogContentsView
-                                                                                : QStyle::SP_FileIcon;
-    item->setIcon(0, style()->standardIcon(icon));
+    // One icon per kind for the whole tree, so its picture is decoded and cached once.
+    const size_t kind = size_t(qBound(0, picture, int(m_nodeIcons.size()) - 1));
+    if (m_nodeIcons[kind].isNull()) {
+        static const QStyle::StandardPixmap icons[] = {QStyle::SP_DirIcon, QStyle::SP_FileIcon,
+                                                       QStyle::SP_FileDialogContentsView};
+        m_nodeIcons[kind] = style()->standardIcon(icons[kind]);
+    }
+    auto *item = new SiteMapTreeItem(rec, picture, m_nodeIcons[kind]);
+    // The tree is built apart from the view and joins it when the scan ends: the view
+    // then lays it out once rather than once for every node.
+    if (parent)
+        parent->addChild(item);
+    else
+        m_scannedTop.append(item);
     if (rec.IsFolder && !m_folderNodes.contains(rec.NodeFolder))
         m_folderNodes.insert(rec.NodeFolder, item);
+}
+
+void TfrmSiteMapMain::scanFolderSkipped(const QString &folder, const QString &reason)
+{
+    const QString line = folder + QStringLiteral(" (") + reason + QLatin1Char(')');
+    logLine(QStringLiteral("Cannot Read Folder: ") + line);
+    m_skippedFolders.append(line);
 }
 
 void TfrmSiteMapMain::scanFinished(int filesFound, bool stopped)
 {
     m_globeTimer->stop();
-    memoFiles->appendPlainText(QStringLiteral("Total Files: ") + QString::number(filesFound));
+    logLine(QStringLiteral("Total Files: ") + QString::number(filesFound));
+    showScanProgress();
     m_folderNodes.clear();
+    tvMap->addTopLevelItems(m_scannedTop);
+    m_scannedTop.clear();
     if (stopped)
         return;
+    if (!m_skippedFolders.isEmpty()) {
+        prompts().message(kTitle,
+                          QStringLiteral("These folders could not be read; what they hold is not in the site "
+                                         "map:\n\n") +
+                              m_skippedFolders.join(QLatin1Char('\n')),
+                          PromptIcon::Warning, PromptButtons::Ok, this);
+    }
     RemoveEmptyFolders();
     if (QTreeWidgetItem *first = tvMap->topLevelItem(0)) {
         first->setExpanded(true);
@@ -171,19 +281,22 @@ void TfrmSiteMapMain::RemoveEmptyFolders()
 QList<SiteMapNode> TfrmSiteMapMain::mapNodes() const
 {
     QList<SiteMapNode> nodes;
-    for (QTreeWidgetItemIterator it(tvMap); *it; ++it) {
-        const QTreeWidgetItem *item = *it;
+    nodes.reserve(m_filesFound + m_foldersFound);
+    // Tree order: each node, then its children, one level deeper.
+    const std::function<void(const QTreeWidgetItem *, int)> add = [&](const QTreeWidgetItem *item, int level) {
+        // Every node is one AddSiteMapNode made.
+        const auto *mapItem = static_cast<const SiteMapTreeItem *>(item);
         SiteMapNode node;
-        node.data.NodePath = item->data(0, RolePath).toString();
+        node.data = mapItem->record();
         node.data.LinkText = item->text(0);
-        node.data.NodeFolder = item->data(0, RoleFolder).toString();
-        node.data.IsFolder = item->data(0, RoleIsFolder).toBool();
-        node.data.LinkURL = item->data(0, RoleURL).toString();
-        node.picture = SiteMapPicture(item->data(0, RolePicture).toInt());
-        for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            ++node.level;
-        nodes.append(node);
-    }
+        node.picture = SiteMapPicture(mapItem->picture());
+        node.level = level;
+        nodes.append(std::move(node));
+        for (int i = 0; i < item->childCount(); ++i)
+            add(item->child(i), level + 1);
+    };
+    for (int i = 0; i < tvMap->topLevelItemCount(); ++i)
+        add(tvMap->topLevelItem(i), 0);
     return nodes;
 }
 
@@ -314,6 +427,8 @@ void TfrmSiteMapMain::browseOutputFile(bool insert)
                                                        QStringLiteral("HTML Files (*.htm, *.html)|*.htm;*.html"));
     if (path.isEmpty())
         return;
+    if (!insert)
+        m_outputFollowsIndex = false;
     (insert ? editOutputInsert : editOutputFile)->setText(path);
 }
 
@@ -404,7 +519,7 @@ void TfrmSiteMapMain::WriteSiteMapOutput()
         memoGenerated->setPlainText(m_generated);
         break;
     case moutFile: {
-        m_generated = BuildSiteMapPage(m_generated, options);
+        m_generated = BuildSiteMapPage(std::move(m_generated), options);
         const QString path = m_profile.OutputFileName;
         ok = TextCodec::saveFileAtomic(path, m_generated.toUtf8(), &error);
         if (ok) {
@@ -456,7 +571,7 @@ void TfrmSiteMapMain::WriteSiteMapOutput()
         break;
     }
     case moutEditor:
-        m_generated = BuildSiteMapPage(m_generated, options);
+        m_generated = BuildSiteMapPage(std::move(m_generated), options);
         lblResult->setText(QStringLiteral("Your generated Site Map is ready to be opened in the Editor."));
         memoGenerated->setPlainText(m_generated);
         break;

@@ -74,6 +74,7 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
     m_scanner = new SiteMapScanner(this);
     connect(m_scanner, &SiteMapScanner::lookingIn, this, &TfrmSiteMapMain::scanLookingIn);
     connect(m_scanner, &SiteMapScanner::fileListed, this, &TfrmSiteMapMain::scanFileListed);
+    connect(m_scanner, &SiteMapScanner::folderSkipped, this, &TfrmSiteMapMain::scanFolderSkipped);
     connect(m_scanner, &SiteMapScanner::nodeFound, this, &TfrmSiteMapMain::AddSiteMapNode);
     connect(m_scanner, &SiteMapScanner::finished, this, &TfrmSiteMapMain::scanFinished);
 
@@ -119,6 +120,11 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &TfrmSiteMapMain::showScanProgress);
+
     m_globeTimer = new QTimer(this);
     m_globeTimer->setInterval(90);
     connect(m_globeTimer, &QTimer::timeout, this, [this] {
@@ -141,6 +147,7 @@ TfrmSiteMapMain::TfrmSiteMapMain(QWidget *owner) : QDialog(owner)
 TfrmSiteMapMain::~TfrmSiteMapMain()
 {
     m_scanner->stop();
+    qDeleteAll(m_scannedTop);
     SaveSiteMapSettings(m_settings);
 }
 
@@ -389,6 +396,7 @@ void TfrmSiteMapMain::profileToControls()
     const bool wasLoading = m_loading;
     m_loading = true;
     const TMapProfile p = m_profile; // the box handlers below write into m_profile
+    m_outputFollowsIndex = p.OutputFileName.isEmpty();
     editIndex->setText(p.IndexPage);
     editFileTypes->setText(p.FileTypes);
     lstIgnoreFolders->clear();
@@ -545,11 +553,13 @@ void TfrmSiteMapMain::indexChanged(const QString &text)
 {
     m_profile.IndexPage = text;
     setModified();
-    if (m_profile.OutputFileName.isEmpty() && !text.trimmed().isEmpty()) {
+    // An output file filled in from the index page follows it until the user picks one.
+    if ((m_profile.OutputFileName.isEmpty() || m_outputFollowsIndex) && !text.trimmed().isEmpty()) {
         const bool wasLoading = m_loading;
         m_loading = true; // filled in for the user, not a change of theirs
         editOutputFile->setText(indexFolder() + QStringLiteral("sitemap.html"));
         m_loading = wasLoading;
+        m_outputFollowsIndex = true;
     }
 }
 

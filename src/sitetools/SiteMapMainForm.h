@@ -7,8 +7,11 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPixmap>
+
+#include <array>
 
 #include <functional>
 
@@ -16,6 +19,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -100,7 +104,7 @@ public:
     QLabel *lblLookingIn = nullptr;
     QLabel *lblFileFound = nullptr;
     QLabel *lblFileCount = nullptr;
-    QPlainTextEdit *memoFiles = nullptr;
+    QListView *memoFiles = nullptr; // the scan's log: one line per folder and listed file
 
     // Page 2.
     QTreeWidget *tvMap = nullptr;
@@ -183,6 +187,10 @@ private:
     void ScanSiteFolder();
     void scanLookingIn(const QString &folder, bool ignored);
     void scanFileListed(const QString &path);
+    void scanFolderSkipped(const QString &folder, const QString &reason);
+    // The scan's log lines and labels go to the page in batches, a few times a second.
+    void logLine(const QString &line);
+    void showScanProgress();
     void AddSiteMapNode(const TDataRec &record, int picture);
     void scanFinished(int filesFound, bool stopped);
     QTreeWidgetItem *FindFolderNode(const QString &folder) const;
@@ -221,10 +229,21 @@ private:
     bool m_closeAnswered = false;
     SiteMapScanner *m_scanner = nullptr;
     QHash<QString, QTreeWidgetItem *> m_folderNodes;
+    QList<QTreeWidgetItem *> m_scannedTop; // the scan's top nodes, until they join tvMap
+    std::array<QIcon, 3> m_nodeIcons; // folder, file, image: one each, shared by every row
+    QStringList m_skippedFolders;     // folders the scan could not read, with the reason
+    QStringList m_pendingLog;         // log lines not shown yet
+    class ScanLog;
+    ScanLog *m_scanLog = nullptr;     // memoFiles' lines
+    QString m_lookingIn;              // the folder and file the labels are to show
+    QString m_fileFound;
+    QTimer *m_progressTimer = nullptr;
+    bool m_outputFollowsIndex = false; // the output file was filled in from the index page
     QList<QPixmap> m_globe;
     int m_globeFrame = 0;
     QTimer *m_globeTimer = nullptr;
     int m_filesFound = 0;
+    int m_foldersFound = 0;
 };
 
 // Runs the wizard (profilePath may be empty). True only for "Open as New Document":

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <QStringList>
-#include <QUrl>
 
 const char *const SiteMapStartMarker = "<!-- sitemap -->";
 const char *const SiteMapEndMarker = "<!-- sitemap end -->";
@@ -22,19 +22,31 @@ const QString kListOpen = QStringLiteral("<ul style=\"list-style-type: none\">")
 class Lines
 {
 public:
-    void line(int indent, const QString &line) { m_text += kCrLf + QString(qMax(0, indent), QLatin1Char(' ')) + line; }
+    explicit Lines(qsizetype expected) { m_text.reserve(expected); }
+    // A line break, the indent and the parts, appended where they go.
+    template <typename... Parts>
+    void line(int indent, const Parts &...parts)
+    {
+        static const QString blanks(64, QLatin1Char(' '));
+        m_text += kCrLf;
+        for (int left = qMax(0, indent); left > 0; left -= int(blanks.size()))
+            m_text += QStringView(blanks).left(qMin(left, int(blanks.size())));
+        (append(parts), ...);
+    }
     QString &text() { return m_text; }
 
 private:
+    void append(const QString &part) { m_text += part; }
+    void append(QStringView part) { m_text += part; }
+
     QString m_text;
 };
 
-QString encodedUrl(const QString &url)
+// A link target as it goes into an href: the scan has encoded file paths already, and a
+// URL the user typed goes in as typed; only what HTML itself needs is escaped.
+QString hrefValue(const QString &url)
 {
-    QStringList segments = url.split(QLatin1Char('/'));
-    for (QString &segment : segments)
-        segment = QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    return segments.join(QLatin1Char('/'));
+    return url.toHtmlEscaped();
 }
 
 QString headingClass(const SiteMapPageOptions &o)
@@ -64,19 +76,16 @@ QString itemPicture(const SiteMapPageOptions &o, SiteMapPicture picture)
 QString heading(const SiteMapNode &node, const SiteMapPageOptions &o)
 {
     const QString text = node.data.LinkText.toHtmlEscaped();
-    QString inner = text;
-    if (!o.noFolderLinks && !node.data.LinkURL.isEmpty())
-        inner = QStringLiteral("<a href=\"") + encodedUrl(node.data.LinkURL) + QStringLiteral("\">") + text +
-                QStringLiteral("</a>");
-    return headingPicture(o) + QStringLiteral("<b") + headingClass(o) + QStringLiteral(">") + inner +
-           QStringLiteral("</b>");
+    const QString inner = !o.noFolderLinks && !node.data.LinkURL.isEmpty()
+                              ? QString(u"<a href=\"" % hrefValue(node.data.LinkURL) % u"\">" % text % u"</a>")
+                              : text;
+    return headingPicture(o) % u"<b" % headingClass(o) % u">" % inner % u"</b>";
 }
 
 QString item(const SiteMapNode &node, const SiteMapPageOptions &o)
 {
-    return itemPicture(o, node.picture) + QStringLiteral("<a href=\"") + encodedUrl(node.data.LinkURL) +
-           QStringLiteral("\"") + itemClass(o) + QStringLiteral(">") + node.data.LinkText.toHtmlEscaped() +
-           QStringLiteral("</a>");
+    return itemPicture(o, node.picture) % u"<a href=\"" % hrefValue(node.data.LinkURL) % u"\"" % itemClass(o) %
+           u">" % node.data.LinkText.toHtmlEscaped() % u"</a>";
 }
 
 bool isFolder(const SiteMapNode &node)
@@ -102,14 +111,14 @@ void generateList(Lines &out, const QList<SiteMapNode> &nodes, const SiteMapPage
         if (isFolder(node)) {
             const bool hasChildren = i + 1 < nodes.size() && nodes[i + 1].level > node.level;
             if (hasChildren) {
-                out.line(indent, QStringLiteral("<li>") + heading(node, o));
+                out.line(indent, u"<li>", heading(node, o));
                 out.line(indent + 2, kListOpen);
                 ++depth;
             } else {
-                out.line(indent, QStringLiteral("<li>") + heading(node, o) + QStringLiteral("</li>"));
+                out.line(indent, u"<li>", heading(node, o), u"</li>");
             }
         } else {
-            out.line(indent, QStringLiteral("<li>&nbsp;&nbsp;") + item(node, o) + QStringLiteral("</li>"));
+            out.line(indent, u"<li>&nbsp;&nbsp;", item(node, o), u"</li>");
         }
     }
     while (depth > 0) {
@@ -129,7 +138,7 @@ void generateParagraphs(Lines &out, const QList<SiteMapNode> &nodes, const SiteM
         if (isFolder(node)) {
             if (open)
                 out.line(0, QStringLiteral("</p>"));
-            out.line(i == 0 ? 2 * node.level : 0, QStringLiteral("<p>") + heading(node, o) + QStringLiteral("<br>"));
+            out.line(i == 0 ? 2 * node.level : 0, u"<p>", heading(node, o), u"<br>");
             open = true;
         } else {
             if (!open) {
@@ -137,7 +146,7 @@ void generateParagraphs(Lines &out, const QList<SiteMapNode> &nodes, const SiteM
                 open = true;
             }
             const bool beforeHeading = i + 1 < nodes.size() && isFolder(nodes[i + 1]);
-            out.line(2, item(node, o) + (beforeHeading ? QString() : QStringLiteral("<br>")));
+            out.line(2, item(node, o), beforeHeading ? QStringView() : QStringView(u"<br>"));
         }
     }
     if (open)
@@ -168,7 +177,7 @@ QString SiteMapStyleBlock()
 
 QString GenerateSiteMapHtml(const QList<SiteMapNode> &nodes, const SiteMapPageOptions &options, bool withStyle)
 {
-    Lines out;
+    Lines out(nodes.size() * 200 + 1024); // room for the page around it too
     if (withStyle && options.classAttribs)
         out.text() = SiteMapStyleBlock();
     if (options.format == mfmtList)
@@ -185,14 +194,19 @@ QString BuildSiteMapBodyTag(const SiteMapPageOptions &o)
              SiteMapColorText(o.visited), SiteMapColorText(o.active));
 }
 
-QString BuildSiteMapPage(const QString &generated, const SiteMapPageOptions &options)
+QString BuildSiteMapPage(QString generated, const SiteMapPageOptions &options)
 {
-    QString page = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n"
+    // Built around the generated text in its own buffer: a map of many thousand lines is
+    // not copied into a second one.
+    QString head = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n  <meta charset=\"utf-8\">\r\n"
                                   "  <title>Site Map</title>");
-    page += options.classAttribs ? SiteMapStyleBlock() : kCrLf;
-    page += QStringLiteral("</head>\r\n") + BuildSiteMapBodyTag(options) + generated + kCrLf +
-            QStringLiteral("</body>\r\n</html>");
-    return page;
+    head += options.classAttribs ? SiteMapStyleBlock() : kCrLf;
+    head += QStringLiteral("</head>\r\n");
+    head += BuildSiteMapBodyTag(options);
+    generated.prepend(head);
+    generated += kCrLf;
+    generated += QStringLiteral("</body>\r\n</html>");
+    return generated;
 }
 
 namespace

@@ -3,8 +3,9 @@
 // links, the page around it, and the ways it leaves the wizard (a page file, an
 // existing page between marker comments, the clipboard, a new document).
 //
-// Link texts are escaped for HTML and link targets are percent-encoded segment by
-// segment, so names with "&", "<", blanks or quotes give a valid page. The list format
+// Link texts and targets are escaped for HTML, so names with "&", "<" or quotes give a
+// valid page; the targets come ready: the scan percent-encodes file paths, and a URL the
+// user typed for an item goes in as typed. The list format
 // nests properly: each folder is a list item holding its heading and, inside, the list
 // of what the folder holds; bullets are turned off by style.
 
@@ -19,7 +20,9 @@ struct TDataRec {
     QString LinkText;   // shown in the tree and used as the link's text
     QString NodeFolder; // the folder itself for a folder node, else the file's folder
     bool IsFolder = false;
-    QString LinkURL; // relative to the scan root, "/" separated; empty: a folder without a default page
+    // The link target as it goes into the page: for a scanned file its path below the scan
+    // root, percent-encoded; empty: a folder without a default page.
+    QString LinkURL;
 };
 
 enum class SiteMapPicture { Folder = 0, File = 1, Image = 2 };
@@ -65,7 +68,7 @@ QString GenerateSiteMapHtml(const QList<SiteMapNode> &nodes, const SiteMapPageOp
 QString BuildSiteMapBodyTag(const SiteMapPageOptions &options);
 
 // A whole page (doctype, UTF-8, style block in the head) around the generated lists.
-QString BuildSiteMapPage(const QString &generated, const SiteMapPageOptions &options);
+QString BuildSiteMapPage(QString generated, const SiteMapPageOptions &options);
 
 // The markers a page holds where the site map goes.
 extern const char *const SiteMapStartMarker;

@@ -2,76 +2,138 @@
 
 #include "core/BVFiles.h"
 #include "core/BVStrings.h"
+#include "core/CharacterEntities.h"
 #include "core/FileFinder.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char *const SiteMapImageTypes = "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.swf;";
 const char *const SiteMapTitleTypes = "*.htm;*.html;*.php;*.php4;*.php5;";
 
-QString SiteMapURL(const QString &path, const QString &root)
+QString SiteMapURL(const QByteArray &nativePath, const QByteArray &nativeRoot)
 {
-    if (path.startsWith(root))
-        return path.mid(root.size());
-    return QFileInfo(path).fileName();
+    const QByteArray relative = nativePath.startsWith(nativeRoot) ? nativePath.mid(nativeRoot.size())
+                                                                  : nativePath.mid(nativePath.lastIndexOf('/') + 1);
+    return QString::fromLatin1(relative.toPercentEncoding(QByteArrayLiteral("/")));
 }
 
-QString DecodeHtmlText(const QString &text)
+QString SiteMapURL(const QString &path, const QString &root)
 {
-    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
-    static const QHash<QString, QString> named{{"amp", "&"},       {"lt", "<"},      {"gt", ">"},
-                                               {"quot", "\""},     {"apos", "'"},    {"nbsp", QString(QChar(0xA0))},
-                                               {"copy", "\u00A9"}, {"reg", "\u00AE"}};
-    QString out;
-    qsizetype last = 0;
-    auto it = reference.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString replacement;
-        const QString body = m.captured(1);
-        if (body.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const uint code =
-                body.at(1).toLower() == QLatin1Char('x') ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                const char32_t c = code;
-                replacement = QString::fromUcs4(&c, 1);
-            }
-        } else {
-            replacement = named.value(body);
+    return SiteMapURL(QFile::encodeName(path), QFile::encodeName(root));
+}
+
+namespace
+{
+
+// The whole file at a path as the file system names it; false when it cannot be read.
+bool readNativeFile(const QByteArray &path, QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    // A page is mostly read by one call: a short read of a file is its end.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got > 0)
+            bytes.append(buffer, qsizetype(got));
+        if (got < qsizetype(sizeof buffer)) {
+            ::close(fd);
+            return got >= 0;
         }
-        if (replacement.isEmpty())
-            continue; // unknown: left as written
-        out += text.mid(last, m.capturedStart() - last) + replacement;
-        last = m.capturedEnd();
     }
-    return out + text.mid(last);
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Where an ASCII pattern (lower case, starting with "<") first stands in bytes, letters in
+// any case; -1 if nowhere.
+qsizetype findNoCase(const QByteArray &bytes, const char *pattern)
+{
+    const qsizetype length = qsizetype(std::strlen(pattern));
+    for (qsizetype at = 0; at + length <= bytes.size(); ++at) {
+        at = bytes.indexOf('<', at);
+        if (at < 0 || at + length > bytes.size())
+            return -1;
+        qsizetype i = 1;
+        while (i < length && asciiLower(bytes.at(at + i)) == pattern[i])
+            ++i;
+        if (i == length)
+            return at;
+    }
+    return -1;
+}
+
+// The text between the first "<title>" and the first "</title>" (any case), decoded as
+// the editor decodes the page.
+QString pageTitle(const QByteArray &bytes)
+{
+    const qsizetype open = findNoCase(bytes, "<title>");
+    const qsizetype close = findNoCase(bytes, "</title>");
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || TextCodec::looksLikeUtf16(bytes);
+    if (!utf16 && (open < 0 || close < open + 7))
+        return {};
+    // A page the editor reads as UTF-8 needs only its title decoded.
+    if (!utf16 && TextCodec::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes.constData() + open + 7, close - open - 7);
+    QString text;
+    TextCodec::TextFile::fromBytes(bytes, &text);
+    return ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"), true);
+}
+
+bool isRegularFile(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+QString PageLinkText(const QByteArray &nativePath, const QString &name, bool usePageTitles)
+{
+    if (!usePageTitles || !ExtensionInList(name, QLatin1String(SiteMapTitleTypes)))
+        return name;
+    QByteArray bytes;
+    if (!readNativeFile(nativePath, bytes))
+        return name;
+    const QString title = DecodeCharacterReferences(pageTitle(bytes));
+    return title.isEmpty() ? name : title;
 }
 
 QString PageLinkText(const QString &path, bool usePageTitles)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (!usePageTitles || !ExtensionInList(path, QLatin1String(SiteMapTitleTypes)))
-        return name;
-    const TextCodec::ReadResult read = TextCodec::readFile(path);
-    if (!read.ok)
-        return name;
-    const QString title =
-        DecodeHtmlText(ExtractBetween(read.text, QStringLiteral("<title>"), QStringLiteral("</title>"), true));
-    return title.isEmpty() ? name : title;
+    return PageLinkText(QFile::encodeName(path), QFileInfo(path).fileName(), usePageTitles);
+}
+
+QByteArray FolderDefaultPage(const QByteArray &nativeFolder)
+{
+    for (const char *name : {"index.html", "index.htm", "welcome.html", "index.php", "index.asp"}) {
+        if (isRegularFile(nativeFolder + name))
+            return nativeFolder + name;
+    }
+    return {};
 }
 
 QString FolderDefaultPage(const QString &folder)
 {
-    for (const char *name : {"index.html", "index.htm", "welcome.html", "index.php", "index.asp"}) {
-        if (QFileInfo(folder + QLatin1String(name)).isFile())
-            return folder + QLatin1String(name);
-    }
-    return {};
+    return QFile::decodeName(FolderDefaultPage(QFile::encodeName(folder)));
 }
 
 namespace
@@ -112,24 +174,87 @@ void SiteMapScanner::stop()
     }
 }
 
+void SiteMapScanner::post(Found found)
+{
+    // The scanner's thread is woken for a batch: a hundred entries, the end of the walk,
+    // or what came within a fiftieth of a second.
+    const bool last = found.kind == Found::Finished;
+    QMutexLocker lock(&m_mutex);
+    m_found.append(std::move(found));
+    if (!m_wakePending && (last || m_found.size() >= 100 || m_sinceWake.elapsed() >= 20)) {
+        m_wakePending = true;
+        m_sinceWake.restart();
+        QMetaObject::invokeMethod(this, &SiteMapScanner::handOn, Qt::QueuedConnection);
+    }
+}
+
+void SiteMapScanner::handOn()
+{
+    // A bounded batch, so the window stays responsive while a fast walk runs ahead.
+    constexpr qsizetype Batch = 1000;
+    QList<Found> batch;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_found.size() <= Batch) {
+            batch.swap(m_found);
+            m_wakePending = false;
+        } else {
+            batch = m_found.first(Batch);
+            m_found.remove(0, Batch);
+            QMetaObject::invokeMethod(this, &SiteMapScanner::handOn, Qt::QueuedConnection);
+        }
+    }
+    for (const Found &found : std::as_const(batch)) {
+        switch (found.kind) {
+        case Found::LookingIn:
+            emit lookingIn(found.text, found.flag);
+            break;
+        case Found::FileListed:
+            emit fileListed(found.text);
+            break;
+        case Found::Node:
+            emit nodeFound(found.record, found.number);
+            break;
+        case Found::Skipped:
+            emit folderSkipped(found.text, found.reason);
+            break;
+        case Found::Finished:
+            emit finished(found.number, found.flag);
+            break;
+        }
+    }
+}
+
 void SiteMapScanner::start(const SiteMapScanOptions &options)
 {
     stop();
     m_stop.store(false);
+    {
+        // What an earlier, stopped scan left is not this scan's.
+        QMutexLocker lock(&m_mutex);
+        m_found.clear();
+        m_sinceWake.start();
+    }
     // The worker only reads the options and this object's stop flag; everything it finds
-    // is posted back by queued signals.
+    // it posts to the queue that handOn empties.
     m_thread = QThread::create([this, options] {
         TBVFileFinder finder;
         int count = 0;
         bool first = true;
+        const QByteArray nativeRoot = QFile::encodeName(options.root);
+        // Folders as the file system names them, told by their parents' listing: a name
+        // that is no UTF-8 has lost its bytes in the folder's path as text.
+        QHash<QString, QByteArray> nativeFolders{{options.root, nativeRoot}};
         finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &folder, bool &ignore) {
             if (m_stop.load()) {
                 sender.Stop();
                 ignore = true;
                 return;
             }
+            const QByteArray nativeFolder =
+                nativeFolders.contains(folder) ? nativeFolders.take(folder) : QFile::encodeName(folder);
             ignore = options.ignoreFolders.contains(folder);
-            emit lookingIn(folder, ignore);
+            post({Found::LookingIn, {}, folder, {}, 0, ignore});
             if (ignore)
                 return;
             TDataRec rec;
@@ -137,43 +262,49 @@ void SiteMapScanner::start(const SiteMapScanOptions &options)
             rec.NodeFolder = folder;
             rec.IsFolder = true;
             rec.LinkText = first ? QStringLiteral("Home") : folderName(folder);
-            const QString page = FolderDefaultPage(folder);
-            rec.LinkURL = page.isEmpty() ? QString() : SiteMapURL(page, options.root);
+            const QByteArray page = FolderDefaultPage(nativeFolder);
+            rec.LinkURL = page.isEmpty() ? QString() : SiteMapURL(page, nativeRoot);
             first = false;
-            emit nodeFound(rec, int(SiteMapPicture::Folder));
+            post({Found::Node, rec, {}, {}, int(SiteMapPicture::Folder), false});
         };
         finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
             if (m_stop.load()) {
                 sender.Stop();
                 return;
             }
-            if (info.Directory)
+            if (info.Directory) {
+                nativeFolders.insert(folder + info.Name + QLatin1Char('/'), info.NativePath + '/');
                 return;
+            }
             const QString path = folder + info.Name;
             if (!ExtensionInList(path, options.fileTypes))
                 return;
-            emit fileListed(path);
+            post({Found::FileListed, {}, path, {}, 0, false});
             if (path == options.outputFile || options.ignoreFiles.contains(path))
                 return;
             TDataRec rec;
             rec.NodePath = path;
             rec.NodeFolder = folder;
-            rec.LinkText = PageLinkText(path, options.usePageTitles);
-            rec.LinkURL = SiteMapURL(path, options.root);
+            rec.LinkText = PageLinkText(info.NativePath, info.Name, options.usePageTitles);
+            rec.LinkURL = SiteMapURL(info.NativePath, nativeRoot);
             ++count;
             const bool image = ExtensionInList(path, QLatin1String(SiteMapImageTypes));
-            emit nodeFound(rec, int(image ? SiteMapPicture::Image : SiteMapPicture::File));
+            post({Found::Node, rec, {}, {}, int(image ? SiteMapPicture::Image : SiteMapPicture::File), false});
+        };
+        finder.OnUnreadableFolder = [&](TBVFileFinder &, const QString &folder, const QString &reason) {
+            if (!options.ignoreFolders.contains(folder))
+                post({Found::Skipped, {}, folder, reason, 0, false});
         };
         try {
             finder.setLocation(options.root);
             finder.setFilename(QStringLiteral("*.*"));
-            finder.setAttributes(ffNormal | ffArchive | ffReadonly | ffHidden | ffSystem);
+            finder.setAttributes(ffNormal | ffArchive | ffReadonly | ffHidden | ffSystem | ffDirectory);
             finder.setSubfolders(true);
             finder.Execute();
         } catch (const EFindFileError &) {
             // A root that is gone gives an empty map; the window says so.
         }
-        emit finished(count, m_stop.load());
+        post({Found::Finished, {}, {}, {}, count, m_stop.load()});
     });
     m_thread->start();
 }

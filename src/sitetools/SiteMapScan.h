@@ -5,6 +5,8 @@
 
 #include "sitetools/SiteMapOutput.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -18,20 +20,24 @@ extern const char *const SiteMapImageTypes; // "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*
 // Pages whose title is read.
 extern const char *const SiteMapTitleTypes; // "*.htm;*.html;*.php;*.php4;*.php5;"
 
-// The link target of a path below the scan root (root with a trailing "/"): the rest of
-// the path after the root.
+// The link target of a file below the scan root (root with a trailing "/"), as it goes
+// into a page: the rest of the path after the root with its bytes percent-encoded (all
+// but letters, digits, "-._~" and "/"), so that names with blanks, "#" or "?" and names
+// that are no UTF-8 still lead to their file.
+QString SiteMapURL(const QByteArray &nativePath, const QByteArray &nativeRoot);
+// The same for paths as text, named as the file system names them.
 QString SiteMapURL(const QString &path, const QString &root);
 
-// The file's name, or with usePageTitles the text of its title element decoded to plain
-// text, when it has a non-empty one. A file that cannot be read keeps its name.
+// The file's name, or with usePageTitles the text of its title element with its
+// character references decoded, when it has a non-empty one. A file that cannot be read
+// keeps its name. nativePath is the path as the file system names the file.
+QString PageLinkText(const QByteArray &nativePath, const QString &name, bool usePageTitles);
 QString PageLinkText(const QString &path, bool usePageTitles);
 
 // The first of index.html, index.htm, welcome.html, index.php and index.asp in the
 // folder (with a trailing "/"); empty when it has none.
+QByteArray FolderDefaultPage(const QByteArray &nativeFolder);
 QString FolderDefaultPage(const QString &folder);
-
-// The text of an HTML fragment with its character references decoded.
-QString DecodeHtmlText(const QString &text);
 
 struct SiteMapScanOptions {
     QString root; // the index page's folder, with a trailing "/"
@@ -42,8 +48,9 @@ struct SiteMapScanOptions {
     bool usePageTitles = true;
 };
 
-// Runs one scan on a thread of its own. Signals arrive queued on the thread that
-// created the scanner.
+// Runs one scan on a thread of its own. Its signals come on the thread that created the
+// scanner, in the order of the walk: the worker queues what it finds, and that thread
+// hands it on in batches (one wake-up for many entries, not one for each).
 class SiteMapScanner : public QObject
 {
     Q_OBJECT
@@ -58,13 +65,31 @@ public:
 
 signals:
     void lookingIn(const QString &folder, bool ignored);
+    // A folder that could not be read, with the system's reason; it is not in the map.
+    void folderSkipped(const QString &folder, const QString &reason);
     void fileListed(const QString &path);
     void nodeFound(const TDataRec &record, int picture);
     void finished(int filesFound, bool stopped);
 
 private:
+    struct Found {
+        enum Kind { LookingIn, FileListed, Node, Skipped, Finished };
+        Kind kind = Node;
+        TDataRec record;   // Node
+        QString text;      // the folder or file of LookingIn, FileListed and Skipped
+        QString reason;    // Skipped
+        int number = 0;    // the picture of a Node; the files found when Finished
+        bool flag = false; // LookingIn: ignored; Finished: stopped
+    };
+    void post(Found found); // from the worker
+    void handOn();          // on the scanner's thread
+
     QThread *m_thread = nullptr;
     std::atomic<bool> m_stop{false};
+    QMutex m_mutex; // guards the three below
+    QList<Found> m_found;      // queued by the worker, not handed on yet
+    bool m_wakePending = false; // handOn is on its way
+    QElapsedTimer m_sinceWake;
 };
 
 Q_DECLARE_METATYPE(TDataRec)

@@ -5,6 +5,8 @@
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/FormWidgets.h"
+#include "shell/SettingsKeys.h"
+#include "shell/tsEditorConst.h"
 #include "sitetools/CleanErrForm.h"
 #include "sitetools/process.h"
 
@@ -631,9 +633,12 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     form->setRunFolder(folder->path());
     CodeCleaner::Options start;
     start.encoding = CodeCleaner::EncodingForDocument(documentEncoding);
+    start.docType = CodeCleaner::DocTypeFromName(SettingsKeys::CleanerDocType.read(IniFileName));
     form->setOptions(start);
     if (form->exec() != QDialog::Accepted)
         return false;
+    // The document type the user ran with is the next run's start.
+    SettingsKeys::CleanerDocType.write(IniFileName, CodeCleaner::DocTypeName(form->options().docType));
     const CodeCleaner::Encoding encoding = form->options().encoding;
     const quint32 exitCode = form->exitCode();
     const QString reason = form->failureReason();

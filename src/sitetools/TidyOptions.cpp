@@ -28,21 +28,6 @@ QString indentValue(Indent indent)
     return QStringLiteral("no");
 }
 
-QString docTypeValue(DocType docType)
-{
-    switch (docType) {
-    case DocType::Auto:
-        return QStringLiteral("auto");
-    case DocType::Strict:
-        return QStringLiteral("strict");
-    case DocType::Loose:
-        return QStringLiteral("loose");
-    case DocType::Omit:
-        break;
-    }
-    return QStringLiteral("omit");
-}
-
 // The text always goes to tidy as UTF-8. Telling tidy only "char-encoding" would make
 // it read the UTF-8 bytes as that encoding (ASCII turns "é" into "&Atilde;&copy;"), so
 // the input is named and the choice sets the output. Raw passes the bytes through.
@@ -101,7 +86,7 @@ QStringList ConfigLines(const Options &o)
         QStringLiteral("indent: ") + indentValue(o.indent),
         QStringLiteral("indent-spaces: ") + boxText(o.indentSpaces),
         QStringLiteral("indent-attributes: ") + yesNo(o.indentAttributes),
-        QStringLiteral("doctype: ") + docTypeValue(o.docType),
+        QStringLiteral("doctype: ") + DocTypeName(o.docType),
     };
     lines += encodingLines(o.encoding);
     lines += {
@@ -124,6 +109,29 @@ QStringList ConfigLines(const Options &o)
         QStringLiteral("output-xhtml: ") + yesNo(o.outputXhtml),
     };
     return lines;
+}
+
+QString DocTypeName(DocType docType)
+{
+    switch (docType) {
+    case DocType::Auto:
+        return QStringLiteral("auto");
+    case DocType::Strict:
+        return QStringLiteral("strict");
+    case DocType::Loose:
+        return QStringLiteral("loose");
+    case DocType::Omit:
+        break;
+    }
+    return QStringLiteral("omit");
+}
+
+DocType DocTypeFromName(const QString &name)
+{
+    for (DocType docType : {DocType::Omit, DocType::Auto, DocType::Strict, DocType::Loose})
+        if (name.trimmed().compare(DocTypeName(docType), Qt::CaseInsensitive) == 0)
+            return docType;
+    return DocType::Auto;
 }
 
 QByteArray ConfigFile(const Options &options)

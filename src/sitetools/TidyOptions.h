@@ -24,7 +24,8 @@ struct Options {
     QString indentSpaces = QStringLiteral("2");
     bool indentAttributes = false;
     bool hideEndTags = false;
-    DocType docType = DocType::Omit;
+    // Auto keeps a page's own document type; leaving it out makes most pages validate worse.
+    DocType docType = DocType::Auto;
     Encoding encoding = Encoding::ASCII;
     bool numericEntities = false;
     bool quoteMarks = true;
@@ -49,6 +50,11 @@ struct Options {
 QStringList ConfigLines(const Options &options);
 // The configuration file's bytes: the lines, each ended by CR LF.
 QByteArray ConfigFile(const Options &options);
+
+// A document type choice as tidy names it ("omit", "auto", "strict", "loose"), and back;
+// a name that is none of them reads as Auto.
+QString DocTypeName(DocType docType);
+DocType DocTypeFromName(const QString &name);
 
 // The choice a document starts with: its own encoding where the list has it (UTF-8,
 // or Latin-1 and Windows-1252 as Latin1), else ASCII.

@@ -73,6 +73,9 @@ private slots:
     void startFailureBackToEditing();
     void noWayDuringRunStopsTheCleaner();
     void realTidyKeepsCharacters();
+    void docTypeChoiceKept();
+    void realPageKeepsItsDoctype_data();
+    void realPageKeepsItsDoctype();
     void mainWindowCleanUp();
 
 private:
@@ -123,7 +126,7 @@ void TestCodeCleaner::dialogStartsAsDescribed()
     QCOMPARE(form.txtTabSize->text(), QStringLiteral("2"));
     QCOMPARE(form.txtIndent->text(), QStringLiteral("2"));
     QVERIFY(form.rbIndentNo->isChecked());
-    QVERIFY(form.rbDocOmit->isChecked());
+    QVERIFY(form.rbDocAuto->isChecked());
     QVERIFY(form.rbEncASCII->isChecked());
     QStringList checked;
     for (QCheckBox *box : form.findChildren<QCheckBox *>())
@@ -333,6 +336,80 @@ void TestCodeCleaner::realTidyKeepsCharacters()
     QVERIFY2(page.contains(QLatin1String("\n  <body>\n    <p>")), qPrintable(page));
     QCOMPARE(catcher.logs.size(), 1);
     QVERIFY(catcher.logs.first().contains(QLatin1String("Warning: missing </b>")));
+}
+
+void TestCodeCleaner::docTypeChoiceKept()
+{
+    CodeCleaner::SetProgram(writeScript(QStringLiteral("exit 0")));
+    const auto run = [](const std::function<void(TfrmTidy *)> &choose) {
+        whenModalShown<TfrmTidy>([choose](TfrmTidy *form) {
+            choose(form);
+            form->btnOk->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
+        });
+        QString page = QStringLiteral("<p>a</p>");
+        return ExecuteCodeCleaner(page, QStringLiteral("UTF-8"));
+    };
+    // A fresh profile starts with Auto; the choice the user ran with holds next time,
+    // also after the settings are read again.
+    bool fresh = false;
+    QVERIFY(run([&](TfrmTidy *form) {
+        fresh = form->rbDocAuto->isChecked();
+        form->rbDocOmit->setChecked(true);
+    }));
+    QVERIFY(fresh);
+    bool omitKept = false;
+    QVERIFY(run([&](TfrmTidy *form) {
+        omitKept = form->rbDocOmit->isChecked();
+        form->rbDocStrict->setChecked(true);
+    }));
+    QVERIFY(omitKept);
+    InitEditorStartup();
+    bool strictKept = false;
+    QVERIFY(run([&](TfrmTidy *form) { strictKept = form->rbDocStrict->isChecked(); }));
+    QVERIFY(strictKept);
+    // Giving up with "No Way!" changes nothing.
+    whenModalShown<TfrmTidy>([](TfrmTidy *form) {
+        form->rbDocLoose->setChecked(true);
+        form->btnCancel->click();
+    });
+    QString page = QStringLiteral("<p>a</p>");
+    QVERIFY(!ExecuteCodeCleaner(page));
+    bool stillStrict = false;
+    QVERIFY(run([&](TfrmTidy *form) { stillStrict = form->rbDocStrict->isChecked(); }));
+    QVERIFY(stillStrict);
+}
+
+void TestCodeCleaner::realPageKeepsItsDoctype_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("doctype");
+    QTest::newRow("HTML5") << "/usr/share/doc/python3/html/glossary.html"
+                           << "<!DOCTYPE html>";
+    QTest::newRow("XHTML 1.0 Strict") << "/usr/share/doc/libexpat1-dev/expat.html/reference.html"
+                                      << "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"";
+}
+
+// Real pages cleaned with the start options keep their own document type.
+void TestCodeCleaner::realPageKeepsItsDoctype()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, doctype);
+    QFile file(path);
+    if (!file.exists() && path.contains(QLatin1String("libexpat1-dev")))
+        QSKIP("libexpat1-dev's documentation is not installed");
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString original = QString::fromUtf8(file.readAll());
+    QVERIFY(original.contains(doctype));
+    LogCatcher catcher;
+    whenModalShown<TfrmTidy>([](TfrmTidy *form) {
+        form->btnOk->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
+    });
+    QString page = original;
+    QVERIFY(ExecuteCodeCleaner(page, QStringLiteral("UTF-8")));
+    QVERIFY(page != original);
+    QVERIFY2(page.contains(doctype), qPrintable(page.left(300)));
 }
 
 void TestCodeCleaner::mainWindowCleanUp()

@@ -1,6 +1,7 @@
 #include "HtmlListChecks.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "PermissionsApply.h"
 #include "Shots.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "authoring/ColorPickerButton.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
+#include "sitetools/SiteMapFormParts.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapMainForm.h"
 
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 class TestSiteMapWizard : public QObject, public MainWindowFixture
 {
@@ -40,6 +45,11 @@ private slots:
     void cancelDuringScan();
     void resultsEditing();
     void everyLoadSetsEveryPicker();
+    void typedUrlGoesInAsTyped_data();
+    void typedUrlGoesInAsTyped();
+    void outputFollowsTheIndex();
+    void unreadableFolderListed();
+    void rowsShareTheirIcons();
 
 private:
     void write(const QString &relative, const QByteArray &bytes);
@@ -356,6 +366,130 @@ void TestSiteMapWizard::everyLoadSetsEveryPicker()
     QVERIFY(form.rbOutputFile->isChecked());
     QVERIFY(form.rbOutputInsert->isHidden());
     QVERIFY(!form.profile().Modified);
+}
+
+// A link target typed into the item dialog reaches the written page as typed.
+void TestSiteMapWizard::typedUrlGoesInAsTyped_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("query and fragment") << "http://host/p.php?a=1&b=2#top"
+                                        << "href=\"http://host/p.php?a=1&amp;b=2#top\"";
+    QTest::newRow("relative with fragment") << "docs/start.html#intro"
+                                            << "href=\"docs/start.html#intro\"";
+    QTest::newRow("already encoded") << "my%20docs/"
+                                     << "href=\"my%20docs/\"";
+}
+
+void TestSiteMapWizard::typedUrlGoesInAsTyped()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, href);
+    TfrmSiteMapMain form(m_window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    scanTo(&form, m_root + "index.html");
+    QTreeWidgetItem *docs = form.tvMap->topLevelItem(0)->child(3);
+    QCOMPARE(docs->text(0), QString("docs"));
+    whenModalShown<TfrmSiteMapItemProp>([&](TfrmSiteMapItemProp *dialog) {
+        dialog->editURL->setText(url);
+        dialog->btnOK->click();
+    });
+    form.tvMap->setCurrentItem(docs);
+    QTest::keyClick(form.tvMap, Qt::Key_Return, Qt::AltModifier);
+    form.btnNext->click();
+    form.btnNext->click();
+    QCOMPARE(form.lblGenStatus->text(), QString("Generation Complete!"));
+    QFile out(m_root + "sitemap.html");
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(out.readAll());
+    QVERIFY2(page.contains(href + ">docs</a>"), qPrintable(page));
+    QVERIFY(page.contains("href=\"docs/deep/page.html\"")); // scanned paths as before
+    m_prompts.queueAnswer(PromptAnswer::No);
+    form.reject();
+}
+
+// The output file filled in from the index page follows the index page as it is typed,
+// until the user chooses an output file.
+void TestSiteMapWizard::outputFollowsTheIndex()
+{
+    TfrmSiteMapMain form(m_window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.editIndex->setFocus();
+    QTest::keyClicks(form.editIndex, m_root + "index.html");
+    QCOMPARE(form.editOutputFile->text(), m_root + "sitemap.html");
+    QCOMPARE(form.profile().OutputFileName, m_root + "sitemap.html");
+    QTest::keyClicks(form.editIndex, "x"); // still the same folder
+    form.editIndex->clear();
+    QTest::keyClicks(form.editIndex, m_root + "docs/index.html");
+    QCOMPARE(form.editOutputFile->text(), m_root + "docs/sitemap.html");
+
+    // Typed by the user: it stays whatever the index page becomes.
+    form.editOutputFile->selectAll();
+    QTest::keyClicks(form.editOutputFile, m_root + "map.html");
+    form.editIndex->clear();
+    QTest::keyClicks(form.editIndex, m_root + "index.html");
+    QCOMPARE(form.editOutputFile->text(), m_root + "map.html");
+    QCOMPARE(form.profile().OutputFileName, m_root + "map.html");
+
+    // Chosen with Browse: the same.
+    TfrmSiteMapMain browsed(m_window.get());
+    QTest::keyClicks(browsed.editIndex, m_root + "index.html");
+    m_chosenSave = m_root + "chosen.html";
+    browsed.btnOutputFileBrowse->click();
+    QCOMPARE(browsed.editOutputFile->text(), m_root + "chosen.html");
+    QTest::keyClicks(browsed.editIndex, "/"); // now a folder below
+    QCOMPARE(browsed.editOutputFile->text(), m_root + "chosen.html");
+}
+
+// A folder the scan cannot read is named to the user, with the reason.
+void TestSiteMapWizard::unreadableFolderListed()
+{
+    write("shut/hidden.html", "<title>Hidden</title>");
+    const QByteArray shut = QFile::encodeName(m_root + "shut");
+    QVERIFY(::chmod(shut.constData(), 0) == 0);
+    auto restore = qScopeGuard([&] { ::chmod(shut.constData(), 0755); });
+    PermissionsApply permissions;
+    QVERIFY2(permissions.reason().isEmpty(), qPrintable(permissions.reason()));
+    TfrmSiteMapMain form(m_window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    scanTo(&form, m_root + "index.html");
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const QString told = m_prompts.messages().first().text;
+    QVERIFY2(told.contains(m_root + "shut/ ("), qPrintable(told));
+    QVERIFY(!told.contains("private")); // ignored, not unreadable
+    const QAbstractItemModel *log = form.memoFiles->model();
+    QVERIFY(!log->match(log->index(0, 0), Qt::DisplayRole, "Cannot Read Folder: " + m_root + "shut/", 1,
+                        Qt::MatchStartsWith)
+                 .isEmpty());
+    for (const SiteMapNode &node : form.mapNodes())
+        QVERIFY(!node.data.NodePath.contains("shut"));
+    m_prompts.queueAnswer(PromptAnswer::No);
+    form.reject();
+}
+
+// Every row of a kind shows the same icon, so its picture is decoded once for the tree.
+void TestSiteMapWizard::rowsShareTheirIcons()
+{
+    for (int i = 0; i < 20; ++i)
+        write(QString("more/p%1.html").arg(i), "<title>p</title>");
+    TfrmSiteMapMain form(m_window.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    scanTo(&form, m_root + "index.html");
+    QHash<int, QSet<qint64>> keys;
+    for (QTreeWidgetItemIterator it(form.tvMap); *it; ++it) {
+        const QIcon icon = (*it)->icon(0);
+        QVERIFY(!icon.isNull());
+        keys[(*it)->data(0, SiteMapFormParts::RolePicture).toInt()].insert(icon.cacheKey());
+    }
+    QCOMPARE(keys.size(), 3); // folders, pages, pictures
+    for (const QSet<qint64> &kind : std::as_const(keys))
+        QCOMPARE(kind.size(), 1);
+    m_prompts.queueAnswer(PromptAnswer::No);
+    form.reject();
 }
 
 TESSALINE_TEST_MAIN(TestSiteMapWizard, QApplication)

@@ -108,7 +108,7 @@ void TestCleanerConfig::startOptions()
     QCOMPARE(lines.first(), QStringLiteral("quiet: yes"));
     QCOMPARE(lines.at(2), QStringLiteral("error-file: error.log"));
     QVERIFY(lines.contains(QStringLiteral("indent: no")));
-    QVERIFY(lines.contains(QStringLiteral("doctype: omit")));
+    QVERIFY(lines.contains(QStringLiteral("doctype: auto")));
     QVERIFY(lines.contains(QStringLiteral("input-encoding: utf8")));
     QVERIFY(lines.contains(QStringLiteral("output-encoding: ascii")));
     QVERIFY(lines.contains(QStringLiteral("wrap: 66")));

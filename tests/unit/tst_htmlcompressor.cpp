@@ -1,10 +1,232 @@
 #include "TestSupport.h"
 
 #include "core/HTMLCompressor.h"
+#include "core/HtmlTokenizer.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 using namespace HtmlCompression;
+
+namespace
+{
+
+// Elements the browsers' default style sheet lays out as blocks (or table parts, list
+// items), and br: white space beside them starts or ends a line and never shows.
+bool startsLine(const QString &name)
+{
+    static const QSet<QString> names{
+        "address", "article", "aside",  "blockquote", "body",   "br",     "caption",  "center", "col",
+        "colgroup", "dd",     "details", "dialog",    "dir",    "div",    "dl",       "dt",     "fieldset",
+        "figcaption", "figure", "footer", "form",     "frame",  "frameset", "h1",     "h2",     "h3",
+        "h4",       "h5",     "h6",     "head",       "header", "hgroup", "hr",       "html",   "legend",
+        "li",       "listing", "main",  "menu",       "nav",    "ol",     "optgroup", "option", "p",
+        "plaintext", "pre",   "section", "summary",   "table",  "tbody",  "td",       "tfoot",  "th",
+        "thead",    "tr",     "ul",     "xmp"};
+    return names.contains(name);
+}
+
+// Elements that show something of their own inside a line.
+bool showsInLine(const QString &name)
+{
+    static const QSet<QString> names{"img",   "input", "button", "select", "textarea", "iframe", "object",
+                                     "embed", "video", "audio",  "canvas", "svg",      "math"};
+    return names.contains(name);
+}
+
+bool isWhiteSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// What the switched-on passes change on purpose: the read-back takes a tag before and
+// after its replacement as one, and leaves webbot comments out.
+struct PassEffects {
+    bool simpleTags = false;
+    bool blockquotes = false;
+    bool center = false;
+    bool webbots = false; // webbot comments are left out
+};
+
+QString synonymName(const HtmlToken &t, const PassEffects &s)
+{
+    const QString &name = t.name;
+    if (s.simpleTags) {
+        if (name == u"strong")
+            return QStringLiteral("b");
+        if (name == u"em")
+            return QStringLiteral("i");
+        if (name == u"strike")
+            return QStringLiteral("s");
+    }
+    if (s.blockquotes && name == u"blockquote")
+        return QStringLiteral("ul");
+    if (s.center) {
+        if (t.type == HtmlToken::EndTag && (name == u"p" || name == u"center"))
+            return QStringLiteral("p|center");
+        const HtmlAttribute *align = t.attribute(QStringLiteral("align"));
+        if (name == u"p" && t.attributes.size() == 1 && align &&
+            align->value.compare(u"center", Qt::CaseInsensitive) == 0)
+            return QStringLiteral("center");
+    }
+    return name;
+}
+
+// A page as the program's tokenizer reads it, in the terms that decide what it holds and
+// shows: every tag with its attribute names and values, comments, doctypes and server code
+// as written, the content of script, style, title, textarea, xmp, pre, listing and
+// plaintext as written, and the text's visible characters with one blank where white
+// space stands between two things shown on one line (a blank at a line's start or end,
+// or beside a block, never shows).
+QString readBack(const QByteArray &page, const PassEffects &effects)
+{
+    const QString text = QString::fromLatin1(page);
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    bool space = false;
+    bool lineShows = false;
+    int asWritten = 0; // inside pre or listing
+    auto beforeShown = [&] {
+        if (space && lineShows)
+            out += u' ';
+        space = false;
+        lineShows = true;
+    };
+    auto shown = [&](QStringView what) {
+        beforeShown();
+        out += what;
+    };
+    auto asIs = [&](QStringView what) {
+        out += u'[';
+        out += what;
+        out += u']';
+    };
+    auto newLine = [&] {
+        space = false;
+        lineShows = false;
+    };
+    HtmlTokenizer tokenizer(text);
+    HtmlToken t;
+    while (tokenizer.next(t)) {
+        const QStringView raw = QStringView(text).mid(t.start, t.length());
+        if (asWritten > 0 && !(t.type == HtmlToken::EndTag && (t.name == u"pre" || t.name == u"listing"))) {
+            asIs(raw);
+            if (t.type == HtmlToken::StartTag && (t.name == u"pre" || t.name == u"listing"))
+                ++asWritten;
+            continue;
+        }
+        switch (t.type) {
+        case HtmlToken::Text:
+            if (t.rawText) {
+                asIs(raw);
+                break;
+            }
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (isWhiteSpace(raw.at(i))) {
+                    space = true;
+                    continue;
+                }
+                qsizetype j = i;
+                while (j < raw.size() && !isWhiteSpace(raw.at(j)))
+                    ++j;
+                shown(raw.mid(i, j - i));
+                i = j - 1;
+            }
+            break;
+        case HtmlToken::StartTag:
+        case HtmlToken::EndTag: {
+            const bool end = t.type == HtmlToken::EndTag;
+            if (startsLine(t.name))
+                newLine();
+            else if (!end && showsInLine(t.name))
+                beforeShown();
+            const QString name = synonymName(t, effects);
+            out += end ? u"</" : u"<";
+            out += name;
+            if (name != u"center" || t.name == u"center") {
+                for (const HtmlAttribute &a : t.attributes) {
+                    out += u' ';
+                    out += a.name;
+                    if (a.hasValue) {
+                        out += u"={";
+                        out += a.value;
+                        out += u'}';
+                    }
+                }
+            }
+            out += t.selfClosing ? u" />" : u">";
+            if (!end && t.name == u"plaintext") {
+                asIs(QStringView(text).mid(t.end));
+                return out;
+            }
+            if (t.name == u"pre" || t.name == u"listing")
+                asWritten = end ? qMax(0, asWritten - 1) : asWritten + 1;
+            break;
+        }
+        case HtmlToken::Comment:
+            if (!(effects.webbots && raw.startsWith(u"<!--webbot", Qt::CaseInsensitive)))
+                out += raw;
+            break;
+        case HtmlToken::Doctype:
+            newLine();
+            out += raw;
+            break;
+        case HtmlToken::ServerCode:
+            shown(raw); // what it writes may show
+            break;
+        }
+    }
+    return out;
+}
+
+// The first difference of two texts, with some context, for a failure message.
+QString firstDifference(const QString &expected, const QString &actual)
+{
+    qsizetype i = 0;
+    while (i < expected.size() && i < actual.size() && expected.at(i) == actual.at(i))
+        ++i;
+    const qsizetype from = qMax<qsizetype>(0, i - 120);
+    return QStringLiteral("differs at %1:\n%2\n---\n%3").arg(i).arg(expected.mid(from, 240), actual.mid(from, 240));
+}
+
+// The setting combinations that decide what the compressor does: quote removal on and
+// off with each way of treating white space, the tag passes on and off.
+struct Setting {
+    const char *name;
+    bool invCommas, allReturns, returns, spaces, simpleTags, blockquoteToUl, center, webbots;
+};
+constexpr Setting kSettings[] = {
+    {"upload", false, true, true, true, true, false, false, true},
+    {"every pass", true, true, true, true, true, true, true, true},
+    {"quotes alone", true, false, false, false, false, false, false, false},
+    {"quotes, all returns", true, true, false, false, false, false, false, false},
+    {"quotes, all returns, spaces", true, true, false, true, false, false, false, false},
+    {"quotes, returns", true, false, true, false, false, false, false, false},
+    {"quotes, returns, spaces", true, false, true, true, false, false, false, false},
+    {"quotes, spaces", true, false, false, true, false, false, false, false},
+    {"all returns", false, true, false, false, false, false, false, true},
+    {"returns, spaces", false, false, true, true, false, false, false, false},
+    {"spaces", false, false, false, true, false, false, false, false},
+    {"tag passes", false, false, false, false, true, true, true, false},
+};
+
+THTMLCompressor compressorFor(const Setting &s)
+{
+    THTMLCompressor c;
+    c.InvCommas = s.invCommas;
+    c.AllReturns = s.allReturns;
+    c.Returns = s.returns;
+    c.Spaces = s.spaces;
+    c.SimpleTags = s.simpleTags;
+    c.BlockquoteToUl = s.blockquoteToUl;
+    c.Center = s.center;
+    c.Webbots = s.webbots;
+    return c;
+}
+
+const QString kCorpus = QStringLiteral("/usr/share/doc/python3/html");
+
+} // namespace
 
 class TestHtmlCompressor : public QObject
 {
@@ -96,6 +318,18 @@ private slots:
             << QByteArray("<textarea>a   b </textarea>") << QByteArray("<textarea>a   b </textarea>");
         QTest::newRow("script untouched")
             << QByteArray("<script>a  =  '  >';</script>") << QByteArray("<script>a  =  '  >';</script>");
+        QTest::newRow("blanks around = before a value")
+            << QByteArray("<input value = \"a    b\"  name =x>") << QByteArray("<input value=\"a    b\" name=x>");
+        QTest::newRow("single quotes after blanks")
+            << QByteArray("<input value =  'a    b'>") << QByteArray("<input value='a    b'>");
+        QTest::newRow("php code") << QByteArray("<p>a <?php  if ($a  >  1)  echo  'x';  ?>  b</p>")
+                                  << QByteArray("<p>a <?php  if ($a  >  1)  echo  'x';  ?> b</p>");
+        QTest::newRow("asp code") << QByteArray("<p><%  Response.Write(\"a   b\")  %></p>")
+                                  << QByteArray("<p><%  Response.Write(\"a   b\")  %></p>");
+        QTest::newRow("php code in a tag")
+            << QByteArray("<input  <?php  if ($on)  echo 'checked';  ?>  name=\"x\" >")
+            << QByteArray("<input  <?php  if ($on)  echo 'checked';  ?>  name=\"x\" >");
+        QTest::newRow("end tag") << QByteArray("<b>a</b  >") << QByteArray("<b>a</b>");
     }
     void spaces()
     {
@@ -122,6 +356,9 @@ private slots:
             << QByteArray("<pre><strong>a</strong></pre>") << QByteArray("<pre><strong>a</strong></pre>");
         QTest::newRow("inside script untouched")
             << QByteArray("<script>s='<em>';</script>") << QByteArray("<script>s='<em>';</script>");
+        QTest::newRow("end tag with a blank")
+            << QByteArray("<strong>a</strong >b") << QByteArray("<b>a</b>b");
+        QTest::newRow("stray end tag kept") << QByteArray("a</strong>") << QByteArray("a</strong>");
     }
     void simpleTags()
     {
@@ -159,6 +396,20 @@ private slots:
         QTest::newRow("comment untouched")
             << QByteArray("<!-- <a href=\"x\"> -->") << QByteArray("<!-- <a href=\"x\"> -->");
         QTest::newRow("text quotes untouched") << QByteArray("say \"hi\"") << QByteArray("say \"hi\"");
+        // Without quotes a "/" before ">" would join the value: alt would read "Logo/".
+        QTest::newRow("before a self-closing slash")
+            << QByteArray("<img src=\"logo.png\" alt=\"Logo\"/>") << QByteArray("<img src=logo.png alt=\"Logo\"/>");
+        QTest::newRow("button before a slash")
+            << QByteArray("<input type=\"submit\" value=\"Go\" />") << QByteArray("<input type=submit value=Go />");
+        // Without a blank after it the value would take in the next attribute.
+        QTest::newRow("glued attributes")
+            << QByteArray("<a href=\"x\"title=\"t\">") << QByteArray("<a href=\"x\"title=t>");
+        QTest::newRow("blanks around =") << QByteArray("<a href = \"x\">") << QByteArray("<a href = x>");
+        QTest::newRow("line break after a value")
+            << QByteArray("<a href=\"x\"\ntitle=\"t\">") << QByteArray("<a href=x\ntitle=t>");
+        QTest::newRow("php code in a value")
+            << QByteArray("<a href=\"<?php echo $u ?>\">") << QByteArray("<a href=\"<?php echo $u ?>\">");
+        QTest::newRow("end tags untouched") << QByteArray("</a title=\"x\">") << QByteArray("</a title=\"x\">");
     }
     void quotes()
     {
@@ -188,6 +439,150 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
         QCOMPARE(centerParagraphs(input), expected);
+    }
+
+    // White space between two runs of text never goes completely: elements that show
+    // nothing (script, style, link, meta, param, noscript, comments) do not end a line.
+    void textBesideHiddenElements_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("script") << QByteArray("<p>one <script>f()</script> two</p>")
+                                << QByteArray("<p>one <script>f()</script> two</p>");
+        QTest::newRow("style") << QByteArray("<p>one <style>p{}</style> two</p>")
+                               << QByteArray("<p>one <style>p{}</style> two</p>");
+        QTest::newRow("link") << QByteArray("<p>one <link rel=x> two</p>") << QByteArray("<p>one <link rel=x> two</p>");
+        QTest::newRow("meta") << QByteArray("<p>one\r\n<meta name=x>\r\ntwo</p>")
+                              << QByteArray("<p>one <meta name=x> two</p>");
+        QTest::newRow("param") << QByteArray("<object>one <param name=x> two</object>")
+                               << QByteArray("<object>one <param name=x> two</object>");
+        QTest::newRow("noscript") << QByteArray("<p>one <noscript>no</noscript> two</p>")
+                                  << QByteArray("<p>one <noscript>no</noscript> two</p>");
+        QTest::newRow("comment") << QByteArray("<p>one <!-- c --> two</p>") << QByteArray("<p>one <!-- c --> two</p>");
+        QTest::newRow("line breaks") << QByteArray("<p>one\n  <script>f()</script>\n  two</p>")
+                                     << QByteArray("<p>one <script>f()</script> two</p>");
+        QTest::newRow("a page's head shows nothing")
+            << QByteArray("<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>T  t</title>\n"
+                          "  <script src=\"a.js\"></script>\n  <link rel=\"x\">\n</head>\n<body>\n<p>a</p>\n</body>\n"
+                          "</html>\n")
+            << QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>T  t</title>"
+                          "<script src=\"a.js\"></script><link rel=\"x\"></head><body><p>a</p></body></html>");
+        QTest::newRow("text in a head starts the body")
+            << QByteArray("<head><title>t</title>\n hello <b>x</b> <script>f()</script> y")
+            << QByteArray("<head><title>t</title>hello <b>x</b> <script>f()</script> y");
+    }
+    void textBesideHiddenElements()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        THTMLCompressor compressor = THTMLCompressor::forUpload();
+        compressor.LoadFromBytes(input);
+        compressor.Compress();
+        QCOMPARE(compressor.bytes(), expected);
+    }
+
+    // What these elements and server code hold reaches the output byte for byte, with
+    // the upload's settings and with every pass.
+    void keptAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("xmp") << QByteArray("<p>a</p>\n<xmp>a  <b>  b</b>\n\n c</xmp>\n")
+                             << QByteArray("<xmp>a  <b>  b</b>\n\n c</xmp>");
+        QTest::newRow("listing") << QByteArray("<listing>a  <strong>b</strong>\n\n  c</listing>")
+                                 << QByteArray("<listing>a  <strong>b</strong>\n\n  c</listing>");
+        QTest::newRow("plaintext") << QByteArray("<p>a</p>\n<plaintext>  x\n\n  <p align=center> y</p>  \n")
+                                   << QByteArray("<plaintext>  x\n\n  <p align=center> y</p>  \n");
+        QTest::newRow("title") << QByteArray("<title>  A   <b>title</b> </title>")
+                               << QByteArray("<title>  A   <b>title</b> </title>");
+        QTest::newRow("pre in pre") << QByteArray("<pre><pre>a</pre>\n\n  <em>b</em></pre>")
+                                    << QByteArray("<pre><pre>a</pre>\n\n  <em>b</em></pre>");
+        QTest::newRow("end tag in a comment of a pre")
+            << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>") << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>");
+        QTest::newRow("textarea") << QByteArray("<textarea name=\"t\">  a\r\n\r\n  b</textarea>")
+                                  << QByteArray(">  a\r\n\r\n  b</textarea>");
+        QTest::newRow("php") << QByteArray("<p>\n<?php\n  if ($a  >  1) {\n    echo  \"<p  align=\\\"center\\\">\";\n  }\n?>\n</p>")
+                             << QByteArray("<?php\n  if ($a  >  1) {\n    echo  \"<p  align=\\\"center\\\">\";\n  }\n?>");
+        QTest::newRow("asp") << QByteArray("<b>a</b>\r\n<%  Response.Write(\"a   b\")\r\n\r\n%>\r\n")
+                             << QByteArray("<%  Response.Write(\"a   b\")\r\n\r\n%>");
+    }
+    void keptAsWritten()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, kept);
+        for (const Setting &setting : {kSettings[0], kSettings[1]}) {
+            THTMLCompressor compressor = compressorFor(setting);
+            compressor.LoadFromBytes(input);
+            compressor.Compress();
+            QVERIFY2(compressor.bytes().contains(kept), qPrintable(QString::fromLatin1(compressor.bytes())));
+        }
+    }
+
+    // Every page of Debian's Python documentation, compressed with each combination of
+    // settings, reads back with the same tags, attributes, comments and text, and with
+    // white space wherever a browser shows it.
+    void corpusReadsBackTheSame_data()
+    {
+        QTest::addColumn<QString>("page");
+        QStringList pages;
+        QDirIterator it(kCorpus, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            pages << it.next();
+        pages.sort();
+        if (pages.isEmpty())
+            QTest::newRow("python3-doc") << QString();
+#if defined(__SANITIZE_ADDRESS__)
+        // Checked with the sanitizers, every page would take longer than a test may run;
+        // every sixth page still gives the compressor each kind of page there is.
+        const qsizetype step = 6;
+#else
+        const qsizetype step = 1;
+#endif
+        for (qsizetype i = 0; i < pages.size(); i += step)
+            QTest::newRow(qPrintable(pages.at(i).mid(kCorpus.size() + 1))) << pages.at(i);
+    }
+    void corpusReadsBackTheSame()
+    {
+        QFETCH(QString, page);
+        QVERIFY2(!page.isEmpty(), "no pages: python3-doc is not installed");
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        QHash<int, QString> expectedFor; // by the passes' effects
+        for (const Setting &setting : kSettings) {
+            THTMLCompressor compressor = compressorFor(setting);
+            compressor.LoadFromBytes(original);
+            compressor.Compress();
+            QVERIFY(compressor.bytes().size() <= original.size());
+            const PassEffects effects{setting.simpleTags, setting.blockquoteToUl, setting.center,
+                                      setting.webbots && setting.allReturns};
+            const int key = effects.simpleTags | effects.blockquotes << 1 | effects.center << 2 | effects.webbots << 3;
+            if (!expectedFor.contains(key))
+                expectedFor.insert(key, readBack(original, effects));
+            const QString &expected = expectedFor[key];
+            const QString actual = readBack(compressor.bytes(), effects);
+            if (actual != expected)
+                QFAIL(qPrintable(QLatin1String(setting.name) + QStringLiteral(": ") + firstDifference(expected, actual)));
+        }
+    }
+
+    // The read-back the corpus test relies on tells apart what must stay apart.
+    void readBackSeesChanges_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("joined words") << QByteArray("<p>one <script>f()</script> two") << QByteArray("<p>one<script>f()</script>two");
+        QTest::newRow("value with a slash") << QByteArray("<img alt=\"Logo\"/>") << QByteArray("<img alt=Logo/>");
+        QTest::newRow("joined attributes") << QByteArray("<a href=\"x\"title=\"t\">") << QByteArray("<a href=xtitle=t>");
+        QTest::newRow("collapsed pre") << QByteArray("<pre>a  b</pre>") << QByteArray("<pre>a b</pre>");
+        QTest::newRow("changed value") << QByteArray("<a title=\"a  b\">") << QByteArray("<a title=\"a b\">");
+        QTest::newRow("lost comment") << QByteArray("a<!-- x -->") << QByteArray("a");
+    }
+    void readBackSeesChanges()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QVERIFY(readBack(before, {}) != readBack(after, {}));
     }
 
     void compressRunsPassesInOrder()

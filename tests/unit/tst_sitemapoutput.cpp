@@ -44,6 +44,8 @@ private slots:
     void options_data();
     void options();
     void escaping();
+    void typedUrls_data();
+    void typedUrls();
     void colors_data();
     void colors();
     void bodyTagAndPage();
@@ -187,13 +189,44 @@ void TestSiteMapOutput::escaping()
     SiteMapPageOptions o;
     o.format = mfmtList;
     const QList<SiteMapNode> nodes{folder(0, "Tom & \"Jerry\" <1>", "index.html"),
-                                   page(1, "Tom & Jerry", "a b/it's \"q\".html"), page(1, "x", "50%.html")};
+                                   page(1, "Tom & Jerry", "a%20b/it%27s%20%22q%22.html")};
     const QString html = GenerateSiteMapHtml(nodes, o, false);
     QVERIFY(html.contains(">Tom &amp; &quot;Jerry&quot; &lt;1&gt;</a>"));
     QVERIFY(html.contains(">Tom &amp; Jerry</a>"));
-    QVERIFY(html.contains("href=\"a%20b/it%27s%20%22q%22.html\""));
-    QVERIFY(html.contains("href=\"50%25.html\""));
+    QVERIFY(html.contains("href=\"a%20b/it%27s%20%22q%22.html\"")); // encoded once, by the scan
     QVERIFY(!html.contains("Tom & "));
+}
+
+// A link target goes into the page as it stands (only escaped for HTML): the scan's
+// encoded paths are not encoded again, and a URL the user typed keeps its meaning.
+void TestSiteMapOutput::typedUrls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("URL with query and fragment") << "http://host/p.php?a=1#top"
+                                                 << "http://host/p.php?a=1#top";
+    QTest::newRow("two parameters") << "p.php?a=1&b=2"
+                                    << "p.php?a=1&amp;b=2";
+    QTest::newRow("e-mail") << "mailto:me@example.com"
+                            << "mailto:me@example.com";
+    QTest::newRow("fragment only") << "#top"
+                                   << "#top";
+    QTest::newRow("encoded path") << "a%20b/50%25.html"
+                                  << "a%20b/50%25.html";
+    QTest::newRow("quote and angle") << "x\"<y>.html"
+                                     << "x&quot;&lt;y&gt;.html";
+}
+
+void TestSiteMapOutput::typedUrls()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, href);
+    for (const TMapOutputFormat format : {mfmtList, mfmtParagraph}) {
+        SiteMapPageOptions o;
+        o.format = format;
+        const QString html = GenerateSiteMapHtml({folder(0, "Home", url), page(1, "Page", url)}, o, false);
+        QCOMPARE(html.count("href=\"" + href + "\""), 2);
+    }
 }
 
 void TestSiteMapOutput::colors_data()

@@ -1,5 +1,8 @@
-// Real pages (Debian's Python documentation) compressed as the upload compresses them read
-// the same in the browser: the body's innerText is unchanged.
+// Pages compressed as the upload compresses them, and with every pass, read the same in
+// the browser: the body's innerText and every element's attributes are unchanged.
+// Real pages (Debian's Python documentation) and a page of the cases that once went
+// wrong (text beside elements that show nothing, elements kept as written, values
+// before a self-closing slash).
 
 #include "TestSupport.h"
 #include "WebProbes.h"
@@ -11,51 +14,94 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+namespace
+{
+
+const char *const kCases =
+    "<!DOCTYPE html>\n<html>\n<head>\n  <meta charset=\"utf-8\">\n  <title>Cases</title>\n</head>\n<body>\n"
+    "<p>one <script>var x = 1;</script> two <style>p { }</style> three\n<link rel=\"help\" href=\"y.html\">\n"
+    "four <meta name=\"a\" content=\"b\"> five\n<noscript>nothing</noscript> six <!-- note --> seven</p>\n"
+    "<object><param name=\"a\" value=\"b\"> eight <param name=\"c\" value=\"d\"> nine</object>\n"
+    "<xmp>  kept   as\n  written </xmp>\n<listing>  also\n\n   kept</listing>\n<pre>  a\n\n  b</pre>\n"
+    "<p><img src=\"none.png\" alt=\"Logo\"/> <input type=\"submit\" value=\"Go\"/>\n"
+    "<a href=\"x.html\"title=\"t\">link</a> <label for = \"f\" title = \"two  blanks\">label</label></p>\n"
+    "<ul>\n  <li><strong>strong</strong> <em>em</em>\n  <li>two</li>\n</ul>\n"
+    "</body>\n</html>\n";
+
+// innerText, then each element's attributes in document order (tag names aside: a
+// synonym has another name).
+const QString kProbe = QStringLiteral(
+    "(document.body ? document.body.innerText : '') + '\\n----\\n' +"
+    " Array.from(document.querySelectorAll('*')).map(function (e) {"
+    "   return Array.from(e.attributes).map(function (a) { return a.name + '=' + a.value; }).join(' ');"
+    " }).join('\\n')");
+
+} // namespace
+
 class TestCompressedPages : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    QString loadedText(QWebEngineView &view, const QString &path)
+    QString shown(QWebEngineView &view, const QString &path)
     {
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         view.load(QUrl::fromLocalFile(path));
         if (!loaded.wait(30000) || !loaded.first().first().toBool())
             return QString();
-        return WebProbes::bodyText(&view);
+        return WebProbes::evaluate(&view, kProbe).toString();
     }
 
 private slots:
-    void innerTextKept_data()
+    void pageReadsTheSame_data()
     {
         QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("everyPass");
+        QStringList pages{QString()};
         for (const char *page : {"tutorial/introduction.html", "glossary.html", "reference/expressions.html",
                                  "library/functions.html", "whatsnew/3.11.html"})
-            QTest::newRow(page) << QStringLiteral("/usr/share/doc/python3/html/") + QLatin1String(page);
+            pages << QStringLiteral("/usr/share/doc/python3/html/") + QLatin1String(page);
+        for (const QString &page : std::as_const(pages)) {
+            const QString name = page.isEmpty() ? QStringLiteral("cases") : page.section(QLatin1Char('/'), 6);
+            QTest::newRow(qPrintable(name + QStringLiteral(", upload"))) << page << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", every pass"))) << page << true;
+        }
     }
-    void innerTextKept()
+    void pageReadsTheSame()
     {
         QFETCH(QString, page);
-        QVERIFY2(QFile::exists(page), "python3-doc is not installed");
-        THTMLCompressor compressor = THTMLCompressor::forUpload();
-        QVERIFY(compressor.LoadFromFile(page));
-        const qint64 original = compressor.bytes().size();
-        compressor.Compress();
-        QVERIFY(compressor.bytes().size() < original);
+        QFETCH(bool, everyPass);
         QVERIFY(m_dir.isValid());
-        const QString copy = m_dir.filePath("original.html");
-        const QString compressed = m_dir.filePath("compressed.html");
+        QByteArray bytes(kCases);
+        if (!page.isEmpty()) {
+            QFile file(page);
+            QVERIFY2(file.open(QIODevice::ReadOnly), "python3-doc is not installed");
+            bytes = file.readAll();
+        }
+        THTMLCompressor compressor = THTMLCompressor::forUpload();
+        if (everyPass)
+            compressor.InvCommas = compressor.BlockquoteToUl = compressor.Center = true;
+        compressor.LoadFromBytes(bytes);
+        compressor.Compress();
+        QVERIFY(compressor.bytes().size() < bytes.size());
+
+        // Both copies sit beside each other, so relative style sheets resolve alike.
+        const QString copy = m_dir.filePath(QStringLiteral("original.html"));
+        const QString compressed = m_dir.filePath(QStringLiteral("compressed.html"));
         QFile::remove(copy);
-        QVERIFY(QFile::copy(page, copy));
+        QFile original(copy);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        QCOMPARE(original.write(bytes), bytes.size());
+        original.close();
         QVERIFY(compressor.SaveToFile(compressed));
 
         QWebEngineView view;
         view.resize(1024, 768);
         view.show();
-        const QString before = loadedText(view, copy);
+        const QString before = shown(view, copy);
         QVERIFY(!before.isEmpty());
-        const QString after = loadedText(view, compressed);
+        const QString after = shown(view, compressed);
         if (before != after) {
             // Point at the first difference rather than printing two whole pages.
             qsizetype i = 0;
