@@ -232,6 +232,9 @@ void Walker::searchFolder(std::string &path, const QString &folder, bool isRoot)
             TSearchRec info;
             info.Name = QString::fromUtf8(name, qsizetype(entry.length));
             info.Directory = entry.kind != EntryKind::File;
+            info.NativePath.reserve(qsizetype(path.size() + entry.length));
+            info.NativePath.append(path.data(), qsizetype(path.size()));
+            info.NativePath.append(name, qsizetype(entry.length));
             m_finder.OnFound(m_finder, folder, info);
         }
         if (stopped())

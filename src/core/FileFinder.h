@@ -14,6 +14,7 @@
 // folder's entries are reported in sorted (byte) order, before its subfolders
 // are searched.
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 
@@ -44,10 +45,13 @@ private:
 };
 
 // One reported entry: its name (without folder) and whether it is a folder.
+// A name that is not valid UTF-8 shows U+FFFD for its broken bytes in Name;
+// NativePath still names the entry as the system spells it.
 struct TSearchRec
 {
     QString Name;
     bool Directory = false;
+    QByteArray NativePath; // folder and name, as the system spells them
 };
 
 class TBVFileFinder

@@ -75,7 +75,8 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     connect(btnStop, &QPushButton::clicked, this, &TfrmFindEx::btnStopClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFindEx::reject);
 
-    connect(m_job, &SearchJob::hitsFound, this, [this](const SearchHits &hits) {
+    connect(m_job, &SearchJob::hitsFound, this, [this](const FoundHits &found) {
+        const SearchHits hits = flattenHits(found);
         if (Results.isEmpty() && !hits.isEmpty())
             emit firstHitFound(FindText);
         Results.append(hits);

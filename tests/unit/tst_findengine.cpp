@@ -46,7 +46,7 @@ SearchSummary runJob(const SearchRequest &request, SearchHits *hits)
 {
     SearchJob job;
     QSignalSpy done(&job, &SearchJob::finished);
-    QObject::connect(&job, &SearchJob::hitsFound, [hits](const SearchHits &found) { hits->append(found); });
+    QObject::connect(&job, &SearchJob::hitsFound, [hits](const FoundHits &found) { hits->append(flattenHits(found)); });
     if (!job.start(request))
         return {};
     if (done.isEmpty() && !done.wait(20000))
@@ -260,7 +260,7 @@ void TestFindEngine::searchFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QVERIFY(writeBytes(path, bytes));
-    QCOMPARE(SearchFile(path, TextMatcher(find, false)).positions, expected);
+    QCOMPARE(SearchFile(path, FileSearcher(find, false)).positions, expected);
 }
 
 void TestFindEngine::folderRun()
