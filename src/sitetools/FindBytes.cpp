@@ -177,18 +177,51 @@ Profile profileBytes(QByteArrayView bytes)
     return scanner.profile();
 }
 
+namespace
+{
+
+// How common a byte is in web pages and English text, roughly: 0 for the
+// most common. Only the order matters.
+int commonness(uchar c)
+{
+    static constexpr char byFrequency[] = " etaoinsrhl<>/=\"dcumpfgwy.,-_:;bv0123456789k#x&jqz";
+    if (c >= 'A' && c <= 'Z')
+        c = uchar(c + ('a' - 'A'));
+    if (const char *at = std::strchr(byFrequency, c); at && c != 0)
+        return int(at - byFrequency);
+    if (c == '\n' || c == '\t')
+        return 10;
+    return int(sizeof byFrequency); // the rest: rare
+}
+
+} // namespace
+
 BytePattern::BytePattern(QByteArrayView pattern, bool foldAsciiLetters)
     : m_pattern(pattern.toByteArray()), m_fold(pattern.size(), '\0')
 {
-    if (!foldAsciiLetters)
-        return;
-    for (qsizetype k = 0; k < m_pattern.size(); ++k) {
-        const char c = m_pattern.at(k);
-        const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-        if (lower >= 'a' && lower <= 'z') {
-            m_pattern[k] = lower;
-            m_fold[k] = 0x20; // 'A' | 0x20 == 'a', and no other byte becomes a letter so
+    if (foldAsciiLetters) {
+        for (qsizetype k = 0; k < m_pattern.size(); ++k) {
+            const char c = m_pattern.at(k);
+            const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+            if (lower >= 'a' && lower <= 'z') {
+                m_pattern[k] = lower;
+                m_fold[k] = 0x20; // x | 0x20 is the lower-case letter just for the letter's two cases
+            }
         }
+    }
+    // The search probes two bytes of the pattern at once: the two rarest, so
+    // that few places pass the probe only to fail the whole comparison.
+    const auto rarer = [this](qsizetype a, qsizetype b) {
+        return commonness(uchar(m_pattern.at(a))) > commonness(uchar(m_pattern.at(b)));
+    };
+    for (qsizetype k = 1; k < m_pattern.size(); ++k) {
+        if (rarer(k, m_probe1))
+            m_probe1 = k;
+    }
+    m_probe2 = m_probe1 == 0 && m_pattern.size() > 1 ? 1 : 0;
+    for (qsizetype k = 0; k < m_pattern.size(); ++k) {
+        if (k != m_probe1 && rarer(k, m_probe2))
+            m_probe2 = k;
     }
 }
 
@@ -217,16 +250,17 @@ qsizetype BytePattern::indexIn(QByteArrayView text, qsizetype from) const
         return hit ? static_cast<const uchar *>(hit) - p : -1;
     }
 #if FINDBYTES_SSE2
-    // Sixteen starts at a time: those whose first and last bytes match are
+    // Sixteen starts at a time: those where both probed bytes match are
     // checked in full.
-    const __m128i first = _mm_set1_epi8(m_pattern.at(0));
-    const __m128i last = _mm_set1_epi8(m_pattern.at(k - 1));
-    const __m128i firstFold = _mm_set1_epi8(m_fold.at(0));
-    const __m128i lastFold = _mm_set1_epi8(m_fold.at(k - 1));
+    const __m128i want1 = _mm_set1_epi8(m_pattern.at(m_probe1));
+    const __m128i want2 = _mm_set1_epi8(m_pattern.at(m_probe2));
+    const __m128i fold1 = _mm_set1_epi8(m_fold.at(m_probe1));
+    const __m128i fold2 = _mm_set1_epi8(m_fold.at(m_probe2));
     for (; i + 15 <= lastStart; i += 16) {
-        const __m128i a = _mm_or_si128(loadBlock(p + i), firstFold);
-        const __m128i b = _mm_or_si128(loadBlock(p + i + k - 1), lastFold);
-        unsigned candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        const __m128i a = _mm_or_si128(loadBlock(p + i + m_probe1), fold1);
+        const __m128i b = _mm_or_si128(loadBlock(p + i + m_probe2), fold2);
+        unsigned candidates =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, want1), _mm_cmpeq_epi8(b, want2))));
         while (candidates) {
             const qsizetype at = i + __builtin_ctz(candidates);
             if (matchesAt(p + at))

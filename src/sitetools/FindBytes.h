@@ -61,6 +61,8 @@ private:
 
     QByteArray m_pattern; // folded letters in lower case
     QByteArray m_fold;    // 0x20 where the pattern byte is a folded letter, else 0
+    qsizetype m_probe1 = 0; // the pattern's rarest byte
+    qsizetype m_probe2 = 0; // the next rarest (the same for a one-byte pattern)
 };
 
 // Counts well-formed UTF-8 from its start, a chunk at a time. chunk holds the

@@ -332,25 +332,47 @@ FileOutcome handleFile(const FolderFile &file, const SearchRequest &request, con
 // the walk's order, so hits arrive sorted whichever reader finishes first.
 // After a stop, the files already taken are still handled and reported (a
 // replaced file counts), the others are left untouched.
+//
+// The threads wake each other only when they must: the walk hands files over
+// in small batches, the hand-over runs a few times a second (hits go on no
+// more often anyway), sooner when readers wait for it or are all gone.
 void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchRequest &request,
                const FileSearcher &searcher, std::atomic<bool> &stop,
                const std::function<void(const QString &, FileOutcome &)> &done, const std::function<void()> &idle)
 {
     std::mutex mutex;
-    std::condition_variable work;   // for the readers: a file to take, or the end
-    std::condition_variable handed; // for the hand-over: a file done, or the readers gone
+    std::condition_variable work;   // for the readers: files to take, room ahead, or the end
+    std::condition_variable handed; // for the hand-over: readers held up, or all gone
     std::deque<FolderFile> files;   // elements stay where they are while it grows
     size_t next = 0;                // the next file to take
     size_t consumed = 0;            // files handed on
     // Readers stay at most this many files ahead of the hand-over, so the
     // outcomes waiting there stay few.
-    constexpr size_t maxAhead = 256;
-    int held = 0; // readers waiting for the hand-over to catch up
+    constexpr size_t maxAhead = 512;
+    constexpr size_t batchSize = 32;
+    int held = 0;    // readers waiting for the hand-over to catch up
+    bool handOverDue = false; // a reader is held up: the hand-over should run now
+    int waiting = 0; // readers waiting for the walk
     bool walkDone = false;
     const int readerCount = qBound(1, QThread::idealThreadCount(), 8);
     int readersLeft = readerCount;
 
     std::thread walker([&] {
+        std::vector<FolderFile> batch;
+        auto handOver = [&] {
+            if (batch.empty())
+                return;
+            bool wake = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (FolderFile &file : batch)
+                    files.push_back(std::move(file));
+                wake = waiting > 0;
+            }
+            batch.clear();
+            if (wake)
+                work.notify_all();
+        };
         finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
             if (stop.load(std::memory_order_relaxed)) {
                 sender.Stop();
@@ -358,17 +380,17 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
             }
             if (info.Directory || !masks.matches(info.Name))
                 return;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                files.push_back(FolderFile{folder + info.Name, info.NativePath, {}, false});
-            }
-            work.notify_one();
+            batch.push_back(FolderFile{folder + info.Name, info.NativePath, {}, false});
+            if (batch.size() >= batchSize)
+                handOver();
         };
         finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &, bool &) {
+            handOver();
             if (stop.load(std::memory_order_relaxed))
                 sender.Stop();
         };
         finder.Execute();
+        handOver();
         {
             std::lock_guard<std::mutex> lock(mutex);
             walkDone = true;
@@ -380,41 +402,37 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
     for (int r = 0; r < readerCount; ++r) {
         readers.emplace_back([&] {
             QByteArray buffer;
+            std::unique_lock<std::mutex> lock(mutex);
             for (;;) {
-                FolderFile *file = nullptr;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    for (;;) {
-                        if (stop.load(std::memory_order_relaxed))
-                            break;
-                        if (next < files.size()) {
-                            if (next < consumed + maxAhead) {
-                                file = &files[next++];
-                                break;
-                            }
-                            ++held;
-                            work.wait(lock);
-                            --held;
-                            continue;
-                        }
-                        if (walkDone)
-                            break;
-                        work.wait(lock);
-                    }
-                    if (!file) {
-                        --readersLeft;
+                if (stop.load(std::memory_order_relaxed))
+                    break;
+                if (next >= files.size()) {
+                    if (walkDone)
                         break;
+                    ++waiting;
+                    work.wait(lock);
+                    --waiting;
+                    continue;
+                }
+                if (next >= consumed + maxAhead) {
+                    ++held;
+                    if (!handOverDue) {
+                        handOverDue = true;
+                        handed.notify_one();
                     }
+                    work.wait(lock);
+                    --held;
+                    continue;
                 }
-                FileOutcome outcome = handleFile(*file, request, searcher, buffer);
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    file->outcome = std::move(outcome);
-                    file->done = true;
-                }
-                handed.notify_one();
+                FolderFile &file = files[next++];
+                lock.unlock();
+                FileOutcome outcome = handleFile(file, request, searcher, buffer);
+                lock.lock();
+                file.outcome = std::move(outcome);
+                file.done = true;
             }
-            handed.notify_one();
+            if (--readersLeft == 0)
+                handed.notify_one();
         });
     }
 
@@ -426,35 +444,29 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
         bool finished = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            const bool woken = handed.wait_for(lock, std::chrono::milliseconds(signalIntervalMs), [&] {
-                return (i < files.size() && files[i].done) || readersLeft == 0;
-            });
-            if (!woken) {
-                lock.unlock();
-                if (stop.load(std::memory_order_relaxed))
-                    work.notify_all(); // readers waiting for work learn of the stop
-                idle();
-                continue;
-            }
+            handed.wait_for(lock, std::chrono::milliseconds(signalIntervalMs),
+                            [&] { return readersLeft == 0 || handOverDue; });
+            handOverDue = false;
             while (i < files.size() && files[i].done)
                 ready.push_back(&files[i++]);
-            finished = ready.empty() && readersLeft == 0;
+            finished = readersLeft == 0 && (i >= files.size() || !files[i].done);
         }
-        if (finished)
-            break;
         for (FolderFile *file : ready) {
             done(file->path, file->outcome);
             file->outcome = FileOutcome(); // the hits are handed on; free them
         }
         ready.clear();
+        if (finished)
+            break;
         bool wake = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             consumed = i;
             wake = held > 0;
         }
-        if (wake)
-            work.notify_all();
+        if (wake || stop.load(std::memory_order_relaxed))
+            work.notify_all(); // readers held up go on; after a stop, waiting readers learn of it
+        idle();
     }
     walker.join();
     for (std::thread &reader : readers)
