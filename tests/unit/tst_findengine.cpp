@@ -59,6 +59,17 @@ SearchSummary runJob(const SearchRequest &request, SearchHits *hits)
     return done.first().first().value<SearchSummary>();
 }
 
+// A search for "cat" in a folder's files.
+SearchRequest folderRequest(const QString &root, const QString &masks)
+{
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = masks;
+    return request;
+}
+
 } // namespace
 
 using Positions = QList<qint64>;
@@ -440,11 +451,7 @@ void TestFindEngine::folderRun()
     QVERIFY(writeBytes(root + "/pic.html", QByteArray("cat\0", 4)));
     QVERIFY(writeBytes(root + "/sub/d.html", "CAT"));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.htm;*.html;*.*");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.htm;*.html;*.*"));
     request.subfolders = true;
     SearchHits hits;
     const SearchSummary summary = runJob(request, &hits);
@@ -482,11 +489,7 @@ void TestFindEngine::folderRunSkipsUnreadableAndLinkedFolders()
     QVERIFY(QFile::setPermissions(root + "/locked.html", QFileDevice::Permissions()));
     const bool rootUser = ::geteuid() == 0;
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
     request.subfolders = true;
     SearchHits hits;
     runJob(request, &hits);
@@ -508,11 +511,7 @@ void TestFindEngine::folderRunSearchesNamesThatAreNotUtf8()
     ::close(fd);
     QVERIFY(writeBytes(root + "/plain.html", "cat"));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
     SearchHits hits;
     runJob(request, &hits);
     const QString shown = root + QString::fromUtf8("/caf\uFFFD.html");
@@ -609,13 +608,9 @@ void TestFindEngine::folderReplaceKeepsWhatItMust()
         QVERIFY(f.setFileTime(oldTime, QFileDevice::FileModificationTime));
     }
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html;*.htm;*.*"));
     request.replace = true;
     request.replacement = QString::fromUtf8("猫");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html;*.htm;*.*");
     request.keepFiles = {QFileInfo(root + "/open.html").canonicalFilePath()};
     SearchHits hits;
     const SearchSummary summary = runJob(request, &hits);
@@ -673,14 +668,10 @@ void TestFindEngine::folderReplaceCountsWhatItWrote()
     for (const QString &name : readOnly)
         QVERIFY(QFile::setPermissions(root + "/" + name, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
     request.matchCase = true;
     request.replace = true;
     request.replacement = with;
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html");
     SearchHits hits;
     const SearchSummary summary = runJob(request, &hits);
     QStringList expected;
@@ -703,13 +694,9 @@ void TestFindEngine::stopEndsTheWholeRun()
     for (int i = 0; i < 400; ++i)
         QVERIFY(writeBytes(root + QStringLiteral("/d%1/p%2.html").arg(i % 20).arg(i), page));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html;*.htm"));
     request.replace = true;
     request.replacement = QStringLiteral("dog");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html;*.htm");
     request.subfolders = true;
     SearchJob job;
     QSignalSpy done(&job, &SearchJob::finished);
