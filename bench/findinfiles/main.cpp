@@ -1,14 +1,23 @@
-// Find in files against ripgrep and grep on a folder of HTML pages (for
-// example a Debian documentation package: /usr/share/doc/python3-doc/html).
+// Find in files against ripgrep, measured from outside: our folder search
+// runs in a child process of this program (the engine the editor runs, with
+// its hits handed to the child's event loop as the dialog receives them),
+// ripgrep in its own process, the two taking turns run by run.
 //
-// Usage: bench_findinfiles <folder> [--runs N] [--frequent WORD] [--rare WORD]
+// Usage: bench_findinfiles [--runs N] [--frequent WORD] [--rare WORD] [folder ...]
 //        bench_findinfiles --stop-tree
 //
-// For a frequent and a rare word, with and without match case, it runs our
-// folder search ("*.htm;*.html" with subfolders), "rg -F --count-matches"
-// and "grep -rF -o" with the same file types and no ignore files, each
-// several times on a warm cache, prints the medians and the ratios, and
-// checks our hit count against ripgrep's.
+// Folders default to the HTML documentation of qtbase5-doc-html
+// (/usr/share/qt5/doc) and python3-doc (/usr/share/doc/python3-doc/html).
+// For each folder and each case (a frequent word with match case, the same
+// word ignoring case, a rare word with match case) it measures, with
+// "*.htm;*.html" and subfolders against "rg -F --count-matches --no-ignore
+// --iglob *.{htm,html}":
+// - the first search: a fresh child process makes one search, timed from its
+//   start to its end (the child's own start-up left out), then rg runs whole;
+// - repeated searches: one child that keeps running makes a search, then rg
+//   runs, N times (after one search of its own that is not counted).
+// It prints the medians and the ratio ours/rg, and checks our hit count
+// against ripgrep's file by file (exit code 1 when they differ).
 //
 // With --stop-tree it generates 100,000 small pages in 5,000 folders, starts a
 // search there, stops it once it has searched some thousands and prints how long
@@ -23,9 +32,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,12 +47,15 @@
 namespace
 {
 
-struct Timed {
-    double ms = 0;
-    qint64 count = -1;
+using FileCounts = QHash<QString, qint64>;
+
+struct SearchResult {
+    double ms = -1;
+    qint64 hits = -1;
+    FileCounts perFile;
 };
 
-Timed runOurs(const QString &folder, const QString &word, bool matchCase)
+SearchResult searchOnce(const QString &folder, const QString &word, bool matchCase)
 {
     SearchRequest request;
     request.findText = word;
@@ -51,36 +66,152 @@ Timed runOurs(const QString &folder, const QString &word, bool matchCase)
     request.subfolders = true;
     SearchJob job;
     QEventLoop loop;
-    SearchSummary summary;
-    QObject::connect(&job, &SearchJob::finished, &loop, [&](const SearchSummary &s) {
-        summary = s;
+    SearchResult result;
+    QList<FoundHits> received; // kept as they arrive, as a window keeps the hits it lists
+    QObject::connect(&job, &SearchJob::hitsFound, &loop, [&](const FoundHits &hits) { received.append(hits); });
+    QElapsedTimer timer;
+    QObject::connect(&job, &SearchJob::finished, &loop, [&](const SearchSummary &summary) {
+        result.ms = double(timer.nsecsElapsed()) / 1e6;
+        result.hits = summary.hits;
         loop.quit();
     });
-    QElapsedTimer timer;
     timer.start();
     job.start(request);
     loop.exec();
-    return {double(timer.nsecsElapsed()) / 1e6, summary.hits};
+    for (const FoundHits &batch : std::as_const(received)) {
+        for (const FileHits &file : batch)
+            result.perFile[file.label] += file.positions.size();
+    }
+    return result;
 }
 
-// Runs a program and sums the numbers after the last ":" of its output lines.
-Timed runTool(const QString &program, const QStringList &arguments)
+// The child: reads "search|counts match|ignore WORD" lines, answers each with
+// "<ms> <hits>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
+int serve(const QString &folder)
 {
+    QTextStream in(stdin);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        const QString line = in.readLine();
+        if (line.isNull() || line == QLatin1String("quit"))
+            return 0;
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() < 3)
+            return 2;
+        const QString word = parts.mid(2).join(QLatin1Char(' '));
+        const SearchResult r = searchOnce(folder, word, parts.at(1) == QLatin1String("match"));
+        std::printf("%.3f %lld\n", r.ms, static_cast<long long>(r.hits));
+        if (parts.at(0) == QLatin1String("counts")) {
+            for (auto it = r.perFile.cbegin(); it != r.perFile.cend(); ++it)
+                std::printf("%lld %s\n", static_cast<long long>(it.value()), it.key().toUtf8().constData());
+            std::printf(".\n");
+        }
+        std::fflush(stdout);
+    }
+}
+
+// A child process serving searches of one folder.
+class Child
+{
+public:
+    Child(const QString &program, const QString &folder)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments({QStringLiteral("--serve"), folder});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        m_ok = m_process.waitForStarted(30000) && readLine() == "ready";
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            if (!m_process.waitForFinished(30000))
+                m_process.kill();
+        }
+    }
+    bool ok() const { return m_ok; }
+
+    SearchResult search(const QString &word, bool matchCase, bool counts)
+    {
+        SearchResult r;
+        const QString command = QStringLiteral("%1 %2 %3\n")
+                                    .arg(counts ? QStringLiteral("counts") : QStringLiteral("search"),
+                                         matchCase ? QStringLiteral("match") : QStringLiteral("ignore"), word);
+        m_process.write(command.toUtf8());
+        const QList<QByteArray> head = readLine().split(' ');
+        if (head.size() != 2)
+            return r;
+        r.ms = head.at(0).toDouble();
+        r.hits = head.at(1).toLongLong();
+        while (counts) {
+            const QByteArray line = readLine();
+            if (line == "." || line.isEmpty())
+                break;
+            const qsizetype blank = line.indexOf(' ');
+            r.perFile[QString::fromUtf8(line.mid(blank + 1))] = line.left(blank).toLongLong();
+        }
+        return r;
+    }
+
+private:
+    QByteArray readLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(600000))
+                return {};
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    QProcess m_process;
+    bool m_ok = false;
+};
+
+// One whole ripgrep run, timed from its start to its end.
+SearchResult runRipgrep(const QString &folder, const QString &word, bool matchCase)
+{
+    QStringList arguments{QStringLiteral("-F"), QStringLiteral("--count-matches"), QStringLiteral("--no-ignore"),
+                          QStringLiteral("--no-messages"), QStringLiteral("--iglob"),
+                          QStringLiteral("*.{htm,html}")};
+    if (!matchCase)
+        arguments << QStringLiteral("-i");
+    arguments << QStringLiteral("--") << word << folder;
+    SearchResult r;
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
+    process.start(QStringLiteral("rg"), arguments);
     if (!process.waitForFinished(600000))
-        return {};
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    qint64 total = 0;
+        return r;
+    r.ms = double(timer.nsecsElapsed()) / 1e6;
+    r.hits = 0;
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     for (const QByteArray &line : lines) {
-        const int colon = line.lastIndexOf(':');
-        if (colon >= 0)
-            total += line.mid(colon + 1).trimmed().toLongLong();
+        const qsizetype colon = line.lastIndexOf(':');
+        if (colon < 0)
+            continue;
+        const qint64 count = line.mid(colon + 1).trimmed().toLongLong();
+        r.perFile[QString::fromUtf8(line.left(colon))] = count;
+        r.hits += count;
     }
-    return {ms, total};
+    return r;
+}
+
+// Where two per-file counts differ, a few of them named.
+QStringList differences(const FileCounts &ours, const FileCounts &rg)
+{
+    QStringList out;
+    QStringList paths = ours.keys() + rg.keys();
+    paths.sort();
+    paths.removeDuplicates();
+    for (const QString &path : std::as_const(paths)) {
+        const qint64 a = ours.value(path), b = rg.value(path);
+        if (a != b)
+            out << QStringLiteral("%1: ours %2, rg %3").arg(path).arg(a).arg(b);
+    }
+    return out;
 }
 
 int stopTree()
@@ -144,6 +275,12 @@ int stopTree()
     return 0;
 }
 
+struct Case {
+    const char *name;
+    QString word;
+    bool matchCase;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,10 +289,12 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--stop-tree")))
         return stopTree();
-    int runs = 5;
+    if (args.size() == 2 && args.at(0) == QLatin1String("--serve"))
+        return serve(args.at(1));
+    int runs = 7;
     QString frequent = QStringLiteral("the");
     QString rare = QStringLiteral("frobnicate");
-    QString folder;
+    QStringList folders;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args[++i].toInt());
@@ -164,67 +303,60 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--rare") && i + 1 < args.size())
             rare = args[++i];
         else
-            folder = args[i];
+            folders << args[i];
     }
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        std::fprintf(stderr, "usage: bench_findinfiles <folder> [--runs N] [--frequent WORD] [--rare WORD]\n");
+    if (folders.isEmpty())
+        folders = {QStringLiteral("/usr/share/qt5/doc"), QStringLiteral("/usr/share/doc/python3-doc/html")};
+    if (QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty()) {
+        std::fprintf(stderr, "rg not found: install ripgrep\n");
         return 2;
     }
-    folder = QDir(folder).canonicalPath();
-    const bool haveRg = !QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty();
-
-    std::printf("%-12s %-6s %10s %10s %10s %8s %8s %10s %10s\n", "word", "case", "ours ms", "rg ms", "grep ms",
-                "ours/rg", "ours/gr", "our hits", "rg hits");
+    const QString self = QCoreApplication::applicationFilePath();
+    const QList<Case> cases{{"frequent", frequent, true}, {"ignore case", frequent, false}, {"rare", rare, true}};
     bool countsAgree = true;
-    for (const QString &word : {frequent, rare}) {
-        for (bool matchCase : {true, false}) {
-            std::vector<double> ours, rg, grep;
-            qint64 ourCount = -1, rgCount = -1;
-            QStringList rgArgs{QStringLiteral("-F"),
-                               QStringLiteral("--count-matches"),
-                               QStringLiteral("--no-ignore"),
-                               QStringLiteral("--hidden"),
-                               QStringLiteral("--no-messages"),
-                               QStringLiteral("-g"),
-                               QStringLiteral("*.{htm,html,HTM,HTML}")};
-            QStringList grepArgs{QStringLiteral("-rF"), QStringLiteral("-o"), QStringLiteral("--include=*.htm"),
-                                 QStringLiteral("--include=*.html")};
-            if (!matchCase) {
-                rgArgs << QStringLiteral("-i");
-                grepArgs << QStringLiteral("-i");
-            }
-            rgArgs << QStringLiteral("--") << word << folder;
-            grepArgs << QStringLiteral("--") << word << folder;
-            // One untimed round warms the cache.
-            runOurs(folder, word, matchCase);
+    for (const QString &given : std::as_const(folders)) {
+        if (!QDir(given).exists()) {
+            std::printf("%s: not found, skipped\n", qPrintable(given));
+            continue;
+        }
+        const QString folder = QDir(given).canonicalPath();
+        std::printf("\n%s, %d runs each, medians in ms\n", qPrintable(folder), runs);
+        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %s\n", "case", "word", "first", "rg", "ratio",
+                    "repeated", "rg", "ratio", "hits", "per file");
+        for (const Case &c : cases) {
+            std::vector<double> firstOurs, firstRg, againOurs, againRg;
+            // First searches: a fresh process each time, then a whole rg run.
             for (int r = 0; r < runs; ++r) {
-                const Timed o = runOurs(folder, word, matchCase);
-                ours.push_back(o.ms);
-                ourCount = o.count;
-                if (haveRg) {
-                    const Timed t = runTool(QStringLiteral("rg"), rgArgs);
-                    rg.push_back(t.ms);
-                    rgCount = t.count;
-                }
-                QProcess grepProcess;
-                QElapsedTimer timer;
-                timer.start();
-                grepProcess.setStandardOutputFile(QProcess::nullDevice());
-                grepProcess.start(QStringLiteral("grep"), grepArgs);
-                grepProcess.waitForFinished(600000);
-                grep.push_back(double(timer.nsecsElapsed()) / 1e6);
+                Child child(self, folder);
+                if (!child.ok())
+                    return 2;
+                firstOurs.push_back(child.search(c.word, c.matchCase, false).ms);
+                firstRg.push_back(runRipgrep(folder, c.word, c.matchCase).ms);
             }
-            const double o = BenchSupport::median(ours), g = BenchSupport::median(grep), t = BenchSupport::median(rg);
-            std::printf("%-12s %-6s %10.1f %10.1f %10.1f %8.2f %8.2f %10lld %10lld\n", qPrintable(word),
-                        matchCase ? "match" : "ignore", o, t, g, t > 0 ? o / t : 0.0, g > 0 ? o / g : 0.0,
-                        static_cast<long long>(ourCount), static_cast<long long>(rgCount));
-            if (haveRg && ourCount != rgCount)
-                countsAgree = false;
+            // Repeated searches in one process, taking turns with rg.
+            Child child(self, folder);
+            if (!child.ok())
+                return 2;
+            const SearchResult counted = child.search(c.word, c.matchCase, true);
+            const SearchResult rgCounted = runRipgrep(folder, c.word, c.matchCase);
+            for (int r = 0; r < runs; ++r) {
+                againOurs.push_back(child.search(c.word, c.matchCase, false).ms);
+                againRg.push_back(runRipgrep(folder, c.word, c.matchCase).ms);
+            }
+            const QStringList differ = differences(counted.perFile, rgCounted.perFile);
+            countsAgree = countsAgree && differ.isEmpty() && counted.hits == rgCounted.hits;
+            const double fo = BenchSupport::median(firstOurs), fr = BenchSupport::median(firstRg);
+            const double ao = BenchSupport::median(againOurs), ar = BenchSupport::median(againRg);
+            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %s\n", c.name,
+                        qPrintable(c.word), fo, fr, fo / fr, ao, ar, ao / ar, static_cast<long long>(counted.hits),
+                        differ.isEmpty() && counted.hits == rgCounted.hits
+                            ? qPrintable(QStringLiteral("equal in %1 files").arg(rgCounted.perFile.size()))
+                            : qPrintable(QStringLiteral("%1 files DIFFER from rg").arg(differ.size())));
+            for (const QString &d : differ.mid(0, 5))
+                std::printf("    %s\n", qPrintable(d));
+            std::fflush(stdout);
         }
     }
-    if (!haveRg)
-        std::printf("rg not found: install ripgrep for the comparison\n");
-    else
-        std::printf("hit counts %s ripgrep's\n", countsAgree ? "agree with" : "DIFFER from");
+    std::printf("\nhit counts %s ripgrep's file by file\n", countsAgree ? "agree with" : "DIFFER from");
     return countsAgree ? 0 : 1;
 }

@@ -30,7 +30,9 @@ void searchCommand(const CommandHost &host, const SearchHost &search, const Comm
         FindInFiles(host, search);
         break;
     case Replace: {
-        // Opening the dialog keeps the view; a search in a document shows the code view itself.
+        // With a document open the dialog works on the source: the code view comes first.
+        if (documentsOpen(host) && search.selectViewPage)
+            search.selectViewPage(0);
         const QString text = documentsOpen(host) ? host.documents->DocumentGetSelText() : QString();
         ExecuteReplaceInFiles(text, host.documents, host.editor, host.window, search.selectViewPage);
         break;
@@ -75,6 +77,11 @@ void FindInFiles(const CommandHost &host, const SearchHost &search)
     });
     QObject::connect(&form, &TfrmFindEx::hitsFound, list,
                      [list](const SearchHits &hits) { AddSearchResults(list, hits); });
+    // A search that finds nothing leaves the list empty; the panes stay as they are.
+    QObject::connect(&form, &TfrmFindEx::nothingFound, list, [search, list](const QString &findText) {
+        *search.searchText = findText;
+        ClearSearchResults(list);
+    });
     const int answer = form.exec();
     if (!form.Results.isEmpty())
         SetSearchResultsTotal(list, form.Results.size());

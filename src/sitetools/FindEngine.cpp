@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace
 {
 
@@ -167,6 +171,134 @@ QString TextMatcher::replaceAll(const QString &text, const QString &replacement,
         return text;
     result.append(QStringView(text).mid(copied));
     return result;
+}
+
+namespace
+{
+
+// A first block this large decides whether a file is binary.
+constexpr qsizetype binaryTestBlock = 8192;
+
+bool hasUtf16Bom(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+bool hasUtf8Bom(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// The ASCII characters that some other character of the Basic Multilingual
+// Plane folds to (U+212A KELVIN SIGN to k, U+017F LONG S to s), as their
+// folded forms. Case-insensitive matching folds every UTF-16 unit on its own.
+const std::array<bool, 128> &asciiFoldTargets()
+{
+    static const std::array<bool, 128> targets = [] {
+        std::array<bool, 128> found{};
+        for (char32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            const char32_t folded = QChar::toCaseFolded(u);
+            if (folded < 0x80)
+                found[folded] = true;
+        }
+        return found;
+    }();
+    return targets;
+}
+
+} // namespace
+
+bool readsAsBrokenUtf8(const QByteArray &bytes)
+{
+    if (hasUtf8Bom(bytes) || hasUtf16Bom(bytes))
+        return false; // a byte-order mark decides by itself
+    const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
+    if (profile.validUtf8 || profile.hasNul)
+        return false;
+    const QString declared = TextCodec::declaredCharset(bytes);
+    if (!declared.isEmpty())
+        return declared == QLatin1String("utf-8") || declared == QLatin1String("utf8");
+    return profile.multiByte > 0 && profile.multiByte >= profile.brokenBytes;
+}
+
+QString decodeForSearch(const QByteArray &bytes, bool *binary)
+{
+    if (binary)
+        *binary = false;
+    if (!hasUtf8Bom(bytes) && !hasUtf16Bom(bytes) && !bytes.contains('\0') && QByteArrayView(bytes).isValidUtf8())
+        return QString::fromUtf8(bytes);
+    if (looksBinaryBlock(bytes.left(binaryTestBlock))) {
+        if (binary)
+            *binary = true;
+        return {};
+    }
+    if (readsAsBrokenUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QString text;
+    TextCodec::TextFile::fromBytes(bytes, &text);
+    return text;
+}
+
+FileSearcher::FileSearcher(const QString &findText, bool matchCase)
+    : m_matcher(findText, matchCase), m_bytes(QByteArrayView(), false)
+{
+    if (findText.isEmpty() || findText.contains(QLatin1Char('\r')) || findText.contains(QLatin1Char('\n')) ||
+        !QStringView(findText).isValidUtf16())
+        return;
+    if (matchCase) {
+        // Well-formed UTF-8 matches byte for byte exactly where its characters do.
+        m_bytes = FindBytes::BytePattern(findText.toUtf8(), false);
+        m_useBytes = true;
+        return;
+    }
+    const std::array<bool, 128> &targets = asciiFoldTargets();
+    for (QChar c : findText) {
+        if (c.unicode() >= 0x80)
+            return; // folding beyond ASCII is left to the text matcher
+        if (targets[c.toCaseFolded().unicode()])
+            m_asciiTextOnly = true;
+    }
+    m_bytes = FindBytes::BytePattern(findText.toLatin1(), true);
+    m_useBytes = true;
+}
+
+FindBytes::StreamResult FileSearcher::positions(const FindBytes::ReadChunk &read, QByteArray &buffer,
+                                                QList<qint64> *found, qsizetype chunkSize) const
+{
+    if (!m_useBytes)
+        return FindBytes::StreamResult::NotUtf8;
+    return FindBytes::searchStream(m_bytes, m_asciiTextOnly, read, chunkSize, buffer, found);
+}
+
+QList<qint64> FileSearcher::positions(const QByteArray &bytes, bool *binary, qsizetype chunkSize) const
+{
+    if (binary)
+        *binary = false;
+    if (m_useBytes) {
+        qsizetype done = 0;
+        const FindBytes::ReadChunk fromMemory = [&bytes, &done](char *into, qsizetype room) {
+            const qsizetype n = std::min(room, bytes.size() - done);
+            std::memcpy(into, bytes.constData() + done, size_t(n));
+            done += n;
+            return n;
+        };
+        QByteArray buffer;
+        QList<qint64> found;
+        if (positions(fromMemory, buffer, &found, chunkSize) == FindBytes::StreamResult::Searched)
+            return found;
+    }
+    return decodedPositions(bytes, binary);
+}
+
+QList<qint64> FileSearcher::decodedPositions(const QByteArray &bytes, bool *binary) const
+{
+    bool isBinary = false;
+    const QString text = decodeForSearch(bytes, &isBinary);
+    if (binary)
+        *binary = isBinary;
+    return isBinary ? QList<qint64>() : m_matcher.positions(text);
 }
 
 bool looksBinaryBlock(const QByteArray &firstBlock)

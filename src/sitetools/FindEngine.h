@@ -9,6 +9,7 @@
 // Matches never overlap: the next search starts after the previous match.
 
 #include "core/SearchHit.h"
+#include "sitetools/FindBytes.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,56 @@ qsizetype lineBreakLengthAt(const QString &text, qsizetype index);
 
 // 1-based selection position of index of text (each line break counts two).
 qint64 selectionPosition(const QString &text, qsizetype index);
+
+// How a file's bytes read as text for searching. Well-formed UTF-8 (with or
+// without a byte-order mark) is UTF-8; so is UTF-8 with a few broken bytes
+// (see readsAsBrokenUtf8), each broken byte read as U+FFFD; anything else
+// goes through the text codec. Empty, with binary set, for a binary file.
+QString decodeForSearch(const QByteArray &bytes, bool *binary = nullptr);
+
+// A file that is not valid UTF-8 yet is UTF-8 text with some broken bytes (a
+// page cut in the middle of a character, or pasted together): its page
+// declares UTF-8, or it declares no charset and has at least as many
+// well-formed multi-byte characters as broken bytes. Read as a single-byte
+// code page, every character of such a page beyond ASCII would turn into
+// two or three others.
+bool readsAsBrokenUtf8(const QByteArray &bytes);
+
+// Searches file contents for one find text. Well-formed UTF-8 without NUL
+// bytes is searched in its bytes as they are read, and only the hits are
+// turned into positions; other files, and find texts that bytes cannot stand
+// for (line breaks, letters beyond ASCII when case is ignored), go through
+// the decoded text. Either way the positions are TextMatcher's over
+// decodeForSearch.
+class FileSearcher
+{
+public:
+    FileSearcher(const QString &findText, bool matchCase);
+
+    const TextMatcher &matcher() const { return m_matcher; }
+
+    // Whether files can be searched in their bytes as they are read.
+    bool searchesBytes() const { return m_useBytes; }
+    // Searches the bytes read gives (see FindBytes::searchStream). On
+    // NotUtf8 the file is to be searched whole, through positions(bytes).
+    FindBytes::StreamResult positions(const FindBytes::ReadChunk &read, QByteArray &buffer, QList<qint64> *found,
+                                      qsizetype chunkSize = FindBytes::defaultChunkSize) const;
+
+    // The 1-based positions of the hits in a whole file's bytes; binary set
+    // (and no hits) for a binary file.
+    QList<qint64> positions(const QByteArray &bytes, bool *binary = nullptr,
+                            qsizetype chunkSize = FindBytes::defaultChunkSize) const;
+    // The same through the decoded text alone.
+    QList<qint64> decodedPositions(const QByteArray &bytes, bool *binary = nullptr) const;
+
+private:
+    TextMatcher m_matcher;
+    FindBytes::BytePattern m_bytes; // the find text in UTF-8, when bytes can stand for it
+    bool m_useBytes = false;
+    // Some character beyond ASCII folds to a letter of the find text (as the
+    // Kelvin sign does to k): the byte search then only serves ASCII files.
+    bool m_asciiTextOnly = false;
+};
 
 // Whether a file's first block says binary: a NUL byte that is not part of
 // UTF-16 text (a byte-order mark, or text that reads as UTF-16).

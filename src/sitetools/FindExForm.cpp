@@ -2,12 +2,14 @@
 
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
+#include "shell/GeneralUtils.h"
 #include "sitetools/FindInFiles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -28,6 +30,7 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     txtFindText->setTabChangesFocus(true);
     txtFindText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFindText->setFixedHeight(60);
+    txtFindText->installEventFilter(this);
     Label1->setBuddy(txtFindText);
     createFindWhere(this);
 
@@ -75,7 +78,8 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     connect(btnStop, &QPushButton::clicked, this, &TfrmFindEx::btnStopClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFindEx::reject);
 
-    connect(m_job, &SearchJob::hitsFound, this, [this](const SearchHits &hits) {
+    connect(m_job, &SearchJob::hitsFound, this, [this](const FoundHits &found) {
+        const SearchHits hits = flattenHits(found);
         if (Results.isEmpty() && !hits.isEmpty())
             emit firstHitFound(FindText);
         Results.append(hits);
@@ -110,10 +114,26 @@ void TfrmFindEx::setBusy(bool busy)
     Animate->setVisible(busy);
 }
 
+bool TfrmFindEx::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the find text belongs to the dialog: it presses Find (the
+    // default button) rather than breaking the line.
+    if (watched == txtFindText && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfrmFindEx::btnFindClick()
 {
     if (isSearching() || txtFindText->toPlainText().isEmpty())
         return;
+    PlayAppSound(QStringLiteral("searching.wav"));
     SearchRequest request;
     FindText = txtFindText->toPlainText();
     MatchCase = chkMatchCase->isChecked();
@@ -160,6 +180,7 @@ void TfrmFindEx::searchFinished(const SearchSummary &summary)
         accept();
         return;
     }
+    emit nothingFound(FindText);
     prompts().message(QString(), QStringLiteral("Search Complete. No results found."), PromptIcon::Information,
                       PromptButtons::Ok, this);
 }

@@ -2,8 +2,9 @@
 // Extended Find: a text in the current document, in all open documents or in
 // a folder's files. The search runs on a worker thread; hits are handed on as
 // they are found (hitsFound), the first of them announced by firstHitFound so
-// that the caller can replace old results only when there are new ones. Stop
-// ends the whole search and keeps the hits found so far.
+// that the caller replaces old results as the new ones come; a search that
+// finds nothing says so by nothingFound. Stop ends the whole search and keeps
+// the hits found so far.
 
 #include "core/SearchHit.h"
 #include "sitetools/FindWhereBox.h"
@@ -53,10 +54,13 @@ public slots:
 
 signals:
     void firstHitFound(const QString &findText);
+    // A search ended without a hit (its message follows).
+    void nothingFound(const QString &findText);
     void hitsFound(const SearchHits &hits);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void optionClick();

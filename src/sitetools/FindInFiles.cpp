@@ -1,6 +1,7 @@
 #include "sitetools/FindInFiles.h"
 
 #include "core/FileFinder.h"
+#include "core/FileWrite.h"
 #include "core/TextCodec.h"
 #include "sitetools/FindEngine.h"
 
@@ -18,6 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -29,6 +35,7 @@ struct ReadFile {
     QString reason;
     QString text;
     TextCodec::TextFile file;
+    bool brokenUtf8 = false; // UTF-8 with broken bytes, read with U+FFFD for them
 };
 
 // The whole file's bytes; false, with r saying why, when it cannot be read.
@@ -45,11 +52,17 @@ bool readAllBytes(const QString &path, QByteArray &bytes, ReadFile &r)
     return false;
 }
 
-// Decodes the bytes with what a later save needs, unless they look binary.
+// Decodes the bytes as a search reads them, with what a later save needs,
+// unless they look binary.
 void decodeText(const QByteArray &bytes, ReadFile &r)
 {
     if (looksBinaryBlock(bytes.left(firstBlockSize))) {
         r.status = FileOutcome::Binary;
+        return;
+    }
+    if (readsAsBrokenUtf8(bytes)) {
+        r.brokenUtf8 = true;
+        r.text = QString::fromUtf8(bytes);
         return;
     }
     r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
@@ -64,23 +77,90 @@ ReadFile readTextFile(const QString &path)
     return r;
 }
 
-// For searching only the text matters: a file without NUL bytes or a
-// byte-order mark that is valid UTF-8 is UTF-8, read without the
-// bookkeeping a later save needs. Anything else goes the whole way.
-ReadFile readTextForSearch(const QString &path)
-{
-    ReadFile r;
-    QByteArray bytes;
-    if (!readAllBytes(path, bytes, r))
-        return r;
-    const bool hasBom =
-        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!hasBom && !bytes.contains('\0') && QByteArrayView(bytes).isValidUtf8()) {
-        r.text = QString::fromUtf8(bytes);
-        return r;
+// Reads from a file descriptor, a chunk at a time (see FindBytes::ReadChunk).
+struct FileReader {
+    int fd = -1;
+    int error = 0; // errno of a failed read
+    qsizetype operator()(char *into, qsizetype room)
+    {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, size_t(room));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                error = errno;
+                return -1;
+            }
+        }
     }
-    decodeText(bytes, r);
-    return r;
+};
+
+// The rest of the file, appended to bytes; false on a read error.
+bool readRest(FileReader &reader, QByteArray &bytes)
+{
+    struct stat st;
+    if (::fstat(reader.fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(qsizetype(st.st_size) + 1);
+    char chunk[64 * 1024];
+    for (;;) {
+        const qsizetype n = reader(chunk, qsizetype(sizeof chunk));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(chunk, n);
+    }
+}
+
+// Searches one file, named as the system spells it: in its bytes as they
+// are read when it is well-formed UTF-8, else whole through its decoded text.
+// buffer is the reading thread's own, reused from file to file.
+FileOutcome searchNative(const QByteArray &nativePath, const FileSearcher &searcher, QByteArray &buffer)
+{
+    FileOutcome outcome;
+    FileReader reader;
+    reader.fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (reader.fd < 0) {
+        outcome.status = FileOutcome::Unreadable;
+        outcome.reason = FileWrite::systemReason(errno);
+        return outcome;
+    }
+    bool readable = true;
+    bool searched = false;
+    if (searcher.searchesBytes()) {
+        switch (searcher.positions(std::ref(reader), buffer, &outcome.positions)) {
+        case FindBytes::StreamResult::Searched:
+            searched = true;
+            break;
+        case FindBytes::StreamResult::ReadError:
+            readable = false;
+            break;
+        case FindBytes::StreamResult::NotUtf8:
+            outcome.positions.clear();
+            if (::lseek(reader.fd, 0, SEEK_SET) != 0) {
+                reader.error = errno;
+                readable = false;
+            }
+            break;
+        }
+    }
+    if (readable && !searched) {
+        QByteArray bytes;
+        readable = readRest(reader, bytes);
+        if (readable) {
+            bool binary = false;
+            outcome.positions = searcher.decodedPositions(bytes, &binary);
+            if (binary)
+                outcome.status = FileOutcome::Binary;
+        }
+    }
+    ::close(reader.fd);
+    if (!readable) {
+        outcome.status = FileOutcome::Unreadable;
+        outcome.reason = FileWrite::systemReason(reader.error);
+        outcome.positions.clear();
+    }
+    return outcome;
 }
 
 QString lineBreakText(TextCodec::LineBreak lineBreak)
@@ -98,15 +178,10 @@ QString lineBreakText(TextCodec::LineBreak lineBreak)
 
 } // namespace
 
-FileOutcome SearchFile(const QString &path, const TextMatcher &matcher)
+FileOutcome SearchFile(const QString &path, const FileSearcher &searcher, const QByteArray &nativePath)
 {
-    FileOutcome outcome;
-    ReadFile r = readTextForSearch(path);
-    outcome.status = r.status;
-    outcome.reason = r.reason;
-    if (r.status == FileOutcome::Searched)
-        outcome.positions = matcher.positions(r.text);
-    return outcome;
+    QByteArray buffer;
+    return searchNative(nativePath.isEmpty() ? QFile::encodeName(path) : nativePath, searcher, buffer);
 }
 
 FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const QString &replacement)
@@ -126,9 +201,10 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
         return outcome;
     // Writing a text that did not decode faithfully would replace the bytes
     // that could not be read with substitutes.
-    if (!r.file.isFaithful()) {
+    if (r.brokenUtf8 || !r.file.isFaithful()) {
         outcome.status = FileOutcome::NotFaithful;
-        outcome.reason = QStringLiteral("the file is not valid %1").arg(r.file.format().encoding);
+        outcome.reason =
+            QStringLiteral("the file is not valid %1").arg(r.brokenUtf8 ? QStringLiteral("UTF-8") : r.file.format().encoding);
         return outcome;
     }
     const TextCodec::TextFormat &format = r.file.format();
@@ -148,7 +224,9 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
     // The text keeps its own line breaks, so it is encoded as it stands.
     const QByteArray bytes = TextCodec::encodeText(replaced, format.encoding, format.bom);
     QString error;
-    if (!TextCodec::saveFileAtomic(path, bytes, &error)) {
+    if (TextCodec::saveFileAtomic(path, bytes, &error)) {
+        outcome.written = true;
+    } else {
         outcome.status = FileOutcome::WriteFailed;
         outcome.reason = error;
     }
@@ -157,7 +235,7 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
 
 SearchJob::SearchJob(QObject *parent) : QObject(parent)
 {
-    qRegisterMetaType<SearchHits>("SearchHits");
+    qRegisterMetaType<FoundHits>("FoundHits");
     qRegisterMetaType<SearchSummary>("SearchSummary");
 }
 
@@ -210,6 +288,8 @@ QString outcomeText(const QString &path, const FileOutcome &outcome)
         return QStringLiteral("%1 (could not be written: %2)").arg(path, outcome.reason);
     case FileOutcome::Kept:
         return QStringLiteral("%1 (open with unsaved changes)").arg(path);
+    case FileOutcome::NameNotUtf8:
+        return QStringLiteral("%1 (its name is not valid UTF-8)").arg(path);
     case FileOutcome::Searched:
     case FileOutcome::Binary:
         break;
@@ -217,139 +297,176 @@ QString outcomeText(const QString &path, const FileOutcome &outcome)
     return {};
 }
 
-} // namespace
+// One file of a folder run: its name for the user and for the system.
+struct FolderFile {
+    QString path;
+    QByteArray nativePath;
+    FileOutcome outcome;
+    bool done = false;
+};
 
-namespace
+// A file that is only searched, and named as left alone when it has matches.
+FileOutcome searchAndKeep(const FolderFile &file, const FileSearcher &searcher, QByteArray &buffer,
+                          FileOutcome::Status keptAs)
 {
+    FileOutcome outcome = searchNative(file.nativePath, searcher, buffer);
+    if (outcome.status == FileOutcome::Searched && !outcome.positions.isEmpty())
+        outcome.status = keptAs;
+    return outcome;
+}
 
-FileOutcome handleFile(const QString &path, const SearchRequest &request, const TextMatcher &matcher)
+FileOutcome handleFile(const FolderFile &file, const SearchRequest &request, const FileSearcher &searcher,
+                       QByteArray &buffer)
 {
     if (!request.replace)
-        return SearchFile(path, matcher);
-    if (request.keepFiles.contains(QFileInfo(path).canonicalFilePath())) {
-        FileOutcome outcome = SearchFile(path, matcher);
-        if (outcome.status == FileOutcome::Searched && !outcome.positions.isEmpty())
-            outcome.status = FileOutcome::Kept;
-        return outcome;
-    }
-    return ReplaceInFile(path, matcher, request.replacement);
+        return searchNative(file.nativePath, searcher, buffer);
+    // The write routine names files by their text; this one it cannot name.
+    if (QFile::encodeName(file.path) != file.nativePath)
+        return searchAndKeep(file, searcher, buffer, FileOutcome::NameNotUtf8);
+    if (request.keepFiles.contains(QFileInfo(file.path).canonicalFilePath()))
+        return searchAndKeep(file, searcher, buffer, FileOutcome::Kept);
+    return ReplaceInFile(file.path, searcher.matcher(), request.replacement);
 }
 
 // The walk feeds a few reader threads; the outcomes are handed to done in
 // the walk's order, so hits arrive sorted whichever reader finishes first.
-// After a stop, the files already handled are still reported (a replaced
-// file counts), the others are left untouched.
+// After a stop, the files already taken are still handled and reported (a
+// replaced file counts), the others are left untouched.
+//
+// The threads wake each other only when they must: the walk hands files over
+// in small batches, the hand-over runs a few times a second (hits go on no
+// more often anyway), sooner when readers wait for it or are all gone.
 void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchRequest &request,
-               const TextMatcher &matcher, std::atomic<bool> &stop,
-               const std::function<void(const QString &, const FileOutcome &)> &done, const std::function<void()> &idle)
+               const FileSearcher &searcher, std::atomic<bool> &stop,
+               const std::function<void(const QString &, FileOutcome &)> &done, const std::function<void()> &idle)
 {
-    struct Slot {
-        QString path;
-        FileOutcome outcome;
-        bool done = false;
-    };
     std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Slot> files;
-    size_t next = 0;
-    size_t consumed = 0;
+    std::condition_variable work;   // for the readers: files to take, room ahead, or the end
+    std::condition_variable handed; // for the hand-over: readers held up, or all gone
+    std::deque<FolderFile> files;   // elements stay where they are while it grows
+    size_t next = 0;                // the next file to take
+    size_t consumed = 0;            // files handed on
     // Readers stay at most this many files ahead of the hand-over, so the
     // outcomes waiting there stay few.
-    constexpr size_t maxAhead = 256;
+    constexpr size_t maxAhead = 512;
+    constexpr size_t batchSize = 32;
+    int held = 0;    // readers waiting for the hand-over to catch up
+    bool handOverDue = false; // a reader is held up: the hand-over should run now
+    int waiting = 0; // readers waiting for the walk
     bool walkDone = false;
-    int readersLeft = qBound(1, QThread::idealThreadCount(), 8);
+    const int readerCount = qBound(1, QThread::idealThreadCount(), 8);
+    int readersLeft = readerCount;
 
     std::thread walker([&] {
+        std::vector<FolderFile> batch;
+        auto handOver = [&] {
+            if (batch.empty())
+                return;
+            bool wake = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                for (FolderFile &file : batch)
+                    files.push_back(std::move(file));
+                wake = waiting > 0;
+            }
+            batch.clear();
+            if (wake)
+                work.notify_all();
+        };
         finder.OnFound = [&](TBVFileFinder &sender, const QString &folder, const TSearchRec &info) {
-            if (stop.load()) {
+            if (stop.load(std::memory_order_relaxed)) {
                 sender.Stop();
                 return;
             }
             if (info.Directory || !masks.matches(info.Name))
                 return;
-            std::lock_guard<std::mutex> lock(mutex);
-            files.push_back(Slot{folder + info.Name, {}, false});
-            changed.notify_all();
+            batch.push_back(FolderFile{folder + info.Name, info.NativePath, {}, false});
+            if (batch.size() >= batchSize)
+                handOver();
         };
         finder.OnNewFolder = [&](TBVFileFinder &sender, const QString &, bool &) {
-            if (stop.load())
+            handOver();
+            if (stop.load(std::memory_order_relaxed))
                 sender.Stop();
         };
         finder.Execute();
-        std::lock_guard<std::mutex> lock(mutex);
-        walkDone = true;
-        changed.notify_all();
+        handOver();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            walkDone = true;
+        }
+        work.notify_all();
     });
 
     std::vector<std::thread> readers;
-    for (int r = readersLeft; r > 0; --r) {
+    for (int r = 0; r < readerCount; ++r) {
         readers.emplace_back([&] {
+            QByteArray buffer;
+            std::unique_lock<std::mutex> lock(mutex);
             for (;;) {
-                Slot *slot = nullptr;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    changed.wait(lock, [&] {
-                        return stop.load() || (next < files.size() && next < consumed + maxAhead) ||
-                               (walkDone && next >= files.size());
-                    });
-                    if (stop.load() || next >= files.size()) {
-                        --readersLeft;
-                        changed.notify_all();
-                        return;
-                    }
-                    slot = &files[next++];
+                if (stop.load(std::memory_order_relaxed))
+                    break;
+                if (next >= files.size()) {
+                    if (walkDone)
+                        break;
+                    ++waiting;
+                    work.wait(lock);
+                    --waiting;
+                    continue;
                 }
-                FileOutcome outcome = handleFile(slot->path, request, matcher);
-                std::lock_guard<std::mutex> lock(mutex);
-                slot->outcome = std::move(outcome);
-                slot->done = true;
-                changed.notify_all();
+                if (next >= consumed + maxAhead) {
+                    ++held;
+                    if (!handOverDue) {
+                        handOverDue = true;
+                        handed.notify_one();
+                    }
+                    work.wait(lock);
+                    --held;
+                    continue;
+                }
+                FolderFile &file = files[next++];
+                lock.unlock();
+                FileOutcome outcome = handleFile(file, request, searcher, buffer);
+                lock.lock();
+                file.outcome = std::move(outcome);
+                file.done = true;
             }
+            if (--readersLeft == 0)
+                handed.notify_one();
         });
     }
 
+    // Every file taken is done by the time the readers are gone, so the
+    // files handed on are always the walk's first ones, without a gap.
     size_t i = 0;
+    std::vector<FolderFile *> ready;
     for (;;) {
-        Slot *slot = nullptr;
         bool finished = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            const bool ready = changed.wait_for(lock, std::chrono::milliseconds(signalIntervalMs), [&] {
-                return (i < files.size() && files[i].done) || readersLeft == 0 || stop.load();
-            });
-            if (i < files.size() && files[i].done) {
-                slot = &files[i];
-            } else if (readersLeft == 0) {
-                finished = true;
-            } else if (!ready) {
-                lock.unlock();
-                idle();
-                continue;
-            } else if (stop.load()) {
-                // Wait for the readers to put down the files they hold.
-                changed.wait(lock, [&] { return readersLeft == 0 || (i < files.size() && files[i].done); });
-                if (i < files.size() && files[i].done)
-                    slot = &files[i];
-                else
-                    finished = true;
-            }
+            handed.wait_for(lock, std::chrono::milliseconds(signalIntervalMs),
+                            [&] { return readersLeft == 0 || handOverDue; });
+            handOverDue = false;
+            while (i < files.size() && files[i].done)
+                ready.push_back(&files[i++]);
+            finished = readersLeft == 0 && (i >= files.size() || !files[i].done);
         }
-        if (finished) {
-            // After a stop, files handled out of order still count.
-            std::lock_guard<std::mutex> lock(mutex);
-            for (; i < files.size(); ++i)
-                if (files[i].done)
-                    done(files[i].path, files[i].outcome);
+        for (FolderFile *file : ready) {
+            done(file->path, file->outcome);
+            file->outcome = FileOutcome(); // the hits are handed on; free them
+        }
+        ready.clear();
+        if (finished)
             break;
-        }
-        if (slot) {
-            done(slot->path, slot->outcome);
-            slot->outcome = FileOutcome(); // the hits are handed on; free them
-            ++i;
+        bool wake = false;
+        {
             std::lock_guard<std::mutex> lock(mutex);
             consumed = i;
-            changed.notify_all();
+            wake = held > 0;
         }
+        if (wake || stop.load(std::memory_order_relaxed))
+            work.notify_all(); // readers held up go on; after a stop, waiting readers learn of it
+        idle();
     }
     walker.join();
     for (std::thread &reader : readers)
@@ -361,9 +478,9 @@ void runFolder(TBVFileFinder &finder, const FileMaskList &masks, const SearchReq
 void SearchJob::run(const SearchRequest &request)
 {
     const std::shared_ptr<std::atomic<bool>> stopFlag = m_stop;
-    const TextMatcher matcher(request.findText, request.matchCase);
+    const FileSearcher searcher(request.findText, request.matchCase);
     SearchSummary summary;
-    SearchHits pending;
+    FoundHits pending;
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     bool anySent = false;
@@ -379,10 +496,11 @@ void SearchJob::run(const SearchRequest &request)
         emit progress(summary.filesSearched, summary.hits);
         sinceSignal.restart();
     };
-    auto addHits = [&](const QString &label, const QList<qint64> &positions) {
-        for (qint64 p : positions)
-            pending.append(SearchHit{label, p});
-        summary.hits += positions.size();
+    auto addHits = [&](const QString &label, QList<qint64> &&positions) {
+        if (!positions.isEmpty()) {
+            summary.hits += positions.size();
+            pending.append(FileHits{label, std::move(positions)});
+        }
         flush(false);
     };
 
@@ -390,7 +508,7 @@ void SearchJob::run(const SearchRequest &request)
         for (const SearchSource &source : request.documents) {
             if (stopFlag->load())
                 break;
-            addHits(source.label, matcher.positions(source.text));
+            addHits(source.label, searcher.matcher().positions(source.text));
             ++summary.filesSearched;
         }
     } else {
@@ -408,19 +526,21 @@ void SearchJob::run(const SearchRequest &request)
             finder.setSubfolders(request.subfolders);
             finder.setAttributes(ffNormal | ffReadonly | ffArchive);
             runFolder(
-                finder, masks, request, matcher, *stopFlag,
-                [&](const QString &path, const FileOutcome &outcome) {
+                finder, masks, request, searcher, *stopFlag,
+                [&](const QString &path, FileOutcome &outcome) {
                     ++summary.filesSearched;
                     if (request.replace) {
-                        if (outcome.status == FileOutcome::Searched && outcome.replacements > 0)
+                        // Only what was written counts as replaced.
+                        if (outcome.written) {
                             summary.changedFiles.append(path);
-                        summary.hits += outcome.replacements;
+                            summary.hits += outcome.replacements;
+                        }
                         const QString problem = outcomeText(path, outcome);
                         if (!problem.isEmpty())
                             summary.problems.append(problem);
                         flush(false);
                     } else {
-                        addHits(path, outcome.positions);
+                        addHits(path, std::move(outcome.positions));
                     }
                 },
                 [&] { flush(false); });

@@ -5,13 +5,15 @@
 // folder run walks the folder once and tests every file against the whole
 // mask list, so a file that several masks match is searched once. Files whose
 // first block holds a NUL byte (outside UTF-16 text) are binary and left
-// alone. Hits and progress come back by queued signals, a few times a second
-// at most; stop() ends the whole run, and what was found so far is kept.
+// alone. Hits (grouped by file) and progress come back by queued signals, a
+// few times a second at most; stop() ends the whole run, and what was found so far is kept.
 //
 // Replacing rewrites a file through the program's atomic write routine in the
 // encoding, byte-order mark and line breaks it had; a file that cannot be read
-// faithfully, whose encoding cannot hold the new text, or that the caller
-// asks to keep, is left alone and named in the summary.
+// faithfully, whose encoding cannot hold the new text, whose name is not
+// valid UTF-8 (the write routine cannot name it), or that the caller asks to
+// keep, is left alone and named in the summary. The replacements counted
+// are those in the files written.
 
 #include "core/SearchHit.h"
 
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <memory>
 
+class FileSearcher;
 class QThread;
 class TextMatcher;
 
@@ -50,7 +53,7 @@ struct SearchRequest {
 
 struct SearchSummary {
     bool stopped = false;
-    qint64 hits = 0;
+    qint64 hits = 0; // replace runs: replacements in the files written
     int filesSearched = 0;
     // Replace runs: the files written, and each file left alone with why.
     QStringList changedFiles;
@@ -62,16 +65,21 @@ Q_DECLARE_METATYPE(SearchSummary)
 
 // What happened to one file.
 struct FileOutcome {
-    enum Status { Searched, Unreadable, Binary, NotFaithful, Unencodable, WriteFailed, Kept };
+    enum Status { Searched, Unreadable, Binary, NotFaithful, Unencodable, WriteFailed, Kept, NameNotUtf8 };
     Status status = Searched;
     QString reason;
     QList<qint64> positions; // search: the hits
-    qsizetype replacements = 0;
+    qsizetype replacements = 0; // replace: the matches, written or not
+    bool written = false;       // replace: the file now holds the replaced text
 };
 
-// One file searched (path, then its text decoded through the text codec).
-FileOutcome SearchFile(const QString &path, const TextMatcher &matcher);
+// One file searched (see FileSearcher); nativePath, when given, names the
+// file as the system spells it (a name that is not valid UTF-8).
+FileOutcome SearchFile(const QString &path, const FileSearcher &searcher, const QByteArray &nativePath = {});
 // One file's matches replaced and the file rewritten when anything changed.
+// The file is read as a search reads it, so what Find lists, Replace changes;
+// a file that would not be written back as it was read (broken bytes, or an
+// encoding that cannot hold the replacement) is left alone.
 FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const QString &replacement);
 
 class SearchJob : public QObject
@@ -87,7 +95,8 @@ public:
     bool isRunning() const;
 
 signals:
-    void hitsFound(const SearchHits &hits);
+    // The hits of the files searched since the last signal, in order.
+    void hitsFound(const FoundHits &hits);
     void progress(int filesSearched, qint64 hits);
     void finished(const SearchSummary &summary);
 

@@ -279,7 +279,7 @@ void TfrmReplaceEx::btnReplaceClick()
         FindNextInDocument();
 }
 
-void TfrmReplaceEx::replaceRestOfActiveDocument()
+qsizetype TfrmReplaceEx::replaceRestOfActiveDocument()
 {
     showCodeView();
     PrepareSearchStart();
@@ -293,6 +293,7 @@ void TfrmReplaceEx::replaceRestOfActiveDocument()
     qsizetype copied = -1;
     qsizetype from = start;
     qsizetype first = -1;
+    qsizetype count = 0;
     for (;;) {
         const TextMatcher::Match m = matcher.find(text, from);
         if (!m.found())
@@ -305,10 +306,11 @@ void TfrmReplaceEx::replaceRestOfActiveDocument()
         out.append(replacement);
         copied = m.index + m.length;
         from = copied + (m.length == 0 ? 1 : 0);
+        ++count;
     }
     HasMatch = false;
     if (first < 0)
-        return;
+        return 0;
     m_editor->BeginUndoGroup();
     m_editor->setSelStart(int(first + 1));
     m_editor->setSelLength(int(copied - first));
@@ -317,6 +319,7 @@ void TfrmReplaceEx::replaceRestOfActiveDocument()
     m_editor->setSelLength(0);
     m_editor->EndUndoGroup();
     SearchStart = m_editor->SelStart();
+    return count;
 }
 
 void TfrmReplaceEx::btnReplaceAllClick()
@@ -335,7 +338,7 @@ void TfrmReplaceEx::btnReplaceAllClick()
         LoadDocumentList();
         NextDocument();
     }
-    replaceRestOfActiveDocument();
+    qsizetype replaced = replaceRestOfActiveDocument();
     if (optAllOpen->isChecked()) {
         ++DocumentIndex;
         if (DocumentIndex >= DocumentNames.size()) {
@@ -350,17 +353,19 @@ void TfrmReplaceEx::btnReplaceAllClick()
                     continue;
                 qsizetype count = 0;
                 const QString text = m_documents->DocumentGetTextOf(index);
-                const QString replaced = matcher.replaceAll(text, replacement, &count);
-                if (count > 0 && replaced != text) {
-                    m_documents->DocumentSetStoredText(index, replaced);
+                const QString newText = matcher.replaceAll(text, replacement, &count);
+                replaced += count;
+                if (count > 0 && newText != text) {
+                    m_documents->DocumentSetStoredText(index, newText);
                     m_documents->DocumentUpdateTabCaption(index);
                 }
             }
         }
     }
     ReplacingAll = false;
-    prompts().message(QString(), QStringLiteral("No more occurrences found."), PromptIcon::None, PromptButtons::Ok,
-                      this);
+    prompts().message(QString(),
+                      QStringLiteral("No more occurrences found.\n\nReplacements made: %1.").arg(replaced),
+                      PromptIcon::None, PromptButtons::Ok, this);
 }
 
 void TfrmReplaceEx::ReplaceInFolder()

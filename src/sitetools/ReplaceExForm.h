@@ -74,7 +74,8 @@ private:
     void PrepareSearchStart();
     bool FindNextInDocument();
     bool NextDocument();
-    void replaceRestOfActiveDocument();
+    // Replaces every match after the caret in one edit; the number replaced.
+    qsizetype replaceRestOfActiveDocument();
     void ReplaceInFolder();
     void folderFinished(const SearchSummary &summary);
     void showCodeView();

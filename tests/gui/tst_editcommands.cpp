@@ -12,11 +12,13 @@
 #include "app/SearchCommands.h"
 #include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
+#include "shell/GeneralUtils.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsMenus.h"
@@ -34,6 +36,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QSoundEffect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -95,9 +99,14 @@ private slots:
     void replaceAllAfterFindNextResumesAfterTheMatch();
     void replaceOneThenFindsTheNext();
     void allOpenDocumentsWalksTheTabs();
+    void folderReplaceReportsWhatItWrote();
 
+    void replaceCommandShowsTheCodeView();
     void findFillsTheResultsPane();
-    void fruitlessFindKeepsOldResults();
+    void fruitlessFindEmptiesTheResults();
+    void enterInFindTextSearches_data();
+    void enterInFindTextSearches();
+    void findPlaysTheSearchingSound();
     void findNextResultWalksTheRows();
 
 private:
@@ -350,7 +359,7 @@ void TestEditCommands::replaceAllDoesNotOverlap()
     form.txtReplace->setPlainText(QStringLiteral("X"));
     form.btnReplaceAll->click();
     QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("XX"));
-    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("No more occurrences found."));
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("No more occurrences found.\n\nReplacements made: 2."));
     // One undo step brings the text back.
     m_window->SynEditor->Undo();
     QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("aaaa"));
@@ -420,13 +429,53 @@ void TestEditCommands::allOpenDocumentsWalksTheTabs()
     form.txtReplace->setPlainText(QStringLiteral("dog"));
     form.btnReplaceAll->click();
     QCOMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>dog</p>"));
+    QCOMPARE(m_prompts.messages().last().text, QStringLiteral("No more occurrences found.\n\nReplacements made: 3."));
     QVERIFY(documents->DocumentIsModified(1));
     QVERIFY(documents->DocumentIsModified(2));
     documents->DocumentSetActive(2);
     QTRY_COMPARE(m_window->SynEditor->Text(), QStringLiteral("<p>a dog</p>"));
 }
 
+void TestEditCommands::folderReplaceReportsWhatItWrote()
+{
+    openWindow();
+    writeFile(QStringLiteral("a.html"), "cat cat");
+    const QString locked = writeFile(QStringLiteral("locked.html"), "cat");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    TfrmReplaceEx form(m_window->documents(), m_window->SynEditor, m_window.get());
+    form.optInFolder->setChecked(true);
+    form.txtFolder->setText(WorkingFolder);
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.txtReplace->setPlainText(QStringLiteral("dog"));
+    QSignalSpy finished(&form, &TfrmReplaceEx::folderRunFinished);
+    form.btnReplaceAll->click();
+    QVERIFY(finished.wait(20000));
+    // The file left alone is named, and its match is not counted as replaced.
+    QCOMPARE(form.lblProgress->text(), QStringLiteral("2 searched, 2 replaced"));
+    const QString message = m_prompts.messages().last().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Search and Replace Complete.\n\nReplacements made in 1 File(s).")),
+             qPrintable(message));
+    QVERIFY2(message.contains(locked), qPrintable(message));
+}
+
 // ---- Extended Find into the results pane ---------------------------------------------------
+
+void TestEditCommands::replaceCommandShowsTheCodeView()
+{
+    openWindow();
+    DocumentList *documents = m_window->documents();
+    QVERIFY(documents->DocumentOpen(writeFile(QStringLiteral("v.html"), "<html><body><p>cat</p></body></html>")));
+    AppSettings->setSwitchAlertDontShow(true);
+    m_window->pcEditor->setCurrentWidget(m_window->tsEditDesign);
+    QTRY_COMPARE(documents->ActiveView(), int(DocumentList::VisualView));
+    bool codeShown = false;
+    whenModalShown<TfrmReplaceEx>([&](TfrmReplaceEx *) {
+        codeShown = m_window->pcEditor->currentWidget() == m_window->tsEditHTML;
+    });
+    QVERIFY(m_window->dispatcher().MenuCommand(20234, QString(), QString()));
+    QVERIFY(codeShown);
+    QCOMPARE(documents->ActiveView(), int(DocumentList::CodeView));
+}
 
 void TestEditCommands::findFillsTheResultsPane()
 {
@@ -465,7 +514,7 @@ void TestEditCommands::findFillsTheResultsPane()
     QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
 }
 
-void TestEditCommands::fruitlessFindKeepsOldResults()
+void TestEditCommands::fruitlessFindEmptiesTheResults()
 {
     openWindow();
     writeFile(QStringLiteral("a.html"), "cat");
@@ -473,6 +522,8 @@ void TestEditCommands::fruitlessFindKeepsOldResults()
     AddSearchResults(list, {{QStringLiteral("/old.html"), 1}});
     SetSearchResultsTotal(list, 1);
     m_window->SearchText = QStringLiteral("old");
+    m_window->ShowResultPane(0);
+    QVERIFY(m_window->pnlExtras->isVisible());
     whenModalShown<TfrmFindEx>([&](TfrmFindEx *form) {
         form->txtFindText->setPlainText(QStringLiteral("dog"));
         form->btnFind->click();
@@ -482,8 +533,56 @@ void TestEditCommands::fruitlessFindKeepsOldResults()
     });
     m_window->bars().action(QStringLiteral("miFind"))->trigger();
     QCOMPARE(m_prompts.messages().last().text, QStringLiteral("Search Complete. No results found."));
-    QCOMPARE(list->topLevelItemCount(), 2);
-    QCOMPARE(m_window->SearchText, QStringLiteral("old"));
+    // The search ran: its (empty) results replace the old ones; the pane stays as it was.
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(m_window->SearchText, QStringLiteral("dog"));
+    QVERIFY(m_window->pnlExtras->isVisible());
+}
+
+void TestEditCommands::enterInFindTextSearches_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestEditCommands::enterInFindTextSearches()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    openWindow();
+    writeFile(QStringLiteral("a.html"), "one cat");
+    TfrmFindEx form(m_window->documents(), m_window.get());
+    form.txtFolder->setText(WorkingFolder);
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.txtFindText->setFocus();
+    QTest::keyClick(form.txtFindText, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.txtFindText->toPlainText(), QStringLiteral("cat"));
+    QTRY_COMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(form.Results, (SearchHits{{m_files->filePath(QStringLiteral("a.html")), 5}}));
+}
+
+void TestEditCommands::findPlaysTheSearchingSound()
+{
+    openWindow();
+    writeFile(QStringLiteral("a.html"), "cat");
+    SetPlayAppSoundsQuery([] { return true; });
+    // A sound an earlier search started is put aside, so that only this one counts.
+    if (auto *earlier = qApp->findChild<QSoundEffect *>()) {
+        earlier->stop();
+        earlier->setSource(QUrl());
+    }
+    TfrmFindEx form(m_window->documents(), m_window.get());
+    form.txtFolder->setText(WorkingFolder);
+    form.txtFindText->setPlainText(QStringLiteral("cat"));
+    form.btnFind->click();
+    auto *effect = qApp->findChild<QSoundEffect *>();
+    QVERIFY(effect);
+    QCOMPARE(effect->source(), QUrl::fromLocalFile(AppPaths::dataFolder() + QStringLiteral("/AppSounds/searching.wav")));
+    QTRY_VERIFY(!form.isSearching());
 }
 
 void TestEditCommands::findNextResultWalksTheRows()

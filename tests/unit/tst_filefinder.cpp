@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,7 @@ private slots:
     void symlinkLoopAndLinkedFile();
     void linkedLocationIsWalked();
     void unreadableFolder();
+    void namesThatAreNotUtf8();
     void readOnlyFilter();
     void emptyLocationIsCurrentFolder();
     void filenameSetter_data();
@@ -357,6 +359,37 @@ void TestFileFinder::linkedLocationIsWalked()
     QCOMPARE(rec.found.size(), 14);
     QVERIFY(rec.found.contains("sub1/deep/d.htm"));
     QVERIFY(!rec.folders.contains("loop/"));
+}
+
+void TestFileFinder::namesThatAreNotUtf8()
+{
+    // Names in Windows-1252 below a folder named so too: each entry is
+    // reported, with the path the system knows it by.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray folder = root + "/d\xE9j\xE0";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray file = folder + "/caf\xE9.htm";
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    TBVFileFinder finder;
+    finder.setLocation(dir.path());
+    QStringList names;
+    QByteArrayList natives;
+    finder.OnFound = [&](TBVFileFinder &, const QString &, const TSearchRec &info) {
+        names << info.Name;
+        natives << info.NativePath;
+    };
+    finder.Execute();
+    QCOMPARE(names, QStringList{QString::fromUtf8("caf\uFFFD.htm")});
+    QCOMPARE(natives, QByteArrayList{file});
+    struct stat st;
+    QCOMPARE(::stat(natives.value(0).constData(), &st), 0);
+    // The folder's own clean-up cannot spell these names.
+    QCOMPARE(::unlink(file.constData()), 0);
+    QCOMPARE(::rmdir(folder.constData()), 0);
 }
 
 void TestFileFinder::unreadableFolder()

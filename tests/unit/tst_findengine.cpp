@@ -1,18 +1,23 @@
 // The search engine behind Extended Find and Replace, on texts and on real
 // files in a temporary folder: positions, case folding, line breaks,
-// encodings, binary files, masks and names, and the worker-thread run.
+// encodings, binary files, masks and names, and the worker-thread run. The
+// byte search of UTF-8 files is held against the text matcher over the
+// decoded text, for every way a file's chunks can fall.
 
 #include "TestSupport.h"
 
 #include "core/TextCodec.h"
+#include "sitetools/FindBytes.h"
 #include "sitetools/FindEngine.h"
 #include "sitetools/FindInFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +51,23 @@ SearchSummary runJob(const SearchRequest &request, SearchHits *hits)
 {
     SearchJob job;
     QSignalSpy done(&job, &SearchJob::finished);
-    QObject::connect(&job, &SearchJob::hitsFound, [hits](const SearchHits &found) { hits->append(found); });
+    QObject::connect(&job, &SearchJob::hitsFound, [hits](const FoundHits &found) { hits->append(flattenHits(found)); });
     if (!job.start(request))
         return {};
     if (done.isEmpty() && !done.wait(20000))
         return {};
     return done.first().first().value<SearchSummary>();
+}
+
+// A search for "cat" in a folder's files.
+SearchRequest folderRequest(const QString &root, const QString &masks)
+{
+    SearchRequest request;
+    request.findText = QStringLiteral("cat");
+    request.inFolder = true;
+    request.folder = root;
+    request.masks = masks;
+    return request;
 }
 
 } // namespace
@@ -71,14 +87,23 @@ private slots:
     void binaryBlock();
     void masks_data();
     void masks();
+    void utf8Judgement_data();
+    void utf8Judgement();
+    void utf8JudgementOfRandomBytes();
+    void byteSearch_data();
+    void byteSearch();
+    void byteSearchMatchesDecodedSearch();
     void searchFile_data();
     void searchFile();
     void folderRun();
     void folderRunSkipsUnreadableAndLinkedFolders();
+    void folderRunSearchesNamesThatAreNotUtf8();
     void documentsRunLabelsHitsWithTheirNames();
     void replaceInFile_data();
     void replaceInFile();
     void folderReplaceKeepsWhatItMust();
+    void folderReplaceCountsWhatItWrote_data();
+    void folderReplaceCountsWhatItWrote();
     void stopEndsTheWholeRun();
 };
 
@@ -239,6 +264,157 @@ void TestFindEngine::masks()
     QCOMPARE(FileMaskList(masks).matches(name), matches);
 }
 
+void TestFindEngine::utf8Judgement_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("multiByte");
+    QTest::addColumn<int>("broken");
+    QTest::newRow("ASCII") << QByteArray("plain <p>text</p>\r\n") << true << 0 << 0;
+    QTest::newRow("two, three and four bytes") << QByteArray("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") << true << 3 << 0;
+    QTest::newRow("noncharacter U+FFFE") << QByteArray("\xEF\xBF\xBE") << true << 1 << 0;
+    QTest::newRow("U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << true << 1 << 0;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false << 0 << 3;
+    QTest::newRow("overlong two") << QByteArray("\xC0\x80") << false << 0 << 2;
+    QTest::newRow("overlong three") << QByteArray("\xE0\x80\x80") << false << 0 << 3;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false << 0 << 4;
+    QTest::newRow("cut at the end") << QByteArray("ab\xE2\x82") << false << 0 << 2;
+    QTest::newRow("lone continuation") << QByteArray("a\x80" "b") << false << 0 << 1;
+    QTest::newRow("Windows-1252 letter") << QByteArray("caf\xE9 au lait") << false << 0 << 1;
+    QTest::newRow("one bad byte among good ones") << QByteArray("caf\xC3\xA9 \xFF caf\xC3\xA9") << false << 2 << 1;
+    QTest::newRow("bad byte after a long ASCII run")
+        << QByteArray(40, 'x') + QByteArray("\xC3\xA9") + QByteArray(33, 'y') + QByteArray("\xFE") << false << 1 << 1;
+}
+
+void TestFindEngine::utf8Judgement()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QFETCH(int, multiByte);
+    QFETCH(int, broken);
+    QCOMPARE(QByteArrayView(bytes).isValidUtf8(), valid); // the row itself is right
+    const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
+    QCOMPARE(profile.validUtf8, valid);
+    QCOMPARE(profile.multiByte, qsizetype(multiByte));
+    QCOMPARE(profile.brokenBytes, qsizetype(broken));
+}
+
+void TestFindEngine::utf8JudgementOfRandomBytes()
+{
+    // Mostly the bytes around the edges of the sequences, at every alignment
+    // of the scanner's blocks.
+    static const uchar pool[] = {'a', '\r', '\n', 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes(random.bounded(48), 'x');
+        for (char &b : bytes) {
+            if (random.bounded(3) != 0)
+                b = char(pool[random.bounded(int(sizeof pool))]);
+        }
+        const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
+        QVERIFY2(profile.validUtf8 == QByteArrayView(bytes).isValidUtf8(), bytes.toHex(' ').constData());
+        QVERIFY2(profile.hasNul == bytes.contains('\0'), bytes.toHex(' ').constData());
+        QVERIFY2(profile.hasCR == bytes.contains('\r'), bytes.toHex(' ').constData());
+    }
+}
+
+void TestFindEngine::byteSearch_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<Positions>("expected");
+
+    QTest::newRow("LF lines") << QByteArray("one cat\ntwo cat\n") << "cat" << true << Positions{5, 14};
+    QTest::newRow("CR LF lines") << QByteArray("one cat\r\ntwo cat\r\n") << "cat" << true << Positions{5, 14};
+    QTest::newRow("CR lines") << QByteArray("one cat\rtwo cat\r") << "cat" << true << Positions{5, 14};
+    QTest::newRow("CR CR LF") << QByteArray("x\r\r\ncat") << "cat" << true << Positions{6};
+    QTest::newRow("every line break at every chunk edge")
+        << QByteArray("ab\r\n").repeated(30) + "cat" << "cat" << true << Positions{121};
+    QTest::newRow("two, three and four bytes before") << QString::fromUtf8("é€😀 cat").toUtf8() << "cat" << true
+                                                       << Positions{6};
+    QTest::newRow("characters cut by chunk edges") << QString::fromUtf8("€😀é").repeated(20).toUtf8() + "cat"
+                                                   << "cat" << true << Positions{81};
+    QTest::newRow("matches across chunk edges") << QByteArray("the ").repeated(40) << "the" << true
+                                                << [] {
+                                                       Positions p;
+                                                       for (int i = 0; i < 40; ++i)
+                                                           p << 1 + 4 * i;
+                                                       return p;
+                                                   }();
+    QTest::newRow("find text beyond ASCII") << QString::fromUtf8("x café Café").toUtf8() << QString::fromUtf8("café")
+                                            << true << Positions{3};
+    QTest::newRow("case folded") << QByteArray("The THE tHe") << "the" << false << Positions{1, 5, 9};
+    // "@" and "[" differ from "`" and "{" only in the bit that tells a letter's case.
+    QTest::newRow("only letters fold") << QByteArray("`{") << "@[" << false << Positions{};
+    QTest::newRow("signs stay signs") << QByteArray("`{ @[") << "@[" << false << Positions{4};
+    QTest::newRow("no overlap") << QByteArray("aaaaa") << "aa" << true << Positions{1, 3};
+    QTest::newRow("one letter folded") << QByteArray("aAbA") << "a" << false << Positions{1, 2, 4};
+    QTest::newRow("at the very end") << QByteArray(70, 'x') + "cat" << "cat" << true << Positions{71};
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "cat\ncat") << "cat" << true << Positions{1, 6};
+    QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212Aing king").toUtf8() << "KING" << false
+                                            << Positions{1, 6};
+    QTest::newRow("long s folds to s") << QString::fromUtf8("\u017Fun sun").toUtf8() << "SUN" << false
+                                       << Positions{1, 5};
+    QTest::newRow("sharp s stays one") << QString::fromUtf8("Straße strasse").toUtf8() << "STRASSE" << false
+                                       << Positions{8};
+    QTest::newRow("two-line find text") << QByteArray("x\r\nab\r\ncd") << "ab\ncd" << true << Positions{4};
+    QTest::newRow("UTF-8 with one bad byte") << QByteArray("caf\xC3\xA9 au lait\n\xFF\ncaf\xC3\xA9\n")
+                                             << QString::fromUtf8("CAFÉ") << false << Positions{1, 18};
+    QTest::newRow("page declaring UTF-8, bad bytes")
+        << QByteArray("<meta charset=\"utf-8\">\xE9\xE9 caf\xC3\xA9") << QString::fromUtf8("café") << true
+        << Positions{26};
+    QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("caf\xE9 na\xEFve") << QString::fromUtf8("naïve")
+                                                     << true << Positions{6};
+    QTest::newRow("NUL after the first block") << QByteArray(9000, 'x') + QByteArray("\0cat", 4) << "cat" << true
+                                               << Positions{9002};
+}
+
+void TestFindEngine::byteSearch()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+    QFETCH(Positions, expected);
+    const FileSearcher searcher(find, matchCase);
+    // Whatever the chunks, the same hits.
+    for (qsizetype chunk : {16, 17, 18, 19, 23, 31, 64, 65536}) {
+        bool binary = true;
+        QCOMPARE(searcher.positions(bytes, &binary, chunk), expected);
+        QVERIFY(!binary);
+    }
+}
+
+void TestFindEngine::byteSearchMatchesDecodedSearch()
+{
+    // Random texts of pieces that test the edges: line breaks of every kind,
+    // characters of two to four bytes, letters that fold from beyond ASCII.
+    const QStringList pieces{"a", "b", "t", "h", "e", "the", "The", "THE", " ", "\r", "\n", "\r\n", "\t",
+                             QString::fromUtf8("é"), QString::fromUtf8("€"), QString::fromUtf8("😀"),
+                             QString::fromUtf8("\u212A"), QString::fromUtf8("\u017F"), QString::fromUtf8("ß"), "k",
+                             "s"};
+    const QStringList finds{"the", "THE", "a", "ab", "aa", "ta", "k", "s", "he t", QString::fromUtf8("é"),
+                            QString::fromUtf8("€a"), QString::fromUtf8("😀"), QString::fromUtf8("e€"), "t\r\nh"};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int n = random.bounded(120); n > 0; --n)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        const QString find = finds.at(random.bounded(int(finds.size())));
+        const bool matchCase = random.bounded(2) == 0;
+        const bool bom = random.bounded(4) == 0;
+        const QByteArray bytes = (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+        const qsizetype chunk = 16 + random.bounded(40);
+        const Positions expected = TextMatcher(find, matchCase).positions(text);
+        const Positions found = FileSearcher(find, matchCase).positions(bytes, nullptr, chunk);
+        if (found != expected) {
+            qWarning() << "text" << text << "find" << find << "case" << matchCase << "chunk" << chunk;
+            QCOMPARE(found, expected);
+        }
+    }
+}
+
 void TestFindEngine::searchFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -250,6 +426,8 @@ void TestFindEngine::searchFile_data()
     QTest::newRow("UTF-16LE") << utf16le(text, true) << "cat" << Positions{17};
     QTest::newRow("Windows-1252") << TextCodec::encodeWindows1252(text) << QString::fromUtf8("öcat") << Positions{16};
     QTest::newRow("binary") << QByteArray("cat\0cat", 7) << "cat" << Positions{};
+    QTest::newRow("UTF-8 with one bad byte") << QByteArray("caf\xC3\xA9 au lait\n\xFF\ncaf\xC3\xA9\n")
+                                             << QString::fromUtf8("café") << Positions{1, 18};
 }
 
 void TestFindEngine::searchFile()
@@ -260,7 +438,7 @@ void TestFindEngine::searchFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QVERIFY(writeBytes(path, bytes));
-    QCOMPARE(SearchFile(path, TextMatcher(find, false)).positions, expected);
+    QCOMPARE(SearchFile(path, FileSearcher(find, false)).positions, expected);
 }
 
 void TestFindEngine::folderRun()
@@ -273,11 +451,7 @@ void TestFindEngine::folderRun()
     QVERIFY(writeBytes(root + "/pic.html", QByteArray("cat\0", 4)));
     QVERIFY(writeBytes(root + "/sub/d.html", "CAT"));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.htm;*.html;*.*");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.htm;*.html;*.*"));
     request.subfolders = true;
     SearchHits hits;
     const SearchSummary summary = runJob(request, &hits);
@@ -315,11 +489,7 @@ void TestFindEngine::folderRunSkipsUnreadableAndLinkedFolders()
     QVERIFY(QFile::setPermissions(root + "/locked.html", QFileDevice::Permissions()));
     const bool rootUser = ::geteuid() == 0;
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
     request.subfolders = true;
     SearchHits hits;
     runJob(request, &hits);
@@ -327,6 +497,40 @@ void TestFindEngine::folderRunSkipsUnreadableAndLinkedFolders()
     if (rootUser) // root reads every file
         expected.prepend({root + "/locked.html", 1});
     QCOMPARE(hits, expected);
+}
+
+void TestFindEngine::folderRunSearchesNamesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    // A name in Windows-1252, as an old archive brings it.
+    const QByteArray native = QFile::encodeName(root) + "/caf\xE9.html";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "a cat\n", 6), ssize_t(6));
+    ::close(fd);
+    QVERIFY(writeBytes(root + "/plain.html", "cat"));
+
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
+    SearchHits hits;
+    runJob(request, &hits);
+    const QString shown = root + QString::fromUtf8("/caf\uFFFD.html");
+    QCOMPARE(hits, (SearchHits{{shown, 3}, {root + "/plain.html", 1}}));
+
+    // Replacing cannot name it to the write routine: it is left alone, and said so.
+    request.replace = true;
+    request.replacement = QStringLiteral("dog");
+    hits.clear();
+    const SearchSummary summary = runJob(request, &hits);
+    QCOMPARE(summary.changedFiles, QStringList{root + "/plain.html"});
+    QCOMPARE(summary.problems, QStringList{shown + " (its name is not valid UTF-8)"});
+    const int in = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(in >= 0);
+    char back[16] = {};
+    QCOMPARE(::read(in, back, sizeof back), ssize_t(6));
+    ::close(in);
+    QCOMPARE(QByteArray(back), QByteArray("a cat\n"));
+    QCOMPARE(::unlink(native.constData()), 0); // a name the temporary folder's clean-up cannot spell
 }
 
 void TestFindEngine::documentsRunLabelsHitsWithTheirNames()
@@ -404,13 +608,9 @@ void TestFindEngine::folderReplaceKeepsWhatItMust()
         QVERIFY(f.setFileTime(oldTime, QFileDevice::FileModificationTime));
     }
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html;*.htm;*.*"));
     request.replace = true;
     request.replacement = QString::fromUtf8("猫");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html;*.htm;*.*");
     request.keepFiles = {QFileInfo(root + "/open.html").canonicalFilePath()};
     SearchHits hits;
     const SearchSummary summary = runJob(request, &hits);
@@ -431,6 +631,61 @@ void TestFindEngine::folderReplaceKeepsWhatItMust()
     QCOMPARE(readBytes(elsewhere.path() + "/target.html"), QString::fromUtf8("猫\r\n").toUtf8());
 }
 
+void TestFindEngine::folderReplaceCountsWhatItWrote_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<QStringList>("readOnly");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<int>("replaced");
+    QTest::addColumn<int>("problems");
+
+    QTest::newRow("files refused are not counted")
+        << QStringList{"a.html", "latin.html", "locked.html"}
+        << QByteArrayList{"cat cat", "caf\xE9 cat", "cat"} << QStringList{"locked.html"} << QString::fromUtf8("猫")
+        << QStringList{"a.html"} << 2 << 2;
+    QTest::newRow("a replacement that changes nothing") << QStringList{"a.html"} << QByteArrayList{"cat"}
+                                                        << QStringList{} << "cat" << QStringList{} << 0 << 0;
+    QTest::newRow("UTF-8 with a broken byte is left alone")
+        << QStringList{"a.html", "b.html"} << QByteArrayList{"cat", "caf\xC3\xA9 \xFF cat"} << QStringList{}
+        << "dog" << QStringList{"a.html"} << 1 << 1;
+}
+
+void TestFindEngine::folderReplaceCountsWhatItWrote()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(QStringList, readOnly);
+    QFETCH(QString, with);
+    QFETCH(QStringList, changed);
+    QFETCH(int, replaced);
+    QFETCH(int, problems);
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QVERIFY(writeBytes(root + "/" + names.at(i), contents.at(i)));
+    for (const QString &name : readOnly)
+        QVERIFY(QFile::setPermissions(root + "/" + name, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html"));
+    request.matchCase = true;
+    request.replace = true;
+    request.replacement = with;
+    SearchHits hits;
+    const SearchSummary summary = runJob(request, &hits);
+    QStringList expected;
+    for (const QString &name : changed)
+        expected << root + "/" + name;
+    QCOMPARE(summary.changedFiles, expected);
+    QCOMPARE(summary.hits, qint64(replaced));
+    QCOMPARE(summary.problems.size(), problems);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!changed.contains(names.at(i)))
+            QCOMPARE(readBytes(root + "/" + names.at(i)), contents.at(i));
+    }
+}
+
 void TestFindEngine::stopEndsTheWholeRun()
 {
     QTemporaryDir dir;
@@ -439,13 +694,9 @@ void TestFindEngine::stopEndsTheWholeRun()
     for (int i = 0; i < 400; ++i)
         QVERIFY(writeBytes(root + QStringLiteral("/d%1/p%2.html").arg(i % 20).arg(i), page));
 
-    SearchRequest request;
-    request.findText = QStringLiteral("cat");
+    SearchRequest request = folderRequest(root, QStringLiteral("*.html;*.htm"));
     request.replace = true;
     request.replacement = QStringLiteral("dog");
-    request.inFolder = true;
-    request.folder = root;
-    request.masks = QStringLiteral("*.html;*.htm");
     request.subfolders = true;
     SearchJob job;
     QSignalSpy done(&job, &SearchJob::finished);
