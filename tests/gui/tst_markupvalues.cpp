@@ -22,7 +22,7 @@
 #include "design/DHTMLPropImage.h"
 #include "design/DHTMLPropLink.h"
 #include "sitetools/QuickStartPage.h"
-#include "sitetools/SiteMapScan.h"
+#include "core/CharacterEntities.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -268,11 +268,11 @@ QString readBackFrom(const QString &markup, const QString &where, const QString 
         }
         if (attribute == QLatin1String("#text")) {
             if (i + 1 < tokens.size() && tokens.at(i + 1).type == HtmlToken::Text)
-                return DecodeHtmlText(markup.mid(tokens.at(i + 1).start, tokens.at(i + 1).length()));
+                return DecodeCharacterReferences(markup.mid(tokens.at(i + 1).start, tokens.at(i + 1).length()));
             return QString();
         }
         if (const HtmlAttribute *a = t.attribute(attribute))
-            return DecodeHtmlText(a->value);
+            return DecodeCharacterReferences(a->value);
     }
     return QStringLiteral("<no %1 %2>").arg(where, attribute);
 }

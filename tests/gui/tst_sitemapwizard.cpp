@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "PermissionsApply.h"
+#include "ScopedDialogs.h"
 #include "Shots.h"
 #include "TestSupport.h"
 
@@ -436,7 +437,15 @@ void TestSiteMapWizard::outputFollowsTheIndex()
     // Chosen with Browse: the same.
     TfrmSiteMapMain browsed(m_window.get());
     QTest::keyClicks(browsed.editIndex, m_root + "index.html");
-    m_chosenSave = m_root + "chosen.html";
+    struct ChosenSave : CommandDialogs {
+        QString answer;
+        SaveDialogChoice chooseSaveName(QWidget *, const QString &, const QString &, const QString &) override
+        {
+            return {answer, QString()};
+        }
+    } chosen;
+    chosen.answer = m_root + "chosen.html";
+    ScopedDialogs dialogs(&chosen);
     browsed.btnOutputFileBrowse->click();
     QCOMPARE(browsed.editOutputFile->text(), m_root + "chosen.html");
     QTest::keyClicks(browsed.editIndex, "/"); // now a folder below

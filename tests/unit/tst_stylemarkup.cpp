@@ -3,7 +3,7 @@
 
 #include "authoring/StyleMarkup.h"
 #include "core/HtmlTokenizer.h"
-#include "sitetools/SiteMapScan.h"
+#include "core/CharacterEntities.h"
 
 #include <QTest>
 
@@ -295,7 +295,7 @@ void TestStyleMarkup::declarationsInsideStyleAttribute()
     QCOMPARE(tokens.first().attributes.size(), 2);
     const HtmlAttribute *style = tokens.first().attribute(QStringLiteral("style"));
     QVERIFY(style);
-    QCOMPARE(DecodeHtmlText(style->value),
+    QCOMPARE(DecodeCharacterReferences(style->value),
              QStringLiteral("font-family: 'Source Code 2', monospace;background-image: url('my photo & me.jpg');"));
     // In a style sheet the same choices keep double quotes and no escaping.
     QCOMPARE(BuildCssDeclarations(c),
