@@ -12,7 +12,7 @@ namespace DocumentFiles
 QString UntitledFileName(int counter);
 
 // The main window's caption for a document name; without a name the
-// maker's web address stands in its place.
+// application title alone.
 QString MainCaption(const QString &appTitle, const QString &fileName);
 
 // The name a Save As writes to: a name without extension gets ".html", a

@@ -43,11 +43,6 @@ std::pair<qsizetype, qsizetype> findStartTag(const QString &text, const QString 
 
 } // namespace
 
-QString MakerWebAddress()
-{
-    return QStringLiteral("https://www.example.org/tessaline/");
-}
-
 TagPair FindTagPair(const QString &text, const QString &openTag, const QString &closeTag, bool ignoreCase)
 {
     const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -246,10 +241,7 @@ QString NewPageSkeleton(const QString &pageHeader, bool startDesignMode)
 QString CreditFooter()
 {
     return QStringLiteral("\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">"
-                          "::: Made with Tessaline : <a href=\"") +
-           EscapeAttribute(MakerWebAddress()) +
-           QStringLiteral("\" title=\"HTML - FTP - Flash\" style=\"text-decoration: none\">"
-                          " Web Design Software &amp; Website Hosting</a> :::</div>\n");
+                          "::: Made with Tessaline :::</div>\n");
 }
 
 QString AddCreditFooter(const QString &text, bool *added)
