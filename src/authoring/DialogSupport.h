@@ -10,6 +10,8 @@
 //    names, page titles) put into an attribute is escaped with EscapeAttributeValue;
 //    markup the user types goes in as typed.
 
+#include "shell/HelpTopics.h"
+
 #include <QDialog>
 #include <QLayout>
 #include <QPointer>
@@ -43,8 +45,8 @@ struct DialogButtons {
 };
 DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout);
 
-// The button (when given) and F1 anywhere in the dialog open the help for the topic.
-void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &topic);
+// The button (when given) and F1 anywhere in the dialog show the help page of the topic.
+void connectHelp(QDialog *dialog, QAbstractButton *helpButton, HelpTopic topic);
 
 // A small highlighted edit box for markup typed into a dialog: the source editor's
 // edit-box settings, HTML highlighting, CR LF line breaks and the edit pop-up menu

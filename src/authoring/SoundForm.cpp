@@ -87,7 +87,7 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("sound.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Sound);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(browser, &FolderBrowser::selectionChanged, this,
