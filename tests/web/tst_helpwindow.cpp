@@ -1,4 +1,4 @@
-// The help window on the web engine: the Help menu's guide and a dialog's Help button show the
+// The help window on the web engine: the Help menu's guide and a dialog's F1 and Help show the
 // program's own pages in it, with no outside browser and no error message; a dialog's help
 // window is its own and closes with it.
 
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
-    void dialogHelpShowsItsPageBesideTheDialog()
+    void dialogF1ShowsItsPageBesideTheDialog()
     {
         auto window = makeWindow(QStringList(), WebViewFactories(), QSize(900, 700));
         QVERIFY(window);
@@ -100,14 +100,15 @@ private slots:
         bool checked = false;
         QPointer<THelpWindow> help;
         whenModalShown<TfrmComment>([&](TfrmComment *form) {
-            // (F1 takes the same way: tst_helptopics checks that each dialog's F1 asks for its
-            // topic.)
-            form->btnHelp->click();
+            // F1 reaches the dialog's shortcut once the dialog is the active window (the
+            // offscreen platform activates it a moment after it shows).
+            QTRY_VERIFY(form->isActiveWindow());
+            QTest::keyClick(form->focusWidget(), Qt::Key_F1);
             help = waitForPage(form, HelpTopicFileName(HelpTopic::Comment));
             QVERIFY(help);
             // The main window's own help window is not the one used while the dialog waits.
             QVERIFY(!window->findChild<THelpWindow *>(QString(), Qt::FindDirectChildrenOnly));
-            // Asked again, the same window shows rather than a second one.
+            // The Help button shows the same window again rather than a second one.
             form->btnHelp->click();
             QCOMPARE(form->findChildren<THelpWindow *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
             checked = true;
