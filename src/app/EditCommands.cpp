@@ -4,6 +4,7 @@
 #include "app/tsEditorForm.h"
 #include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
+#include "core/TimeFormats.h"
 #include "platform/VisualEditor.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
@@ -215,10 +216,11 @@ QStringList DateTimeCaptions(const QDateTime &moment, const QLocale &locale)
     const QString month = QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
     const QString year = QString::number(date.year());
     const QString clock = twelveHourTime(time, timeSeparator);
-    // "c": the short date, then the long time unless the moment is exactly midnight.
+    // "c": the short date, then the long time (without a zone) unless the moment is exactly
+    // midnight.
     QString shortDateLongTime = locale.toString(date, QLocale::ShortFormat);
     if (time != QTime(0, 0))
-        shortDateLongTime += QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
+        shortDateLongTime += QLatin1Char(' ') + locale.toString(time, LongTimeFormatWithoutZone(locale));
     return {clock,
             day + dateSeparator + month + dateSeparator + year,
             month + dateSeparator + day + dateSeparator + year,

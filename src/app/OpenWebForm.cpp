@@ -161,7 +161,7 @@ TfrmOpenWeb::TfrmOpenWeb(QWidget *owner) : QDialog(owner), m_network(new QNetwor
     btnCancel = buttons.btnCancel;
     btnHelp = buttons.btnHelp;
     btnHelp->setAccessibleName(QStringLiteral("Help"));
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("openweb.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::OpenWeb);
 
     connect(btnGet, &QPushButton::clicked, this, &TfrmOpenWeb::btnGetClick);
     connect(btnBrowse, &QToolButton::clicked, this, &TfrmOpenWeb::browse);

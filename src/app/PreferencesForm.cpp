@@ -126,7 +126,7 @@ TfrmPreferences::TfrmPreferences(QWidget *owner, const PreferencesHooks &hooks) 
     btnOK = buttons.btnOK;
     btnCancel = buttons.btnCancel;
     btnHelp = buttons.btnHelp;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("preference.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Preferences);
     btnHelp->setAccessibleName(QStringLiteral("Help"));
     connect(btnOK, &QPushButton::clicked, this, [this] {
         save();

@@ -4,7 +4,6 @@
 #include "app/PreferencesForm.h"
 #include "app/ViewController.h"
 #include "app/tsEditorForm.h"
-#include "core/DocumentText.h"
 #include "shell/AboutForm.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
@@ -103,6 +102,7 @@ void RegisterProgramDialogCommands(TfrmTSEditor &window)
     dispatcher.registerHandler(OpenFromWebCode, [&window](const CommandInvocation &) { OpenFromWeb(window); });
     dispatcher.registerHandler(ContactCode, [&window](const CommandInvocation &) { ShowContact(&window); });
     dispatcher.registerHandler(AboutCode, [&window](const CommandInvocation &) {
-        ShowAbout(ProgramVersionText(), DocumentText::MakerWebAddress(), &window);
+        // The program has no web site of its own: the box shows no link.
+        ShowAbout(ProgramVersionText(), QString(), &window);
     });
 }

@@ -1,7 +1,7 @@
 #include "app/ToolsCommands.h"
 
+#include "app/HelpWindow.h"
 #include "app/tsEditorForm.h"
-#include "design/PreviewPane.h"
 #include "platform/Ini_Unit.h"
 #include "platform/Prompts.h"
 #include "platform/ShellRun.h"
@@ -24,11 +24,15 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace CC = CommandCode;
 
@@ -40,6 +44,8 @@ constexpr int ImageMapToolCode = 20620, ThesaurusCode = 20626, TipOfTheDayCode =
 constexpr int AdditionalBrowserFirst = 20651, AdditionalBrowserLast = 20654;
 
 const char ApplicationFilterTitle[] = "Select an Application...";
+// On Linux a program has no ".exe": both entries list every file.
+const char ApplicationFileFilter[] = "Applications (*.exe)|*|All Files (*.*)|*.*";
 
 void reportStartFailure(const QString &program, const QString &reason, QWidget *owner)
 {
@@ -74,6 +80,24 @@ QString chooseProgram(const QString &title, QWidget *owner)
         return QString();
     }
     return chosen;
+}
+
+// A file for the Applications list: a program is run, any other file opens with the
+// desktop's application for it. Empty when cancelled.
+QString chooseApplicationFile(QWidget *owner)
+{
+    return commandDialogs()
+        .openFileNames(owner, QString::fromLatin1(ApplicationFilterTitle), QString(),
+                       QString::fromLatin1(ApplicationFileFilter), false)
+        .value(0);
+}
+
+// A sub-menu whose items are all hidden would open empty: it hides with them.
+void showSubMenuByItems(QMenu *menu)
+{
+    const QList<QAction *> items = menu->actions();
+    menu->menuAction()->setVisible(
+        std::any_of(items.cbegin(), items.cend(), [](const QAction *item) { return !item->isSeparator() && item->isVisible(); }));
 }
 
 bool reportIniFailure(bool written, QWidget *owner)
@@ -163,13 +187,34 @@ void UpdateBrowserCaptions(const CommandBars &bars)
     }
 }
 
+bool ListedApplicationUnset(const QString &stored)
+{
+    const QString value = stored.trimmed();
+    return value.isEmpty() || value == QLatin1String("default");
+}
+
+QString ListedApplicationFile(const QString &stored)
+{
+    const QString value = stored.trimmed();
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+}
+
 bool RunListedApplication(int code, const QString &path, QWidget *owner)
 {
     if (code < CC::ApplicationItemFirst || code > CC::ApplicationItemLast)
         return false;
-    if (QFileInfo(path).isFile())
-        return shellRun(path, owner);
-    const QString chosen = chooseProgram(QString::fromLatin1(ApplicationFilterTitle), owner);
+    const QString file = ListedApplicationFile(path);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        return shellRun(file, owner);
+    if (ListedApplicationUnset(path)) {
+        const QString question = QStringLiteral("Application %1 of the Applications list is not set yet.\n\n"
+                                                "Choose the program or file it opens?")
+                                     .arg(code - CC::ApplicationItemFirst + 1);
+        if (prompts().message(QStringLiteral("Applications"), question, PromptIcon::Question, PromptButtons::YesNo,
+                              owner) != PromptAnswer::Yes)
+            return false;
+    }
+    const QString chosen = chooseApplicationFile(owner);
     if (chosen.isEmpty())
         return false;
     const QString key = QStringLiteral("application") + QString::number(code - CC::ApplicationItemFirst);
@@ -244,6 +289,15 @@ void UpdateLinkItems(const CommandBars &bars, const QString &iniFile)
         for (QAction *item : bars.actionsForCode(code))
             item->setVisible(hasAddress);
     }
+    const auto followsSettings = [](const QAction *item) {
+        const int code = commandCode(item);
+        return WebLinks::isWebLinkCode(code) || (code >= CC::WebsiteAppFirst && code <= CC::WebsiteAppLast);
+    };
+    for (QMenu *menu : bars.menus) {
+        const QList<QAction *> items = menu->actions();
+        if (std::any_of(items.cbegin(), items.cend(), followsSettings))
+            showSubMenuByItems(menu);
+    }
 }
 
 QString LocalHelpPage(int code)
@@ -251,9 +305,9 @@ QString LocalHelpPage(int code)
     switch (code) {
     case 20714:
     case 20720:
-        return PreviewPane::helpFolder() + QStringLiteral("/guide.html");
+        return HelpPagePath(QStringLiteral("guide.html"));
     case 20716:
-        return PreviewPane::helpFolder() + QStringLiteral("/html_faq.html");
+        return HelpPagePath(QStringLiteral("html_faq.html"));
     default:
         return QString();
     }
@@ -468,9 +522,13 @@ void RegisterToolsCommands(TfrmTSEditor &window)
     for (int code : WebLinks::codes())
         dispatcher.registerHandler(code, [form](const CommandInvocation &c) { OpenWebLink(c.code, form); });
     for (int code : {20714, 20716, 20720})
-        dispatcher.registerHandler(code, [form](const CommandInvocation &c) {
-            ShellOpen(QUrl::fromLocalFile(LocalHelpPage(c.code)).toString(), form);
-        });
+        dispatcher.registerHandler(code, [](const CommandInvocation &c) { ShowHelpPage(LocalHelpPage(c.code)); });
+    // The help pages, the Help menu's and every dialog's, show in the program's own help
+    // window; once the window is gone, the desktop's browser is asked.
+    const QPointer<TfrmTSEditor> guard(form);
+    SetHelpViewer([guard](const QUrl &page) {
+        return guard && ShowHelpWindow(page, guard.data(), guard->viewFactories().help);
+    });
     dispatcher.registerHandler(TipOfTheDayCode, [form](const CommandInvocation &) { ShowTipOfTheDay(true, form); });
 
     const CommandBars &bars = window.bars();

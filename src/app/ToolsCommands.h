@@ -33,15 +33,23 @@ QString BrowserPath(int n, QWidget *owner);
 bool TestInBrowser(TfrmTSEditor &window, int n);
 // "Test with " and the description of browser 1..4 on the four additional-browser items.
 void UpdateBrowserCaptions(const CommandBars &bars);
-// Runs item code (20605-20609) of the Applications list; a path that is no program is
-// asked for and stored under the item.
+// An Applications item's stored path is unset: empty or "default".
+bool ListedApplicationUnset(const QString &stored);
+// The file an Applications item names: its stored path when that is a full path, else
+// empty (a relative name would depend on the folder the editor was started in).
+QString ListedApplicationFile(const QString &stored);
+// Runs item code (20605-20609) of the Applications list: a program is started, any other
+// file opens with the desktop's application. An unset item runs nothing: the user is told
+// and may choose what it opens; a path that names no file is asked for at once. The
+// choice (any file) is stored under the item.
 bool RunListedApplication(int code, const QString &path, QWidget *owner);
 // The companion program stored under code 20629-20650 in [WebsiteApps]; empty when it
 // names no program.
 QString WebsiteAppPath(int code, const QString &iniFile);
 bool RunWebsiteApp(int code, QWidget *owner);
 // Shows exactly the companion-program items whose program exists, captioned with its
-// file name, and the web-link items that have an address.
+// file name, and the web-link items that have an address; a sub-menu of such items shows
+// only while one of its items does.
 void UpdateLinkItems(const CommandBars &bars, const QString &iniFile);
 // Opens the [WebLinks] address of the code; false when it has none.
 bool OpenWebLink(int code, QWidget *owner);

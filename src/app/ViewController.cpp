@@ -17,7 +17,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -88,7 +87,6 @@ ViewController::ViewController(TfrmTSEditor *window)
     delete window->timerOnDemand;
     window->timerOnDemand = m_split->timerOnDemand();
     wireBrowsers();
-    wireHelpButtons();
     registerCommands();
 
     // The property strip belongs to the active document: a panel of the one left behind
@@ -496,44 +494,6 @@ void ViewController::ShowSplitPreview(bool show, int height)
 void ViewController::ClearSplitPreview()
 {
     m_presenter->ClearSplitPreview();
-}
-
-void ViewController::wireHelpButtons()
-{
-    struct Button {
-        const char *name;
-        int tag;
-    };
-    for (const Button &b :
-         {Button{"btnHelpBack", PreviewPane::Back}, Button{"btnHelpForward", PreviewPane::Forward},
-          Button{"btnHelpContents", PreviewPane::Contents}, Button{"btnHelpAtoZ", PreviewPane::AtoZ},
-          Button{"btnHelpOrg", PreviewPane::Organizational}, Button{"btnHelpPrint", PreviewPane::Print},
-          Button{"btnHelpViewExt", PreviewPane::ViewExternal}}) {
-        auto *button = m_window->tsEditHelp->findChild<QAbstractButton *>(QString::fromLatin1(b.name));
-        if (!button)
-            continue;
-        const int tag = b.tag;
-        connect(button, &QAbstractButton::clicked, this, [this, tag] {
-            m_window->pnlHelpView->ensureView();
-            if (PreviewPane *help = helpView())
-                help->HelpButtonClick(tag);
-        });
-    }
-    connect(m_window->pnlHelpView, &LazyViewPage::viewCreated, this, [this](QWidget *view) {
-        auto *help = qobject_cast<PreviewPane *>(view);
-        if (!help)
-            return;
-        for (const char *name : {"btnHelpContents", "btnHelpAtoZ", "btnHelpOrg", "btnHelpPrint", "btnHelpViewExt"})
-            if (auto *button = m_window->tsEditHelp->findChild<QAbstractButton *>(QString::fromLatin1(name)))
-                button->setEnabled(true);
-        // Back and forward follow the help browser's history; both start disabled.
-        auto *back = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpBack"));
-        auto *forward = m_window->tsEditHelp->findChild<QAbstractButton *>(QStringLiteral("btnHelpForward"));
-        if (back)
-            connect(help, &PreviewPane::backEnabledChanged, back, &QAbstractButton::setEnabled);
-        if (forward)
-            connect(help, &PreviewPane::forwardEnabledChanged, forward, &QAbstractButton::setEnabled);
-    });
 }
 
 // ---- Commands ------------------------------------------------------------------------------

@@ -63,7 +63,6 @@ private:
     void desEditDisplayChanged();
     void wireBrowsers();
     void wireSplitPreview();
-    void wireHelpButtons();
     void registerCommands();
     TViewSwitcher::Hooks switcherHooks();
 

@@ -135,6 +135,8 @@ public:
     int ActiveView() const;
     CommandDispatcher &dispatcher() { return m_dispatcher; }
     const CommandBars &bars() const { return m_bars; }
+    // How the window's web views are made (the help window makes its view the same way).
+    const EditorViewFactories &viewFactories() const { return m_factories; }
     // The state the command-state rules look at, taken from the window as it is now.
     CommandStateInput commandStateInput() const;
 

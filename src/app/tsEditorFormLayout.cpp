@@ -1,5 +1,6 @@
 // The regions of the main window and their named components.
 
+#include "app/HelpWindow.h"
 #include "app/tsEditorForm.h"
 #include "shell/FlowLayout.h"
 #include "shell/SidePanel.h"
@@ -380,28 +381,9 @@ QWidget *TfrmTSEditor::buildEditorPanel()
     tsEditPreview = named(new LazyViewPage(QStringLiteral("ewbPreview")), "tsEditPreview");
     tsEditPreview->setFactory(m_factories.preview);
 
-    tsEditHelp = named(new QWidget, "tsEditHelp");
-    auto *helpLayout = column(tsEditHelp);
-    auto *helpButtons = row();
-    struct HelpButton {
-        const char *name, *text, *hint;
-    };
-    for (const HelpButton &b :
-         {HelpButton{"btnHelpBack", "Back", "Back"}, HelpButton{"btnHelpForward", "Forward", "Forward"},
-          HelpButton{"btnHelpContents", "Contents", "Help Contents"},
-          HelpButton{"btnHelpAtoZ", "A to Z", "Alphabetical Help Contents"},
-          HelpButton{"btnHelpOrg", "Topics", "Organizational Help Topics"},
-          HelpButton{"btnHelpPrint", "Print", "Print"},
-          HelpButton{"btnHelpViewExt", "External", "View In External Browser"}}) {
-        auto *helpButton = button(tsEditHelp, b.name, QString::fromLatin1(b.text), QString::fromLatin1(b.hint));
-        helpButton->setEnabled(false); // the help view's commands arrive with the help view
-        helpButtons->addWidget(helpButton);
-    }
-    helpButtons->addStretch(1);
-    helpLayout->addLayout(helpButtons);
-    pnlHelpView = named(new LazyViewPage(QStringLiteral("ewbHelp")), "pnlHelpView");
-    pnlHelpView->setFactory(m_factories.help);
-    helpLayout->addWidget(pnlHelpView, 1);
+    auto *helpPage = named(new THelpPage(m_factories.help), "tsEditHelp");
+    tsEditHelp = helpPage;
+    pnlHelpView = helpPage->viewHost();
 
     pcEditor->addTab(tsEditHTML, QStringLiteral("Code Editor"));
     pcEditor->addTab(tsEditDesign, QStringLiteral("Visual Editor"));

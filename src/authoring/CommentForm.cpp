@@ -46,7 +46,7 @@ TfrmComment::TfrmComment(QWidget *owner) : QDialog(owner)
     btnCancel = buttons.btnCancel;
     btnHelp = buttons.btnHelp;
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("comment.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Comment);
     synEdit->setFocus();
 }
 

@@ -159,7 +159,7 @@ TfrmDHTMLMenu::TfrmDHTMLMenu(QWidget *owner) : QDialog(owner)
     connect(btnPreview, &QPushButton::clicked, this, &TfrmDHTMLMenu::previewClicked);
     connect(btnOk, &QPushButton::clicked, this, &TfrmDHTMLMenu::okClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("dhtmlmenu.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::DhtmlMenu);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnSave);

@@ -58,7 +58,7 @@ void setCoolCaptions(QAbstractButton *okButton, QAbstractButton *cancelButton)
         cancelButton->setText(QStringLiteral("No Way!"));
 }
 
-void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &topic)
+void connectHelp(QDialog *dialog, QAbstractButton *helpButton, HelpTopic topic)
 {
     if (helpButton)
         QObject::connect(helpButton, &QAbstractButton::clicked, dialog, [topic] { ShowHelp(topic); });

@@ -13,6 +13,8 @@
 
 #include "shell/DialogOwner.h"
 
+#include "shell/HelpTopics.h"
+
 #include <QDialog>
 #include <QLayout>
 #include <QString>
@@ -44,8 +46,8 @@ struct DialogButtons {
 };
 DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout);
 
-// The button (when given) and F1 anywhere in the dialog open the help for the topic.
-void connectHelp(QDialog *dialog, QAbstractButton *helpButton, const QString &topic);
+// The button (when given) and F1 anywhere in the dialog show the help page of the topic.
+void connectHelp(QDialog *dialog, QAbstractButton *helpButton, HelpTopic topic);
 
 // A small highlighted edit box for markup typed into a dialog: the source editor's
 // edit-box settings, HTML highlighting, CR LF line breaks and the edit pop-up menu

@@ -51,7 +51,7 @@ TfrmEmail::TfrmEmail(QWidget *owner) : QDialog(owner)
     btnCancel = buttons.btnCancel;
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("email.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::EMail);
     // Never smaller than the controls need: a smaller window squeezes the boxes.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     resize(size().expandedTo(minimumSize()));

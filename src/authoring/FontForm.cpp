@@ -137,7 +137,7 @@ TfrmFont::TfrmFont(QWidget *owner) : QDialog(owner)
     btnHelp = buttons.btnHelp;
     btnOK = buttons.btnOK;
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("font.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Font);
 
     connect(lstFontList, &QListWidget::itemClicked, this, [this] { lstFontListClick(); });
     connect(btnFont1, &QPushButton::clicked, this, [this] { copySelectedFont(txtFont1); });

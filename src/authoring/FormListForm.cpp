@@ -74,7 +74,7 @@ TfrmFormList::TfrmFormList(FormListKind kind, QWidget *owner) : QDialog(owner), 
     btnHelp = buttons.btnHelp;
     btnOK = buttons.btnOK;
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("formlist.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::FormList);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 
     resize(493, 228);

@@ -53,7 +53,7 @@ TfrmFormInsert::TfrmFormInsert(QWidget *owner) : QDialog(owner)
     btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("formins.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::FormInsert);
     connect(btnOk, &QPushButton::clicked, this, [this] {
         const TagMarkup tags = BuildFormTags(values());
         StartText = tags.start;

@@ -116,7 +116,7 @@ TfrmFrameDes::TfrmFrameDes(QWidget *owner) : QDialog(owner)
     layout->addLayout(right, 1);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("framedes.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::FrameDesigner);
     connect(pnlMain, &TFramePreview::frameClicked, this, [this](int frame) { selectFrame(frame); });
     connect(cboFrameStyle, &QComboBox::currentIndexChanged, this, [this](int style) { styleChanged(style); });
     connect(cboFrameHeight, &QComboBox::currentIndexChanged, this, [this] { sizeChanged(true); });

@@ -4,6 +4,7 @@
 #include "core/MarkupEscape.h"
 #include "core/PathNames.h"
 #include "core/StringUtils.h"
+#include "core/TimeFormats.h"
 
 #include <QLocale>
 
@@ -31,23 +32,6 @@ bool isHexDigit(QChar c)
 QString commentLine(const QString &text)
 {
     return QStringLiteral("<!-- ") + CenterPad(text, 45) + QStringLiteral(" -->") + kCrLf;
-}
-
-// The locale's long time format without its time-zone part, which the classic
-// date-and-time text never showed.
-QString longTimeFormat(const QLocale &locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out.append(c);
-    }
-    return out.simplified();
 }
 
 QString fileNameOnly(const QString &path)
@@ -100,11 +84,6 @@ QString ShiftColorToHTML(ColorValue color, int delta)
     return channelsToHTML(shift(ColorRed(color)), shift(ColorGreen(color)), shift(ColorBlue(color)));
 }
 
-QString ProductWebAddress()
-{
-    return DocumentText::MakerWebAddress();
-}
-
 QString NewPageHeader(bool xhtml)
 {
     return NewPageHeader(xhtml, QDateTime::currentDateTime());
@@ -121,10 +100,9 @@ QString NewPageHeader(bool xhtml, const QDateTime &brewed)
     header += kCrLf;
     header += QStringLiteral("<html>") + kCrLf;
     header += commentLine(QStringLiteral("Created with the Tessaline HTML Editor 2005"));
-    header += commentLine(ProductWebAddress());
     const QLocale locale = QLocale::system();
     header += commentLine(QStringLiteral("Brewed on ") + locale.toString(brewed.date(), QLocale::ShortFormat) +
-                          QLatin1Char(' ') + locale.toString(brewed.time(), longTimeFormat(locale)));
+                          QLatin1Char(' ') + locale.toString(brewed.time(), LongTimeFormatWithoutZone(locale)));
     return header;
 }
 

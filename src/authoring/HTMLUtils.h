@@ -22,14 +22,11 @@ bool HTMLToColor(const QString &text, ColorValue &color);
 QString ShiftColorToHTML(ColorValue color, int delta);
 
 // The text that opens a new page: the document type (XHTML 1.0 Strict or HTML 4.0
-// Transitional), "<html>" and three centred comment lines, each line ended by CR LF.
-// The caller appends the head and the body.
+// Transitional), "<html>" and two centred comment lines (the program, and when the page
+// was made), each line ended by CR LF. The caller appends the head and the body.
 QString NewPageHeader(bool xhtml);
-// The same with the time of the third comment line given.
+// The same with the time of the last comment line given.
 QString NewPageHeader(bool xhtml, const QDateTime &brewed);
-
-// The web address on the second comment line of a new page.
-QString ProductWebAddress();
 
 // Object and embed markup for the movie, referenced by its bare file name so that the
 // page expects it beside itself (percent-encoded as a URL). Width and height go in as

@@ -14,6 +14,7 @@
 #include "shell/PictureFiles.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
+#include "shell/WebLinks.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsLinks.h"
 
@@ -42,7 +43,7 @@
 namespace
 {
 
-const QString kImageHelpTopic = QStringLiteral("images.html");
+constexpr HelpTopic kImageHelpTopic = HelpTopic::Images;
 const QString kPictureMasks = QStringLiteral("*.bmp;*.gif;*.jpg;*.jpeg;*.png");
 
 QString startFolder()
@@ -54,9 +55,10 @@ QString startFolder()
     return CurrentWorkingFolder();
 }
 
+// The graphics page of the web links; empty while none is set.
 QString freeGraphicsAddress()
 {
-    return DocumentText::MakerWebAddress() + QStringLiteral("graphics/");
+    return WebLinks::address(WebLinks::GraphicsPage, IniFileName);
 }
 
 } // namespace
@@ -105,6 +107,7 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
     btnGetFree->setObjectName(QStringLiteral("btnGetFree"));
     if (auto *row = qobject_cast<QHBoxLayout *>(layout->itemAt(layout->count() - 1)->layout()))
         row->insertWidget(1, btnGetFree);
+    btnGetFree->setVisible(!freeGraphicsAddress().isEmpty());
     btnOK->setEnabled(false);
 
     connect(browser, &FolderBrowser::selectionChanged, this,
@@ -118,7 +121,11 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
     connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnGetFree, &QPushButton::clicked, this, [this] { ShellOpen(freeGraphicsAddress(), this); });
+    connect(btnGetFree, &QPushButton::clicked, this, [this] {
+        const QString address = freeGraphicsAddress();
+        if (!address.isEmpty())
+            ShellOpen(address, this);
+    });
     connect(chkCreateThumbnail, &QCheckBox::toggled, this, [this] { UpdateThumbnailControls(); });
     connect(optFormatJPEG, &QRadioButton::toggled, this, [this] { UpdateThumbnailControls(); });
     DialogSupport::connectHelp(this, btnHelp, kImageHelpTopic);

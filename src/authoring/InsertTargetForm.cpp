@@ -56,7 +56,7 @@ TfrmInsertTarget::TfrmInsertTarget(QWidget *owner) : QDialog(owner)
 
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("target.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Target);
     txtTarget->setFocus();
 }
 

@@ -28,7 +28,7 @@
 namespace
 {
 
-const QString kLinkHelpTopic = QStringLiteral("link.html");
+constexpr HelpTopic kLinkHelpTopic = HelpTopic::Link;
 
 } // namespace
 

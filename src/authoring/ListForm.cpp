@@ -113,7 +113,7 @@ TfrmList::TfrmList(QWidget *owner) : QDialog(owner)
     btnOk->setDefault(false);
     btnOk->setAutoDefault(false);
     btnCancel->setDefault(true);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("list.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::List);
 
     for (QRadioButton *type : {optTypeBullet, optTypeNum, optTypeDef, optTypeNone})
         connect(type, &QRadioButton::toggled, this, [this](bool on) {

@@ -99,7 +99,7 @@ TfrmRule::TfrmRule(QWidget *owner) : QDialog(owner)
     btnHelp = buttons.btnHelp;
     btnOK = buttons.btnOK;
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("rule.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Rule);
 
     const auto redraw = [this] { DrawSample(); };
     connect(cboWidth, &QComboBox::currentTextChanged, this, redraw);

@@ -94,7 +94,7 @@ TfrmSound::TfrmSound(QWidget *owner) : QDialog(owner)
     btnOk = buttons.btnOK;
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = buttons.btnCancel;
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("sound.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Sound);
     // An element without a sound only makes the browser fetch the page itself again.
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (soundFile().isEmpty()) {

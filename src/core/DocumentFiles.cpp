@@ -1,6 +1,5 @@
 #include "core/DocumentFiles.h"
 
-#include "core/DocumentText.h"
 #include "core/FileWrite.h"
 #include "core/MaskUtils.h"
 #include "core/TextCodec.h"
@@ -19,7 +18,7 @@ QString UntitledFileName(int counter)
 
 QString MainCaption(const QString &appTitle, const QString &fileName)
 {
-    return appTitle + QStringLiteral(" - ") + (fileName.isEmpty() ? DocumentText::MakerWebAddress() : fileName);
+    return fileName.isEmpty() ? appTitle : appTitle + QStringLiteral(" - ") + fileName;
 }
 
 bool ShouldAddCredit(bool untitled, const QString &fileName)

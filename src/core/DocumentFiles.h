@@ -12,7 +12,7 @@ namespace DocumentFiles
 QString UntitledFileName(int counter);
 
 // The main window's caption for a document name; without a name the
-// maker's web address stands in its place.
+// application title alone.
 QString MainCaption(const QString &appTitle, const QString &fileName);
 
 // A never-saved page gets the credit footer when first saved as .htm or .html.

@@ -90,11 +90,6 @@ QString mergedHandler(const QString &nameText, const HtmlAttribute &present, con
 
 } // namespace
 
-QString MakerWebAddress()
-{
-    return QStringLiteral("https://www.example.org/tessaline/");
-}
-
 TagPair FindTagPair(const QString &text, const QString &openTag, const QString &closeTag, bool ignoreCase)
 {
     const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -334,10 +329,7 @@ QString NewPageSkeleton(const QString &pageHeader, bool startDesignMode)
 QString CreditFooter()
 {
     return QStringLiteral("\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">"
-                          "::: Made with Tessaline : <a href=\"") +
-           EscapeAttributeValue(MakerWebAddress()) +
-           QStringLiteral("\" title=\"HTML - FTP - Flash\" style=\"text-decoration: none\">"
-                          " Web Design Software &amp; Website Hosting</a> :::</div>\n");
+                          "::: Made with Tessaline :::</div>\n");
 }
 
 QString AddCreditFooter(const QString &text, bool *added)

@@ -19,9 +19,6 @@
 namespace DocumentText
 {
 
-// Web address of the program's maker (captions, credit footer).
-QString MakerWebAddress();
-
 // Result of FindTagPair. Positions are 1-based, on the source editor's
 // SelStart scale: closePosition is where the close tag starts,
 // afterOpenPosition is the first character after the open tag.
@@ -104,7 +101,8 @@ QString XhtmlEmptyTag(const QString &tag);
 // start tag), then the head and an empty body.
 QString NewPageSkeleton(const QString &pageHeader, bool startDesignMode);
 
-// The credit footer put before "</body>" at a new page's first save.
+// The credit footer put before "</body>" at a new page's first save. The program has
+// no web site of its own, so the footer links to none.
 QString CreditFooter();
 // The text with the footer before the first "</body>" (any case); the text
 // unchanged and *added false when it has none.

@@ -1,6 +1,5 @@
 #include "shell/AboutForm.h"
 
-#include "core/DocumentText.h"
 #include "shell/GeneralUtils.h"
 #include "shell/Marquee.h"
 
@@ -53,6 +52,21 @@ bool isEscape(const QKeyEvent *event)
     return event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
 }
 
+void styleAsLink(QLabel *label)
+{
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #f2b33d;"));
+}
+
+// A link label shows its address, and only while it has one.
+void showLink(QLabel *label, const QString &address)
+{
+    label->setText(address);
+    label->setVisible(!address.isEmpty());
+}
+
 } // namespace
 
 void EscapeReleaseDialog::keyPressEvent(QKeyEvent *event)
@@ -88,17 +102,24 @@ TfrmAbout::TfrmAbout(QWidget *owner) : EscapeReleaseDialog(owner, Qt::Dialog | Q
     lblWebsite->setAccessibleName(QStringLiteral("Web site"));
     lblWebsite->setCursor(Qt::PointingHandCursor);
     lblWebsite->setAttribute(Qt::WA_TranslucentBackground);
+    styleAsLink(lblWebsite);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     lblWebsite->installEventFilter(this);
 
+    // The link shows only when there is an address to open (setWebAddress).
+    lblWebsite->hide();
+
     if (!LoadGifResource(QStringLiteral("ABOUTIMAGE"), imgAbout)) {
         // No picture: a plain small box with its button and labels, and no credits.
         imgAbout->hide();
         auto *layout = new QVBoxLayout(this);
-        lblWebsite->setText(QStringLiteral("Tessaline HTML Editor"));
+        auto *title = new QLabel(QStringLiteral("Tessaline HTML Editor"), this);
+        title->setObjectName(QStringLiteral("lblTitle"));
+        title->setAccessibleName(title->text());
+        layout->addWidget(title);
         layout->addWidget(lblVersion);
         layout->addWidget(lblWebsite);
         layout->addWidget(btnOK);
@@ -107,7 +128,6 @@ TfrmAbout::TfrmAbout(QWidget *owner) : EscapeReleaseDialog(owner, Qt::Dialog | Q
     imgAbout->move(0, 0);
     imgAbout->adjustSize();
     setFixedSize(imgAbout->size());
-    // The link is part of the picture; the label only takes its clicks.
     lblWebsite->setGeometry(276, 339, 220, 20);
     btnOK->move(440, 312);
     btnOK->adjustSize();
@@ -129,6 +149,12 @@ TfrmAbout::TfrmAbout(QWidget *owner) : EscapeReleaseDialog(owner, Qt::Dialog | Q
     imgAbout->installEventFilter(this);
     marquee->installEventFilter(this);
     lblWebsite->raise();
+}
+
+void TfrmAbout::setWebAddress(const QString &address)
+{
+    m_address = address;
+    showLink(lblWebsite, address);
 }
 
 void TfrmAbout::setVersion(const QString &version)
@@ -182,10 +208,10 @@ TfrmContact::TfrmContact(QWidget *owner) : EscapeReleaseDialog(owner)
         QStringLiteral("This is where you will find Software Help, Sales Help, Web Hosting Info, and More!"));
     what->setObjectName(QStringLiteral("lblWhat"));
     what->setWordWrap(true);
-    auto *visit = new QLabel(QStringLiteral("To Contact Tessaline Software Please Visit Our Web Site at:"));
-    visit->setObjectName(QStringLiteral("lblVisit"));
-    visit->setWordWrap(true);
-    lblWebsite = new QLabel(DocumentText::MakerWebAddress());
+    lblVisit = new QLabel(QStringLiteral("To Contact Tessaline Software Please Visit Our Web Site at:"));
+    lblVisit->setObjectName(QStringLiteral("lblVisit"));
+    lblVisit->setWordWrap(true);
+    lblWebsite = new QLabel;
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setAccessibleName(QStringLiteral("Web site"));
     lblWebsite->setAlignment(Qt::AlignHCenter);
@@ -199,11 +225,11 @@ TfrmContact::TfrmContact(QWidget *owner) : EscapeReleaseDialog(owner)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    for (QLabel *label : {lblHeading, what, visit})
+    for (QLabel *label : {lblHeading, what, lblVisit})
         label->setAccessibleName(label->text());
     layout->addWidget(lblHeading);
     layout->addWidget(what);
-    layout->addWidget(visit);
+    layout->addWidget(lblVisit);
     layout->addWidget(lblWebsite);
     auto *row = new QHBoxLayout;
     row->addStretch();
@@ -211,13 +237,22 @@ TfrmContact::TfrmContact(QWidget *owner) : EscapeReleaseDialog(owner)
     row->addStretch();
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWebAddress(QString());
+}
+
+void TfrmContact::setWebAddress(const QString &address)
+{
+    // Without an address there is no site to point to.
+    lblVisit->setVisible(!address.isEmpty());
+    showLink(lblWebsite, address);
 }
 
 bool TfrmContact::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblWebsite && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        ShellOpen(lblWebsite->text(), this);
+        if (!lblWebsite->text().isEmpty())
+            ShellOpen(lblWebsite->text(), this);
         return true;
     }
     return QDialog::eventFilter(watched, event);

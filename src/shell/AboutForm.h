@@ -36,7 +36,8 @@ public:
     explicit TfrmAbout(QWidget *owner = nullptr);
 
     void setVersion(const QString &version);
-    void setWebAddress(const QString &address) { m_address = address; }
+    // The link under the picture: shown with its address, hidden without one.
+    void setWebAddress(const QString &address);
 
     QLabel *imgAbout = nullptr;
     QLabel *lblWebsite = nullptr;
@@ -61,7 +62,11 @@ class TfrmContact : public EscapeReleaseDialog
 public:
     explicit TfrmContact(QWidget *owner = nullptr);
 
+    // The site the dialog points to; without one, neither the link nor its line shows.
+    void setWebAddress(const QString &address);
+
     QLabel *lblHeading = nullptr;
+    QLabel *lblVisit = nullptr;
     QLabel *lblWebsite = nullptr;
     QPushButton *btnOK = nullptr;
 
@@ -69,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// Plays the program's sound, then shows the About box modally.
+// Plays the program's sound, then shows the About box modally; an empty address shows
+// no link.
 void ShowAbout(const QString &version, const QString &webAddress, QWidget *owner = nullptr);
+// The contact dialog. The program has no web site of its own, so it shows no link.
 void ShowContact(QWidget *owner = nullptr);

@@ -32,16 +32,35 @@ QString GetAppFolder()
 namespace
 {
 
+// The local path of a "file:" URL; any other target as it is.
+QString localPathOf(const QString &target)
+{
+    return target.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(target).toLocalFile() : target;
+}
+
 // The target reaches the desktop as a local path (not a web address) and is
 // longer than the system can open.
 bool tooLongPath(const QString &file)
 {
     if (ShellRun::isAddress(file))
         return false;
-    QString path = file;
-    if (file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        path = QUrl(file).toLocalFile();
-    return ShellRun::pathTooLong(path);
+    return ShellRun::pathTooLong(localPathOf(file));
+}
+
+// A web address, or a page file: what opens it is a web browser.
+bool needsBrowser(const QString &target)
+{
+    if (ShellRun::isAddress(target)) {
+        const QString scheme = QUrl(target).scheme().toLower();
+        return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    }
+    const QString suffix = QFileInfo(localPathOf(target)).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+QString noBrowserText(const QString &target)
+{
+    return QStringLiteral("No web browser was found to show:\n\n") + localPathOf(target);
 }
 
 int shellExecute(const QString &file, const QString &parameters, const QString &folder, bool *reported)
@@ -101,6 +120,12 @@ void ShowShellExecuteError(int code, QObject *owner, const QString &target)
 {
     if (code > 32)
         return;
+    // What is missing then is a browser, not an association for a file extension.
+    if (code == ShellRun::NoAssociation && needsBrowser(target)) {
+        prompts().message(QStringLiteral("Error"), noBrowserText(target), PromptIcon::Warning, PromptButtons::Ok,
+                          owner);
+        return;
+    }
     prompts().message(QStringLiteral("Error"),
                       QStringLiteral("Unable to execute file:\n\n") + ShellExecuteErrorText(code, target),
                       PromptIcon::Warning, PromptButtons::Ok, owner);
@@ -277,8 +302,33 @@ void SaveFormPosition(QWidget *form, const QString &iniFile)
     K::PositionBottom.write(iniFile, bounds.top() + bounds.height());
 }
 
-void ShowHelp(const QString &topic)
+namespace
 {
-    Q_UNUSED(topic);
-    ShellOpen(QUrl::fromLocalFile(AppPaths::dataFolder() + QStringLiteral("/help/index.html")).toString());
+
+HelpViewer &helpViewer()
+{
+    static HelpViewer viewer;
+    return viewer;
+}
+
+} // namespace
+
+HelpViewer SetHelpViewer(HelpViewer viewer)
+{
+    HelpViewer previous = std::move(helpViewer());
+    helpViewer() = std::move(viewer);
+    return previous;
+}
+
+void ShowHelpPage(const QString &path)
+{
+    const QUrl page = QUrl::fromLocalFile(path);
+    if (helpViewer() && helpViewer()(page))
+        return;
+    ShellOpen(page.toString());
+}
+
+void ShowHelp(HelpTopic topic)
+{
+    ShowHelpPage(HelpPagePath(HelpTopicFileName(topic)));
 }

@@ -9,6 +9,7 @@
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
 #include "core/SpellChecker.h"
+#include "shell/HelpTopics.h"
 
 #include <QList>
 #include <QRect>
@@ -18,6 +19,7 @@
 
 class QLabel;
 class QObject;
+class QUrl;
 class QWidget;
 
 // The per-user program folder, with a trailing "/".
@@ -35,7 +37,8 @@ int ShellExecuteFile(const QString &file, const QString &parameters = QString(),
 // The table text for a result code ("The specified file was not found." ...);
 // for code 2 the target and two line breaks come first.
 QString ShellExecuteErrorText(int code, const QString &target);
-// For a code of 32 or less: the "Error" box with "Unable to execute file:".
+// For a code of 32 or less: the "Error" box with "Unable to execute file:". A web
+// address or a page that nothing could open says that no web browser was found.
 void ShowShellExecuteError(int code, QObject *owner, const QString &target);
 // ShellExecuteFile, then ShowShellExecuteError with its result. A too-long path
 // gives only the too-long message.
@@ -72,6 +75,13 @@ QRect FitWindowRect(qint64 left, qint64 top, qint64 right, qint64 bottom, const 
 // normal (restored) bounds.
 void SaveFormPosition(QWidget *form, const QString &iniFile);
 
-// Opens the local help's home page (help/index.html of the data folder). Every
-// topic leads to the home page for now.
-void ShowHelp(const QString &topic = QString());
+// Where the help pages show: given a page's file URL, true when it showed it. The main
+// window sets its help window; until one is set the desktop's browser opens them.
+using HelpViewer = std::function<bool(const QUrl &page)>;
+// Sets the viewer (null: none) and returns the one it replaces.
+HelpViewer SetHelpViewer(HelpViewer viewer);
+// Shows a help page (a path in the help folder) in the help viewer, else with the
+// desktop's browser; when there is no browser either, the user is told.
+void ShowHelpPage(const QString &path);
+// The page of a dialog's help topic, shown as ShowHelpPage does.
+void ShowHelp(HelpTopic topic);

@@ -63,7 +63,7 @@ QString withTrailingSlash(const QString &folder)
 
 HelpOpener &helpOpener()
 {
-    static HelpOpener opener = [](const QString &topic) { ShowHelp(topic); };
+    static HelpOpener opener = [](HelpTopic topic) { ShowHelp(topic); };
     return opener;
 }
 
@@ -487,7 +487,7 @@ TfrmWorkingPrompt::TfrmWorkingPrompt(QWidget *parent) : QDialog(parent)
     connect(btnNo, &QPushButton::clicked, this, [this] { done(No); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmWorkingPrompt::btnBrowseClick);
-    connect(this, &TfrmWorkingPrompt::helpRequested, this, [](const QString &topic) { helpOpener()(topic); });
+    connect(this, &TfrmWorkingPrompt::helpRequested, this, [](HelpTopic topic) { helpOpener()(topic); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { emit helpRequested(helpTopic()); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(helpTopic()); });
@@ -541,9 +541,9 @@ void TfrmWorkingPrompt::SetPromptType(int type)
     }
 }
 
-QString TfrmWorkingPrompt::helpTopic() const
+HelpTopic TfrmWorkingPrompt::helpTopic() const
 {
-    return m_type == 2 ? QStringLiteral("work2.html") : QStringLiteral("work1.html");
+    return m_type == 2 ? HelpTopic::SaveToWorking : HelpTopic::CopyToWorking;
 }
 
 void TfrmWorkingPrompt::btnBrowseClick()
@@ -578,10 +578,10 @@ TfrmToolbarCustomize::TfrmToolbarCustomize(const QString &name, QWidget *parent)
     btnCancel->setText(kNoWay);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &TfrmToolbarCustomize::helpRequested, this, [](const QString &topic) { helpOpener()(topic); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { emit helpRequested(QStringLiteral("savetb.html")); });
+    connect(this, &TfrmToolbarCustomize::helpRequested, this, [](HelpTopic topic) { helpOpener()(topic); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { emit helpRequested(HelpTopic::SaveToolbar); });
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(QStringLiteral("savetb.html")); });
+    connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(HelpTopic::SaveToolbar); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
     buttons->addStretch();
@@ -614,7 +614,7 @@ bool AskBarLayoutName(QString &name, QWidget *owner)
 HelpOpener SetSmallPromptsHelpOpener(HelpOpener opener)
 {
     HelpOpener previous = helpOpener();
-    helpOpener() = opener ? std::move(opener) : [](const QString &topic) { ShowHelp(topic); };
+    helpOpener() = opener ? std::move(opener) : [](HelpTopic topic) { ShowHelp(topic); };
     return previous;
 }
 

@@ -8,6 +8,8 @@
 // deletes it; no window keeps state beyond one run. Choices that are
 // remembered go to the settings file at once.
 
+#include "shell/HelpTopics.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -192,7 +194,7 @@ public:
     // 1: a file outside the working folder is inserted; 2: a file is saved outside it.
     void SetPromptType(int type);
     int promptType() const { return m_type; }
-    QString helpTopic() const;
+    HelpTopic helpTopic() const;
     // Replaces the folder dialog (tests).
     void setFolderChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -208,7 +210,7 @@ public:
 
 signals:
     // The help button and F1, with this prompt's topic page (after the help opener ran).
-    void helpRequested(const QString &topic);
+    void helpRequested(HelpTopic topic);
 
 private:
     void btnBrowseClick();
@@ -236,7 +238,7 @@ public:
     QPushButton *btnHelp = nullptr;
 
 signals:
-    void helpRequested(const QString &topic);
+    void helpRequested(HelpTopic topic);
 };
 
 // True on "Cool", with the cleaned name; a cancel empties the name.
@@ -244,7 +246,7 @@ bool AskBarLayoutName(QString &name, QWidget *owner = nullptr);
 
 // Where the help buttons send their topic (the help opener by default).
 // Returns the previous one; tests put a recorder here.
-using HelpOpener = std::function<void(const QString &topic)>;
+using HelpOpener = std::function<void(HelpTopic topic)>;
 HelpOpener SetSmallPromptsHelpOpener(HelpOpener opener);
 
 // ---- Missing-program prompt ------------------------------------------------

@@ -185,9 +185,9 @@ TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDial
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmSaveSnippet::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(QStringLiteral("savesnip.html")); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(HelpTopic::SaveSnippet); });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowHelp(QStringLiteral("savesnip.html")); });
+    connect(help, &QShortcut::activated, this, [] { ShowHelp(HelpTopic::SaveSnippet); });
     resize(360, 300);
 }
 

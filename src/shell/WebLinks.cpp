@@ -3,7 +3,6 @@
 #include "platform/Ini_Unit.h"
 
 #include <QFileInfo>
-#include <QUrlQuery>
 
 namespace WebLinks
 {
@@ -32,7 +31,6 @@ QString safeAddress(const QString &value)
     if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
         url.host().isEmpty() || !url.userInfo().isEmpty())
         return QString();
-    url.setQuery(QUrlQuery()); // no "?" left behind
     return url.toString(QUrl::FullyEncoded);
 }
 

@@ -175,7 +175,7 @@ TfrmDocProps::TfrmDocProps(QWidget *owner) : QDialog(owner)
     connect(btnSaveSchemeAs, &QPushButton::clicked, this, [this] { saveSchemeAs(); });
     connect(btnDeleteScheme, &QPushButton::clicked, this, [this] { deleteScheme(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("docprops.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::DocumentProps);
 }
 
 void TfrmDocProps::setBaseFolder(const QString &documentPath)

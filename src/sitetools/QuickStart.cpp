@@ -106,7 +106,7 @@ TfrmQuickStart::TfrmQuickStart(QWidget *owner) : QDialog(owner)
     layout->addLayout(foot);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("quickdlg.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::QuickStart);
 
     cboScheme->addItems(DocProps::SchemeNames(ProgramFolder));
     cboScheme->setCurrentIndex(0);

@@ -75,13 +75,6 @@ QString scrollbarBlock(const QuickStartState &s)
     return block + QStringLiteral("  }") + kCrLf + QStringLiteral("  </style>") + kCrLf;
 }
 
-// The host name of the program's web address, for the generator line.
-QString productHost()
-{
-    const QUrl url(ProductWebAddress());
-    return url.host().isEmpty() ? ProductWebAddress() : url.host();
-}
-
 } // namespace
 
 void ApplyQuickStartDefaults(QuickStartState &state)
@@ -108,8 +101,7 @@ QString GenerateQuickPage(const QuickStartState &s)
     title.remove(QLatin1Char('|'));
     page += QStringLiteral("<head>") + kCrLf + QStringLiteral("  <title>") + EscapeTextValue(title) +
             QStringLiteral("</title>") + kCrLf;
-    page += QStringLiteral("  <meta name=\"generator\" content=\"") + AppTitle + QStringLiteral(" -  ") +
-            productHost() + QStringLiteral("\">") + kCrLf;
+    page += QStringLiteral("  <meta name=\"generator\" content=\"") + AppTitle + QStringLiteral("\">") + kCrLf;
     if (s.redirect)
         page += QStringLiteral("  <meta http-equiv=\"refresh\" content=\"") + QuickMetaEscape(s.redirectSeconds) +
                 QStringLiteral("; url=") + EscapeAttributeValue(s.redirectUrl) + QStringLiteral("\">") + kCrLf;

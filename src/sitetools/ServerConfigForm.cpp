@@ -170,7 +170,7 @@ TfrmSeverConfig::TfrmSeverConfig(QWidget *owner) : QDialog(owner)
     outer->setSizeConstraint(QLayout::SetFixedSize);
     btnApply->hide();
     btnCancelAdd->hide();
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("uploading.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Servers);
 
     for (const QString &name : ServerProfiles::profileNames())
         new QListWidgetItem(style()->standardIcon(QStyle::SP_DriveNetIcon), name, lvProfiles);

@@ -90,7 +90,7 @@ TfrmUploadFile::TfrmUploadFile(QWidget *owner, FtpTransport *transport) : QDialo
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    DialogSupport::connectHelp(this, btnHelp, QStringLiteral("upload.html"));
+    DialogSupport::connectHelp(this, btnHelp, HelpTopic::Upload);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmUploadFile::reject);
 
     connect(m_session, &UploadSession::phaseChanged, lblProgress, &QLabel::setText);

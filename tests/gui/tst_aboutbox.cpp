@@ -6,15 +6,28 @@
 #include "TestSupport.h"
 
 #include "app/tsEditorForm.h"
-#include "core/DocumentText.h"
 #include "platform/AppPaths.h"
 #include "shell/AboutForm.h"
 #include "shell/Marquee.h"
+#include "shell/tsEditorConst.h"
 
+#include <QAction>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
+
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestAboutBox : public QObject, public MainWindowFixture
 {
@@ -150,26 +163,68 @@ private slots:
         QVERIFY(!ProgramVersionText().contains(QLatin1String("2005")));
     }
 
-    void contactDialog()
+    // The program has no web site: no window shows a web address, the About and contact
+    // links are hidden, and the caption without a document is the title alone.
+    void noWebAddressShown_data()
     {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("About box") << "miAbout";
+        QTest::newRow("contact dialog") << "miContactUs";
+    }
+    void noWebAddressShown()
+    {
+        QFETCH(QString, item);
+        AppTitle = QString::fromLatin1(DefaultAppTitle);
         auto window = makeWindow();
         QVERIFY(window);
-        QAction *contact = window->bars().action(QStringLiteral("miContactUs"));
-        QVERIFY(contact);
+        QCOMPARE(window->windowTitle(), AppTitle);
+        QAction *action = window->bars().action(item);
+        QVERIFY(action);
         window->UpdateCommandStates();
-        QVERIFY(contact->isEnabled());
-        bool shown = false;
-        whenModalShown<TfrmContact>([&](TfrmContact *form) {
-            shown = true;
-            QCOMPARE(form->windowTitle(), QStringLiteral("E-Mail Addresses for Tessaline Software"));
-            QCOMPARE(form->lblWebsite->text(), DocumentText::MakerWebAddress());
-            QVERIFY(DocumentText::MakerWebAddress().startsWith(QLatin1String("https://")));
-            QCOMPARE(form->btnOK->text(), QStringLiteral("Cool"));
+        QVERIFY(action->isEnabled());
+        QStringList shown;
+        bool linkHidden = false;
+        whenModalShown<QDialog>([&](QDialog *form) {
+            auto *link = form->findChild<QLabel *>(QStringLiteral("lblWebsite"));
+            linkHidden = link && !link->isVisible();
+            for (const QLabel *label : form->findChildren<QLabel *>())
+                if (label->isVisible())
+                    shown << label->text();
             QTest::keyRelease(form, Qt::Key_Escape);
             QVERIFY(!form->isVisible());
         });
-        contact->trigger();
-        QVERIFY(shown);
+        action->trigger();
+        QVERIFY(linkHidden);
+        QVERIFY(!shown.isEmpty());
+        for (const QString &text : shown)
+            QVERIFY2(!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www.")), qPrintable(text));
+    }
+
+    void linkShowsAndOpensItsAddress()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const QString address = QStringLiteral("https://example.org/editor/");
+        TfrmAbout about;
+        about.setWebAddress(address);
+        TfrmContact contact;
+        contact.setWebAddress(address);
+        for (QDialog *form : {static_cast<QDialog *>(&about), static_cast<QDialog *>(&contact)}) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            auto *link = form->findChild<QLabel *>(QStringLiteral("lblWebsite"));
+            QVERIFY(link && link->isVisible());
+            QCOMPARE(link->text(), address);
+            QTest::mouseClick(link, Qt::LeftButton);
+            form->hide();
+        }
+        QVERIFY(contact.lblVisit->isVisibleTo(&contact));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(address), QUrl(address)}));
+        // Without an address the link and its line go again.
+        contact.setWebAddress(QString());
+        QVERIFY(!contact.lblWebsite->isVisibleTo(&contact));
+        QVERIFY(!contact.lblVisit->isVisibleTo(&contact));
     }
 
     void shippedSoundIsAWave()

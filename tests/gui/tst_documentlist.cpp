@@ -1022,7 +1022,7 @@ private slots:
         QCOMPARE(m_docs->DocumentGet(-1)->FileName, file);
         QCOMPARE(m_docs->TabBar()->tabText(0), written);
         const QString saved = QString::fromUtf8(readBytes(file));
-        QCOMPARE(saved.count(QStringLiteral("::: Made with Tessaline : ")), footers);
+        QCOMPARE(saved.count(QStringLiteral("::: Made with Tessaline :::")), footers);
         if (footers)
             QVERIFY(saved.contains(QStringLiteral(":::</div>\n</body>")));
         // Saving again adds no second footer.

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/Prompts.h"
 #include "platform/ShellRun.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <limits>
 
 // Stands in for the desktop's handlers, so no test starts a browser.
@@ -41,6 +43,17 @@ private:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+
+    // Runs the step on a desktop with nothing that opens files or web addresses (the
+    // offscreen platform opens none itself).
+    void withoutDesktop(const std::function<void()> &step)
+    {
+        for (const char *scheme : {"file", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        step();
+        for (const char *scheme : {"file", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
     }
 
 private slots:
@@ -213,14 +226,69 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    void helpOpensShippedHomePage()
+    void helpShowsTheTopicPage_data()
     {
-        ShowHelp("link.html");
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("link") << int(HelpTopic::Link) << "link.html";
+        QTest::newRow("frame designer") << int(HelpTopic::FrameDesigner) << "framedes.html";
+        QTest::newRow("quick start") << int(HelpTopic::QuickStart) << "quickdlg.html";
+        QTest::newRow("menu designer") << int(HelpTopic::DhtmlMenu) << "dhtmlmenu.html";
+    }
+    void helpShowsTheTopicPage()
+    {
+        QFETCH(int, topic);
+        QFETCH(QString, page);
+        const QString path = AppPaths::dataFolder() + "/help/" + page;
+        QVERIFY(QFileInfo(path).isFile());
+        // In the program's help viewer when one is set...
+        QList<QUrl> shown;
+        const HelpViewer previous = SetHelpViewer([&shown](const QUrl &url) {
+            shown << url;
+            return true;
+        });
+        ShowHelp(HelpTopic(topic));
+        SetHelpViewer(previous);
+        QCOMPARE(shown, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(m_catcher.urls.isEmpty());
+        // ...else with the desktop's browser.
+        ShowHelp(HelpTopic(topic));
+        QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
         QVERIFY(m_prompts.messages().isEmpty());
-        QCOMPARE(m_catcher.urls.size(), 1);
-        const QString file = m_catcher.urls.at(0).toLocalFile();
-        QVERIFY2(file.endsWith("/help/index.html"), qPrintable(file));
-        QVERIFY(QFileInfo(file).isFile());
+    }
+
+    void noBrowserIsSaid_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        const QString help = AppPaths::dataFolder() + "/help/guide.html";
+        QTest::newRow("web address") << "https://example.org/download/?011u"
+                                     << "No web browser was found to show:\n\nhttps://example.org/download/?011u";
+        QTest::newRow("help page as a file URL")
+            << QUrl::fromLocalFile(help).toString() << "No web browser was found to show:\n\n" + help;
+        QTest::newRow("other file") << "/etc/hostname"
+                                    << "Unable to execute file:\n\nThere is no application associated with the "
+                                       "given filename extension.";
+    }
+    void noBrowserIsSaid()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        withoutDesktop([&target] { ShellOpen(target); });
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().at(0).caption, QString("Error"));
+        QCOMPARE(m_prompts.messages().at(0).text, text);
+    }
+
+    void helpWithoutViewerOrBrowserSaysSo()
+    {
+        // A viewer that cannot show the page (no web view) hands it on as well.
+        const HelpViewer previous = SetHelpViewer([](const QUrl &) { return false; });
+        withoutDesktop([] { ShowHelp(HelpTopic::Images); });
+        SetHelpViewer(previous);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.messages().at(0).text,
+                 "No web browser was found to show:\n\n" + AppPaths::dataFolder() + "/help/images.html");
     }
 
     void formPositionOfMaximisedWindow()

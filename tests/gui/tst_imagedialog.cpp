@@ -11,6 +11,7 @@
 #include "authoring/FolderBrowser.h"
 #include "authoring/GifWriter.h"
 #include "authoring/ImageForm.h"
+#include "platform/Ini_Unit.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
@@ -23,6 +24,7 @@
 #include "sitetools/ImageWorkForm.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -125,6 +127,16 @@ void chooseInSaveDialog(const QString &name, const QString &filter, int quality)
 
 } // namespace
 
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
 class TestImageDialog : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -203,6 +215,33 @@ private slots:
         f.txtWidth->setText(QStringLiteral("80"));
         f.btnReset->click();
         QCOMPARE(f.txtWidth->text(), QStringLiteral("40"));
+    }
+
+    // "Get Free Graphics..." opens the graphics page of the web links, and is not there
+    // while none is set: the program has no address of its own to offer.
+    void freeGraphicsFollowTheGraphicsPage_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("nothing set") << "" << "";
+        QTest::newRow("https page") << "https://example.org/graphics/?free=1" << "https://example.org/graphics/?free=1";
+        QTest::newRow("plain http is no link") << "http://example.org/graphics/" << "";
+    }
+    void freeGraphicsFollowTheGraphicsPage()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, opens);
+        if (!value.isEmpty())
+            QVERIFY(IniWriteString(IniFileName, QStringLiteral("WebLinks"), QStringLiteral("20619"), value));
+        TfrmImage dialog;
+        QCOMPARE(dialog.btnGetFree->isVisibleTo(&dialog), !opens.isEmpty());
+        if (opens.isEmpty())
+            return;
+        UrlCatcher browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        dialog.btnGetFree->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(browser.urls, QList<QUrl>{QUrl(opens)});
     }
 
     void pictureThatCannotBeMeasuredClearsTheSize()

@@ -422,9 +422,10 @@ private slots:
         });
         QString start, text, end;
         QVERIFY(!InsertLinkDialog(start, text, end));
+        // Without the main window's help window the desktop shows the dialog's own page.
         QCOMPARE(m_catcher.urls.size(), 3);
         for (const QUrl &url : m_catcher.urls)
-            QVERIFY2(url.toLocalFile().endsWith(QStringLiteral("/help/index.html")), qPrintable(url.toString()));
+            QVERIFY2(url.toLocalFile().endsWith(QStringLiteral("/help/link.html")), qPrintable(url.toString()));
 
         m_catcher.urls.clear();
         whenShown<TfrmEmail>([](TfrmEmail &form) {
@@ -438,6 +439,10 @@ private slots:
         });
         QVERIFY(!InsertTargetDialog(start, end));
         QCOMPARE(m_catcher.urls.size(), 2);
+        QVERIFY2(m_catcher.urls.at(0).toLocalFile().endsWith(QStringLiteral("/help/email.html")),
+                 qPrintable(m_catcher.urls.at(0).toString()));
+        QVERIFY2(m_catcher.urls.at(1).toLocalFile().endsWith(QStringLiteral("/help/target.html")),
+                 qPrintable(m_catcher.urls.at(1).toString()));
     }
 
     // ---- anchor dialog ------------------------------------------------------------

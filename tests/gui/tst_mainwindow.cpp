@@ -342,7 +342,7 @@ void TestMainWindow::emptyStartShowsBackground()
     QVERIFY(!window->pnlEditor->isVisible());
     QVERIFY(!window->pcMain->isVisible());
     QCOMPARE(window->documents()->DocumentCount(), 0);
-    QVERIFY(window->windowTitle().startsWith(AppTitle + QStringLiteral(" - ")));
+    QCOMPARE(window->windowTitle(), AppTitle); // the title alone, no web address
     // Without a visual editor the visual page is not offered.
     QVERIFY(!window->pcEditor->isTabVisible(1));
     QVERIFY(window->pcEditor->isTabVisible(2));

@@ -108,10 +108,6 @@ void TestRunTimeMenus::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
     findProgramFolder();
-    // The long time names its zone; one fixed zone keeps the expected texts the same
-    // wherever the test runs.
-    qputenv("TZ", "UTC");
-    tzset();
 }
 
 void TestRunTimeMenus::init()
@@ -149,14 +145,14 @@ void TestRunTimeMenus::dateTimeCaptions_data()
                        << QStringList{"02:07 PM",
                                       "05/03/2026",
                                       "03/05/2026",
-                                      "5 Mar 2026 14:07:09 UTC",
+                                      "5 Mar 2026 14:07:09",
                                       "Thursday, 5 March 2026",
                                       "Thursday, March 5, 2026, 02:07 PM"};
     QTest::newRow("de_DE") << "de_DE" << afternoon
                            << QStringList{"02:07 PM",
                                           "05.03.2026",
                                           "03.05.2026",
-                                          "05.03.26 14:07:09 UTC",
+                                          "05.03.26 14:07:09",
                                           "Donnerstag, 5. März 2026",
                                           "Donnerstag, März 5, 2026, 02:07 PM"};
     // "c" leaves out the time at midnight exactly; the 12-hour clock shows 12.

@@ -102,7 +102,7 @@ void TestSmallPrompts::initTestCase()
     AppSettings = m_settings;
     AppTitle = "Tessaline HTML Editor 2005F";
     // Help must not start a browser here; record the topics instead.
-    SetSmallPromptsHelpOpener([this](const QString &topic) { m_helpTopics << topic; });
+    SetSmallPromptsHelpOpener([this](HelpTopic topic) { m_helpTopics << HelpTopicFileName(topic); });
 }
 
 void TestSmallPrompts::init()

@@ -18,6 +18,7 @@
 #include "shell/CommandTable.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/FileDialogFilter.h"
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
 #include "shell/Thesaurus.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QUrl>
 
 #include <memory>
 
@@ -47,12 +50,31 @@ class ProgramDialogs : public CommandDialogs
 public:
     QStringList programAnswers;
     QStringList titles;
+    QStringList filters; // of the file pickers that list every file
 
     QString programFileName(QWidget *, const QString &caption, const QString &) override
     {
         titles << caption;
         return programAnswers.isEmpty() ? QString() : programAnswers.takeFirst();
     }
+    QStringList openFileNames(QWidget *, const QString &caption, const QString &, const QString &filterList,
+                              bool) override
+    {
+        titles << caption;
+        filters << filterList;
+        const QString answer = programAnswers.isEmpty() ? QString() : programAnswers.takeFirst();
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    }
+};
+
+// Stands in for the desktop's handlers, so no test starts a browser or a viewer.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -81,10 +103,15 @@ private slots:
     void favoriteBrowserGetsTheTemporaryCopyAsOneArgument();
     void browserNamedOnThePath();
     void browserCaptions();
-    void listedApplicationAskedForAndStored();
+    void listedApplications_data();
+    void listedApplications();
+    void applicationsMenuItemsKeepTheirPath();
     void safeWebAddress_data();
     void safeWebAddress();
     void webLinkItemsShowOnlyWithAnAddress();
+    void webLinkOpensItsWholeAddress();
+    void subMenusHideWithTheirItems_data();
+    void subMenusHideWithTheirItems();
     void websiteAppItemsShowOnlyWithTheirProgram();
     void externalHelpView_data();
     void externalHelpView();
@@ -216,21 +243,94 @@ void TestToolsCommands::browserCaptions()
     QCOMPARE(item("miBrowser2")->text(), QStringLiteral("Test with "));
 }
 
-void TestToolsCommands::listedApplicationAskedForAndStored()
+void TestToolsCommands::listedApplications_data()
 {
-    const QString program = recorderProgram(QStringLiteral("tool"));
-    QVERIFY(!program.isEmpty());
-    // Cancelled: nothing changes.
-    QVERIFY(!RunListedApplication(20607, QStringLiteral("/no/such/program"), m_window.get()));
-    QVERIFY(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}).isEmpty());
-    // Chosen: stored under the item and run.
-    m_dialogs.programAnswers << program;
-    QVERIFY(RunListedApplication(20607, QStringLiteral("default"), m_window.get()));
-    QCOMPARE(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}), program);
-    QCOMPARE(IniReadString(IniFileName, QStringLiteral("AppDescription"), QStringLiteral("application2"), {}),
-             QStringLiteral("tool"));
-    QTRY_VERIFY(QFile::exists(program + QStringLiteral(".args")));
-    QCOMPARE(m_dialogs.titles, (QStringList{"Select an Application...", "Select an Application..."}));
+    // "@" stands for the case's folder, which is also the folder the editor was started in:
+    // it holds programs named "default" and "tool" that must never run.
+    QTest::addColumn<QString>("stored");  // the item's path as the menu gives it
+    QTest::addColumn<bool>("asked");      // the item says it is not set and asks
+    QTest::addColumn<bool>("agree");      // the answer to that
+    QTest::addColumn<bool>("picker");     // the file picker comes
+    QTest::addColumn<QString>("chosen");  // what is picked there ("" cancels)
+    QTest::addColumn<QString>("runs");    // the program started, or none
+    QTest::addColumn<QString>("opens");   // the file the desktop opens, or none
+    QTest::addColumn<QString>("kept");    // [Application] afterwards
+    QTest::newRow("unset, declined") << "default" << true << false << false << "" << "" << "" << "";
+    QTest::newRow("unset, picker cancelled") << "" << true << true << true << "" << "" << "" << "";
+    QTest::newRow("unset, program chosen")
+        << "default" << true << true << true << "@/chosen" << "@/chosen" << "" << "@/chosen";
+    QTest::newRow("unset, document chosen")
+        << "default" << true << true << true << "@/notes.txt" << "" << "@/notes.txt" << "@/notes.txt";
+    QTest::newRow("relative name") << "tool" << false << false << true << "" << "" << "" << "";
+    QTest::newRow("missing path") << "/no/such/program" << false << false << true << "" << "" << "" << "";
+    QTest::newRow("stored program") << "@/chosen" << false << false << false << "" << "@/chosen" << "" << "";
+    QTest::newRow("stored document") << "@/notes.txt" << false << false << false << "" << "" << "@/notes.txt" << "";
+}
+
+void TestToolsCommands::listedApplications()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    QFETCH(bool, agree);
+    QFETCH(bool, picker);
+    QFETCH(QString, chosen);
+    QFETCH(QString, runs);
+    QFETCH(QString, opens);
+    QFETCH(QString, kept);
+    const auto here = [this](QString text) { return text.replace(QLatin1Char('@'), m_files->path()); };
+    for (const char *name : {"default", "tool", "chosen"})
+        QVERIFY(!recorderProgram(QString::fromLatin1(name)).isEmpty());
+    QVERIFY(writeFile(m_files->filePath(QStringLiteral("notes.txt")), "notes"));
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(m_files->path());
+    if (asked)
+        m_prompts.queueAnswer(agree ? PromptAnswer::Yes : PromptAnswer::No);
+    if (!chosen.isEmpty())
+        m_dialogs.programAnswers << here(chosen);
+
+    const bool ran = RunListedApplication(20607, here(stored), m_window.get());
+    QDir::setCurrent(started);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(ran, !runs.isEmpty() || !opens.isEmpty());
+    QCOMPARE(m_prompts.messages().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_prompts.messages().constFirst().text,
+                 QStringLiteral("Application 3 of the Applications list is not set yet.\n\n"
+                                "Choose the program or file it opens?"));
+    }
+    QCOMPARE(m_dialogs.titles, picker ? QStringList{"Select an Application..."} : QStringList());
+    if (picker) // every file can be chosen, not only programs
+        QVERIFY(QtFileDialogFilter(m_dialogs.filters.constFirst()).contains(QLatin1String("(*)")));
+    if (!runs.isEmpty())
+        QTRY_VERIFY(QFile::exists(here(runs) + QStringLiteral(".args")));
+    QCOMPARE(desktop.urls, opens.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(here(opens))});
+    QCOMPARE(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}),
+             here(kept));
+    if (!kept.isEmpty())
+        QCOMPARE(IniReadString(IniFileName, QStringLiteral("AppDescription"), QStringLiteral("application2"), {}),
+                 QFileInfo(here(kept)).fileName());
+    // Nothing named like the item's value in the start folder ran.
+    for (const char *name : {"default", "tool"})
+        QVERIFY(!QFile::exists(m_files->filePath(QString::fromLatin1(name) + QStringLiteral(".args"))));
+}
+
+void TestToolsCommands::applicationsMenuItemsKeepTheirPath()
+{
+    QVERIFY(IniWriteString(IniFileName, QStringLiteral("Application"), QStringLiteral("application1"),
+                           QStringLiteral("/opt/tool")));
+    QMenu *applications = m_window->bars().menu(QStringLiteral("miApplications"));
+    QVERIFY(applications);
+    emit applications->aboutToShow();
+    const QList<QAction *> items = applications->actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("Application 1 Unspecified"));
+    QVERIFY(ListedApplicationUnset(commandDescription(items.at(0))));
+    QCOMPARE(ListedApplicationFile(commandDescription(items.at(0))), QString());
+    QCOMPARE(ListedApplicationFile(commandDescription(items.at(1))), QStringLiteral("/opt/tool"));
+    QVERIFY(!ListedApplicationUnset(commandDescription(items.at(1))));
 }
 
 // ---- Web links and help --------------------------------------------------------------------
@@ -241,8 +341,13 @@ void TestToolsCommands::safeWebAddress_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("https") << "https://example.org/help/"
                            << "https://example.org/help/";
-    QTest::newRow("tracking query dropped") << "https://example.org/track.php?id=51&utm_source=x"
-                                            << "https://example.org/track.php";
+    // The query is part of the address: these pages are named by it.
+    QTest::newRow("download page") << "https://example.org/download/?011u"
+                                   << "https://example.org/download/?011u";
+    QTest::newRow("hosting offer") << "https://example.org/cgi-bin/t/swinlink.cgi?011"
+                                   << "https://example.org/cgi-bin/t/swinlink.cgi?011";
+    QTest::newRow("numbered page") << "https://example.org/track.php?id=51&x=a%20b"
+                                   << "https://example.org/track.php?id=51&x=a%20b";
     QTest::newRow("fragment kept") << "https://example.org/a#b"
                                    << "https://example.org/a#b";
     QTest::newRow("http refused") << "http://example.org/"
@@ -276,13 +381,68 @@ void TestToolsCommands::webLinkItemsShowOnlyWithAnAddress()
     QVERIFY(item("miHelpMoreHTML")->isVisible());
     QVERIFY(!item("miUpdates")->isVisible()); // plain http is not opened
     QVERIFY(!item("miAffiliates")->isVisible());
-    QCOMPARE(WebLinks::address(20704, IniFileName), QStringLiteral("https://example.org/help/"));
+    QCOMPARE(WebLinks::address(20704, IniFileName), QStringLiteral("https://example.org/help/?ref=editor"));
     // The two public references have defaults; the About and contact boxes are no links.
     QVERIFY(!WebLinks::address(20701, IniFileName).isEmpty());
     QVERIFY(!WebLinks::address(20706, IniFileName).isEmpty());
     QVERIFY(!WebLinks::isWebLinkCode(20712));
     QVERIFY(!WebLinks::isWebLinkCode(20710));
     QVERIFY(WebLinks::isWebLinkCode(20912));
+}
+
+void TestToolsCommands::webLinkOpensItsWholeAddress()
+{
+    QVERIFY(IniWriteString(IniFileName, QString::fromLatin1(WebLinks::Section), QStringLiteral("20715"),
+                           QStringLiteral("https://example.org/download/?011u")));
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    emit m_window->bars().menu(QStringLiteral("dxBarSubItem4"))->aboutToShow();
+    QVERIFY(item("miUpdates")->isVisible());
+    item("miUpdates")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/download/?011u"))});
+    QCOMPARE(browser.urls.constFirst().query(), QStringLiteral("011u"));
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+void TestToolsCommands::subMenusHideWithTheirItems_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("program"); // the value is a program of the case
+    QTest::addColumn<bool>("websiteSoftware");
+    QTest::addColumn<bool>("otherSoftware");
+    QTest::newRow("nothing set") << "" << "" << false << false << false;
+    QTest::newRow("a companion program") << "WebsiteApps" << "20629" << true << true << false;
+    QTest::newRow("a missing companion program") << "WebsiteApps" << "20629" << false << false << false;
+    QTest::newRow("the form program's page") << "WebLinks" << "20912" << false << true << false;
+    QTest::newRow("a partner page") << "WebLinks" << "20697" << false << false << true;
+    QTest::newRow("the software page") << "WebLinks" << "20625" << false << false << true;
+}
+
+void TestToolsCommands::subMenusHideWithTheirItems()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, program);
+    QFETCH(bool, websiteSoftware);
+    QFETCH(bool, otherSoftware);
+    if (!section.isEmpty()) {
+        const QString value = section == QLatin1String("WebLinks") ? QStringLiteral("https://example.org/page")
+                              : program                           ? recorderProgram(QStringLiteral("sitetool"))
+                                                                  : m_files->filePath(QStringLiteral("gone"));
+        QVERIFY(IniWriteString(IniFileName, section, key, value));
+    }
+    // As the Tools menu opens.
+    emit m_window->bars().menu(QStringLiteral("mnuTools"))->aboutToShow();
+    QCOMPARE(item("miWebsiteSoftware")->isVisible(), websiteSoftware);
+    QCOMPARE(item("miOtherSoftware")->isVisible(), otherSoftware);
+    // The toolbar's drop-down is the same item.
+    QToolBar *mainBar = m_window->bars().toolBar(QStringLiteral("MainToolbar"));
+    QVERIFY(mainBar->actions().contains(item("miWebsiteSoftware")));
+    // Menus that hold other items stay.
+    QVERIFY(item("miFormItems")->isVisible());
+    QVERIFY(m_window->bars().menu(QStringLiteral("dxBarSubItem4"))->menuAction()->isVisible());
 }
 
 void TestToolsCommands::websiteAppItemsShowOnlyWithTheirProgram()

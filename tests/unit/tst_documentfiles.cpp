@@ -1,5 +1,4 @@
 #include "core/DocumentFiles.h"
-#include "core/DocumentText.h"
 
 #include "TestSupport.h"
 
@@ -30,7 +29,8 @@ void TestDocumentFiles::untitledNamesAndCaption()
     QCOMPARE(UntitledFileName(12), QString("Untitled12.html"));
     QCOMPARE(MainCaption("Tessaline HTML Editor 2005F", "/site/index.html"),
              QString("Tessaline HTML Editor 2005F - /site/index.html"));
-    QCOMPARE(MainCaption("T", ""), "T - " + DocumentText::MakerWebAddress());
+    // Without a document the caption is the title alone.
+    QCOMPARE(MainCaption("Tessaline HTML Editor 2005F", ""), QString("Tessaline HTML Editor 2005F"));
 }
 
 void TestDocumentFiles::credit_data()

@@ -405,13 +405,9 @@ void TestDocumentText::creditFooter()
     QFETCH(bool, added);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    QCOMPARE(CreditFooter(),
-             "\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">::: Made with "
-             "Tessaline : <a href=\"" +
-                 MakerWebAddress() +
-                 "\" title=\"HTML - FTP - Flash\" style=\"text-decoration: "
-                 "none\"> Web Design Software &amp; Website Hosting</a> :::</div>\n");
-    QVERIFY(QUrl(MakerWebAddress()).host().endsWith("example.org"));
+    // The program has no web site: the footer names it without a link.
+    QCOMPARE(CreditFooter(), "\n<div style=\"font:normal 11px arial,sans-serif;text-align:center; margin:1em auto;\">"
+                             "::: Made with Tessaline :::</div>\n");
     bool wasAdded = !added;
     const QString result = AddCreditFooter(text, &wasAdded);
     QCOMPARE(wasAdded, added);

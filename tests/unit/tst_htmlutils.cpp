@@ -140,12 +140,12 @@ private slots:
         QVERIFY(header.endsWith(QStringLiteral("\r\n")));
         QStringList lines = header.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.takeLast(), QString());
-        QCOMPARE(lines.size(), 5);
-        QCOMPARE(header.count(QLatin1Char('\n')), 5); // no stray line feed inside a line
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(header.count(QLatin1Char('\n')), 4); // no stray line feed inside a line
         QCOMPARE(lines.at(0), doctype);
         QCOMPARE(lines.at(1), QStringLiteral("<html>"));
         QCOMPARE(lines.at(2), QStringLiteral("<!--  Created with the Tessaline HTML Editor 2005  -->"));
-        for (int i = 2; i < 5; ++i) {
+        for (int i = 2; i < 4; ++i) {
             QVERIFY2(lines.at(i).startsWith(QStringLiteral("<!-- ")) && lines.at(i).endsWith(QStringLiteral(" -->")),
                      qPrintable(lines.at(i)));
             const QString field = lines.at(i).mid(5, lines.at(i).size() - 9);
@@ -156,11 +156,12 @@ private slots:
                 QVERIFY(after == before || after == before + 1);
             }
         }
-        QVERIFY(lines.at(3).contains(ProductWebAddress()));
+        // No web address: the program has no site of its own.
+        QVERIFY(!lines.at(2).contains(QLatin1String("://")) && !lines.at(3).contains(QLatin1String("://")));
         const QString date = QLocale::system().toString(brewed.date(), QLocale::ShortFormat);
-        QVERIFY2(lines.at(4).contains(QStringLiteral("Brewed on ") + date + QLatin1Char(' ')), qPrintable(lines.at(4)));
-        QVERIFY2(lines.at(4).contains(QStringLiteral("6")) && lines.at(4).contains(QStringLiteral("07")),
-                 qPrintable(lines.at(4)));
+        QVERIFY2(lines.at(3).contains(QStringLiteral("Brewed on ") + date + QLatin1Char(' ')), qPrintable(lines.at(3)));
+        QVERIFY2(lines.at(3).contains(QStringLiteral("6")) && lines.at(3).contains(QStringLiteral("07")),
+                 qPrintable(lines.at(3)));
     }
 
     void flashObject_data()

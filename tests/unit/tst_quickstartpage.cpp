@@ -22,8 +22,7 @@ QString afterHeader(const QuickStartState &s)
 
 QString generatorLine()
 {
-    return QStringLiteral("  <meta name=\"generator\" content=\"") + AppTitle + QStringLiteral(" -  ") +
-           QUrl(ProductWebAddress()).host() + QStringLiteral("\">\r\n");
+    return QStringLiteral("  <meta name=\"generator\" content=\"") + AppTitle + QStringLiteral("\">\r\n");
 }
 
 const QString kDefaultBody = QStringLiteral(
