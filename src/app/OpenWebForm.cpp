@@ -46,19 +46,19 @@ QString sizeText(qint64 bytes)
 
 QString networkFailure(QNetworkReply::NetworkError error, const QString &errorText, bool compressed = false)
 {
+    // Qt unpacks a compressed page itself. A damaged one, and one that unpacks to far more
+    // than was sent (a decompression bomb), it refuses with "Decompression failed: ", often
+    // with no reason after it, and at times before the reply has its headers.
+    if (errorText.startsWith(QLatin1String("Decompression failed")) ||
+        (compressed && error == QNetworkReply::ProtocolFailure)) {
+        const qsizetype colon = errorText.indexOf(QLatin1Char(':'));
+        const QString detail = colon < 0 ? QString() : errorText.mid(colon + 1).trimmed();
+        return QStringLiteral("Get Failed: the compressed page could not be unpacked: ") +
+               (detail.isEmpty() ? QStringLiteral("it is damaged, or it unpacks to far more than the server "
+                                                  "sent (a possible decompression bomb)")
+                                 : detail);
+    }
     switch (error) {
-    case QNetworkReply::ProtocolFailure:
-        if (compressed) {
-            // Qt unpacks a compressed page itself. One that unpacks to far more than was sent
-            // (a decompression bomb) it refuses with "Decompression failed: " and no reason.
-            const qsizetype colon = errorText.indexOf(QLatin1Char(':'));
-            const QString detail = colon < 0 ? QString() : errorText.mid(colon + 1).trimmed();
-            if (detail.isEmpty())
-                return QStringLiteral("Get Failed: the compressed page unpacks to far more than the server sent, so "
-                                      "it was refused as a possible decompression bomb");
-            return QStringLiteral("Get Failed: the compressed page could not be unpacked: ") + detail;
-        }
-        return QStringLiteral("Get Failed: ") + errorText;
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("Invalid Host!");
     case QNetworkReply::ConnectionRefusedError:

@@ -59,7 +59,8 @@ SidePanelController::SidePanelController(const Widgets &widgets, QObject *parent
     });
 
     m_w.strip->tabBar()->setMouseTracking(true);
-    m_w.strip->tabBar()->installEventFilter(this);
+    m_watchedBar = m_w.strip->tabBar();
+    m_watchedBar->installEventFilter(this);
     connect(m_w.strip, &QTabWidget::currentChanged, this, &SidePanelController::pageChanged);
 
     // Start unpinned: the panel rests in its frame, hidden.
@@ -248,7 +249,7 @@ void SidePanelController::pageChanged(int index)
 
 bool SidePanelController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_w.strip->tabBar() && !m_pinned) {
+    if (watched == m_watchedBar && !m_pinned) {
         const bool hover = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
         const bool click = event->type() == QEvent::MouseButtonPress;
         const bool byMouseOver = mouseOver && mouseOver();

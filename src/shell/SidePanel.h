@@ -90,6 +90,9 @@ private:
     QTimer *m_watch = nullptr;
     QPropertyAnimation *m_animation = nullptr;
     bool m_pinned = false;
+    // The strip's tab bar, watched for the mouse; a guarded pointer because the strip
+    // (and its bar) goes before this controller when the window closes.
+    QPointer<QObject> m_watchedBar;
     bool m_sliding = false;
     bool m_slideOut = false;
     int m_page = 0;

@@ -396,8 +396,6 @@ void TestCodeCleaner::realPageKeepsItsDoctype()
     QFETCH(QString, path);
     QFETCH(QString, doctype);
     QFile file(path);
-    if (!file.exists() && path.contains(QLatin1String("libexpat1-dev")))
-        QSKIP("libexpat1-dev's documentation is not installed");
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const QString original = QString::fromUtf8(file.readAll());
     QVERIFY(original.contains(doctype));

@@ -730,17 +730,18 @@ void TestSidePanel::snippetTextKeptAndDeleted()
 void TestSidePanel::snippetWriteFailure()
 {
     const QString folder = m_files->path();
-    // A folder standing where the snippet file would go cannot be written over.
+    // A folder standing where the snippet file would go cannot be written over: no question
+    // whether to replace it, only the error.
     QVERIFY(QDir(folder).mkpath(QStringLiteral("taken.snp")));
-    m_prompts.queueAnswer(PromptAnswer::Yes);
     whenModalShown<TfrmSaveSnippet>([](TfrmSaveSnippet *dialog) {
         dialog->txtFileName->setText(QStringLiteral("taken"));
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
     QVERIFY(SaveSnippetDialog(QStringLiteral("text"), nullptr, folder).isEmpty());
-    QCOMPARE(m_prompts.messages().size(), 2);
-    QCOMPARE(m_prompts.messages().at(1).caption, QStringLiteral("Error"));
-    QVERIFY(m_prompts.messages().at(1).text.contains(QStringLiteral("taken.snp")));
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QCOMPARE(m_prompts.messages().at(0).caption, QStringLiteral("Error"));
+    QVERIFY(m_prompts.messages().at(0).text.contains(QStringLiteral("taken.snp")));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/taken.snp")).isDir());
 }
 
 void TestSidePanel::snippetNameChosenByKeyboard()

@@ -226,9 +226,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("status"); // the start of the status; more must follow a colon
-        QTest::newRow("gzip bomb") << "/bomb.html"
-                                   << "Get Failed: the compressed page unpacks to far more than the server sent, so "
-                                      "it was refused as a possible decompression bomb";
+        // Qt gives no reason for either refusal, so the status names both causes.
+        QTest::newRow("gzip bomb") << "/bomb.html" << "Get Failed: the compressed page could not be unpacked: ";
         QTest::newRow("damaged gzip") << "/broken-gzip.html"
                                       << "Get Failed: the compressed page could not be unpacked: ";
     }
