@@ -329,25 +329,6 @@ QString keepLineBreaksAround(const QString &reference, const QString &text, Line
     return out;
 }
 
-// The text bytes hold in a known format (the bytes themselves once read so).
-QString decodeAs(const QByteArray &bytes, const TextFormat &format)
-{
-    const QString name = canonicalCharset(format.encoding);
-    if (name == kUtf8)
-        return decodeUtf8(QByteArrayView(bytes).sliced(format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
-    if (isUtf16(name)) {
-        const bool le = name == kUtf16LE;
-        const bool hasBom = format.bom && bytes.startsWith(le ? "\xFF\xFE" : "\xFE\xFF");
-        return decodeUtf16(bytes, hasBom ? 2 : 0, le);
-    }
-    if (name == kWindows1252)
-        return decodeWindows1252(bytes);
-    if (const auto table = SingleByteCodec::tableFor(name))
-        return table->decode(bytes);
-    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
-}
-
 bool isLoneSurrogate(const QString &text, qsizetype i)
 {
     const QChar c = text.at(i);
@@ -358,13 +339,39 @@ bool isLoneSurrogate(const QString &text, qsizetype i)
     return false;
 }
 
-bool hasLoneSurrogate(const QString &text)
+// A lone surrogate in UTF-16 bytes is no character, and no editor holds one: it reads
+// as U+FFFD, as broken UTF-8 does. True when there was one.
+bool replaceLoneSurrogates(QString &text)
 {
+    bool found = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isSurrogate() && isLoneSurrogate(text, i))
-            return true;
+        if (text.at(i).isSurrogate() && isLoneSurrogate(text, i)) {
+            text[i] = QChar::ReplacementCharacter;
+            found = true;
+        }
     }
-    return false;
+    return found;
+}
+
+// The text bytes hold in a known format (the bytes themselves once read so).
+QString decodeAs(const QByteArray &bytes, const TextFormat &format)
+{
+    const QString name = canonicalCharset(format.encoding);
+    if (name == kUtf8)
+        return decodeUtf8(QByteArrayView(bytes).sliced(format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
+    if (isUtf16(name)) {
+        const bool le = name == kUtf16LE;
+        const bool hasBom = format.bom && bytes.startsWith(le ? "\xFF\xFE" : "\xFE\xFF");
+        QString text = decodeUtf16(bytes, hasBom ? 2 : 0, le);
+        replaceLoneSurrogates(text);
+        return text;
+    }
+    if (name == kWindows1252)
+        return decodeWindows1252(bytes);
+    if (const auto table = SingleByteCodec::tableFor(name))
+        return table->decode(bytes);
+    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
 }
 
 // The style and the most frequent kind (a tie goes to LF, then CR LF) from counts.
@@ -893,12 +900,12 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
         f.encoding = kUtf16LE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, true);
-        file.m_faithful = bytes.size() % 2 == 0 && !hasLoneSurrogate(decoded);
+        file.m_faithful = !replaceLoneSurrogates(decoded) && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         f.encoding = kUtf16BE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, false);
-        file.m_faithful = bytes.size() % 2 == 0 && !hasLoneSurrogate(decoded);
+        file.m_faithful = !replaceLoneSurrogates(decoded) && bytes.size() % 2 == 0;
     } else if (looksLikeUtf16(bytes, &littleEndian)) {
         // Plain ASCII markup in UTF-16 is valid UTF-8 too, so this comes first.
         f.encoding = littleEndian ? kUtf16LE : kUtf16BE;
@@ -993,8 +1000,7 @@ void TextFile::dropReproducibleBytes()
     // step is exact: every byte read as a character of its own code page, or
     // valid UTF-8 or UTF-16, and no line break but LF.
     const QString name = canonicalCharset(m_referenceFormat.encoding);
-    const bool exactCodec =
-        name == kUtf8 || name == kWindows1252 || isUtf16(name);
+    const bool exactCodec = name == kUtf8 || name == kWindows1252 || isUtf16(name);
     const bool lineFeeds =
         m_referenceFormat.style == LineBreakStyle::LF || m_referenceFormat.style == LineBreakStyle::None;
     if (m_hasReference && m_faithful && exactCodec && lineFeeds && m_referenceFormat.lineBreak == LineBreak::LF) {

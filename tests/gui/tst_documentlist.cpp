@@ -451,10 +451,12 @@ private slots:
         const QByteArray utf8("\xEF\xBB\xBF<p>a\xFF</p>\n");
         QTest::newRow("utf-8, saved anyway") << utf8 << true << QByteArray("\xEF\xBB\xBFx<p>a\xEF\xBF\xBD</p>\n");
         QTest::newRow("utf-8, declined") << utf8 << false << QByteArray();
-        // A lone surrogate: the editor holds a stand-in for it.
+        // A lone surrogate: the editor shows a replacement character for it.
         const QByteArray utf16("\xFF\xFE\x2A\xD9\x61\x00", 6);
         QTest::newRow("utf-16 lone surrogate, saved anyway") << utf16 << true
-                                                             << QByteArray("\xFF\xFEx\0?\0a\0", 8);
+                                                             << QByteArray("\xFF\xFEx\0\xFD\xFF"
+                                                                           "a\0",
+                                                                           8);
         QTest::newRow("utf-16 lone surrogate, declined") << utf16 << false << QByteArray();
     }
 

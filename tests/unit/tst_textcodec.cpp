@@ -449,6 +449,8 @@ void TestTextCodec::brokenFilesAreFlagged()
     QString text;
     TextFile file = TextFile::fromBytes(bytes, &text);
     QCOMPARE(file.isFaithful(), faithful);
+    // What the editor shows is what it can hold: no lone surrogate.
+    QCOMPARE(decodeUtf8(text.toUtf8()), text);
     // Unchanged, the bytes go back as they were in every case.
     QCOMPARE(file.encode(text), bytes);
     const QByteArray edited = file.encode(text + "!");
@@ -766,18 +768,29 @@ void TestTextCodec::labelsMeanWhatBrowsersRead_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("encoding");
-    QTest::newRow("white space and case") << " \tLatin2 " << "ISO-8859-2";
-    QTest::newRow("latin-1") << "iso_8859-1:1987" << "windows-1252";
-    QTest::newRow("ascii") << "ANSI_X3.4-1968" << "windows-1252";
-    QTest::newRow("latin-5") << "latin5" << "windows-1254";
-    QTest::newRow("gb2312") << "gb2312" << "GBK";
-    QTest::newRow("thai") << "tis-620" << "windows-874";
-    QTest::newRow("korean") << "ks_c_5601-1987" << "EUC-KR";
-    QTest::newRow("utf-16") << "utf-16" << "UTF-16LE";
-    QTest::newRow("utf8") << "UTF8" << "UTF-8";
-    QTest::newRow("replacement") << "iso-2022-kr" << "";
+    QTest::newRow("white space and case") << " \tLatin2 "
+                                          << "ISO-8859-2";
+    QTest::newRow("latin-1") << "iso_8859-1:1987"
+                             << "windows-1252";
+    QTest::newRow("ascii") << "ANSI_X3.4-1968"
+                           << "windows-1252";
+    QTest::newRow("latin-5") << "latin5"
+                             << "windows-1254";
+    QTest::newRow("gb2312") << "gb2312"
+                            << "GBK";
+    QTest::newRow("thai") << "tis-620"
+                          << "windows-874";
+    QTest::newRow("korean") << "ks_c_5601-1987"
+                            << "EUC-KR";
+    QTest::newRow("utf-16") << "utf-16"
+                            << "UTF-16LE";
+    QTest::newRow("utf8") << "UTF8"
+                          << "UTF-8";
+    QTest::newRow("replacement") << "iso-2022-kr"
+                                 << "";
     QTest::newRow("non-ascii white space") << QString::fromUtf8("\u00a0latin1") << "";
-    QTest::newRow("unknown") << "no-such-charset" << "";
+    QTest::newRow("unknown") << "no-such-charset"
+                             << "";
 }
 
 void TestTextCodec::labelsMeanWhatBrowsersRead()
@@ -794,11 +807,11 @@ void TestTextCodec::editNextToLoneCrKeepsLineBreaks_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("edited"); // as the editor hands it back, line feeds only
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("line feed typed after a final cr") << QByteArray("a\nb\nc\r") << "a\nb\nc\n\nd"
-                                                      << QByteArray("a\nb\nc\n\nd");
+    QTest::newRow("line feed typed after a final cr")
+        << QByteArray("a\nb\nc\r") << "a\nb\nc\n\nd" << QByteArray("a\nb\nc\n\nd");
     QTest::newRow("text deleted between cr and lf") << QByteArray("x\ry\nz") << "x\n\nz" << QByteArray("x\n\nz");
-    QTest::newRow("edit ending in cr before lf") << QByteArray("p\rq\rr\ns") << "p\nq\nt\n\ns"
-                                                 << QByteArray("p\rq\rt\r\rs");
+    QTest::newRow("edit ending in cr before lf")
+        << QByteArray("p\rq\rr\ns") << "p\nq\nt\n\ns" << QByteArray("p\rq\rt\r\rs");
 }
 
 // A lone CR kept beside the edited part never pairs with an LF of it into one line break.
@@ -815,7 +828,6 @@ void TestTextCodec::editNextToLoneCrKeepsLineBreaks()
     TextFile::fromBytes(written, &again);
     QCOMPARE(normalizeLineBreaks(again, LineBreak::LF), edited);
 }
-
 
 TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)
 #include "tst_textcodec.moc"
