@@ -1,6 +1,7 @@
 #include "shell/FileBrowser.h"
 
 #include "core/MaskUtils.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QAbstractFileIconProvider>
@@ -94,7 +95,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
     QImageReader reader(path);
     const QSize full = reader.size();
     if (size)
-        *size = full;
+        *size = NaturalImageSize(reader);
     const QSize shown = PreviewSize(full, pane);
     if (!shown.isValid())
         return {};
@@ -304,7 +305,7 @@ void FileBrowser::PreviewImageFile(const QString &path)
     if (picture && filesPageActive())
         image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
     else if (picture)
-        size = QImageReader(path).size();
+        size = NaturalImageSize(path);
     if (size.isValid()) {
         ImageWidth = size.width();
         ImageHeight = size.height();
