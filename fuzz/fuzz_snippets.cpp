@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(QDir().mkpath(folder), folder);
     const QString path = SnippetPathFor(folder, name);
     QString error;
-    FUZZ_CHECK(TextCodec::saveFileAtomic(path, text.toUtf8(), &error), error);
+    FUZZ_CHECK(TextCodec::saveFileAtomic(path, SnippetFileBytes(text), &error), error);
     const QString listed = name.endsWith(QLatin1String(".snp")) ? name.chopped(4) : name;
     const QString found = SnippetFileNamed(folder, listed);
     FUZZ_CHECK(!found.isEmpty(), QStringLiteral("snippet \"%1\" not found").arg(listed));

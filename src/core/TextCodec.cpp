@@ -580,6 +580,10 @@ QString declaredCharset(const QByteArray &bytes)
     // The declaration belongs in the head; look at the first 64 KiB, read
     // byte for byte so that any ASCII-compatible charset shows its markup.
     const QString head = QString::fromLatin1(bytes.left(64 * 1024));
+    // White space in the content is ASCII white space, as browsers take it (no vertical tab).
+    const auto isSpace = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\f' || ch == u'\r';
+    };
     HtmlTokenizer tokenizer(head);
     HtmlToken token;
     while (tokenizer.next(token)) {
@@ -603,18 +607,18 @@ QString declaredCharset(const QByteArray &bytes)
         if (at < 0)
             continue;
         qsizetype p = at + 7;
-        while (p < c.size() && c.at(p).isSpace())
+        while (p < c.size() && isSpace(c.at(p)))
             ++p;
         if (p >= c.size() || c.at(p) != QLatin1Char('='))
             continue;
         ++p;
-        while (p < c.size() && c.at(p).isSpace())
+        while (p < c.size() && isSpace(c.at(p)))
             ++p;
         QChar quote;
         if (p < c.size() && (c.at(p) == QLatin1Char('"') || c.at(p) == QLatin1Char('\'')))
             quote = c.at(p++);
         const qsizetype start = p;
-        while (p < c.size() && c.at(p) != quote && c.at(p) != QLatin1Char(';') && !c.at(p).isSpace())
+        while (p < c.size() && c.at(p) != quote && c.at(p) != QLatin1Char(';') && !isSpace(c.at(p)))
             ++p;
         const QString value = c.mid(start, p - start).toLower();
         if (!value.isEmpty())

@@ -167,6 +167,10 @@ void TestTextCodec::roundTripUnchanged_data()
                                                    << LineBreakStyle::CRLF << QString("<meta charset=\"koi8-r\">\r\n");
     QTest::newRow("ascii declaring utf-16 stays utf-8") << QByteArray("<meta charset=utf-16>") << "UTF-8" << false
                                                         << LineBreakStyle::None << QString("<meta charset=utf-16>");
+    // A vertical tab is no white space in a content attribute: browsers find no charset there.
+    QTest::newRow("vertical tab before the equals sign")
+        << QByteArray("<meta http-equiv=Content-Type content=\"text/html; charset\v=koi8-r\">") << "UTF-8" << false
+        << LineBreakStyle::None << QString("<meta http-equiv=Content-Type content=\"text/html; charset\v=koi8-r\">");
     QTest::newRow("ascii declaring latin-1") << QByteArray("<meta charset=iso-8859-1>") << "windows-1252" << false
                                              << LineBreakStyle::None << QString("<meta charset=iso-8859-1>");
     QTest::newRow("declared iso-8859-2")
