@@ -82,8 +82,9 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::newRow("utf-8") << QByteArray("<p>Caf\xC3\xA9</p>") << QByteArray("text/html")
                                << QString::fromUtf8("<p>Café</p>") << "UTF-8";
+        // A Latin-1 label is read, and written back, as windows-1252.
         QTest::newRow("header charset") << QByteArray("<p>Caf\xE9</p>") << QByteArray("text/html; charset=ISO-8859-1")
-                                        << QString::fromUtf8("<p>Café</p>") << "iso-8859-1";
+                                        << QString::fromUtf8("<p>Café</p>") << "windows-1252";
         QTest::newRow("quoted header charset")
             << QByteArray("<p>\xE9</p>") << QByteArray("text/html;charset=\"iso-8859-15\"")
             << QString::fromUtf8("<p>é</p>") << "iso-8859-15";
