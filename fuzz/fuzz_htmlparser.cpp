@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString page = TextCodec::decodeUtf8(Fuzz::bytes(data, size));
     const QString hrefs = GetTagAttribute(page, QStringLiteral("a"), QStringLiteral("href"));
     const QStringList values = ParserListValues(hrefs);
-    FUZZ_CHECK(values.size() == hrefs.count(QStringLiteral("\r\n")),
-               QStringLiteral("%1 values in a list of %2 lines").arg(values.size()).arg(hrefs.count(QStringLiteral("\r\n"))));
+    FUZZ_CHECK(
+        values.size() == hrefs.count(QStringLiteral("\r\n")),
+        QStringLiteral("%1 values in a list of %2 lines").arg(values.size()).arg(hrefs.count(QStringLiteral("\r\n"))));
     for (const QString &value : values)
         FUZZ_CHECK(!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')),
                    QStringLiteral("a value over two lines"));

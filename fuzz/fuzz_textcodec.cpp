@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TextFile opened = TextFile::fromBytes(bytes, nullptr, &utf8Lf);
     FUZZ_CHECK(opened.format() == file.format(), QStringLiteral("the editor's form reads another format"));
     const QString editorText = normalizeLineBreaks(decodeUtf8(utf8Lf), LineBreak::CRLF);
-    FUZZ_CHECK(opened.isUnchanged(editorText), QStringLiteral("the editor's copy counts as edited (%1)")
-                                                   .arg(file.format().encoding));
+    FUZZ_CHECK(opened.isUnchanged(editorText),
+               QStringLiteral("the editor's copy counts as edited (%1)").arg(file.format().encoding));
     FUZZ_CHECK(opened.encode(editorText) == bytes,
                QStringLiteral("the editor's copy is not written back byte for byte (%1)").arg(file.format().encoding));
 
