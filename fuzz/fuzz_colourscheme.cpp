@@ -1,6 +1,8 @@
 // Colour schemes: a scheme file that reads is written and read again to the
 // same colours; and a page's own colour scheme (title, body colours and
-// picture) written back into the page reads again as written.
+// picture) written back into the page reads again as written, or, where the
+// title element holds the body tag so that the two changes would overlap, the
+// page is left exactly as it was.
 
 #include "FuzzSupport.h"
 
@@ -46,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     edit.set.fill(true);
     bool bodyFound = false;
     const QString written = WritePageProps(page, edit, &bodyFound);
+    if (PlanWritePageProps(page, edit).overlapping) {
+        FUZZ_CHECK(written == page, QStringLiteral("overlapping changes were written"));
+        return 0;
+    }
     FUZZ_CHECK(bodyFound == props.hasBody, QStringLiteral("the body was found once only"));
     const PageProps read = ReadPageProps(written);
     FUZZ_CHECK(read.hasTitle == props.hasTitle && read.hasBody == props.hasBody,

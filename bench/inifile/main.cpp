@@ -1,7 +1,11 @@
 // Measures the one-call ini helpers the way the settings use them: every read
 // and every write names the file again. Generates a settings-sized file of
 // 12 sections x 40 keys in a temporary folder, then times reads and writes.
+// Then ini text written key by key in memory, as a menu design is saved: items
+// of six keys in two sections, for 250, 500 and 1000 items (the time per item
+// stays flat when writing is linear in the text's size).
 
+#include "platform/IniFile.h"
 #include "platform/Ini_Unit.h"
 
 #include <QCoreApplication>
@@ -51,11 +55,30 @@ int main(int argc, char **argv)
         IniWriteInteger(path, QString("Section%1").arg(k % 12), QString("Key%1").arg(k % 40), k + 1);
     const double saveMs = t.nsecsElapsed() / 1e6;
 
+    QString menuTimes;
+    for (const int items : {250, 500, 1000}) {
+        t.restart();
+        IniText menu(QByteArray("[Options]\r\nMenuFont=Arial\r\n"));
+        menu.writeInteger(QStringLiteral("Menus"), QStringLiteral("MenuCount"), items);
+        for (int i = 1; i <= items; ++i) {
+            const QString n = QString::number(i);
+            menu.writeString(QStringLiteral("Menus"), QStringLiteral("Menu_") + n, QStringLiteral("1.") + n);
+            menu.writeString(QStringLiteral("MenuData"), QStringLiteral("MenuName_") + n, QStringLiteral("Item ") + n);
+            menu.writeString(QStringLiteral("MenuData"), QStringLiteral("MenuText_") + n, QStringLiteral("Text ") + n);
+            menu.writeString(QStringLiteral("MenuData"), QStringLiteral("MenuLink_") + n, QStringLiteral("page.html"));
+            menu.writeInteger(QStringLiteral("MenuData"), QStringLiteral("MenuHeight") + n, 20);
+            menu.writeInteger(QStringLiteral("MenuData"), QStringLiteral("MenuWidth") + n, 120);
+        }
+        sum += menu.bytes().size();
+        menuTimes += QStringLiteral("  %1 items: %2 ms\n").arg(items).arg(t.nsecsElapsed() / 1e6);
+    }
+
     QTextStream(stdout) << "ini file: " << QFile(path).size() << " bytes, 480 keys\n"
                         << "read one key:   " << readUs << " us\n"
                         << "write one key:  " << writeUs << " us\n"
                         << "load 110 keys:  " << loadMs << " ms\n"
                         << "save 110 keys:  " << saveMs << " ms (each key written through)\n"
-                        << "(checksum " << sum << ")\n";
+                        << "menu design written key by key in memory:\n"
+                        << menuTimes << "(checksum " << sum << ")\n";
     return 0;
 }

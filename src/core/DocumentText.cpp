@@ -115,9 +115,39 @@ TagPair FindTagPair(const QString &text, const QString &openTag, const QString &
     return pair;
 }
 
+namespace
+{
+
+// In text order; an insertion before a replacement at the same place.
+void sortEdits(QList<TextEdit> &edits)
+{
+    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) {
+        return a.position != b.position ? a.position < b.position : a.length < b.length;
+    });
+}
+
+bool sortedEditsOverlap(const QList<TextEdit> &edits)
+{
+    for (qsizetype i = 1; i < edits.size(); ++i) {
+        if (edits.at(i).position < edits.at(i - 1).position + edits.at(i - 1).length)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool editsOverlap(QList<TextEdit> edits)
+{
+    sortEdits(edits);
+    return sortedEditsOverlap(edits);
+}
+
 QString applyEdits(const QString &text, QList<TextEdit> edits)
 {
-    std::sort(edits.begin(), edits.end(), [](const TextEdit &a, const TextEdit &b) { return a.position < b.position; });
+    sortEdits(edits);
+    if (sortedEditsOverlap(edits))
+        return text;
     QString out;
     out.reserve(text.size());
     qsizetype pos = 0;

@@ -42,8 +42,12 @@ struct TextEdit {
     bool operator==(const TextEdit &) const = default;
 };
 
-// Applies edits given in the coordinates of the original text, in any order
-// as long as they do not overlap.
+// True when two of the edits replace some of the same characters, or one inserts
+// inside what another replaces: no order of applying them keeps the text whole.
+bool editsOverlap(QList<TextEdit> edits);
+// Applies edits given in the coordinates of the original text, in any order.
+// Edits that overlap are refused: the text comes back as it was (callers that
+// plan edits check editsOverlap first, to tell the user).
 QString applyEdits(const QString &text, QList<TextEdit> edits);
 
 // Where an item for the page head goes. The caller puts the caret at

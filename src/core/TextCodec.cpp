@@ -3,6 +3,7 @@
 #include "core/BigBuffer.h"
 #include "core/ByteScan.h"
 #include "core/ContentHash.h"
+#include "core/EncodingLabels.h"
 #include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
 #include "core/ParallelFor.h"
@@ -37,33 +38,38 @@ int cp1252Byte(char16_t u)
     return SingleByteCodec::windows1252().byteFor(u);
 }
 
-// Which encoding a charset label stands for. Labels that web pages use
-// for Latin-1 and ASCII are read as Windows-1252, as browsers do: it is a
-// superset that keeps every byte.
+// The one name of the codec a charset label or encoding name stands for: what
+// decodes a file is what encodes it, so names from pages, servers and this
+// program's own formats all go through here. A label the standard lists means
+// the standard's encoding (every Latin-1 and ASCII label is windows-1252); a
+// name only the converter knows means the converter's own name for it, or the
+// standard's encoding where that name is a listed label ("latin-1" is
+// ISO-8859-1 there, so windows-1252 here). Empty where no codec here reads the
+// label, the standard's labels for no text among them: such a name is never
+// handed to the converter, which matches names loosely ("l1\x82" as "l1").
 QString canonicalCharset(const QString &label)
 {
-    const QString l = label.trimmed().toLower();
-    if (l == QLatin1String("utf-8") || l == QLatin1String("utf8") || l == QLatin1String("unicode-1-1-utf-8"))
-        return kUtf8;
-    static const char *const latin[] = {"windows-1252", "cp1252", "x-cp1252",    "iso-8859-1", "iso8859-1",
-                                        "iso_8859-1",   "latin1", "l1",          "us-ascii",   "ascii",
-                                        "ibm819",       "cp819",  "csisolatin1", "iso-ir-100", "iso_8859-1:1987"};
-    for (const char *name : latin) {
-        if (l == QLatin1String(name))
-            return kWindows1252;
-    }
-    return l;
+    bool listed = false;
+    const QString standard = EncodingLabels::standardName(label, &listed);
+    if (listed)
+        return standard;
+    const QString l = EncodingLabels::normalizedLabel(label);
+    const bool ascii = std::all_of(l.begin(), l.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (l.isEmpty() || l.size() > 64 || !ascii)
+        return QString();
+    const QStringDecoder decoder(l.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString();
+    // Some converters (Thai ones among them) have no name of their own: the label
+    // serves, not an empty name that would save the text as UTF-8.
+    const QString own = decoder.name() ? QString::fromLatin1(decoder.name()) : l;
+    const QString viaConverter = EncodingLabels::standardName(own, &listed);
+    return listed ? viaConverter : own;
 }
 
-// The converter's own spelling of a charset name ("ISO-8859-2", "KOI8-R").
-QString converterName(const QString &name)
+bool isUtf16(const QString &name)
 {
-    if (name == kWindows1252 || name == kUtf8)
-        return name;
-    QStringDecoder decoder(name.toLatin1().constData());
-    // Some converters (Thai ones among them) have no name of their own: the label
-    // stays, not an empty name that would save the text as UTF-8.
-    return decoder.isValid() && decoder.name() ? QString::fromLatin1(decoder.name()) : name;
+    return name == kUtf16LE || name == kUtf16BE;
 }
 
 // Feeds a text to the hash in parts as UTF-8, every line break as one LF, without a
@@ -223,13 +229,6 @@ QByteArray encodeUtf16(const QString &text, bool littleEndian)
     return out;
 }
 
-QString decodeUtf8(QByteArrayView bytes)
-{
-    // Keep a U+FEFF at the start as a character: the BOM, if any, is already gone.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 // Bytes Windows-1252 leaves undefined; text in that code page never has them.
 bool hasUndefinedWindows1252(const QByteArray &bytes)
 {
@@ -301,31 +300,33 @@ QString keepLineBreaksAround(const QString &reference, const QString &text, Line
         re -= a.size;
         te -= b.size;
     }
+    // A lone CR kept on one side of the edited part and an LF on the other would
+    // make one CR LF, and a line break would be lost: such a kept line break goes
+    // to the edited part and takes its style.
+    QString middle;
+    for (;;) {
+        middle = normalizeLineBreaks(text.mid(t, te - t), lineBreak);
+        const QChar before = r > 0 ? reference.at(r - 1) : QChar();
+        const QChar after = re < reference.size() ? reference.at(re) : QChar();
+        const QChar first = middle.isEmpty() ? after : middle.front();
+        const QChar last = middle.isEmpty() ? before : middle.back();
+        if (before == QLatin1Char('\r') && first == QLatin1Char('\n')) {
+            // The prefix's last unit is that lone CR, matched by one line break of the text.
+            r -= 1;
+            t -= unitBefore(text, t, 0).size;
+        } else if (last == QLatin1Char('\r') && after == QLatin1Char('\n')) {
+            re += 1;
+            te += unitAt(text, te).size;
+        } else {
+            break;
+        }
+    }
     QString out;
     out.reserve(text.size() + 16);
     out.append(QStringView(reference).left(r));
-    out.append(normalizeLineBreaks(text.mid(t, te - t), lineBreak));
+    out.append(middle);
     out.append(QStringView(reference).mid(re));
     return out;
-}
-
-// The text bytes hold in a known format (the bytes themselves once read so).
-QString decodeAs(const QByteArray &bytes, const TextFormat &format)
-{
-    const QString name = canonicalCharset(format.encoding);
-    if (name == kUtf8)
-        return decodeUtf8(QByteArrayView(bytes).sliced(format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
-    if (name == QLatin1String("utf-16le") || name == QLatin1String("utf-16be")) {
-        const bool le = name == QLatin1String("utf-16le");
-        const bool hasBom = format.bom && bytes.startsWith(le ? "\xFF\xFE" : "\xFE\xFF");
-        return decodeUtf16(bytes, hasBom ? 2 : 0, le);
-    }
-    if (name == kWindows1252)
-        return decodeWindows1252(bytes);
-    if (const auto table = SingleByteCodec::tableFor(name))
-        return table->decode(bytes);
-    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
 }
 
 bool isLoneSurrogate(const QString &text, qsizetype i)
@@ -336,6 +337,41 @@ bool isLoneSurrogate(const QString &text, qsizetype i)
     if (c.isLowSurrogate())
         return i == 0 || !text.at(i - 1).isHighSurrogate();
     return false;
+}
+
+// A lone surrogate in UTF-16 bytes is no character, and no editor holds one: it reads
+// as U+FFFD, as broken UTF-8 does. True when there was one.
+bool replaceLoneSurrogates(QString &text)
+{
+    bool found = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSurrogate() && isLoneSurrogate(text, i)) {
+            text[i] = QChar::ReplacementCharacter;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The text bytes hold in a known format (the bytes themselves once read so).
+QString decodeAs(const QByteArray &bytes, const TextFormat &format)
+{
+    const QString name = canonicalCharset(format.encoding);
+    if (name == kUtf8)
+        return decodeUtf8(QByteArrayView(bytes).sliced(format.bom && bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
+    if (isUtf16(name)) {
+        const bool le = name == kUtf16LE;
+        const bool hasBom = format.bom && bytes.startsWith(le ? "\xFF\xFE" : "\xFE\xFF");
+        QString text = decodeUtf16(bytes, hasBom ? 2 : 0, le);
+        replaceLoneSurrogates(text);
+        return text;
+    }
+    if (name == kWindows1252)
+        return decodeWindows1252(bytes);
+    if (const auto table = SingleByteCodec::tableFor(name))
+        return table->decode(bytes);
+    QStringDecoder decoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    return decoder.isValid() ? decoder.decode(bytes) : decodeWindows1252(bytes);
 }
 
 // The style and the most frequent kind (a tie goes to LF, then CR LF) from counts.
@@ -402,6 +438,13 @@ QByteArray readWhole(QFile &file)
 }
 
 } // namespace
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // Keep a U+FEFF at the start as a character: the BOM, if any, is already gone.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 TextDigest digestText(QStringView text)
 {
@@ -537,6 +580,10 @@ QString declaredCharset(const QByteArray &bytes)
     // The declaration belongs in the head; look at the first 64 KiB, read
     // byte for byte so that any ASCII-compatible charset shows its markup.
     const QString head = QString::fromLatin1(bytes.left(64 * 1024));
+    // White space in the content is ASCII white space, as browsers take it (no vertical tab).
+    const auto isSpace = [](QChar ch) {
+        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\f' || ch == u'\r';
+    };
     HtmlTokenizer tokenizer(head);
     HtmlToken token;
     while (tokenizer.next(token)) {
@@ -560,24 +607,29 @@ QString declaredCharset(const QByteArray &bytes)
         if (at < 0)
             continue;
         qsizetype p = at + 7;
-        while (p < c.size() && c.at(p).isSpace())
+        while (p < c.size() && isSpace(c.at(p)))
             ++p;
         if (p >= c.size() || c.at(p) != QLatin1Char('='))
             continue;
         ++p;
-        while (p < c.size() && c.at(p).isSpace())
+        while (p < c.size() && isSpace(c.at(p)))
             ++p;
         QChar quote;
         if (p < c.size() && (c.at(p) == QLatin1Char('"') || c.at(p) == QLatin1Char('\'')))
             quote = c.at(p++);
         const qsizetype start = p;
-        while (p < c.size() && c.at(p) != quote && c.at(p) != QLatin1Char(';') && !c.at(p).isSpace())
+        while (p < c.size() && c.at(p) != quote && c.at(p) != QLatin1Char(';') && !isSpace(c.at(p)))
             ++p;
         const QString value = c.mid(start, p - start).toLower();
         if (!value.isEmpty())
             return value;
     }
     return QString();
+}
+
+QString encodingForLabel(const QString &label)
+{
+    return canonicalCharset(label);
 }
 
 bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
@@ -593,9 +645,10 @@ bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text)
         *text = decodeWindows1252(bytes);
         return true;
     }
-    if (name.startsWith(QLatin1String("utf-16")) || name.startsWith(QLatin1String("utf-32")) ||
-        name == QLatin1String("unicode"))
+    if (isUtf16(name) || name.startsWith(QLatin1String("utf-32"), Qt::CaseInsensitive))
         return false; // without a BOM such a declaration cannot be right for these bytes
+    if (name.isEmpty())
+        return false;
     if (const auto table = SingleByteCodec::tableFor(name)) {
         // Only a charset that gives the same bytes back is trusted with the file.
         if (!table->roundTrips(bytes))
@@ -729,9 +782,9 @@ QByteArray encodeText(const QString &text, const QString &encoding, bool bom)
     const QString name = canonicalCharset(encoding);
     if (name == kUtf8)
         return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
-    if (name == QLatin1String("utf-16le"))
+    if (name == kUtf16LE)
         return (bom ? QByteArray("\xFF\xFE") : QByteArray()) + encodeUtf16(text, true);
-    if (name == QLatin1String("utf-16be"))
+    if (name == kUtf16BE)
         return (bom ? QByteArray("\xFE\xFF") : QByteArray()) + encodeUtf16(text, false);
     if (name == kWindows1252)
         return encodeWindows1252(text);
@@ -755,7 +808,7 @@ QList<Unencodable> findUnencodable(const QString &text, const QString &encoding,
         found.append({i, ch});
         return found.size() >= maxCount;
     };
-    if (name == kUtf8 || name.startsWith(QLatin1String("utf-16"))) {
+    if (name == kUtf8 || isUtf16(name)) {
         // UTF-16 files store lone surrogates as they are; UTF-8 cannot.
         if (name != kUtf8)
             return found;
@@ -851,12 +904,12 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
         f.encoding = kUtf16LE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, true);
-        file.m_faithful = bytes.size() % 2 == 0;
+        file.m_faithful = !replaceLoneSurrogates(decoded) && bytes.size() % 2 == 0;
     } else if (bytes.startsWith("\xFE\xFF")) {
         f.encoding = kUtf16BE;
         f.bom = true;
         decoded = decodeUtf16(bytes, 2, false);
-        file.m_faithful = bytes.size() % 2 == 0;
+        file.m_faithful = !replaceLoneSurrogates(decoded) && bytes.size() % 2 == 0;
     } else if (looksLikeUtf16(bytes, &littleEndian)) {
         // Plain ASCII markup in UTF-16 is valid UTF-8 too, so this comes first.
         f.encoding = littleEndian ? kUtf16LE : kUtf16BE;
@@ -875,7 +928,7 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
             } else if (!name.isEmpty() && name != kUtf8) {
                 QString same;
                 if (decodeWith(bytes, name, &same) && same == decodeUtf8(bytes))
-                    f.encoding = converterName(name);
+                    f.encoding = name;
             }
         }
         if (utf8Lf)
@@ -900,7 +953,7 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
             declaredFits = decodeWith(bytes, name, &decoded);
         }
         if (declaredFits) {
-            f.encoding = converterName(name);
+            f.encoding = name;
             singleByte = declaredTable;
         } else {
             f.encoding = kWindows1252;
@@ -951,8 +1004,7 @@ void TextFile::dropReproducibleBytes()
     // step is exact: every byte read as a character of its own code page, or
     // valid UTF-8 or UTF-16, and no line break but LF.
     const QString name = canonicalCharset(m_referenceFormat.encoding);
-    const bool exactCodec =
-        name == kUtf8 || name == kWindows1252 || name == QLatin1String("utf-16le") || name == QLatin1String("utf-16be");
+    const bool exactCodec = name == kUtf8 || name == kWindows1252 || isUtf16(name);
     const bool lineFeeds =
         m_referenceFormat.style == LineBreakStyle::LF || m_referenceFormat.style == LineBreakStyle::None;
     if (m_hasReference && m_faithful && exactCodec && lineFeeds && m_referenceFormat.lineBreak == LineBreak::LF) {

@@ -127,7 +127,8 @@ public:
     bool keepsBytes() const { return m_keepsBytes; }
 
     // False when the file's bytes do not fit the encoding its BOM names (a
-    // UTF-8 file with broken sequences, a UTF-16 file of odd length): the
+    // UTF-8 file with broken sequences, a UTF-16 file of odd length or with a
+    // lone surrogate, which no editor holds as a character): the
     // text shows replacement characters, and an edited save would write
     // them instead of the broken bytes. An unchanged save is still exact.
     bool isFaithful() const { return m_faithful; }
@@ -155,6 +156,9 @@ private:
 
 // Decoding steps, usable on their own.
 bool isValidUtf8(QByteArrayView bytes);
+// UTF-8 bytes to text, a U+FEFF at the start kept as the character it is
+// (QString::fromUtf8 drops it as a byte-order mark).
+QString decodeUtf8(QByteArrayView bytes);
 // UTF-16 without a byte-order mark: even length, NUL in the high byte of most
 // code units (markup is mostly ASCII), rarely in the low byte, and a decoded
 // text with a tag or white space but without NUL characters, stray control
@@ -163,6 +167,9 @@ bool looksLikeUtf16(const QByteArray &bytes, bool *littleEndian = nullptr);
 // The charset named by the page's <meta charset> or <meta http-equiv
 // content="...; charset=...">, lower-cased; empty when none.
 QString declaredCharset(const QByteArray &bytes);
+// The encoding a charset label or encoding name stands for, in the form
+// TextFormat::encoding holds: the same codec reads and writes text under it.
+QString encodingForLabel(const QString &label);
 // Decodes with a named encoding; false when the name is unknown here or the
 // bytes do not survive a decode and encode round trip.
 bool decodeWith(const QByteArray &bytes, const QString &encoding, QString *text);

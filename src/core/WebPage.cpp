@@ -98,7 +98,7 @@ DecodedBody decodeBody(const QByteArray &body, const QByteArray &contentType)
     const QString charset = contentTypeCharset(contentType);
     if (!charset.isEmpty() && !hasBom(body) && !TextCodec::isValidUtf8(body) &&
         TextCodec::decodeWith(body, charset, &out.text)) {
-        out.encoding = charset;
+        out.encoding = TextCodec::encodingForLabel(charset);
         return out;
     }
     const TextCodec::TextFile file = TextCodec::TextFile::fromBytes(body, &out.text);

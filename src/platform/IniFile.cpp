@@ -70,6 +70,8 @@ struct SectionIndex {
     int header = -1;
     int end = 0;          // one past the last line of the section
     int lastKeyLine = -1; // where a new key goes after
+    // Folded key name -> its line, counted from the header: a line added to an earlier
+    // section moves the header alone.
     QHash<QString, int> keys;
     QStringList keyOrder;
 };
@@ -80,7 +82,11 @@ struct Parsed {
     QList<Line> lines;
     QByteArray newline = "\n";
     QHash<QString, int> sectionByName; // folded name -> index in sections
-    QList<SectionIndex> sections;
+    QList<SectionIndex> sections;      // in the order of their headers
+    // An edit left the index behind the lines (keys and sections removed): built again
+    // before the next use. Added lines update it in place, so that writing a file key by
+    // key stays linear in its size.
+    bool indexStale = false;
 };
 
 QString fold(const QString &s)
@@ -137,6 +143,7 @@ void classify(Line &line)
 
 void buildIndex(Parsed &p)
 {
+    p.indexStale = false;
     p.sections.clear();
     p.sectionByName.clear();
     SectionIndex *open = nullptr; // null before the first section and inside a repeated one
@@ -166,7 +173,7 @@ void buildIndex(Parsed &p)
         if (line.kind == LineKind::Key) {
             const QString key = fold(line.name);
             if (!open->keys.contains(key)) {
-                open->keys.insert(key, i);
+                open->keys.insert(key, i - open->header);
                 open->keyOrder.append(line.name);
             }
             open->lastKeyLine = i;
@@ -272,7 +279,7 @@ const Line *findKey(const Parsed &p, const QString &section, const QString &key)
     auto k = idx.keys.constFind(fold(key.trimmed()));
     if (k == idx.keys.constEnd())
         return nullptr;
-    return &p.lines.at(*k);
+    return &p.lines.at(idx.header + *k);
 }
 
 bool validSectionName(const QString &s)
@@ -319,6 +326,46 @@ void ensureTerminated(Parsed &p)
 // The edits, each on parsed content; false when it cannot apply, changed when it altered
 // anything. Names are checked by the callers.
 
+// A key line added at the end of the keys of section `index`.
+void insertKeyLine(Parsed &p, int index, const QString &k, const QString &v)
+{
+    SectionIndex &idx = p.sections[index];
+    const int at = idx.lastKeyLine + 1;
+    if (at == p.lines.size())
+        ensureTerminated(p);
+    p.lines.insert(at, makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+    idx.keys.insert(fold(k), at - idx.header);
+    idx.keyOrder.append(k);
+    idx.lastKeyLine = at;
+    ++idx.end;
+    for (qsizetype later = index + 1; later < p.sections.size(); ++later) {
+        SectionIndex &s = p.sections[later];
+        ++s.header;
+        ++s.end;
+        ++s.lastKeyLine;
+    }
+}
+
+// A section header added at the end of the file, with a first key when k is not null.
+void appendSection(Parsed &p, const QString &sec, const QString &k, const QString &v)
+{
+    ensureTerminated(p);
+    SectionIndex idx;
+    idx.name = sec;
+    idx.header = int(p.lines.size());
+    idx.lastKeyLine = idx.header;
+    p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+    if (!k.isNull()) {
+        p.lines.append(makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+        idx.keys.insert(fold(k), 1);
+        idx.keyOrder.append(k);
+        idx.lastKeyLine = idx.header + 1;
+    }
+    idx.end = int(p.lines.size());
+    p.sections.append(idx);
+    p.sectionByName.insert(fold(sec), int(p.sections.size()) - 1);
+}
+
 bool editWriteString(Parsed &p, const QString &sec, const QString &k, const QString &v, bool &changed)
 {
     auto s = p.sectionByName.constFind(fold(sec));
@@ -326,7 +373,7 @@ bool editWriteString(Parsed &p, const QString &sec, const QString &k, const QStr
         const SectionIndex &idx = p.sections.at(*s);
         auto existing = idx.keys.constFind(fold(k));
         if (existing != idx.keys.constEnd()) {
-            Line &line = p.lines[*existing];
+            Line &line = p.lines[idx.header + *existing];
             const QByteArray content = (line.name + QLatin1Char('=') + v).toUtf8();
             if (stripTerminator(line.raw) == content)
                 return true; // already stored exactly so
@@ -336,16 +383,11 @@ bool editWriteString(Parsed &p, const QString &sec, const QString &k, const QStr
             changed = true;
             return true;
         }
-        const int at = idx.lastKeyLine + 1;
-        if (at == p.lines.size())
-            ensureTerminated(p);
-        p.lines.insert(at, makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+        insertKeyLine(p, *s, k, v);
         changed = true;
         return true;
     }
-    ensureTerminated(p);
-    p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
-    p.lines.append(makeLine((k + QLatin1Char('=') + v).toUtf8(), p.newline));
+    appendSection(p, sec, k, v);
     changed = true;
     return true;
 }
@@ -359,7 +401,8 @@ bool editDeleteKey(Parsed &p, const QString &sec, const QString &k, bool &change
     auto existing = idx.keys.constFind(fold(k));
     if (existing == idx.keys.constEnd())
         return true;
-    p.lines.removeAt(*existing);
+    p.lines.removeAt(idx.header + *existing);
+    p.indexStale = true;
     changed = true;
     return true;
 }
@@ -368,8 +411,7 @@ bool editEnsureSection(Parsed &p, const QString &sec, bool &changed)
 {
     if (p.sectionByName.contains(fold(sec)))
         return true;
-    ensureTerminated(p);
-    p.lines.append(makeLine((QLatin1Char('[') + sec + QLatin1Char(']')).toUtf8(), p.newline));
+    appendSection(p, sec, QString(), QString());
     changed = true;
     return true;
 }
@@ -381,6 +423,7 @@ bool editEraseSection(Parsed &p, const QString &sec, bool &changed)
         return true;
     const SectionIndex &idx = p.sections.at(*s);
     p.lines.remove(idx.header, idx.end - idx.header);
+    p.indexStale = true;
     changed = true;
     return true;
 }
@@ -564,7 +607,8 @@ template <typename Edit> bool IniText::edit(Edit edit)
     if (!edit(d->parsed, changed))
         return false;
     if (changed) {
-        buildIndex(d->parsed);
+        if (d->parsed.indexStale)
+            buildIndex(d->parsed);
         d->changed = true;
     }
     return true;

@@ -534,7 +534,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     bool visual = StartDesignMode && m_designer;
     if (visual && !fileName.isEmpty()) {
         // Only a page that may open in the visual view is decoded for these tests.
-        const QString page = toCallerText(QString::fromUtf8(fileBytes));
+        const QString page = toCallerText(TextCodec::decodeUtf8(fileBytes));
         visual = m_host->canUseVisualEditor(fileName, page) && !DocumentFiles::TextHasFrameset(page) &&
                  !DocumentFiles::TextHasObject(page);
     }
@@ -734,7 +734,7 @@ bool DocumentList::DocumentReload(int index, bool show)
     rec->Modified = false;
     if (rec->Id == m_liveId) {
         if (m_activeView == VisualView && m_designer) {
-            DesignLoadSource(DocumentFiles::TextOrBlankPage(toCallerText(QString::fromUtf8(bytes))), rec->FileName);
+            DesignLoadSource(DocumentFiles::TextOrBlankPage(toCallerText(TextCodec::decodeUtf8(bytes))), rec->FileName);
             m_designer->setModified(false);
         }
         SwitchGuard guard(m_switching);
@@ -743,7 +743,7 @@ bool DocumentList::DocumentReload(int index, bool show)
         m_editor->Editor()->setModified(false);
         emit modifiedChanged(false);
     } else {
-        rec->StoredText = toCallerText(QString::fromUtf8(bytes));
+        rec->StoredText = toCallerText(TextCodec::decodeUtf8(bytes));
         rec->ReloadPending = true;
         if (show)
             DocumentSetActive(i);
@@ -829,7 +829,7 @@ QString DocumentList::DocumentGetTextOf(int index)
         if (rec->ReloadPending)
             return rec->StoredText;
         QString text;
-        readStore(rec, [&text](QByteArrayView bytes) { text = toCallerText(QString::fromUtf8(bytes)); });
+        readStore(rec, [&text](QByteArrayView bytes) { text = toCallerText(TextCodec::decodeUtf8(bytes)); });
         return text;
     }
     if (m_activeView == VisualView && m_designer)

@@ -3,6 +3,7 @@
 #include "core/MaskUtils.h"
 #include "shell/FileListIcons.h"
 #include "shell/FolderRowFilter.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QComboBox>
@@ -73,7 +74,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
     QImageReader reader(&file);
     const QSize full = reader.size();
     if (size)
-        *size = full;
+        *size = NaturalImageSize(reader);
     const QSize shown = PreviewSize(full, pane);
     if (!shown.isValid())
         return {};
@@ -281,8 +282,10 @@ void FileBrowser::PreviewImageFile(const QString &path)
         image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
     else if (picture) {
         QFile file;
-        if (OpenRegularFile(file, path))
-            size = QImageReader(&file).size();
+        if (OpenRegularFile(file, path)) {
+            QImageReader reader(&file);
+            size = NaturalImageSize(reader);
+        }
     }
     if (size.isValid()) {
         ImageWidth = size.width();

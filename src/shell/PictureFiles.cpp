@@ -10,13 +10,21 @@
 #include <QImageReader>
 #include <QWidget>
 
+QSize NaturalImageSize(QImageReader &reader)
+{
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return QSize(0, 0);
+    // Turned a quarter, the picture shows its height as its width.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
+}
+
 QSize NaturalImageSize(const QString &path)
 {
     QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return QSize(0, 0);
-    return size;
+    return NaturalImageSize(reader);
 }
 
 QString ReplaceOtherFileCaption()

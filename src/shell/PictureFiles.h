@@ -6,11 +6,16 @@
 #include <QSize>
 #include <QString>
 
+class QImageReader;
 class QWidget;
 
-// Width and height in pixels, read from the header without decoding the pixels (JPEG,
-// PNG, GIF, BMP, WebP, and SVG at its default size); 0 by 0 when Qt cannot read it.
+// Width and height in pixels as the picture is shown, read from the header without
+// decoding the pixels (JPEG, PNG, GIF, BMP, WebP, and SVG at its default size); 0 by 0
+// when Qt cannot read it.
 QSize NaturalImageSize(const QString &path);
+// The same for a reader opened on a picture: the size the picture is shown at, which is
+// the stored size turned where the file turns the picture (a photo's EXIF orientation).
+QSize NaturalImageSize(QImageReader &reader);
 
 // Copies the picture into the folder under its own name. When a different file of that
 // name is there, the user is asked before it is replaced; a failed copy is reported.

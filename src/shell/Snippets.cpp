@@ -115,6 +115,12 @@ QString ReadSnippet(const QTreeWidgetItem *node)
     return text;
 }
 
+QByteArray SnippetFileBytes(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return text.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+}
+
 void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &folder, bool *loading)
 {
     const QTreeWidgetItem *node = tree->currentItem();
@@ -225,7 +231,7 @@ QString SaveSnippetDialog(const QString &text, QWidget *owner, const QString &fo
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QString error;
-    if (!TextCodec::saveFileAtomic(dialog.path(), text.toUtf8(), &error)) {
+    if (!TextCodec::saveFileAtomic(dialog.path(), SnippetFileBytes(text), &error)) {
         prompts().message(QStringLiteral("Error"),
                           QStringLiteral("The snippet could not be saved:\n\n%1\n\n%2").arg(dialog.path(), error),
                           PromptIcon::Error, PromptButtons::Ok, owner);

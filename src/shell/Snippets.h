@@ -30,10 +30,14 @@ QString SnippetFileNamed(const QString &folder, const QString &name);
 
 // The file a node stands for, as listed (its real name, "x.SNP" included).
 QString SnippetFileOf(const QTreeWidgetItem *node);
-// The node's snippet text: UTF-8 as it stands, other bytes decoded as a page's file is (a
-// byte-order mark, else the charset the text declares, else Windows-1252); empty for no
-// node or a missing file. This is the text that goes into a page, as it stands.
+// The node's snippet text: UTF-8 as it stands (a byte-order mark at the start of the file
+// is no part of the text), other bytes decoded as a page's file is (a byte-order mark, else
+// the charset the text declares, else Windows-1252); empty for no node or a missing file.
+// This is the text that goes into a page, as it stands.
 QString ReadSnippet(const QTreeWidgetItem *node);
+// The bytes a snippet's text is saved as: UTF-8, with a byte-order mark where the text
+// itself starts with U+FEFF, so that reading gives that character back.
+QByteArray SnippetFileBytes(const QString &text);
 // Deletes the selected snippet's file (no question) and rebuilds the tree.
 void DeleteSnippet(QTreeWidget *tree, QPlainTextEdit *preview, const QString &folder, bool *loading = nullptr);
 

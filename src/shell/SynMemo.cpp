@@ -1,5 +1,6 @@
 #include "shell/SynMemo.h"
 
+#include "core/TextCodec.h"
 #include "platform/Prompts.h"
 #include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
@@ -371,7 +372,7 @@ QString TSynMemo::SelText() const
     QByteArray bytes(end - start + 1, '\0');
     m_editor->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
     bytes.truncate(end - start);
-    return EditorPositions::toCallerText(QString::fromUtf8(bytes));
+    return EditorPositions::toCallerText(TextCodec::decodeUtf8(bytes));
 }
 
 void TSynMemo::setSelText(const QString &value)
@@ -474,7 +475,8 @@ QString TSynMemo::Text() const
     // Decoded straight from the control's buffer, without a copy of its bytes first.
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     const auto *data = static_cast<const char *>(m_editor->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
-    return EditorPositions::toCallerText(QString::fromUtf8(data, data ? length : 0));
+    // A U+FEFF at the start is the text's own (a byte-order mark was taken off on reading).
+    return EditorPositions::toCallerText(TextCodec::decodeUtf8(QByteArrayView(data, data ? length : 0)));
 }
 
 void TSynMemo::setText(const QString &value)

@@ -316,18 +316,30 @@ private:
         return 0;
     }
 
-    // Keeps the server's last reply line for the messages.
-    static int debugLine(CURL *, curl_infotype type, char *data, size_t size, void *user)
+    // Whether the control connection of the running transfer is a TLS one, as libcurl
+    // holds it: a reply line can claim anything.
+    static bool controlConnectionEncrypted(CURL *curl)
     {
-        if (type != CURLINFO_HEADER_IN)
+        curl_tlssessioninfo *info = nullptr;
+        return curl_easy_getinfo(curl, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info &&
+               info->backend != CURLSSLBACKEND_NONE && info->internals;
+    }
+
+    // Keeps the server's last reply line for the messages, and notes whether the
+    // commands and replies go over TLS.
+    static int debugLine(CURL *curl, curl_infotype type, char *data, size_t size, void *user)
+    {
+        if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
             return 0;
         auto *self = static_cast<CurlFtpWorker *>(user);
+        self->m_controlSeen = true;
+        if (controlConnectionEncrypted(curl))
+            self->m_controlEncrypted = true;
+        if (type != CURLINFO_HEADER_IN)
+            return 0;
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
         if (!line.isEmpty())
             self->m_lastLine = line;
-        // "234": the server accepted AUTH; curl goes on only once the TLS handshake succeeded.
-        if (line.startsWith(QLatin1String("234 ")))
-            self->m_encrypted = true;
         // "150"/"125" to STOR: the server has opened (created) the remote file.
         if (self->m_uploading && (line.startsWith(QLatin1String("150")) || line.startsWith(QLatin1String("125"))))
             self->m_storeOpened = true;
@@ -436,9 +448,15 @@ private:
         }
         m_lastLine.clear();
         m_uploading = upload != nullptr;
+        m_controlSeen = false;
+        m_controlEncrypted = false;
         const CURLcode result = curl_easy_perform(m_curl);
         m_uploading = false;
         curl_slist_free_all(quote);
+        // A request that exchanged commands tells which connection it used (it may be a
+        // new one); one that did not leaves the open connection as it was.
+        if (m_controlSeen)
+            m_encrypted = m_controlEncrypted;
 
         long code = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
@@ -478,6 +496,8 @@ private:
     bool m_storeOpened = false; // the server took the STOR now running (or just ended)
     bool m_cleaning = false;    // removing an incomplete file, also after a cancel
     bool m_encrypted = false;   // the control connection of the open connection
+    bool m_controlSeen = false; // the running request sent or received a command line
+    bool m_controlEncrypted = false; // ... and one of them went over TLS
     curl_off_t m_lastSent = -1;
 };
 

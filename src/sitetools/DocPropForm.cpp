@@ -389,7 +389,13 @@ void TfrmDocProps::btnOKClick()
         if (!plan.bodyFound)
             prompts().message(QString::fromLatin1(Caption), QStringLiteral("Can't find original Body tag to replace"),
                               PromptIcon::Warning, PromptButtons::Ok, this);
-        m_page = DocumentText::applyEdits(m_page, plan.edits);
+        if (plan.overlapping)
+            prompts().message(QString::fromLatin1(Caption),
+                              QStringLiteral("The page's title element holds its Body tag, so the page was left "
+                                             "unchanged. Correct the title element and try again."),
+                              PromptIcon::Warning, PromptButtons::Ok, this);
+        else
+            m_page = DocumentText::applyEdits(m_page, plan.edits);
     }
     accept();
 }

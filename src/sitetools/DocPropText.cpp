@@ -245,6 +245,7 @@ PagePlan PlanWritePageProps(const QString &page, const PageEdit &edit)
         if (t.type == HtmlToken::StartTag && t.name == QLatin1String("body") && t.closed &&
             QStringView(page).mid(t.start, t.length()) == oldTag)
             plan.edits.append({t.start, t.length(), newTag});
+    plan.overlapping = DocumentText::editsOverlap(plan.edits);
     return plan;
 }
 

@@ -63,6 +63,9 @@ struct PageEdit {
 struct PagePlan {
     QList<DocumentText::TextEdit> edits;
     bool bodyFound = false; // false: only the title was changed
+    // The title element holds the body tag (or the reverse): its edits would overlap,
+    // so the page is left as it is.
+    bool overlapping = false;
 };
 
 // Every title element equal to the first one gets the new title; a page without one is

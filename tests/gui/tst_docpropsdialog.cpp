@@ -70,6 +70,7 @@ private slots:
     void codeModeChangesThePage();
     void cancelChangesNothing();
     void pageWithoutBodyKeepsTheTitleChange();
+    void titleHoldingTheBodyTagLeavesThePage();
     void fieldsMode();
     void schemes();
     void previewShowsColoursAndPicture();
@@ -167,6 +168,23 @@ void TestDocPropsDialog::pageWithoutBodyKeepsTheTitleChange()
     QCOMPARE(page, QStringLiteral("<title>New</title><p>no body</p>"));
     QCOMPARE(m_prompts.messages().size(), 1);
     QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Can't find original Body tag to replace"));
+}
+
+// "<title/>" opens a title element that holds the body tag: the two changes would
+// overlap, so the page stays as it was and the user is told.
+void TestDocPropsDialog::titleHoldingTheBodyTagLeavesThePage()
+{
+    const QString original = QStringLiteral("<title/><body></title><style>");
+    QString page = original;
+    whenModalShown<TfrmDocProps>([](TfrmDocProps *form) {
+        form->txtTitle->setText(QStringLiteral("New"));
+        form->setColors(colors(RGBToColor(0, 0, 0x80), ColorValues::White, ColorValues::Blue, ColorValues::Blue));
+        form->btnOK->click();
+    });
+    QVERIFY(ExecuteDocProps(page, QString()));
+    QCOMPARE(page, original);
+    QCOMPARE(m_prompts.messages().size(), 1);
+    QVERIFY(m_prompts.messages().first().text.contains(QStringLiteral("left unchanged")));
 }
 
 void TestDocPropsDialog::fieldsMode()

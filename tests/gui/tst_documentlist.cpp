@@ -143,6 +143,9 @@ private slots:
         QTest::newRow("mixed") << QByteArray("one\r\ntwo\nthree\rfour\r\n");
         QTest::newRow("no final break") << QByteArray("<p>a</p>\n<p>b</p>");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("doubled bom") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<p>a</p>\n");
+        QTest::newRow("latin-1 label the standard lists") << QByteArray("<meta charset=\"iso88591\">\n\x93q\x94\n");
+        QTest::newRow("latin-1 label the converter knows") << QByteArray("<meta charset=latin-1>\r\n\x93q\x94\r\n");
     }
 
     // Opened and saved without an edit, as the active document and as one in the background.
@@ -183,6 +186,10 @@ private slots:
         QTest::newRow("no final break") << QByteArray("a\r\nb")
                                         << QByteArray("Z\xC3\xA9"
                                                       "a\r\nb");
+        QTest::newRow("doubled bom") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<p>a</p>\n")
+                                     << QByteArray("\xEF\xBB\xBFZ\xC3\xA9\xEF\xBB\xBF<p>a</p>\n");
+        QTest::newRow("latin-1 label") << QByteArray("<meta charset=\"iso88591\">\n\x93q\x94\n")
+                                       << QByteArray("Z\xE9<meta charset=\"iso88591\">\n\x93q\x94\n");
     }
 
     // After an edit the file keeps its encoding, byte-order mark and line-break style.
@@ -438,15 +445,26 @@ private slots:
     // an edited save asks first, since the broken byte cannot be written again.
     void brokenBytesAskBeforeEditedSave_data()
     {
+        QTest::addColumn<QByteArray>("original");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("saved anyway") << true;
-        QTest::newRow("declined") << false;
+        QTest::addColumn<QByteArray>("saved"); // when the user saves anyway
+        const QByteArray utf8("\xEF\xBB\xBF<p>a\xFF</p>\n");
+        QTest::newRow("utf-8, saved anyway") << utf8 << true << QByteArray("\xEF\xBB\xBFx<p>a\xEF\xBF\xBD</p>\n");
+        QTest::newRow("utf-8, declined") << utf8 << false << QByteArray();
+        // A lone surrogate: the editor shows a replacement character for it.
+        const QByteArray utf16("\xFF\xFE\x2A\xD9\x61\x00", 6);
+        QTest::newRow("utf-16 lone surrogate, saved anyway") << utf16 << true
+                                                             << QByteArray("\xFF\xFEx\0\xFD\xFF"
+                                                                           "a\0",
+                                                                           8);
+        QTest::newRow("utf-16 lone surrogate, declined") << utf16 << false << QByteArray();
     }
 
     void brokenBytesAskBeforeEditedSave()
     {
+        QFETCH(QByteArray, original);
         QFETCH(bool, accept);
-        const QByteArray original("\xEF\xBB\xBF<p>a\xFF</p>\n");
+        QFETCH(QByteArray, saved);
         const QString file = makeFile(QStringLiteral("broken.html"), original);
         QVERIFY(m_docs->DocumentOpen(file));
         QVERIFY(m_docs->DocumentSave(-1));
@@ -460,7 +478,7 @@ private slots:
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY(m_prompts->messages().first().text.contains(file));
         if (accept) {
-            QCOMPARE(readBytes(file), QByteArray("\xEF\xBB\xBFx<p>a\xEF\xBF\xBD</p>\n"));
+            QCOMPARE(readBytes(file), saved);
         } else {
             QCOMPARE(readBytes(file), original);
             QVERIFY(m_docs->DocumentIsModified(-1));

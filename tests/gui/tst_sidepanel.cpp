@@ -719,6 +719,14 @@ void TestSidePanel::snippetTextKeptAndDeleted()
     QCOMPARE(ReadSnippet(tree.topLevelItem(0)), QString::fromUtf8(bytes));
     QVERIFY(ReadSnippet(tree.topLevelItem(0)).contains(QStringLiteral("\r\n")));
     QCOMPARE(SnippetFileNamed(folder, QStringLiteral("x")), folder + QStringLiteral("/x.SNP"));
+    // A text that starts with U+FEFF is saved with a byte-order mark before it, so that
+    // reading, which drops a mark, gives the character back.
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("<p>m</p>");
+    QVERIFY(writeFile(folder + QStringLiteral("/marked.snp"), SnippetFileBytes(marked)));
+    QTreeWidgetItem markedNode;
+    markedNode.setData(0, Qt::UserRole, folder + QStringLiteral("/marked.snp"));
+    QCOMPARE(ReadSnippet(&markedNode), marked);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/marked.snp")));
     QVERIFY(!preview.toPlainText().isEmpty());
     DeleteSnippet(&tree, &preview, folder, &loading);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/x.SNP")));

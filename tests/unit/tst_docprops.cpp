@@ -58,6 +58,7 @@ private slots:
     void writePage_data();
     void writePage();
     void writeReportsMissingBody();
+    void titleHoldingTheBodyTagIsRefused();
     void unchangedValuesReadBackTheSame();
     void previewPage();
 
@@ -248,6 +249,22 @@ void TestDocProps::writeReportsMissingBody()
     QCOMPARE(DocProps::WritePageProps(QStringLiteral("<body bgcolor=red"), edit, &bodyFound),
              QStringLiteral("<body bgcolor=red"));
     QVERIFY(!bodyFound);
+}
+
+// "<title/>" opens a title element that the body tag then sits in: its edit and the body
+// tag's would overlap, so the page is left exactly as it was.
+void TestDocProps::titleHoldingTheBodyTagIsRefused()
+{
+    const QString page = QStringLiteral("<title/><body></title><style>");
+    PageEdit edit;
+    edit.title = QStringLiteral("New");
+    edit.set[0] = true;
+    const DocProps::PagePlan plan = DocProps::PlanWritePageProps(page, edit);
+    QVERIFY(plan.bodyFound);
+    QVERIFY(plan.overlapping);
+    QCOMPARE(DocProps::WritePageProps(page, edit), page);
+    // A title elsewhere is still written.
+    QVERIFY(!DocProps::PlanWritePageProps(QStringLiteral("<title/>x</title><body>"), edit).overlapping);
 }
 
 void TestDocProps::unchangedValuesReadBackTheSame()

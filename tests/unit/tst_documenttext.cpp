@@ -22,6 +22,8 @@ class TestDocumentText : public QObject
     Q_OBJECT
 
 private slots:
+    void overlappingEditsAreRefused_data();
+    void overlappingEditsAreRefused();
     void findTagPair_data();
     void findTagPair();
     void insertInHead_data();
@@ -412,6 +414,32 @@ void TestDocumentText::creditFooter()
     const QString result = AddCreditFooter(text, &wasAdded);
     QCOMPARE(wasAdded, added);
     QCOMPARE(result, added ? before + CreditFooter() + after : text);
+}
+
+void TestDocumentText::overlappingEditsAreRefused_data()
+{
+    QTest::addColumn<QList<TextEdit>>("edits");
+    QTest::addColumn<QString>("expected"); // of "abcdef"
+    QTest::addColumn<bool>("overlap");
+    QTest::newRow("apart, any order") << QList<TextEdit>{{4, 1, "E"}, {0, 2, "X"}}
+                                      << "Xcd"
+                                         "Ef"
+                                      << false;
+    QTest::newRow("touching") << QList<TextEdit>{{2, 2, "Y"}, {0, 2, "X"}} << "XYef" << false;
+    QTest::newRow("insertion where a replacement starts")
+        << QList<TextEdit>{{2, 2, "Y"}, {2, 0, "i"}} << "abiYef" << false;
+    QTest::newRow("one inside another") << QList<TextEdit>{{0, 6, "T"}, {2, 2, "B"}} << "abcdef" << true;
+    QTest::newRow("crossing") << QList<TextEdit>{{0, 3, "X"}, {2, 3, "Y"}} << "abcdef" << true;
+    QTest::newRow("insertion inside a replacement") << QList<TextEdit>{{1, 3, "X"}, {2, 0, "i"}} << "abcdef" << true;
+}
+
+void TestDocumentText::overlappingEditsAreRefused()
+{
+    QFETCH(QList<TextEdit>, edits);
+    QFETCH(QString, expected);
+    QFETCH(bool, overlap);
+    QCOMPARE(editsOverlap(edits), overlap);
+    QCOMPARE(applyEdits(QStringLiteral("abcdef"), edits), expected);
 }
 
 TESSALINE_TEST_MAIN(TestDocumentText, QCoreApplication)

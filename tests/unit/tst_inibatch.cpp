@@ -84,6 +84,30 @@ private slots:
         QCOMPARE(many.readString(QStringLiteral("Two"), QStringLiteral("C")), QStringLiteral("line break"));
     }
 
+    // Writes into earlier and later sections, new keys, changed ones and new sections, as
+    // a menu file is saved: the text reads at every step as its bytes read afresh.
+    void writesKeyByKeyReadAsTheirBytes()
+    {
+        IniText text(original());
+        const QStringList sections = {QStringLiteral("One"), QStringLiteral("two"), QStringLiteral("Three")};
+        for (int i = 0; i < 60; ++i) {
+            const QString section = sections.at(i % 3);
+            QVERIFY(text.writeInteger(section, QStringLiteral("Key%1").arg(i % 7), i));
+            QVERIFY(text.writeString(section, QStringLiteral("Name%1").arg(i), QStringLiteral("v%1").arg(i)));
+            if (i % 10 == 9)
+                QVERIFY(text.ensureSection(QStringLiteral("Extra%1").arg(i)));
+            const IniText again(text.bytes());
+            QCOMPARE(text.sections(), again.sections());
+            for (const QString &name : again.sections()) {
+                QCOMPARE(text.keys(name), again.keys(name));
+                for (const QString &key : again.keys(name))
+                    QCOMPARE(text.readString(name, key), again.readString(name, key));
+            }
+        }
+        QCOMPARE(text.readInteger(QStringLiteral("one"), QStringLiteral("key3"), -1), 45);
+        QVERIFY(text.bytes().startsWith("; kept\r\n[One]\r\nA=1\r\nb=two words\r\nKey0=42\r\nName0=v0\r\n"));
+    }
+
     void batchOnAMissingFileCreatesIt()
     {
         const QString path = freshPath();

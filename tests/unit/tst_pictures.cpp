@@ -153,6 +153,33 @@ private slots:
         QCOMPARE(NaturalImageSize(file), QSize(30000, 30000));
     }
 
+    // A photo stored 7 by 5 whose EXIF orientation (6) turns it a quarter: it is shown,
+    // and its <img> size given, 5 by 7, as the picture dialog's preview shows it.
+    void naturalSizeIsTheSizeShown()
+    {
+        QImage stored(7, 5, QImage::Format_RGB32);
+        stored.fill(Qt::darkGreen);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPEG"));
+        // An Exif segment after the start marker: one IFD entry, orientation (0x0112) = 6.
+        const QByteArray exif = QByteArray::fromHex("FFE10022"
+                                                    "457869660000"
+                                                    "4D4D002A00000008"
+                                                    "0001"
+                                                    "011200030000000100060000"
+                                                    "00000000");
+        jpeg.insert(2, exif);
+        const QString file = path(QStringLiteral("turned.jpg"));
+        writeBytes(file, jpeg);
+        QCOMPARE(QImageReader(file).size(), QSize(7, 5));
+        QImage shown;
+        QString error;
+        QVERIFY2(ReadPicture(file, &shown, &error), qPrintable(error));
+        QCOMPARE(shown.size(), QSize(5, 7));
+        QCOMPARE(NaturalImageSize(file), QSize(5, 7));
+    }
+
     void naturalSizeOfNoPicture()
     {
         writeBytes(path(QStringLiteral("notes.png")), "This is a text file, not a picture.\n");

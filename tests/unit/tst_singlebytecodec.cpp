@@ -72,22 +72,27 @@ private slots:
         bool anyUndefined = false;
         const QString expected = converterDecode(encoding, all, &anyUndefined);
         QCOMPARE(expected.size(), 256);
+        // Files read and write a label as the encoding the standard gives it ("iso-8859-11"
+        // is windows-874); the table is the converter's own for the name.
+        const QString readAs = encodingForLabel(encoding);
+        converterDecode(readAs, all, &anyUndefined);
 
         QByteArray defined;
         QString definedText;
         for (int b = 0; b < 256; ++b) {
             const QByteArray one(1, char(b));
             bool undefined = false;
-            const QString character = converterDecode(encoding, one, &undefined);
+            QString character = converterDecode(encoding, one, &undefined);
             QCOMPARE(table->character(uchar(b)), character.at(0).unicode());
             QCOMPARE(table->isDefined(uchar(b)), !undefined);
+            character = converterDecode(readAs, one, &undefined);
             QString text;
             if (undefined) {
                 // A byte the code page does not define means the text is not in it.
                 QVERIFY(!decodeWith(one, encoding, &text));
                 continue;
             }
-            const bool writtenBack = converterEncode(encoding, character) == one;
+            const bool writtenBack = converterEncode(readAs, character) == one;
             QCOMPARE(decodeWith(one, encoding, &text), writtenBack);
             if (!writtenBack)
                 continue;
@@ -106,14 +111,14 @@ private slots:
         QCOMPARE(decodeWith(defined, encoding, &text), true);
         QCOMPARE(text, definedText);
         QCOMPARE(encodeText(text, encoding, false), defined);
-        QCOMPARE(encodeText(text, encoding, false), converterEncode(encoding, text));
+        QCOMPARE(encodeText(text, encoding, false), converterEncode(readAs, text));
 
         // An unchanged file read in the encoding goes back byte for byte, and an
         // edited one is written with the table.
         const QByteArray page = "<meta charset=\"" + encoding.toLatin1() + "\">" + defined.mid(128);
         QString read;
         TextFile file = TextFile::fromBytes(page, &read);
-        QCOMPARE(read, converterDecode(encoding, page));
+        QCOMPARE(read, converterDecode(readAs, page));
         QCOMPARE(file.encode(read), page);
         QCOMPARE(file.encode(read + QStringLiteral("x")), page + "x");
         // Read in the editor's form: the same format and digest, no UTF-16 text.

@@ -111,6 +111,12 @@ private slots:
     void editKeepsOtherBytes();
     void normalizedLineBreaks_data();
     void normalizedLineBreaks();
+    void latin1LabelsKeepEveryByte_data();
+    void latin1LabelsKeepEveryByte();
+    void labelsMeanWhatBrowsersRead_data();
+    void labelsMeanWhatBrowsersRead();
+    void editNextToLoneCrKeepsLineBreaks_data();
+    void editNextToLoneCrKeepsLineBreaks();
 };
 
 void TestTextCodec::roundTripUnchanged_data()
@@ -161,6 +167,10 @@ void TestTextCodec::roundTripUnchanged_data()
                                                    << LineBreakStyle::CRLF << QString("<meta charset=\"koi8-r\">\r\n");
     QTest::newRow("ascii declaring utf-16 stays utf-8") << QByteArray("<meta charset=utf-16>") << "UTF-8" << false
                                                         << LineBreakStyle::None << QString("<meta charset=utf-16>");
+    // A vertical tab is no white space in a content attribute: browsers find no charset there.
+    QTest::newRow("vertical tab before the equals sign")
+        << QByteArray("<meta http-equiv=Content-Type content=\"text/html; charset\v=koi8-r\">") << "UTF-8" << false
+        << LineBreakStyle::None << QString("<meta http-equiv=Content-Type content=\"text/html; charset\v=koi8-r\">");
     QTest::newRow("ascii declaring latin-1") << QByteArray("<meta charset=iso-8859-1>") << "windows-1252" << false
                                              << LineBreakStyle::None << QString("<meta charset=iso-8859-1>");
     QTest::newRow("declared iso-8859-2")
@@ -429,6 +439,10 @@ void TestTextCodec::brokenFilesAreFlagged_data()
                                       << false;
     QTest::newRow("utf16le odd length") << hex("FFFE 6100 62") << false;
     QTest::newRow("utf16be even") << hex("FEFF 0061") << true;
+    // A lone surrogate is no character: the editor cannot hold it.
+    QTest::newRow("utf16le lone high surrogate") << hex("FFFE 2AD9 6100") << false;
+    QTest::newRow("utf16be lone low surrogate") << hex("FEFF 0061 DC00") << false;
+    QTest::newRow("utf16le pair") << hex("FFFE 3DD8 00DE") << true;
     QTest::newRow("no bom, 1252") << QByteArray("caf\xE9") << true;
 }
 
@@ -439,6 +453,8 @@ void TestTextCodec::brokenFilesAreFlagged()
     QString text;
     TextFile file = TextFile::fromBytes(bytes, &text);
     QCOMPARE(file.isFaithful(), faithful);
+    // What the editor shows is what it can hold: no lone surrogate.
+    QCOMPARE(decodeUtf8(text.toUtf8()), text);
     // Unchanged, the bytes go back as they were in every case.
     QCOMPARE(file.encode(text), bytes);
     const QByteArray edited = file.encode(text + "!");
@@ -723,6 +739,98 @@ void TestTextCodec::normalizedLineBreaks()
     QCOMPARE(out, expected);
     if (!text.isEmpty())
         QCOMPARE(out.isSharedWith(text), shared);
+}
+
+void TestTextCodec::latin1LabelsKeepEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray curly("\x93q\x94\n");
+    for (const char *label : {"iso88591", "latin-1", "8859_1", "l1", "ISO_8859-1", "us-ascii"})
+        QTest::newRow(label) << QByteArray("<meta charset=\"") + label + "\">\n" + curly;
+    QTest::newRow("label in content") << QByteArray("<meta http-equiv=content-type content=\"text/html; "
+                                                    "charset=iso88591\">\n") +
+                                             curly;
+    QTest::newRow("minimised") << QByteArray("<meta charset=l1\x82>");
+}
+
+// Every Latin-1 label reads and writes as windows-1252: the bytes 0x80 to 0x9F
+// survive a save with and without an edit.
+void TestTextCodec::latin1LabelsKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    QString text;
+    const TextFile file = TextFile::fromBytes(bytes, &text);
+    QCOMPARE(file.format().encoding, QString("windows-1252"));
+    QCOMPARE(text, decodeWindows1252(bytes));
+    QCOMPARE(file.encode(text), bytes);
+    const QString edited = text + "<p>x</p>";
+    QVERIFY(file.unencodable(edited).isEmpty());
+    QCOMPARE(file.encode(edited), bytes + "<p>x</p>");
+}
+
+void TestTextCodec::labelsMeanWhatBrowsersRead_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("white space and case") << " \tLatin2 "
+                                          << "ISO-8859-2";
+    QTest::newRow("latin-1") << "iso_8859-1:1987"
+                             << "windows-1252";
+    QTest::newRow("ascii") << "ANSI_X3.4-1968"
+                           << "windows-1252";
+    QTest::newRow("latin-5") << "latin5"
+                             << "windows-1254";
+    QTest::newRow("gb2312") << "gb2312"
+                            << "GBK";
+    QTest::newRow("thai") << "tis-620"
+                          << "windows-874";
+    QTest::newRow("korean") << "ks_c_5601-1987"
+                            << "EUC-KR";
+    QTest::newRow("utf-16") << "utf-16"
+                            << "UTF-16LE";
+    QTest::newRow("utf8") << "UTF8"
+                          << "UTF-8";
+    QTest::newRow("replacement") << "iso-2022-kr"
+                                 << "";
+    QTest::newRow("non-ascii white space") << QString::fromUtf8("\u00a0latin1") << "";
+    QTest::newRow("unknown") << "no-such-charset"
+                             << "";
+}
+
+void TestTextCodec::labelsMeanWhatBrowsersRead()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, encoding);
+    QCOMPARE(encodingForLabel(label), encoding);
+    // The name a label resolves to resolves to itself: what read a file writes it.
+    QCOMPARE(encodingForLabel(encodingForLabel(label)), encodingForLabel(label));
+}
+
+void TestTextCodec::editNextToLoneCrKeepsLineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edited"); // as the editor hands it back, line feeds only
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("line feed typed after a final cr")
+        << QByteArray("a\nb\nc\r") << "a\nb\nc\n\nd" << QByteArray("a\nb\nc\n\nd");
+    QTest::newRow("text deleted between cr and lf") << QByteArray("x\ry\nz") << "x\n\nz" << QByteArray("x\n\nz");
+    QTest::newRow("edit ending in cr before lf")
+        << QByteArray("p\rq\rr\ns") << "p\nq\nt\n\ns" << QByteArray("p\rq\rt\r\rs");
+}
+
+// A lone CR kept beside the edited part never pairs with an LF of it into one line break.
+void TestTextCodec::editNextToLoneCrKeepsLineBreaks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, expected);
+    QString text;
+    const TextFile file = TextFile::fromBytes(bytes, &text);
+    const QByteArray written = file.encode(edited);
+    QCOMPARE(written, expected);
+    QString again;
+    TextFile::fromBytes(written, &again);
+    QCOMPARE(normalizeLineBreaks(again, LineBreak::LF), edited);
 }
 
 TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)

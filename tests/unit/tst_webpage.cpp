@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "core/TextCodec.h"
 #include "core/WebPage.h"
 
 class TestWebPage : public QObject
@@ -82,8 +83,15 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::newRow("utf-8") << QByteArray("<p>Caf\xC3\xA9</p>") << QByteArray("text/html")
                                << QString::fromUtf8("<p>Café</p>") << "UTF-8";
+        // A Latin-1 label is read, and written back, as windows-1252.
         QTest::newRow("header charset") << QByteArray("<p>Caf\xE9</p>") << QByteArray("text/html; charset=ISO-8859-1")
-                                        << QString::fromUtf8("<p>Café</p>") << "iso-8859-1";
+                                        << QString::fromUtf8("<p>Café</p>") << "windows-1252";
+        QTest::newRow("header charset the standard lists, curly quotes")
+            << QByteArray("<p>\x93q\x94</p>") << QByteArray("text/html; charset=iso88591")
+            << QString::fromUtf8("<p>\u201Cq\u201D</p>") << "windows-1252";
+        QTest::newRow("header charset only the converter knows")
+            << QByteArray("<p>\x93q\x94</p>") << QByteArray("text/html; charset=latin-1")
+            << QString::fromUtf8("<p>\u201Cq\u201D</p>") << "windows-1252";
         QTest::newRow("quoted header charset")
             << QByteArray("<p>\xE9</p>") << QByteArray("text/html;charset=\"iso-8859-15\"")
             << QString::fromUtf8("<p>é</p>") << "iso-8859-15";
@@ -103,6 +111,8 @@ private slots:
         QCOMPARE(decoded.text, text);
         if (!encoding.isEmpty())
             QCOMPARE(decoded.encoding.toLower(), encoding.toLower());
+        // "Save to Disk" writes the body in the encoding it was read with: the same bytes.
+        QCOMPARE(TextCodec::encodeText(decoded.text, decoded.encoding, decoded.bom), body);
     }
 };
 
