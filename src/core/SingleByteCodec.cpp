@@ -11,7 +11,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace SingleByteCodec
 {
@@ -120,6 +125,9 @@ Table::Table(const std::array<char16_t, 256> &characters, const std::array<bool,
         if ((c == u'\r' || c == u'\n') != (b == '\r' || b == '\n') || ((b == '\r' || b == '\n') && c != char16_t(b)))
             m_asciiLineBreaks = false;
     }
+    std::array<char16_t, 256> sorted = characters;
+    std::sort(sorted.begin(), sorted.end());
+    m_injective = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 void Table::setByte(char16_t c, uchar byte)
@@ -153,29 +161,85 @@ qsizetype sliceStart(const uchar *in, qsizetype from)
 
 } // namespace
 
-qsizetype Table::utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to) const
+#if defined(__SSE2__)
+namespace
 {
-    qsizetype size = 0;
-    qsizetype i = sliceStart(in, from);
-    while (i < to) {
-        if (m_asciiIdentity) {
-            const qsizetype past = ByteScan::skipAsciiWords(in, i, to);
-            size += past - i;
-            i = past;
+
+// The sum of the sixteen byte counters of a vector.
+qsizetype sumBytes(__m128i counters)
+{
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return qsizetype(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+} // namespace
+#endif
+
+qsizetype Table::utf8LineFeedsSize(QByteArrayView bytes, qsizetype from, qsizetype to, LineFeedsScan &scan,
+                                   const std::array<bool, 256> *marks) const
+{
+    // Counted here: every LF and every CR of the slice, and the LFs that follow a CR
+    // (the pairs, each written as one LF); the caller turns these into kinds.
+    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
+    qsizetype size = 0, lfs = 0, crs = 0, pairs = 0;
+    bool marked = false;
+    auto single = [&](qsizetype i) {
+        const uchar b = in[i];
+        size += m_utf8Size[b];
+        if (b == '\n') {
+            ++lfs;
+            pairs += i > 0 && in[i - 1] == '\r';
+        } else if (b == '\r') {
+            ++crs;
         }
-        const qsizetype stop = std::min(to, i + 8);
-        for (; i < stop; ++i)
-            size += m_utf8Size[in[i]];
+        marked = marked || (marks && (*marks)[b]);
+    };
+    qsizetype i = from;
+    if (i == 0 && i < to)
+        single(i++); // every byte after this one has one before it
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the line breaks of any block, the sizes of a block of
+    // plain ASCII; a block with other bytes takes its sizes and marks byte by byte.
+    if (m_asciiIdentity) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i nuls = zero;
+        while (i + 16 <= to) {
+            // Byte counters, summed before they can overflow.
+            __m128i lfCount = zero, crCount = zero, pairCount = zero;
+            const qsizetype last = std::min(to - 16, i + 254 * 16);
+            for (; i <= last; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i - 1));
+                const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+                lfCount = _mm_sub_epi8(lfCount, isLf);
+                crCount = _mm_sub_epi8(crCount, _mm_cmpeq_epi8(v, cr));
+                pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+                nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, zero));
+                if (!_mm_movemask_epi8(v)) {
+                    size += 16;
+                    continue;
+                }
+                for (qsizetype k = i; k < i + 16; ++k) {
+                    size += m_utf8Size[in[k]];
+                    marked = marked || (marks && (*marks)[in[k]]);
+                }
+            }
+            lfs += sumBytes(lfCount);
+            crs += sumBytes(crCount);
+            pairs += sumBytes(pairCount);
+        }
+        marked = marked || (marks && (*marks)[0] && _mm_movemask_epi8(nuls));
     }
-    // Less the LF of each CR LF inside the slice.
-    const uchar *end = in + to;
-    for (const uchar *p = in + sliceStart(in, from); p + 1 < end; ++p) {
-        p = static_cast<const uchar *>(std::memchr(p, '\r', size_t(end - 1 - p)));
-        if (!p)
-            break;
-        size -= p[1] == '\n';
-    }
-    return size;
+#endif
+    for (; i < to; ++i)
+        single(i);
+    scan.lf += lfs;
+    scan.cr += crs;
+    scan.crlf += pairs;
+    scan.marked = scan.marked || marked;
+    return size - pairs;
 }
 
 void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype to, char *out, char *outEnd) const
@@ -185,6 +249,17 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     while (i < to) {
         if (m_asciiIdentity) {
             // Plain ASCII without a CR goes across eight bytes at a time.
+#if defined(__SSE2__)
+            const __m128i cr = _mm_set1_epi8('\r');
+            while (i + 16 <= to) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+                if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))))
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+                o += 16;
+                i += 16;
+            }
+#endif
             while (i + 8 <= to) {
                 const quint64 word = ByteScan::load(in + i);
                 if ((word & ByteScan::HighBits) || ByteScan::bytesEqual(word, '\r'))
@@ -215,7 +290,8 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     Q_ASSERT(o == outEnd);
 }
 
-QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes) const
+QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan,
+                                      const std::array<bool, 256> *marks) const
 {
     Q_ASSERT(m_asciiLineBreaks);
     const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
@@ -225,11 +301,26 @@ QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes) const
     constexpr qsizetype Slice = qsizetype(4) << 20;
     const qsizetype slices = std::max<qsizetype>(1, (n + Slice - 1) / Slice);
     std::vector<qsizetype> starts(size_t(slices) + 1, 0);
+    std::vector<LineFeedsScan> scans(static_cast<size_t>(slices));
     ParallelFor::run(slices, [&](qsizetype s) {
-        starts[size_t(s) + 1] = utf8LineFeedsSize(in, s * Slice, std::min(n, (s + 1) * Slice));
+        starts[size_t(s) + 1] =
+            utf8LineFeedsSize(bytes, s * Slice, std::min(n, (s + 1) * Slice), scans[size_t(s)], marks);
     });
     for (qsizetype s = 0; s < slices; ++s)
         starts[size_t(s) + 1] += starts[size_t(s)];
+    if (scan) {
+        // The slices counted every LF and CR; each pair is one line break of its own kind.
+        LineFeedsScan all;
+        for (const LineFeedsScan &part : scans) {
+            all.lf += part.lf;
+            all.cr += part.cr;
+            all.crlf += part.crlf;
+            all.marked = all.marked || part.marked;
+        }
+        all.lf -= all.crlf;
+        all.cr -= all.crlf;
+        *scan = all;
+    }
     const qsizetype size = starts.back();
     QByteArray out = BigBuffer::uninitialized(size);
     char *o = out.data();
@@ -237,6 +328,17 @@ QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes) const
         decodeUtf8LineFeedsInto(in, s * Slice, std::min(n, (s + 1) * Slice), o + starts[size_t(s)],
                                 o + starts[size_t(s) + 1]);
     });
+    return out;
+}
+
+QByteArray Table::toUtf8(QByteArrayView bytes) const
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        out.append(m_utf8[b].data(), m_utf8Size[b]);
+    }
     return out;
 }
 
