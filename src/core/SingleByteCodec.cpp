@@ -217,13 +217,12 @@ qsizetype Table::utf8LineFeedsSize(QByteArrayView bytes, qsizetype from, qsizety
                 crCount = _mm_sub_epi8(crCount, _mm_cmpeq_epi8(v, cr));
                 pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
                 nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, zero));
-                if (!_mm_movemask_epi8(v)) {
-                    size += 16;
-                    continue;
-                }
-                for (qsizetype k = i; k < i + 16; ++k) {
-                    size += m_utf8Size[in[k]];
-                    marked = marked || (marks && (*marks)[in[k]]);
+                size += 16;
+                // The bytes above ASCII add what their UTF-8 takes beyond one byte.
+                for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                    const uchar b = in[i + __builtin_ctz(high)];
+                    size += m_utf8Size[b] - 1;
+                    marked = marked || (marks && (*marks)[b]);
                 }
             }
             lfs += sumBytes(lfCount);
@@ -248,18 +247,50 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     qsizetype i = sliceStart(in, from);
     while (i < to) {
         if (m_asciiIdentity) {
-            // Plain ASCII without a CR goes across eight bytes at a time.
 #if defined(__SSE2__)
+            // Sixteen bytes at a time: plain ASCII without a CR is copied whole; in other
+            // blocks the runs of ASCII between the other bytes and the CRs are copied as
+            // whole vectors too, each overwritten from where its run ends. The block may
+            // read up to seventeen bytes past itself and write sixteen past its text,
+            // both kept inside this slice.
             const __m128i cr = _mm_set1_epi8('\r');
-            while (i + 16 <= to) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-                if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))))
-                    break;
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
-                o += 16;
-                i += 16;
+            while (i + 48 <= to && outEnd - o >= 64) {
+                const uchar *p = in + i;
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))));
+                if (!special) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+                    o += 16;
+                    i += 16;
+                    continue;
+                }
+                int pos = 0;
+                for (; special; special &= special - 1) {
+                    const int k = __builtin_ctz(special);
+                    if (k < pos)
+                        continue; // the LF of a CR LF taken with its CR
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + pos)));
+                    o += k - pos;
+                    const uchar b = p[k];
+                    pos = k + 1;
+                    if (b == '\r') {
+                        *o++ = '\n';
+                        pos += p[k + 1] == '\n';
+                    } else {
+                        std::memcpy(o, &m_utf8[b], 4);
+                        o += m_utf8Size[b];
+                    }
+                }
+                if (pos < 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + pos)));
+                    o += 16 - pos;
+                }
+                i += std::max(16, pos);
             }
 #endif
+            // Plain ASCII without a CR goes across eight bytes at a time.
             while (i + 8 <= to) {
                 const quint64 word = ByteScan::load(in + i);
                 if ((word & ByteScan::HighBits) || ByteScan::bytesEqual(word, '\r'))
