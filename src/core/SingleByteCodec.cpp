@@ -2,6 +2,7 @@
 
 #include "core/BigBuffer.h"
 #include "core/ByteScan.h"
+#include "core/ContentHash.h"
 #include "core/ParallelFor.h"
 
 #include <QHash>
@@ -321,15 +322,17 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     Q_ASSERT(o == outEnd);
 }
 
-QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan,
-                                      const std::array<bool, 256> *marks) const
+QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan, const std::array<bool, 256> *marks,
+                                      ContentHash *hash) const
 {
     Q_ASSERT(m_asciiLineBreaks);
     const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     // Slices of a few megabytes, decoded on several threads: the sizes first, so that
-    // the buffer is allocated once and each slice knows where its text starts.
-    constexpr qsizetype Slice = qsizetype(4) << 20;
+    // the buffer is allocated once and each slice knows where its text starts. On one
+    // thread, slices that fit in the cache, each hashed as soon as it is decoded.
+    const bool oneThread = ParallelFor::maxThreads() == 1;
+    const qsizetype Slice = oneThread ? qsizetype(256) << 10 : qsizetype(4) << 20;
     const qsizetype slices = std::max<qsizetype>(1, (n + Slice - 1) / Slice);
     std::vector<qsizetype> starts(size_t(slices) + 1, 0);
     std::vector<LineFeedsScan> scans(static_cast<size_t>(slices));
@@ -355,10 +358,21 @@ QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan,
     const qsizetype size = starts.back();
     QByteArray out = BigBuffer::uninitialized(size);
     char *o = out.data();
-    ParallelFor::run(slices, [&](qsizetype s) {
+    const auto decodeSlice = [&](qsizetype s) {
         decodeUtf8LineFeedsInto(in, s * Slice, std::min(n, (s + 1) * Slice), o + starts[size_t(s)],
                                 o + starts[size_t(s) + 1]);
-    });
+    };
+    if (oneThread) {
+        for (qsizetype s = 0; s < slices; ++s) {
+            decodeSlice(s);
+            if (hash)
+                hash->addData(QByteArrayView(o + starts[size_t(s)], o + starts[size_t(s) + 1]));
+        }
+    } else {
+        ParallelFor::run(slices, decodeSlice);
+        if (hash)
+            hash->addData(out);
+    }
     return out;
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class ContentHash;
+
 namespace SingleByteCodec
 {
 
@@ -54,8 +56,10 @@ public:
     // a source editor holds, in one pass into a buffer of its final size and without
     // a UTF-16 copy. Only for tables where lineBreaksAreAscii(). With scan, the line
     // breaks are counted, and `marked` tells whether a byte b with marks[b] occurs.
+    // With hash, the text is also added to it (on one thread, piece by piece while
+    // each is still in the cache).
     QByteArray decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan = nullptr,
-                                   const std::array<bool, 256> *marks = nullptr) const;
+                                   const std::array<bool, 256> *marks = nullptr, ContentHash *hash = nullptr) const;
     // True when no two bytes read as the same character: the text of any bytes then
     // tells the bytes themselves.
     bool isInjective() const { return m_injective; }

@@ -966,13 +966,14 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
         // One pass over the bytes: line breaks are the bytes CR and LF in this code
         // page, so they are counted as the bytes are decoded, and so are binary bytes.
         SingleByteCodec::Table::LineFeedsScan scan;
-        *utf8Lf = singleByte->decodeUtf8LineFeeds(bytes, &scan, &binaryBytes(undeclared1252));
+        ContentHash hash;
+        *utf8Lf = singleByte->decodeUtf8LineFeeds(bytes, &scan, &binaryBytes(undeclared1252), &hash);
         f.style = lineBreakStyleOf(scan.lf, scan.crlf, scan.cr, &f.lineBreak);
         file.m_binary = scan.marked;
         // The digest of text without CR is the hash of its UTF-8 as it stands; each
         // byte is one character of one UTF-16 unit, each CR LF one line feed.
         file.m_digest.units = bytes.size() - scan.crlf;
-        file.m_digest.hash = ContentHash::of(*utf8Lf);
+        file.m_digest.hash = hash.result();
         if (text)
             *text = singleByte->decode(bytes);
     } else if (fromUtf8) {
@@ -1104,15 +1105,15 @@ ReadResult readFile(const QString &path, ReadForm form)
     {
         // A file without CR in UTF-8 or a single-byte code page usually has its snapshot
         // hashed as the digest of its text (see snapshotFromDigest). Any other big file
-        // is hashed on a thread of its own while the bytes are decoded: neither changes them.
-        const bool hasCr = bytes.contains('\r');
+        // is hashed on a thread of its own while the bytes are decoded (neither changes
+        // them), where there is another processor to run it.
         bool hashed = false;
         std::thread snapshot;
         const auto join = qScopeGuard([&snapshot] {
             if (snapshot.joinable())
                 snapshot.join();
         });
-        if (hasCr && bytes.size() >= BigBuffer::HugePageWorthy) {
+        if (bytes.size() >= BigBuffer::HugePageWorthy && ParallelFor::maxThreads() > 1 && bytes.contains('\r')) {
             snapshot = std::thread([&] { result.snapshot = FileSnapshot::of(path, bytes); });
             hashed = true;
         }
