@@ -19,7 +19,7 @@ int maxThreads()
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int cpus = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed)
-                                                                         : int(std::thread::hardware_concurrency());
+                                                                          : int(std::thread::hardware_concurrency());
     return std::clamp(cpus, 1, 4);
 }
 

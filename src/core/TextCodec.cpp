@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -416,7 +416,7 @@ std::optional<FileSnapshot> snapshotFromDigest(const QString &path, qsizetype si
     std::shared_ptr<const SingleByteCodec::Table> table;
     if (name == kWindows1252)
         table = std::shared_ptr<const SingleByteCodec::Table>(&SingleByteCodec::windows1252(),
-                                                               [](const SingleByteCodec::Table *) {});
+                                                              [](const SingleByteCodec::Table *) {});
     else
         table = SingleByteCodec::tableFor(name);
     if (!table || !table->isInjective() || !table->lineBreaksAreAscii())

@@ -285,7 +285,7 @@ void TestFileWrite::snapshotNoticesOtherWriters()
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QByteArray bytes = tenKilobytePage();
     if (page.startsWith(QLatin1String("windows-1252")))
-        bytes.replace(200, 6, "\x81" "caf\xE9 "); // no UTF-8, an undefined byte: read as Windows-1252
+        bytes.replace(200, 6, QByteArray("\x81") + "caf\xE9 "); // no UTF-8, an undefined byte: Windows-1252
     if (page.endsWith(QLatin1String("crlf")))
         bytes.replace("\n", "\r\n");
     QVERIFY(writePlain(path, bytes));
