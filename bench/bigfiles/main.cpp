@@ -131,47 +131,11 @@ xcb_window_t startAndSettle(Bench::Run &run, const Bench::Program &program, cons
     return openAndSettle(run, page, responsiveMs, failure);
 }
 
-std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
-{
-    Bench::Run run;
-    double responsiveMs = -1;
-    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
-    if (!window)
-        return std::nullopt;
-    run.screen().focus(window);
-    const QByteArray before = run.screen().contents(window);
-    QElapsedTimer keyClock;
-    keyClock.start();
-    if (!run.screen().key(QStringLiteral("End"))) {
-        failure = QStringLiteral("did not take the End key");
-        return std::nullopt;
-    }
-    // The key must have scrolled the view to the line's end: far more pixels change than
-    // a blinking caret does. The time is that of the first idle moment at which the view
-    // shows the change (a program may draw a moment after it has taken the key).
-    double endMs = -1;
-    bool idle = false;
-    while (endMs < 0 && keyClock.elapsed() < 10000) {
-        const double idleMs = run.screen().waitUntilIdle(window, keyClock);
-        if (idleMs < 0)
-            break;
-        idle = true;
-        if (changedPixels(before, run.screen().contents(window)) >= 2000)
-            endMs = idleMs;
-    }
-    if (endMs < 0) {
-        // Two different findings: a program still busy is not one that ignored the key.
-        failure =
-            idle ? QStringLiteral("showed the same after End as before it")
-                 : QStringLiteral("did not answer pings quickly again within %1 ms of End").arg(keyClock.elapsed());
-        return std::nullopt;
-    }
-    return std::vector<double>{responsiveMs, endMs};
-}
-
 // From a key until the first idle moment at which the view shows the key's effect (far
-// more pixels change than a blinking caret does), or -1 with the failure said.
-double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, qsizetype pixels, QString &failure)
+// more pixels change than a blinking caret does; a program may draw a moment after it
+// has taken the key), or -1 with the failure said.
+double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, qsizetype pixels, qint64 limitMs,
+                     QString &failure)
 {
     const QByteArray before = run.screen().contents(window);
     QElapsedTimer keyClock;
@@ -181,7 +145,7 @@ double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, q
         return -1;
     }
     bool idle = false;
-    while (keyClock.elapsed() < 30000) {
+    while (keyClock.elapsed() < limitMs) {
         const double idleMs = run.screen().waitUntilIdle(window, keyClock);
         if (idleMs < 0)
             break;
@@ -193,6 +157,21 @@ double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, q
         idle ? QStringLiteral("showed the same after %1 as before it").arg(key)
              : QStringLiteral("did not answer pings quickly again within %1 ms of %2").arg(keyClock.elapsed()).arg(key);
     return -1;
+}
+
+std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
+{
+    Bench::Run run;
+    double responsiveMs = -1;
+    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
+    if (!window)
+        return std::nullopt;
+    run.screen().focus(window);
+    // The key must have scrolled the view to the line's end.
+    const double endMs = keyUntilShown(run, window, QStringLiteral("End"), 2000, 10000, failure);
+    if (endMs < 0)
+        return std::nullopt;
+    return std::vector<double>{responsiveMs, endMs};
 }
 
 // A short line, then the long one. A character typed at the start of the short line
@@ -208,7 +187,7 @@ std::optional<std::vector<double>> typing(const Bench::Program &program, const Q
         return std::nullopt;
     run.screen().focus(window);
     constexpr qsizetype shown = 300;
-    const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, failure);
+    const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
     if (otherLineMs < 0)
         return std::nullopt;
     // Down to the long line's start, then into it; each key waited for.
@@ -218,7 +197,7 @@ std::optional<std::vector<double>> typing(const Bench::Program &program, const Q
             return std::nullopt;
         }
     }
-    const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, failure);
+    const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
     if (longLineMs < 0)
         return std::nullopt;
     return std::vector<double>{otherLineMs, longLineMs};
