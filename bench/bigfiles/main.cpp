@@ -9,13 +9,15 @@
 // - oneline: a page of 20 MB on one line. Until responsive, and the End key: from the
 //   key until the program answers pings again, counted only when the view changed
 //   (it scrolled to the line's end).
+// - typing: a short line, then 20 MB on one line. A character typed on the short line,
+//   then one typed in the long line: from each key until the view shows it.
 // - idle: a page of 100 KB. Once responsive and idle, with the menu closed and the
 //   memory settled: resident and private memory of the process tree.
 //
 // The pages are generated in a temporary folder; nothing is committed.
 //
 // Usage: bench_bigfiles [--runs N] [--program PATH] [--peer NAME|PATH]...
-//                       [--only large|oneline|idle] [--large-mb 50] [--oneline-mb 20] [--idle-kb 100]
+//                       [--only large|oneline|typing|idle] [--large-mb 50] [--oneline-mb 20] [--idle-kb 100]
 
 #include "ProgramRun.h"
 
@@ -129,6 +131,34 @@ xcb_window_t startAndSettle(Bench::Run &run, const Bench::Program &program, cons
     return openAndSettle(run, page, responsiveMs, failure);
 }
 
+// From a key until the first idle moment at which the view shows the key's effect (far
+// more pixels change than a blinking caret does; a program may draw a moment after it
+// has taken the key), or -1 with the failure said.
+double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, qsizetype pixels, qint64 limitMs,
+                     QString &failure)
+{
+    const QByteArray before = run.screen().contents(window);
+    QElapsedTimer keyClock;
+    keyClock.start();
+    if (!run.screen().key(key)) {
+        failure = QStringLiteral("did not take the key %1").arg(key);
+        return -1;
+    }
+    bool idle = false;
+    while (keyClock.elapsed() < limitMs) {
+        const double idleMs = run.screen().waitUntilIdle(window, keyClock);
+        if (idleMs < 0)
+            break;
+        idle = true;
+        if (changedPixels(before, run.screen().contents(window)) >= pixels)
+            return idleMs;
+    }
+    failure =
+        idle ? QStringLiteral("showed the same after %1 as before it").arg(key)
+             : QStringLiteral("did not answer pings quickly again within %1 ms of %2").arg(keyClock.elapsed()).arg(key);
+    return -1;
+}
+
 std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
 {
     Bench::Run run;
@@ -137,34 +167,40 @@ std::optional<std::vector<double>> oneLine(const Bench::Program &program, const 
     if (!window)
         return std::nullopt;
     run.screen().focus(window);
-    const QByteArray before = run.screen().contents(window);
-    QElapsedTimer keyClock;
-    keyClock.start();
-    if (!run.screen().key(QStringLiteral("End"))) {
-        failure = QStringLiteral("did not take the End key");
+    // The key must have scrolled the view to the line's end.
+    const double endMs = keyUntilShown(run, window, QStringLiteral("End"), 2000, 10000, failure);
+    if (endMs < 0)
         return std::nullopt;
-    }
-    // The key must have scrolled the view to the line's end: far more pixels change than
-    // a blinking caret does. The time is that of the first idle moment at which the view
-    // shows the change (a program may draw a moment after it has taken the key).
-    double endMs = -1;
-    bool idle = false;
-    while (endMs < 0 && keyClock.elapsed() < 10000) {
-        const double idleMs = run.screen().waitUntilIdle(window, keyClock);
-        if (idleMs < 0)
-            break;
-        idle = true;
-        if (changedPixels(before, run.screen().contents(window)) >= 2000)
-            endMs = idleMs;
-    }
-    if (endMs < 0) {
-        // Two different findings: a program still busy is not one that ignored the key.
-        failure =
-            idle ? QStringLiteral("showed the same after End as before it")
-                 : QStringLiteral("did not answer pings quickly again within %1 ms of End").arg(keyClock.elapsed());
-        return std::nullopt;
-    }
     return std::vector<double>{responsiveMs, endMs};
+}
+
+// A short line, then the long one. A character typed at the start of the short line
+// (the caret where the page opens), then one typed a few characters into the long line:
+// each from the key until the view shows it. Typing at a line's start moves the rest of
+// the line along, so the view changes far more than a caret's blink.
+std::optional<std::vector<double>> typing(const Bench::Program &program, const QString &page, QString &failure)
+{
+    Bench::Run run;
+    double responsiveMs = -1;
+    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
+    if (!window)
+        return std::nullopt;
+    run.screen().focus(window);
+    constexpr qsizetype shown = 300;
+    const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
+    if (otherLineMs < 0)
+        return std::nullopt;
+    // Down to the long line's start, then into it; each key waited for.
+    for (const char *move : {"Down", "Right", "Right", "Right"}) {
+        if (!run.screen().key(QString::fromLatin1(move)) || run.screen().waitUntilIdle(window, run.clock()) < 0) {
+            failure = QStringLiteral("did not settle after %1").arg(QString::fromLatin1(move));
+            return std::nullopt;
+        }
+    }
+    const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
+    if (longLineMs < 0)
+        return std::nullopt;
+    return std::vector<double>{otherLineMs, longLineMs};
 }
 
 std::optional<std::vector<double>> idle(const Bench::Program &program, const QString &page, QString &failure)
@@ -188,11 +224,13 @@ std::optional<std::vector<double>> idle(const Bench::Program &program, const QSt
     return std::vector<double>{last.rssMb, last.privateMb};
 }
 
-bool writePage(const QString &path, qint64 bytes, bool oneLine)
+bool writePage(const QString &path, qint64 bytes, bool oneLine, bool shortLineFirst)
 {
-    const QByteArray page = generatePage(bytes, oneLine);
-    std::printf("page %s: %.1f MB%s\n", qPrintable(QFileInfo(path).fileName()), page.size() / 1048576.0,
-                oneLine ? " on one line" : "");
+    const QByteArray page =
+        (shortLineFirst ? QByteArray("<!-- Notes: a short line above the long one. -->\n") : QByteArray()) +
+        generatePage(bytes, oneLine);
+    std::printf("page %s: %.1f MB%s%s\n", qPrintable(QFileInfo(path).fileName()), page.size() / 1048576.0,
+                oneLine ? " on one line" : "", shortLineFirst ? " after a short line" : "");
     return Bench::writeFile(path, page);
 }
 
@@ -234,6 +272,7 @@ int main(int argc, char **argv)
         const char *name;
         qint64 bytes;
         bool oneLine;
+        bool shortLineFirst;
         std::vector<Bench::Comparison::Measure> measures;
         Once once;
     };
@@ -245,15 +284,25 @@ int main(int argc, char **argv)
         {"large",
          largeMb * 1024 * 1024,
          false,
+         false,
          {measure("until responsive", "ms", "<= 1.00 x geany"), measure("peak RSS", "MB", "<= 1.50 x geany")},
          &large},
         {"oneline",
          oneLineMb * 1024 * 1024,
          true,
+         false,
          {measure("until responsive", "ms", "<= 1.00 x geany"), measure("End to the line's end", "ms", "<= 200 ms")},
          &oneLine},
+        {"typing",
+         oneLineMb * 1024 * 1024,
+         true,
+         true,
+         {measure("key to shown, caret on another line", "ms", "<= 100 ms"),
+          measure("key to shown, caret in the long line", "ms", "<= 100 ms")},
+         &typing},
         {"idle",
          idleKb * 1024,
+         false,
          false,
          {measure("idle RSS", "MB", "<= 1.00 x bluefish"), measure("idle private memory", "MB", "<= 1.00 x geany")},
          &idle},
@@ -265,7 +314,7 @@ int main(int argc, char **argv)
             continue;
         ++measured;
         const QString page = data.filePath(QLatin1String(scenario.name) + QStringLiteral(".html"));
-        if (!writePage(page, scenario.bytes, scenario.oneLine))
+        if (!writePage(page, scenario.bytes, scenario.oneLine, scenario.shortLineFirst))
             return 1;
         Bench::Comparison comparison(programs, scenario.measures);
         comparison.run(options.runs, [&page, &scenario](const Bench::Program &program, QString &failure) {
@@ -275,7 +324,7 @@ int main(int argc, char **argv)
         QFile::remove(page);
     }
     if (measured == 0) {
-        std::fprintf(stderr, "--only takes large, oneline or idle\n");
+        std::fprintf(stderr, "--only takes large, oneline, typing or idle\n");
         return 2;
     }
     return ok ? 0 : 1;

@@ -1,7 +1,9 @@
 // Speed and memory of reading, checking and writing documents through the
 // text codec, and of one tokenizer pass, on generated pages: one of 50 MB and
 // twenty of 1 MB. Where iconv is installed, the same Windows-1252 file is
-// converted by it and by the codec in alternating runs, and the medians compared.
+// converted by it and by the codec in alternating runs, and the medians compared:
+// first on every processor the bench may use, then with the bench (and iconv)
+// kept to one processor.
 //
 // Usage: bench_textcodec [megabytes-of-the-big-file]
 
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sched.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -166,7 +169,7 @@ int main(int argc, char **argv)
     //   open as text: readFile in the UTF-16 form other callers take (with detection,
     //     the digest and the snapshot).
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
-    if (!iconv.isEmpty()) {
+    const auto compareWithIconv = [&](const char *where, const char *target) {
         constexpr int runs = 7;
         std::vector<double> iconvMs, editorOpenMs, editorDecodeMs, utf16Ms, tableMs, textOpenMs;
         QString reused(legacyBytes.size(), Qt::Uninitialized);
@@ -234,13 +237,32 @@ int main(int argc, char **argv)
             const double m = BenchSupport::median(ms);
             std::printf("  %-40s %9.1f ms   ratio to iconv %.2f%s\n", what, m, m / i, note);
         };
-        std::printf("\nWindows-1252, %lld MB, medians of %d alternating runs:\n", qint64(bigMb), runs);
+        std::printf("\nWindows-1252, %lld MB, %s, medians of %d alternating runs:\n", qint64(bigMb), where, runs);
         std::printf("  %-40s %9.1f ms\n", "iconv -f WINDOWS-1252 -t UTF-8", i);
-        line("open for the editor (readFile, UTF-8 LF)", editorOpenMs, " (target <= 1.50)");
+        line("open for the editor (readFile, UTF-8 LF)", editorOpenMs, target);
         line("decode for the editor, bytes in memory", editorDecodeMs);
         line("read + decode to UTF-16 (readAll)", utf16Ms);
         line("table pass alone, UTF-16 buffer in use", tableMs);
         line("open as text (readFile, UTF-16)", textOpenMs);
+    };
+    if (!iconv.isEmpty()) {
+        compareWithIconv("on the processors this process may use", " (target <= 1.50)");
+        // Then on one processor, iconv (a child) and the open alike: the threads the
+        // program uses for big pages take turns there, so this line shows the work done.
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        int first = 0;
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+            while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+                ++first;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (CPU_COUNT(&allowed) > 1 && sched_setaffinity(0, sizeof(one), &one) == 0)
+            compareWithIconv("on one processor", " (target <= 1.00)");
+        else if (CPU_COUNT(&allowed) > 1)
+            std::printf("could not keep to one processor: no one-processor line\n");
     } else {
         std::printf("iconv not found: no ratio\n");
     }

@@ -1,6 +1,7 @@
 #include "core/FileSnapshot.h"
 
 #include "core/ContentHash.h"
+#include "core/SingleByteCodec.h"
 
 #include <QFile>
 
@@ -23,12 +24,20 @@ bool statFile(const QString &path, qint64 *size, qint64 *modifiedNs)
 
 FileSnapshot FileSnapshot::of(const QString &path, QByteArrayView bytes)
 {
+    return withHash(path, bytes.size(), ContentHash::of(bytes));
+}
+
+FileSnapshot FileSnapshot::withHash(const QString &path, qint64 size, const QByteArray &hash,
+                                    std::shared_ptr<const SingleByteCodec::Table> image)
+{
+    Q_ASSERT(!image || image->isInjective());
     FileSnapshot stamp;
     stamp.path = path;
-    stamp.hash = ContentHash::of(bytes);
-    stamp.size = bytes.size();
-    qint64 size = 0;
-    if (statFile(path, &size, &stamp.modifiedNs) && size != stamp.size)
+    stamp.hash = hash;
+    stamp.size = size;
+    stamp.image = std::move(image);
+    qint64 onDisk = 0;
+    if (statFile(path, &onDisk, &stamp.modifiedNs) && onDisk != stamp.size)
         stamp.modifiedNs = 0; // the file already differs from these bytes: always compare contents
     return stamp;
 }
@@ -56,7 +65,11 @@ bool FileSnapshot::changedOnDisk() const
             return false;
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(buffer.constData(), n));
+        const QByteArrayView read(buffer.constData(), n);
+        if (image)
+            hash.addData(image->toUtf8(read)); // byte by byte, so a block's bounds do not matter
+        else
+            hash.addData(read);
     }
     return hash.result() != this->hash;
 }

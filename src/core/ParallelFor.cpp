@@ -5,15 +5,22 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace ParallelFor
 {
 
 int maxThreads()
 {
     // A few cores are enough to keep up with the disk cache and memory; the rest of
-    // the machine stays free for the user's other programs.
-    static const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
-    return threads;
+    // the machine stays free for the user's other programs. Only the processors this
+    // process may run on count (taskset, a container's share): more threads than
+    // those would only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cpus = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                          : int(std::thread::hardware_concurrency());
+    return std::clamp(cpus, 1, 4);
 }
 
 void run(qsizetype count, const std::function<void(qsizetype)> &work)

@@ -2,6 +2,7 @@
 
 #include "core/BigBuffer.h"
 #include "core/ByteScan.h"
+#include "core/ContentHash.h"
 #include "core/ParallelFor.h"
 
 #include <QHash>
@@ -11,7 +12,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace SingleByteCodec
 {
@@ -120,6 +126,9 @@ Table::Table(const std::array<char16_t, 256> &characters, const std::array<bool,
         if ((c == u'\r' || c == u'\n') != (b == '\r' || b == '\n') || ((b == '\r' || b == '\n') && c != char16_t(b)))
             m_asciiLineBreaks = false;
     }
+    std::array<char16_t, 256> sorted = characters;
+    std::sort(sorted.begin(), sorted.end());
+    m_injective = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 void Table::setByte(char16_t c, uchar byte)
@@ -153,29 +162,84 @@ qsizetype sliceStart(const uchar *in, qsizetype from)
 
 } // namespace
 
-qsizetype Table::utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to) const
+#if defined(__SSE2__)
+namespace
 {
-    qsizetype size = 0;
-    qsizetype i = sliceStart(in, from);
-    while (i < to) {
-        if (m_asciiIdentity) {
-            const qsizetype past = ByteScan::skipAsciiWords(in, i, to);
-            size += past - i;
-            i = past;
+
+// The sum of the sixteen byte counters of a vector.
+qsizetype sumBytes(__m128i counters)
+{
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return qsizetype(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+} // namespace
+#endif
+
+qsizetype Table::utf8LineFeedsSize(QByteArrayView bytes, qsizetype from, qsizetype to, LineFeedsScan &scan,
+                                   const std::array<bool, 256> *marks) const
+{
+    // Counted here: every LF and every CR of the slice, and the LFs that follow a CR
+    // (the pairs, each written as one LF); the caller turns these into kinds.
+    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
+    qsizetype size = 0, lfs = 0, crs = 0, pairs = 0;
+    bool marked = false;
+    auto single = [&](qsizetype i) {
+        const uchar b = in[i];
+        size += m_utf8Size[b];
+        if (b == '\n') {
+            ++lfs;
+            pairs += i > 0 && in[i - 1] == '\r';
+        } else if (b == '\r') {
+            ++crs;
         }
-        const qsizetype stop = std::min(to, i + 8);
-        for (; i < stop; ++i)
-            size += m_utf8Size[in[i]];
+        marked = marked || (marks && (*marks)[b]);
+    };
+    qsizetype i = from;
+    if (i == 0 && i < to)
+        single(i++); // every byte after this one has one before it
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the line breaks of any block, the sizes of a block of
+    // plain ASCII; a block with other bytes takes its sizes and marks byte by byte.
+    if (m_asciiIdentity) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i nuls = zero;
+        while (i + 16 <= to) {
+            // Byte counters, summed before they can overflow.
+            __m128i lfCount = zero, crCount = zero, pairCount = zero;
+            const qsizetype last = std::min(to - 16, i + 254 * 16);
+            for (; i <= last; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i - 1));
+                const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+                lfCount = _mm_sub_epi8(lfCount, isLf);
+                crCount = _mm_sub_epi8(crCount, _mm_cmpeq_epi8(v, cr));
+                pairCount = _mm_sub_epi8(pairCount, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+                nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, zero));
+                size += 16;
+                // The bytes above ASCII add what their UTF-8 takes beyond one byte.
+                for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                    const uchar b = in[i + __builtin_ctz(high)];
+                    size += m_utf8Size[b] - 1;
+                    marked = marked || (marks && (*marks)[b]);
+                }
+            }
+            lfs += sumBytes(lfCount);
+            crs += sumBytes(crCount);
+            pairs += sumBytes(pairCount);
+        }
+        marked = marked || (marks && (*marks)[0] && _mm_movemask_epi8(nuls));
     }
-    // Less the LF of each CR LF inside the slice.
-    const uchar *end = in + to;
-    for (const uchar *p = in + sliceStart(in, from); p + 1 < end; ++p) {
-        p = static_cast<const uchar *>(std::memchr(p, '\r', size_t(end - 1 - p)));
-        if (!p)
-            break;
-        size -= p[1] == '\n';
-    }
-    return size;
+#endif
+    for (; i < to; ++i)
+        single(i);
+    scan.lf += lfs;
+    scan.cr += crs;
+    scan.crlf += pairs;
+    scan.marked = scan.marked || marked;
+    return size - pairs;
 }
 
 void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype to, char *out, char *outEnd) const
@@ -184,6 +248,49 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     qsizetype i = sliceStart(in, from);
     while (i < to) {
         if (m_asciiIdentity) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time: plain ASCII without a CR is copied whole; in other
+            // blocks the runs of ASCII between the other bytes and the CRs are copied as
+            // whole vectors too, each overwritten from where its run ends. The block may
+            // read up to seventeen bytes past itself and write sixteen past its text,
+            // both kept inside this slice.
+            const __m128i cr = _mm_set1_epi8('\r');
+            while (i + 48 <= to && outEnd - o >= 64) {
+                const uchar *p = in + i;
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))));
+                if (!special) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+                    o += 16;
+                    i += 16;
+                    continue;
+                }
+                int pos = 0;
+                for (; special; special &= special - 1) {
+                    const int k = __builtin_ctz(special);
+                    if (k < pos)
+                        continue; // the LF of a CR LF taken with its CR
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + pos)));
+                    o += k - pos;
+                    const uchar b = p[k];
+                    pos = k + 1;
+                    if (b == '\r') {
+                        *o++ = '\n';
+                        pos += p[k + 1] == '\n';
+                    } else {
+                        std::memcpy(o, &m_utf8[b], 4);
+                        o += m_utf8Size[b];
+                    }
+                }
+                if (pos < 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + pos)));
+                    o += 16 - pos;
+                }
+                i += std::max(16, pos);
+            }
+#endif
             // Plain ASCII without a CR goes across eight bytes at a time.
             while (i + 8 <= to) {
                 const quint64 word = ByteScan::load(in + i);
@@ -215,28 +322,68 @@ void Table::decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype t
     Q_ASSERT(o == outEnd);
 }
 
-QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes) const
+QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan, const std::array<bool, 256> *marks,
+                                      ContentHash *hash) const
 {
     Q_ASSERT(m_asciiLineBreaks);
     const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     // Slices of a few megabytes, decoded on several threads: the sizes first, so that
-    // the buffer is allocated once and each slice knows where its text starts.
-    constexpr qsizetype Slice = qsizetype(4) << 20;
+    // the buffer is allocated once and each slice knows where its text starts. On one
+    // thread, slices that fit in the cache, each hashed as soon as it is decoded.
+    const bool oneThread = ParallelFor::maxThreads() == 1;
+    const qsizetype Slice = oneThread ? qsizetype(256) << 10 : qsizetype(4) << 20;
     const qsizetype slices = std::max<qsizetype>(1, (n + Slice - 1) / Slice);
     std::vector<qsizetype> starts(size_t(slices) + 1, 0);
+    std::vector<LineFeedsScan> scans(static_cast<size_t>(slices));
     ParallelFor::run(slices, [&](qsizetype s) {
-        starts[size_t(s) + 1] = utf8LineFeedsSize(in, s * Slice, std::min(n, (s + 1) * Slice));
+        starts[size_t(s) + 1] =
+            utf8LineFeedsSize(bytes, s * Slice, std::min(n, (s + 1) * Slice), scans[size_t(s)], marks);
     });
     for (qsizetype s = 0; s < slices; ++s)
         starts[size_t(s) + 1] += starts[size_t(s)];
+    if (scan) {
+        // The slices counted every LF and CR; each pair is one line break of its own kind.
+        LineFeedsScan all;
+        for (const LineFeedsScan &part : scans) {
+            all.lf += part.lf;
+            all.cr += part.cr;
+            all.crlf += part.crlf;
+            all.marked = all.marked || part.marked;
+        }
+        all.lf -= all.crlf;
+        all.cr -= all.crlf;
+        *scan = all;
+    }
     const qsizetype size = starts.back();
     QByteArray out = BigBuffer::uninitialized(size);
     char *o = out.data();
-    ParallelFor::run(slices, [&](qsizetype s) {
+    const auto decodeSlice = [&](qsizetype s) {
         decodeUtf8LineFeedsInto(in, s * Slice, std::min(n, (s + 1) * Slice), o + starts[size_t(s)],
                                 o + starts[size_t(s) + 1]);
-    });
+    };
+    if (oneThread) {
+        for (qsizetype s = 0; s < slices; ++s) {
+            decodeSlice(s);
+            if (hash)
+                hash->addData(QByteArrayView(o + starts[size_t(s)], o + starts[size_t(s) + 1]));
+        }
+    } else {
+        ParallelFor::run(slices, decodeSlice);
+        if (hash)
+            hash->addData(out);
+    }
+    return out;
+}
+
+QByteArray Table::toUtf8(QByteArrayView bytes) const
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        out.append(m_utf8[b].data(), m_utf8Size[b]);
+    }
     return out;
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class ContentHash;
+
 namespace SingleByteCodec
 {
 
@@ -40,10 +42,29 @@ public:
     void setByte(char16_t c, uchar byte);
 
     QString decode(QByteArrayView bytes) const;
+
+    // What decodeUtf8LineFeeds finds in the bytes on its way, so that a caller
+    // need not read them again: the line breaks of each kind, and whether any
+    // byte the caller marked occurs.
+    struct LineFeedsScan {
+        qsizetype lf = 0;   // LF not after a CR
+        qsizetype crlf = 0; // CR LF pairs
+        qsizetype cr = 0;   // CR not before an LF
+        bool marked = false;
+    };
     // The text as UTF-8 with every line break (CR LF, CR, LF) a line feed, the form
     // a source editor holds, in one pass into a buffer of its final size and without
-    // a UTF-16 copy. Only for tables where lineBreaksAreAscii().
-    QByteArray decodeUtf8LineFeeds(QByteArrayView bytes) const;
+    // a UTF-16 copy. Only for tables where lineBreaksAreAscii(). With scan, the line
+    // breaks are counted, and `marked` tells whether a byte b with marks[b] occurs.
+    // With hash, the text is also added to it (on one thread, piece by piece while
+    // each is still in the cache).
+    QByteArray decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan = nullptr,
+                                   const std::array<bool, 256> *marks = nullptr, ContentHash *hash = nullptr) const;
+    // True when no two bytes read as the same character: the text of any bytes then
+    // tells the bytes themselves.
+    bool isInjective() const { return m_injective; }
+    // Each byte's character in UTF-8, line breaks as they are.
+    QByteArray toUtf8(QByteArrayView bytes) const;
     // True when bytes CR and LF are the only ones that read as CR and LF, so line
     // breaks can be found and counted in the bytes themselves.
     bool lineBreaksAreAscii() const { return m_asciiLineBreaks; }
@@ -57,9 +78,10 @@ public:
     bool encode(QStringView text, QByteArray *out) const;
 
 private:
-    // The slice [from, to) of the bytes in the editor's form: its size, and the slice
-    // written to [out, outEnd).
-    qsizetype utf8LineFeedsSize(const uchar *in, qsizetype from, qsizetype to) const;
+    // The slice [from, to) of the bytes in the editor's form: its size (counting its
+    // line breaks and marked bytes into scan), and the slice written to [out, outEnd).
+    qsizetype utf8LineFeedsSize(QByteArrayView bytes, qsizetype from, qsizetype to, LineFeedsScan &scan,
+                                const std::array<bool, 256> *marks) const;
     void decodeUtf8LineFeedsInto(const uchar *in, qsizetype from, qsizetype to, char *out, char *outEnd) const;
 
     std::array<char16_t, 256> m_characters{};
@@ -70,6 +92,7 @@ private:
     std::array<quint8, 256> m_utf8Size{};
     bool m_asciiIdentity = false; // bytes below 0x80 read as themselves
     bool m_asciiLineBreaks = false;
+    bool m_injective = false;
     // Character to byte in pages of 256 characters: m_pageOf holds 1 + the page's
     // index in m_pages, 0 where no character of that page has a byte.
     std::array<quint8, 256> m_pageOf{};

@@ -17,7 +17,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -229,11 +231,29 @@ QByteArray encodeUtf16(const QString &text, bool littleEndian)
     return out;
 }
 
+// The bytes that mark a file as binary when read in a single-byte code page: NUL,
+// and for a page taken as Windows-1252 without declaring it, the bytes that code page
+// leaves undefined (text in it never has them).
+const std::array<bool, 256> &binaryBytes(bool undefinedWindows1252)
+{
+    static const std::array<bool, 256> nul = [] {
+        std::array<bool, 256> marks{};
+        marks[0] = true;
+        return marks;
+    }();
+    static const std::array<bool, 256> withUndefined = [] {
+        std::array<bool, 256> marks = nul;
+        marks[0x81] = marks[0x8D] = marks[0x8F] = marks[0x90] = marks[0x9D] = true;
+        return marks;
+    }();
+    return undefinedWindows1252 ? withUndefined : nul;
+}
+
 // Bytes Windows-1252 leaves undefined; text in that code page never has them.
 bool hasUndefinedWindows1252(const QByteArray &bytes)
 {
-    bool undefined[256] = {};
-    undefined[0x81] = undefined[0x8D] = undefined[0x8F] = undefined[0x90] = undefined[0x9D] = true;
+    std::array<bool, 256> undefined = binaryBytes(true);
+    undefined[0] = false;
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
@@ -414,6 +434,30 @@ LineBreakStyle detectLineBreaksIn(QByteArrayView bytes, LineBreak *dominant)
     }
     const qsizetype lf = ByteScan::count(bytes, '\n') - crlf;
     return lineBreakStyleOf(lf, crlf, cr, dominant);
+}
+
+// The on-disk snapshot of a file just read, from the digest of its text where that
+// hash tells the bytes as well as a hash of the bytes would: the text's UTF-8 is the
+// file's bytes themselves (UTF-8 without BOM) or their image through a table that
+// reads no two bytes alike, and the file has no CR (the digest counts every line
+// break as an LF, which only for a file of LFs leaves the bytes as they are).
+std::optional<FileSnapshot> snapshotFromDigest(const QString &path, qsizetype size, const TextFile &file)
+{
+    const TextFormat &f = file.savedFormat();
+    if (f.style != LineBreakStyle::LF && f.style != LineBreakStyle::None)
+        return std::nullopt;
+    const QString name = canonicalCharset(f.encoding);
+    if (name == kUtf8 && !f.bom && file.isFaithful())
+        return FileSnapshot::withHash(path, size, file.digest().hash);
+    std::shared_ptr<const SingleByteCodec::Table> table;
+    if (name == kWindows1252)
+        table = std::shared_ptr<const SingleByteCodec::Table>(&SingleByteCodec::windows1252(),
+                                                              [](const SingleByteCodec::Table *) {});
+    else
+        table = SingleByteCodec::tableFor(name);
+    if (!table || !table->isInjective() || !table->lineBreaksAreAscii())
+        return std::nullopt;
+    return FileSnapshot::withHash(path, size, file.digest().hash, std::move(table));
 }
 
 // The whole file in a buffer of its size (readAll grows its buffer as it goes, to a
@@ -889,6 +933,7 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
     // one is held by singleByteTable).
     const SingleByteCodec::Table *singleByte = nullptr;
     std::shared_ptr<const SingleByteCodec::Table> singleByteTable;
+    bool undeclared1252 = false; // bytes that are not UTF-8 and declare no charset that fits
     bool littleEndian = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         f.encoding = kUtf8;
@@ -958,21 +1003,30 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
         } else {
             f.encoding = kWindows1252;
             singleByte = &SingleByteCodec::windows1252();
-            file.m_binary = hasUndefinedWindows1252(bytes);
+            undeclared1252 = true;
         }
         if (singleByte && !(utf8Lf && singleByte->lineBreaksAreAscii())) {
             decoded = singleByte->decode(bytes);
             singleByte = nullptr;
+            file.m_binary = undeclared1252 && hasUndefinedWindows1252(bytes);
         }
     }
-    // NUL bytes belong to UTF-16; in any other encoding they mark a binary file.
-    if (!f.encoding.startsWith(QLatin1String("UTF-16")) && bytes.contains('\0'))
+    // NUL bytes belong to UTF-16; in any other encoding they mark a binary file (a
+    // single-byte page decoded for the editor has them found by its decoding below).
+    if (!singleByte && !f.encoding.startsWith(QLatin1String("UTF-16")) && bytes.contains('\0'))
         file.m_binary = true;
     if (singleByte) {
-        // Line breaks are the bytes CR and LF in this code page: counted on the bytes.
-        f.style = detectLineBreaksIn(bytes, &f.lineBreak);
-        *utf8Lf = singleByte->decodeUtf8LineFeeds(bytes);
-        file.m_digest = digestValidUtf8(*utf8Lf);
+        // One pass over the bytes: line breaks are the bytes CR and LF in this code
+        // page, so they are counted as the bytes are decoded, and so are binary bytes.
+        SingleByteCodec::Table::LineFeedsScan scan;
+        ContentHash hash;
+        *utf8Lf = singleByte->decodeUtf8LineFeeds(bytes, &scan, &binaryBytes(undeclared1252), &hash);
+        f.style = lineBreakStyleOf(scan.lf, scan.crlf, scan.cr, &f.lineBreak);
+        file.m_binary = scan.marked;
+        // The digest of text without CR is the hash of its UTF-8 as it stands; each
+        // byte is one character of one UTF-16 unit, each CR LF one line feed.
+        file.m_digest.units = bytes.size() - scan.crlf;
+        file.m_digest.hash = hash.result();
         if (text)
             *text = singleByte->decode(bytes);
     } else if (fromUtf8) {
@@ -1101,21 +1155,30 @@ ReadResult readFile(const QString &path, ReadForm form)
         return result;
     }
     {
-        // The snapshot of a big file is hashed on a thread of its own while the bytes
-        // are decoded: neither changes them.
+        // A file without CR in UTF-8 or a single-byte code page usually has its snapshot
+        // hashed as the digest of its text (see snapshotFromDigest). Any other big file
+        // is hashed on a thread of its own while the bytes are decoded (neither changes
+        // them), where there is another processor to run it.
+        bool hashed = false;
         std::thread snapshot;
         const auto join = qScopeGuard([&snapshot] {
             if (snapshot.joinable())
                 snapshot.join();
         });
-        if (bytes.size() >= BigBuffer::HugePageWorthy)
+        if (bytes.size() >= BigBuffer::HugePageWorthy && ParallelFor::maxThreads() > 1 && bytes.contains('\r')) {
             snapshot = std::thread([&] { result.snapshot = FileSnapshot::of(path, bytes); });
-        else
-            result.snapshot = FileSnapshot::of(path, bytes);
+            hashed = true;
+        }
         if (form == ReadForm::Utf8LineFeeds)
             result.file = TextFile::fromBytes(bytes, nullptr, &result.utf8Lf);
         else
             result.file = TextFile::fromBytes(bytes, &result.text);
+        if (!hashed) {
+            if (const auto reused = snapshotFromDigest(path, bytes.size(), result.file))
+                result.snapshot = *reused;
+            else
+                result.snapshot = FileSnapshot::of(path, bytes);
+        }
     }
     result.ok = true;
     return result;

@@ -6,9 +6,11 @@
 #include "FileSystemLimits.h"
 #include "TestSupport.h"
 
+#include "core/ContentHash.h"
 #include "core/FileSnapshot.h"
 #include "core/FileWrite.h"
 #include "core/GeneralHelpers.h"
+#include "core/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,30 +245,71 @@ void TestFileWrite::fileSizeLimit()
 
 void TestFileWrite::snapshotNoticesOtherWriters_data()
 {
+    // The snapshot of bytes just written, and the one a page's reading takes (which
+    // may be hashed from the text read, for a UTF-8 or single-byte page without CR).
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("untouched") << QStringLiteral("none") << false;
-    QTest::newRow("same size, other bytes") << QStringLiteral("same-size") << true;
-    QTest::newRow("longer") << QStringLiteral("longer") << true;
-    QTest::newRow("emptied") << QStringLiteral("empty") << true;
-    QTest::newRow("same bytes written again") << QStringLiteral("rewrite") << false;
-    QTest::newRow("deleted") << QStringLiteral("delete") << false;
+    const struct {
+        const char *name;
+        const char *change;
+        bool changed;
+    } changes[] = {
+        {"untouched", "none", false},
+        {"same size, other bytes", "same-size", true},
+        {"same size, an LF made CR", "lf-to-cr", true},
+        {"same size, one undefined byte for another", "undefined-byte", true},
+        {"longer", "longer", true},
+        {"emptied", "empty", true},
+        {"same bytes written again", "rewrite", false},
+        {"deleted", "delete", false},
+    };
+    for (const char *page : {"utf-8", "windows-1252", "windows-1252 crlf"}) {
+        for (const bool read : {false, true}) {
+            for (const auto &c : changes) {
+                QTest::addRow("%s, %s, %s", page, read ? "read" : "written", c.name)
+                    << QString::fromLatin1(page) << read << QString::fromLatin1(c.change) << c.changed;
+            }
+        }
+    }
 }
 
 void TestFileWrite::snapshotNoticesOtherWriters()
 {
+    QFETCH(QString, page);
+    QFETCH(bool, read);
     QFETCH(QString, change);
     QFETCH(bool, changed);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
-    const QByteArray bytes = tenKilobytePage();
+    QByteArray bytes = tenKilobytePage();
+    if (page.startsWith(QLatin1String("windows-1252")))
+        bytes.replace(200, 6, QByteArray("\x81") + "caf\xE9 "); // no UTF-8, an undefined byte: Windows-1252
+    if (page.endsWith(QLatin1String("crlf")))
+        bytes.replace("\n", "\r\n");
     QVERIFY(writePlain(path, bytes));
-    const FileSnapshot snapshot = FileSnapshot::of(path, bytes);
+    FileSnapshot snapshot = FileSnapshot::of(path, bytes);
+    if (read) {
+        const TextCodec::ReadResult result = TextCodec::readFile(path, TextCodec::ReadForm::Utf8LineFeeds);
+        QVERIFY(result.ok);
+        QCOMPARE(result.file.format().encoding.toLower(), page.section(QLatin1Char(' '), 0, 0));
+        snapshot = result.snapshot;
+        // Hashed from the text only where the text tells the bytes.
+        QCOMPARE(bool(snapshot.image), page == QLatin1String("windows-1252"));
+        if (!snapshot.image)
+            QCOMPARE(snapshot.hash, ContentHash::of(bytes));
+    }
     QVERIFY(!snapshot.changedOnDisk());
 
     QByteArray other = bytes;
+    const qsizetype lf = bytes.indexOf('\n', 300);
     if (change == QLatin1String("same-size")) {
         other[100] = 'Z';
+    } else if (change == QLatin1String("lf-to-cr")) {
+        other[lf] = '\r';
+    } else if (change == QLatin1String("undefined-byte")) {
+        other[page == QLatin1String("utf-8") ? 100 : 200] = '\x8D'; // 0x81 before, in a Windows-1252 page
     } else if (change == QLatin1String("longer")) {
         other += "<!-- added -->\n";
     } else if (change == QLatin1String("empty")) {

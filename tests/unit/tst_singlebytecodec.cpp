@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -42,6 +43,40 @@ QByteArray converterEncode(const QString &encoding, const QString &text, bool *e
     return bytes;
 }
 
+// The line breaks of each kind in a text, one character at a time.
+SingleByteCodec::Table::LineFeedsScan lineBreaksOf(const QString &text)
+{
+    SingleByteCodec::Table::LineFeedsScan counts;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            ++counts.crlf;
+            ++i;
+        } else if (text.at(i) == QLatin1Char('\r')) {
+            ++counts.cr;
+        } else if (text.at(i) == QLatin1Char('\n')) {
+            ++counts.lf;
+        }
+    }
+    return counts;
+}
+
+// The editor's form with what its pass found, checked against the text decoded
+// and counted character by character; bytes NUL and 0x9D marked.
+void checkEditorForm(const SingleByteCodec::Table &table, QByteArrayView bytes)
+{
+    std::array<bool, 256> marks{};
+    marks[0] = marks[0x9D] = true;
+    SingleByteCodec::Table::LineFeedsScan scan;
+    const QString text = table.decode(bytes);
+    QCOMPARE(table.decodeUtf8LineFeeds(bytes, &scan, &marks), normalizeLineBreaks(text, LineBreak::LF).toUtf8());
+    const SingleByteCodec::Table::LineFeedsScan expected = lineBreaksOf(text);
+    QCOMPARE(scan.lf, expected.lf);
+    QCOMPARE(scan.crlf, expected.crlf);
+    QCOMPARE(scan.cr, expected.cr);
+    QCOMPARE(scan.marked, bytes.contains('\0') || bytes.contains('\x9D'));
+    QCOMPARE(table.toUtf8(bytes), text.toUtf8());
+}
+
 } // namespace
 
 class TestSingleByteCodec : public QObject
@@ -72,6 +107,9 @@ private slots:
         bool anyUndefined = false;
         const QString expected = converterDecode(encoding, all, &anyUndefined);
         QCOMPARE(expected.size(), 256);
+        // Injective: every byte a character of its own (the undefined ones may share one).
+        QSet<QChar> characters(expected.begin(), expected.end());
+        QCOMPARE(table->isInjective(), characters.size() == 256);
         // Files read and write a label as the encoding the standard gives it ("iso-8859-11"
         // is windows-874); the table is the converter's own for the name.
         const QString readAs = encodingForLabel(encoding);
@@ -155,10 +193,10 @@ private slots:
         for (const QByteArray &bytes : pages) {
             const QByteArray expected = normalizeLineBreaks(table.decode(bytes), LineBreak::LF).toUtf8();
             QCOMPARE(table.decodeUtf8LineFeeds(bytes), expected);
-            for (qsizetype cut = 1; cut < 12 && cut < bytes.size(); ++cut) {
-                const QByteArrayView part = QByteArrayView(bytes).sliced(cut);
-                QCOMPARE(table.decodeUtf8LineFeeds(part),
-                         normalizeLineBreaks(table.decode(part), LineBreak::LF).toUtf8());
+            for (qsizetype cut = 0; cut < 20 && cut < bytes.size(); ++cut) {
+                checkEditorForm(table, QByteArrayView(bytes).sliced(cut));
+                if (QTest::currentTestFailed())
+                    return;
             }
         }
     }
@@ -178,6 +216,14 @@ private slots:
         const QByteArray expected = normalizeLineBreaks(table.decode(bytes), LineBreak::LF).toUtf8();
         QCOMPARE(table.decodeUtf8LineFeeds(bytes), expected);
         QCOMPARE(table.decodeUtf8LineFeeds(QByteArrayView(bytes).sliced(1)), expected.mid(1));
+        // The slices are of 4 MiB: a CR LF across that bound is one line break, and a
+        // marked byte far into the last slice is found.
+        bytes[4 * mib - 1] = '\r';
+        bytes[4 * mib] = '\n';
+        for (const qsizetype cut : {0, 1, 2})
+            checkEditorForm(table, QByteArrayView(bytes).sliced(cut));
+        bytes[8 * mib + 100] = '\0';
+        checkEditorForm(table, bytes);
     }
 
     // Characters a code page lacks are written and reported as the converter
@@ -229,6 +275,7 @@ private slots:
         }
         QCOMPARE(encodeWindows1252(text), all);
         QCOMPARE(encodeText(text, QStringLiteral("windows-1252"), false), all);
+        QVERIFY(SingleByteCodec::windows1252().isInjective());
         // A character outside the code page is written as '?' (the save asks first).
         QCOMPARE(encodeWindows1252(QString::fromUtf8("a中\u0080b")), QByteArray("a??b"));
     }
