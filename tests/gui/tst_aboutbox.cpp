@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/tsEditorForm.h"
 #include "platform/AppPaths.h"
@@ -18,16 +19,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
-
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestAboutBox : public QObject, public MainWindowFixture
 {

@@ -4,6 +4,7 @@
 #include "ModalWatcher.h"
 #include "Shots.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "authoring/ColorPickerButton.h"
 #include "authoring/DHTMLMenuForm.h"
@@ -75,15 +76,6 @@ private:
 };
 
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestDHTMLMenuDesigner : public QObject, public MainWindowFixture
 {

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
@@ -18,15 +19,6 @@
 #include <limits>
 
 // Stands in for the desktop's handlers, so no test starts a browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class TestGeneralUtils : public QObject
 {
     Q_OBJECT
@@ -87,19 +79,41 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("below the base") << "/site/img/a.gif" << "/site/index.html" << "img/a.gif";
-        QTest::newRow("other tree") << "/site/img/a.gif" << "/other/x.html" << "../site/img/a.gif";
-        QTest::newRow("up two") << "/site/a.html" << "/site/sub/deep/b.html" << "../../a.html";
-        QTest::newRow("same folder") << "/site/index.html" << "/site/index.html" << "index.html";
-        QTest::newRow("name prefix of folder") << "/site2/a.html" << "/site/x.html" << "../site2/a.html";
+        QTest::newRow("below the base") << "/site/img/a.gif"
+                                        << "/site/index.html"
+                                        << "img/a.gif";
+        QTest::newRow("other tree") << "/site/img/a.gif"
+                                    << "/other/x.html"
+                                    << "../site/img/a.gif";
+        QTest::newRow("up two") << "/site/a.html"
+                                << "/site/sub/deep/b.html"
+                                << "../../a.html";
+        QTest::newRow("same folder") << "/site/index.html"
+                                     << "/site/index.html"
+                                     << "index.html";
+        QTest::newRow("name prefix of folder") << "/site2/a.html"
+                                               << "/site/x.html"
+                                               << "../site2/a.html";
         QTest::newRow("blanks and umlaut") << QStringLiteral("/site/my pics/ä b.gif") << "/site/i.html"
                                            << "my%20pics/%C3%A4%20b.gif";
-        QTest::newRow("colon is not a scheme") << "/site/a:b.html" << "/site/i.html" << "a%3Ab.html";
-        QTest::newRow("hash and question mark") << "/site/a#1?.html" << "/site/i.html" << "a%231%3F.html";
-        QTest::newRow("quote and angle") << "/site/a\"<b>.html" << "/site/i.html" << "a%22%3Cb%3E.html";
-        QTest::newRow("no base") << "/site/img/a.gif" << "" << "file:///site/img/a.gif";
-        QTest::newRow("no base, blank") << "/site/a b.gif" << "" << "file:///site/a%20b.gif";
-        QTest::newRow("relative base") << "/site/a.gif" << "page.html" << "file:///site/a.gif";
+        QTest::newRow("colon is not a scheme") << "/site/a:b.html"
+                                               << "/site/i.html"
+                                               << "a%3Ab.html";
+        QTest::newRow("hash and question mark") << "/site/a#1?.html"
+                                                << "/site/i.html"
+                                                << "a%231%3F.html";
+        QTest::newRow("quote and angle") << "/site/a\"<b>.html"
+                                         << "/site/i.html"
+                                         << "a%22%3Cb%3E.html";
+        QTest::newRow("no base") << "/site/img/a.gif"
+                                 << ""
+                                 << "file:///site/img/a.gif";
+        QTest::newRow("no base, blank") << "/site/a b.gif"
+                                        << ""
+                                        << "file:///site/a%20b.gif";
+        QTest::newRow("relative base") << "/site/a.gif"
+                                       << "page.html"
+                                       << "file:///site/a.gif";
     }
     void relativeUrls()
     {
@@ -113,11 +127,16 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("encoded file url") << "file:///site/img/a%20b.gif" << "img/a%20b.gif";
-        QTest::newRow("fragment kept") << "file:///site/p.html#top" << "p.html#top";
-        QTest::newRow("web address unchanged") << "http://example.org/x" << "http://example.org/x";
-        QTest::newRow("bare scheme unchanged") << "file://" << "file://";
-        QTest::newRow("other host unchanged") << "file://server/share/a.gif" << "file://server/share/a.gif";
+        QTest::newRow("encoded file url") << "file:///site/img/a%20b.gif"
+                                          << "img/a%20b.gif";
+        QTest::newRow("fragment kept") << "file:///site/p.html#top"
+                                       << "p.html#top";
+        QTest::newRow("web address unchanged") << "http://example.org/x"
+                                               << "http://example.org/x";
+        QTest::newRow("bare scheme unchanged") << "file://"
+                                               << "file://";
+        QTest::newRow("other host unchanged") << "file://server/share/a.gif"
+                                              << "file://server/share/a.gif";
     }
     void fileUrlsToRelative()
     {
@@ -145,7 +164,8 @@ private slots:
         QCOMPARE(ShellExecuteFile(missing), int(ShellRun::PathNotFound));
         ShellOpen(missing);
         QCOMPARE(m_prompts.messages().size(), 1);
-        QCOMPARE(m_prompts.messages().at(0).text, QString("Unable to execute file:\n\nThe specified path was not found."));
+        QCOMPARE(m_prompts.messages().at(0).text,
+                 QString("Unable to execute file:\n\nThe specified path was not found."));
     }
 
     void tooLongPathGivesOneMessage()
@@ -207,7 +227,8 @@ private slots:
     {
         const QString script = m_dir.filePath("echo-args.sh");
         const QString out = m_dir.filePath("args.out");
-        writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$PWD/args.tmp\" && mv \"$PWD/args.tmp\" \"$PWD/args.out\"\n");
+        writeFile(script,
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$PWD/args.tmp\" && mv \"$PWD/args.tmp\" \"$PWD/args.out\"\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         const int code = ShellExecuteFile(script, "\"a b\" ';rm' $(echo hi) `id`", m_dir.path());
         QCOMPARE(code, int(ShellRun::Success));

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/tsEditorForm.h"
 #include "authoring/FolderBrowser.h"
@@ -24,9 +25,9 @@
 #include "sitetools/ImageWorkForm.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -127,16 +128,6 @@ void chooseInSaveDialog(const QString &name, const QString &filter, int quality)
 
 } // namespace
 
-// Stands in for the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class TestImageDialog : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -223,9 +214,12 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("opens");
-        QTest::newRow("nothing set") << "" << "";
-        QTest::newRow("https page") << "https://example.org/graphics/?free=1" << "https://example.org/graphics/?free=1";
-        QTest::newRow("plain http is no link") << "http://example.org/graphics/" << "";
+        QTest::newRow("nothing set") << ""
+                                     << "";
+        QTest::newRow("https page") << "https://example.org/graphics/?free=1"
+                                    << "https://example.org/graphics/?free=1";
+        QTest::newRow("plain http is no link") << "http://example.org/graphics/"
+                                               << "";
     }
     void freeGraphicsFollowTheGraphicsPage()
     {

@@ -5,6 +5,7 @@
 #include "ModalWatcher.h"
 #include "TestBytes.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "authoring/ColorPickerButton.h"
 #include "authoring/FolderBrowser.h"
@@ -72,15 +73,6 @@ public:
 };
 
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestInsertDialogs : public QObject
 {

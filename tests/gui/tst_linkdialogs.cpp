@@ -4,6 +4,7 @@
 
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "authoring/EMailForm.h"
 #include "authoring/InsertTargetForm.h"
@@ -29,15 +30,6 @@
 #include <QUrl>
 
 #include <functional>
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestLinkDialogs : public QObject
 {

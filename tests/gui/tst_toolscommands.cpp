@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/ToolsCommands.h"
 #include "app/tsEditorForm.h"
@@ -68,15 +69,6 @@ public:
 };
 
 // Stands in for the desktop's handlers, so no test starts a browser or a viewer.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -247,24 +239,46 @@ void TestToolsCommands::listedApplications_data()
 {
     // "@" stands for the case's folder, which is also the folder the editor was started in:
     // it holds programs named "default" and "tool" that must never run.
-    QTest::addColumn<QString>("stored");  // the item's path as the menu gives it
-    QTest::addColumn<bool>("asked");      // the item says it is not set and asks
-    QTest::addColumn<bool>("agree");      // the answer to that
-    QTest::addColumn<bool>("picker");     // the file picker comes
-    QTest::addColumn<QString>("chosen");  // what is picked there ("" cancels)
-    QTest::addColumn<QString>("runs");    // the program started, or none
-    QTest::addColumn<QString>("opens");   // the file the desktop opens, or none
-    QTest::addColumn<QString>("kept");    // [Application] afterwards
-    QTest::newRow("unset, declined") << "default" << true << false << false << "" << "" << "" << "";
-    QTest::newRow("unset, picker cancelled") << "" << true << true << true << "" << "" << "" << "";
-    QTest::newRow("unset, program chosen")
-        << "default" << true << true << true << "@/chosen" << "@/chosen" << "" << "@/chosen";
-    QTest::newRow("unset, document chosen")
-        << "default" << true << true << true << "@/notes.txt" << "" << "@/notes.txt" << "@/notes.txt";
-    QTest::newRow("relative name") << "tool" << false << false << true << "" << "" << "" << "";
-    QTest::newRow("missing path") << "/no/such/program" << false << false << true << "" << "" << "" << "";
-    QTest::newRow("stored program") << "@/chosen" << false << false << false << "" << "@/chosen" << "" << "";
-    QTest::newRow("stored document") << "@/notes.txt" << false << false << false << "" << "" << "@/notes.txt" << "";
+    QTest::addColumn<QString>("stored"); // the item's path as the menu gives it
+    QTest::addColumn<bool>("asked");     // the item says it is not set and asks
+    QTest::addColumn<bool>("agree");     // the answer to that
+    QTest::addColumn<bool>("picker");    // the file picker comes
+    QTest::addColumn<QString>("chosen"); // what is picked there ("" cancels)
+    QTest::addColumn<QString>("runs");   // the program started, or none
+    QTest::addColumn<QString>("opens");  // the file the desktop opens, or none
+    QTest::addColumn<QString>("kept");   // [Application] afterwards
+    QTest::newRow("unset, declined") << "default" << true << false << false << ""
+                                     << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("unset, picker cancelled") << "" << true << true << true << ""
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("unset, program chosen") << "default" << true << true << true << "@/chosen"
+                                           << "@/chosen"
+                                           << ""
+                                           << "@/chosen";
+    QTest::newRow("unset, document chosen") << "default" << true << true << true << "@/notes.txt"
+                                            << ""
+                                            << "@/notes.txt"
+                                            << "@/notes.txt";
+    QTest::newRow("relative name") << "tool" << false << false << true << ""
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("missing path") << "/no/such/program" << false << false << true << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("stored program") << "@/chosen" << false << false << false << ""
+                                    << "@/chosen"
+                                    << ""
+                                    << "";
+    QTest::newRow("stored document") << "@/notes.txt" << false << false << false << ""
+                                     << ""
+                                     << "@/notes.txt"
+                                     << "";
 }
 
 void TestToolsCommands::listedApplications()
@@ -307,8 +321,7 @@ void TestToolsCommands::listedApplications()
     if (!runs.isEmpty())
         QTRY_VERIFY(QFile::exists(here(runs) + QStringLiteral(".args")));
     QCOMPARE(desktop.urls, opens.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(here(opens))});
-    QCOMPARE(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}),
-             here(kept));
+    QCOMPARE(IniReadString(IniFileName, QStringLiteral("Application"), QStringLiteral("application2"), {}), here(kept));
     if (!kept.isEmpty())
         QCOMPARE(IniReadString(IniFileName, QStringLiteral("AppDescription"), QStringLiteral("application2"), {}),
                  QFileInfo(here(kept)).fileName());
@@ -412,12 +425,18 @@ void TestToolsCommands::subMenusHideWithTheirItems_data()
     QTest::addColumn<bool>("program"); // the value is a program of the case
     QTest::addColumn<bool>("websiteSoftware");
     QTest::addColumn<bool>("otherSoftware");
-    QTest::newRow("nothing set") << "" << "" << false << false << false;
-    QTest::newRow("a companion program") << "WebsiteApps" << "20629" << true << true << false;
-    QTest::newRow("a missing companion program") << "WebsiteApps" << "20629" << false << false << false;
-    QTest::newRow("the form program's page") << "WebLinks" << "20912" << false << true << false;
-    QTest::newRow("a partner page") << "WebLinks" << "20697" << false << false << true;
-    QTest::newRow("the software page") << "WebLinks" << "20625" << false << false << true;
+    QTest::newRow("nothing set") << ""
+                                 << "" << false << false << false;
+    QTest::newRow("a companion program") << "WebsiteApps"
+                                         << "20629" << true << true << false;
+    QTest::newRow("a missing companion program") << "WebsiteApps"
+                                                 << "20629" << false << false << false;
+    QTest::newRow("the form program's page") << "WebLinks"
+                                             << "20912" << false << true << false;
+    QTest::newRow("a partner page") << "WebLinks"
+                                    << "20697" << false << false << true;
+    QTest::newRow("the software page") << "WebLinks"
+                                       << "20625" << false << false << true;
 }
 
 void TestToolsCommands::subMenusHideWithTheirItems()
@@ -429,8 +448,8 @@ void TestToolsCommands::subMenusHideWithTheirItems()
     QFETCH(bool, otherSoftware);
     if (!section.isEmpty()) {
         const QString value = section == QLatin1String("WebLinks") ? QStringLiteral("https://example.org/page")
-                              : program                           ? recorderProgram(QStringLiteral("sitetool"))
-                                                                  : m_files->filePath(QStringLiteral("gone"));
+                              : program                            ? recorderProgram(QStringLiteral("sitetool"))
+                                                                   : m_files->filePath(QStringLiteral("gone"));
         QVERIFY(IniWriteString(IniFileName, section, key, value));
     }
     // As the Tools menu opens.

@@ -2,6 +2,7 @@
 // standards-mode page holding the script OK hands back, driven with the mouse.
 
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 #include "WebProbes.h"
 
 #include "authoring/ColorPickerButton.h"
@@ -27,15 +28,6 @@
 #include <QWebEngineView>
 
 using namespace WebProbes;
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 class TestDHTMLMenuWeb : public QObject
 {

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/HelpWindow.h"
 #include "app/WebViewFactories.h"
@@ -21,15 +22,6 @@
 #include <QSignalSpy>
 
 // Stands in for the desktop's browser: nothing may reach it.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
 class TestHelpWindow : public QObject, public MainWindowFixture
 {
     Q_OBJECT
