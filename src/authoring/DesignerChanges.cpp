@@ -3,6 +3,7 @@
 #include "platform/Prompts.h"
 
 #include <QString>
+#include <QWidget>
 
 namespace DesignerChanges
 {
