@@ -7,7 +7,7 @@
 #include "sitetools/DocDepForm.h"
 #include "sitetools/DocWeightForm.h"
 #include "sitetools/SiteMapMainForm.h"
-#include "sitetools/SpecCharCheckForm.h"
+#include "sitetools/SpecialCharCheckForm.h"
 
 #include <QFileInfo>
 

@@ -67,7 +67,7 @@
 #include "sitetools/ServerConfigForm.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapMainForm.h"
-#include "sitetools/SpecCharCheckForm.h"
+#include "sitetools/SpecialCharCheckForm.h"
 #include "sitetools/TableDesignDialogs.h"
 #include "sitetools/TableWizardForm.h"
 #include "sitetools/TidyForm.h"

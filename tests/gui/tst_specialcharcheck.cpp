@@ -4,7 +4,7 @@
 
 #include "app/tsEditorForm.h"
 #include "shell/SynMemo.h"
-#include "sitetools/SpecCharCheckForm.h"
+#include "sitetools/SpecialCharCheckForm.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "sitetools/SpecCharCheckForm.h"
+#include "sitetools/SpecialCharCheckForm.h"
 
 #include "authoring/DialogSupport.h"
 #include "platform/AppPaths.h"
