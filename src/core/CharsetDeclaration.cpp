@@ -111,7 +111,10 @@ QList<Edit> edits(const QString &text, const QString &charset)
             break;
         if (token.name != QLatin1String("meta"))
             continue;
-        if (const HtmlAttribute *value = token.attribute(QStringLiteral("charset")); value && value->valueStart >= 0) {
+        // An empty charset attribute declares nothing: a reader goes on to the element's
+        // Content-Type, and so does the rewrite.
+        if (const HtmlAttribute *value = token.attribute(QStringLiteral("charset"));
+            value && value->valueStart >= 0 && !value->value.trimmed().isEmpty()) {
             addEdit(out, text, value->valueStart, value->valueLength, charset);
             continue;
         }

@@ -80,6 +80,11 @@ void TestCharsetDeclaration::rewrite_data()
                                                             << "<p><?xml encoding=\"latin1\"?>" << QString("");
     QTest::newRow("empty value left alone") << R"(<meta charset="">)"
                                             << R"(<meta charset="">)" << QString("");
+    // An empty charset attribute declares nothing, and a reader takes the element's
+    // Content-Type: that is the value rewritten.
+    QTest::newRow("empty charset beside a content type")
+        << R"(<meta http-equiv="Content-Type"content=charset=C charset=>)"
+        << R"(<meta http-equiv="Content-Type"content=charset=UTF-8 charset=>)" << QString("utf-8");
     QTest::newRow("two declarations") << "<meta charset=\"iso-8859-1\">\r\n<meta http-equiv=\"content-type\" "
                                          "content=\"text/html; charset=iso-8859-1\">"
                                       << "<meta charset=\"utf-8\">\r\n<meta http-equiv=\"content-type\" "
