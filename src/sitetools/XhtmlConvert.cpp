@@ -198,6 +198,18 @@ Result Convert(const QString &text, const QString &optionsFile)
         if (TextCodec::declaredCharset(cleaned.toUtf8()).isEmpty())
             cleaned = restoreCharsetDeclaration(cleaned, declared);
         cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
+        // Where the declaration has no place a reader finds (libtidy writes "<?xml ?>" as an
+        // "<?xml>" that never closes, and all after it reads as server code), the converted
+        // page would be saved in an encoding it does not name: it is not given at all.
+        if (TextCodec::declaredCharset(cleaned.toUtf8()) != declared) {
+            Message m;
+            m.level = TidyError;
+            m.text = QStringLiteral("The converted page would no longer declare its character set (%1), "
+                                    "so it is not used.")
+                         .arg(declared);
+            result.messages.append(m);
+            return result;
+        }
     }
 
     // Last, so that the case is converted on the tags as they stand in the result (a

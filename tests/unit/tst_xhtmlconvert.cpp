@@ -15,6 +15,8 @@
 
 #include <tidy/tidyenum.h>
 
+#include <algorithm>
+
 using namespace XhtmlConvert;
 
 namespace
@@ -168,6 +170,19 @@ private slots:
                  qPrintable(result.text));
         QCOMPARE(result.text.count(QLatin1String("charset")), 1);
         QCOMPARE(TextCodec::declaredCharset(result.text.toUtf8()), QStringLiteral("windows-1252"));
+    }
+
+    // libtidy writes an XML declaration without attributes as "<?xml>", which never closes,
+    // so every tag after it reads as server code and the page's charset is nowhere a reader
+    // finds it: the conversion is not given, and the messages say why.
+    void charsetThatCannotBeKeptStopsTheConversion()
+    {
+        const Result result = Convert(QStringLiteral("?<?xml ?><meta charset=\"windows-1252\">"), OptionsFile());
+        QVERIFY(!result.converted);
+        QVERIFY(result.text.isEmpty());
+        QVERIFY(std::any_of(result.messages.cbegin(), result.messages.cend(), [](const Message &m) {
+            return m.level == TidyError && m.text.contains(QLatin1String("(windows-1252)"));
+        }));
     }
 
     // A page with a stray NUL character is converted whole: libtidy leaves the character out,
