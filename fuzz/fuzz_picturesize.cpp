@@ -1,6 +1,6 @@
 // Picture sizes read from the header alone (the size written into <img>, the file
 // browser's size): a picture whose pixels decode, turned as the preview turns it, has
-// the size the header read gave.
+// the size the header read gave. A damaged PNG never costs more memory than its pixels.
 
 #include "FuzzSupport.h"
 
@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pixelsBuffer.open(QIODevice::ReadOnly);
     QImageReader pixels(&pixelsBuffer);
     pixels.setAutoTransform(true);
-    const QImage image = pixels.read();
+    // As the program decodes a picture: a PNG whose chunks claim more than the file holds
+    // is refused before libpng sets memory aside for them.
+    const QImage image = ReadImagePixels(pixels);
     if (image.isNull())
         return 0;
     // GIFs are left out of the comparison: Qt's GIF reader gives the first frame's size

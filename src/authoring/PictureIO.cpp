@@ -2,6 +2,7 @@
 
 #include "authoring/GifWriter.h"
 #include "core/FileWrite.h"
+#include "shell/PictureFiles.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -30,10 +31,11 @@ bool ReadPicture(const QString &path, QImage *image, QString *error, int *frames
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const int count = reader.imageCount();
-    QImage read = reader.read();
+    QString reason;
+    QImage read = ReadImagePixels(reader, &reason);
     if (read.isNull()) {
         if (error)
-            *error = readFailure(path, reader.errorString());
+            *error = readFailure(path, reason);
         return false;
     }
     if (frames)

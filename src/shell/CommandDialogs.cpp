@@ -2,6 +2,7 @@
 
 #include "core/MaskUtils.h"
 #include "shell/FileDialogFilter.h"
+#include "shell/PictureFiles.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -55,7 +56,7 @@ QPixmap picturePreview(const QString &path)
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))
         reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
+    const QImage image = ReadImagePixels(reader);
     if (image.isNull())
         return QPixmap();
     return QPixmap::fromImage(

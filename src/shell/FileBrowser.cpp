@@ -80,7 +80,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
         return {};
     // Decoded at the size shown, so a big picture costs little more than a small one.
     reader.setScaledSize(shown);
-    return reader.read();
+    return ReadImagePixels(reader);
 }
 
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen)

@@ -1,6 +1,7 @@
 #include "shell/FileListIcons.h"
 
 #include "core/MaskUtils.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ QImage ReadThumbnail(const QString &path, int size)
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > size || full.height() > size))
         reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    return ReadImagePixels(reader);
 }
 
 // ---- Plain icons by name -------------------------------------------------------------------

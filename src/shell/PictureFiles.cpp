@@ -7,8 +7,13 @@
 #include "shell/tsEditorConst.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QWidget>
+#include <QtEndian>
+
+#include <cstring>
 
 QSize NaturalImageSize(QImageReader &reader)
 {
@@ -25,6 +30,46 @@ QSize NaturalImageSize(const QString &path)
 {
     QImageReader reader(path);
     return NaturalImageSize(reader);
+}
+
+bool PictureChunksFit(QIODevice *device)
+{
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || device->isSequential())
+        return true; // nothing to look at here; the reader reports what it cannot read
+    const qint64 kept = device->pos();
+    const auto restore = qScopeGuard([device, kept] { device->seek(kept); });
+    const qint64 size = device->size();
+    char signature[8];
+    if (!device->seek(0) || device->read(signature, 8) != 8 || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return true;
+    qint64 at = 8;
+    while (at + 8 <= size) {
+        uchar head[8];
+        if (!device->seek(at) || device->read(reinterpret_cast<char *>(head), 8) != 8)
+            return true;
+        const qint64 length = qFromBigEndian<quint32>(head);
+        const bool imageData = std::memcmp(head + 4, "IDAT", 4) == 0;
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            return true;
+        // Stated length and checksum past the end of the file: the chunk is not all there.
+        if (length > 0x7fffffff || (!imageData && at + 8 + length + 4 > size))
+            return false;
+        at += 8 + length + 4;
+    }
+    return true;
+}
+
+QImage ReadImagePixels(QImageReader &reader, QString *error)
+{
+    if (!PictureChunksFit(reader.device())) {
+        if (error)
+            *error = QStringLiteral("The file is damaged: a part of it claims more bytes than the file holds.");
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
 
 QString ReplaceOtherFileCaption()

@@ -6,7 +6,9 @@
 #include <QSize>
 #include <QString>
 
+class QImage;
 class QImageReader;
+class QIODevice;
 class QWidget;
 
 // Width and height in pixels as the picture is shown, read from the header without
@@ -16,6 +18,15 @@ QSize NaturalImageSize(const QString &path);
 // The same for a reader opened on a picture: the size the picture is shown at, which is
 // the stored size turned where the file turns the picture (a photo's EXIF orientation).
 QSize NaturalImageSize(QImageReader &reader);
+
+// False for a PNG with a chunk (other than image data, which is read as it comes) longer
+// than the rest of the file: libpng sets aside a chunk's stated length before it reads it,
+// so a damaged file of a few hundred bytes could take gigabytes. True for anything else
+// (other formats, a device that cannot seek); the device's position is kept.
+bool PictureChunksFit(QIODevice *device);
+// The pixels the reader decodes, or a null image (with the reason in *error) when the
+// reader fails or the file is damaged as above.
+QImage ReadImagePixels(QImageReader &reader, QString *error = nullptr);
 
 // Copies the picture into the folder under its own name. When a different file of that
 // name is there, the user is asked before it is replaced; a failed copy is reported.

@@ -1,5 +1,7 @@
 #include "sitetools/TableDesignText.h"
 
+#include "shell/PictureFiles.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QStringList>
@@ -29,7 +31,7 @@ void addPicture(QTextDocument *document, const Inline &picture)
     if (document->resource(QTextDocument::ImageResource, url).isValid())
         return;
     QImageReader reader(picture.path);
-    QImage image = reader.read();
+    QImage image = ReadImagePixels(reader);
     if (image.isNull()) {
         // A picture that moved away still takes its place.
         image = QImage(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_RGB32);

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "shell/ColorValue.h"
 #include "shell/CommandDialogs.h"
+#include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 #include "sitetools/TableDesignDialogs.h"
 #include "sitetools/TableDesignExport.h"
@@ -744,7 +745,7 @@ void TfrmTableWizard::insertImage()
     const QString path = QFileInfo(chosen.first()).absoluteFilePath();
     // A GIF shows its first frame, without animation.
     QImageReader reader(path);
-    const QSize size = reader.size().isValid() ? reader.size() : reader.read().size();
+    const QSize size = reader.size().isValid() ? reader.size() : ReadImagePixels(reader).size();
     if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
         size.height() > TableDesignFile::MaxPictureSide) {
         prompts().message(QStringLiteral("Error"), QStringLiteral("Image loading error"), PromptIcon::Error,

@@ -180,6 +180,50 @@ private slots:
         QCOMPARE(NaturalImageSize(file), QSize(5, 7));
     }
 
+    // A PNG of a few dozen bytes whose chunk after the pixels states a length of 1.8 GB:
+    // libpng would set that much memory aside before finding the file short. It is
+    // refused as damaged; a PNG cut off in its pixel data still decodes what is there.
+    void damagedPngIsRefusedBeforeDecoding()
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer out(&png);
+        QVERIFY(out.open(QIODevice::WriteOnly) && image.save(&out, "PNG"));
+        const qsizetype iend = png.lastIndexOf("IEND") - 4;
+        QVERIFY(iend > 8);
+
+        QByteArray damaged = png;
+        damaged.insert(iend, bigEndian(1795162150) + QByteArray("tEXt") + QByteArray("Comment\0", 8));
+        const QString file = path(QStringLiteral("damaged.png"));
+        writeBytes(file, damaged);
+        QImageReader reader(file);
+        QCOMPARE(NaturalImageSize(reader), QSize(2, 2)); // the header is whole
+        QVERIFY(!PictureChunksFit(reader.device()));
+        QString reason;
+        QVERIFY(ReadImagePixels(reader, &reason).isNull());
+        QVERIFY2(reason.contains(QLatin1String("damaged")), qPrintable(reason));
+        QImage read;
+        QString error;
+        QVERIFY(!ReadPicture(file, &read, &error));
+        QVERIFY2(error.contains(file) && error.contains(QLatin1String("damaged")), qPrintable(error));
+
+        // Whole files, and one cut off inside its pixel data, pass; the device stays where it was.
+        QBuffer whole(&png);
+        QVERIFY(whole.open(QIODevice::ReadOnly) && whole.seek(5));
+        QVERIFY(PictureChunksFit(&whole));
+        QCOMPARE(whole.pos(), qint64(5));
+        QByteArray cut = png.left(png.indexOf("IDAT") + 10);
+        QBuffer cutBuffer(&cut);
+        QVERIFY(PictureChunksFit(&cutBuffer));
+        QByteArray text("not a picture");
+        QBuffer textBuffer(&text);
+        QVERIFY(PictureChunksFit(&textBuffer));
+        writeBytes(path(QStringLiteral("whole.png")), png);
+        QImageReader wholeReader(path(QStringLiteral("whole.png")));
+        QCOMPARE(ReadImagePixels(wholeReader).size(), QSize(2, 2));
+    }
+
     void naturalSizeOfNoPicture()
     {
         writeBytes(path(QStringLiteral("notes.png")), "This is a text file, not a picture.\n");
