@@ -85,7 +85,7 @@ const NamedCharacterReference *findNamed(const char *name)
 // The named reference at text[pos] ("&name;"): appended to out, and the length read; 0
 // when none matches. With its ";" the whole name must match; without, the longest
 // legacy name the letters start with (so "&notit;" is "¬it;").
-qsizetype decodeNamed(QStringView text, qsizetype pos, QString &out)
+qsizetype decodeNamed(QStringView text, qsizetype pos, QString &out, ReferencePlace place)
 {
     constexpr qsizetype Longest = 32; // the longest name has 31 letters and its ";"
     char name[Longest + 2] = {};
@@ -102,6 +102,7 @@ qsizetype decodeNamed(QStringView text, qsizetype pos, QString &out)
         used = length + 1;
         name[length] = 0;
     }
+    const bool closed = found != nullptr;
     for (qsizetype n = length; !found && n > 0; --n) {
         name[n] = 0;
         found = findNamed(name);
@@ -109,6 +110,11 @@ qsizetype decodeNamed(QStringView text, qsizetype pos, QString &out)
     }
     if (!found)
         return 0;
+    if (place == ReferencePlace::AttributeValue && !closed && pos + 1 + used < text.size()) {
+        const char16_t next = text[pos + 1 + used].unicode();
+        if (next == u'=' || isAsciiAlnum(next))
+            return 0;
+    }
     appendCodePoint(out, found->first);
     if (found->second)
         appendCodePoint(out, found->second);
@@ -117,7 +123,7 @@ qsizetype decodeNamed(QStringView text, qsizetype pos, QString &out)
 
 } // namespace
 
-QString DecodeCharacterReferences(QStringView text)
+QString DecodeCharacterReferences(QStringView text, ReferencePlace place)
 {
     QString out;
     out.reserve(text.size());
@@ -125,7 +131,7 @@ QString DecodeCharacterReferences(QStringView text)
     for (qsizetype pos = text.indexOf(u'&'); pos >= 0; pos = text.indexOf(u'&', pos)) {
         QString decoded;
         const bool numeric = pos + 1 < text.size() && text[pos + 1] == u'#';
-        const qsizetype length = numeric ? decodeNumeric(text, pos, decoded) : decodeNamed(text, pos, decoded);
+        const qsizetype length = numeric ? decodeNumeric(text, pos, decoded) : decodeNamed(text, pos, decoded, place);
         if (length == 0) {
             ++pos;
             continue;

@@ -36,7 +36,10 @@ struct NamedCharacterReference {
 extern const NamedCharacterReference kNamedCharacterReferences[];
 extern const size_t kNamedCharacterReferenceCount;
 
-// HTML text (not an attribute value) with its character references decoded as browsers
+// Where the text stands: an attribute value keeps a named reference written without its
+// ";" when a letter, a digit or "=" follows it ("?a=1&copy=2" is a URL, not "?a=1(c)=2").
+enum class ReferencePlace { Text, AttributeValue };
+// HTML text or an attribute value with its character references decoded as browsers
 // decode them: every named reference, decimal and hexadecimal ones (with or without the
 // closing ";"); what is no reference stays as written.
-QString DecodeCharacterReferences(QStringView text);
+QString DecodeCharacterReferences(QStringView text, ReferencePlace place = ReferencePlace::Text);

@@ -1,6 +1,7 @@
 #include "sitetools/DocPropText.h"
 
 #include "authoring/HTMLUtils.h"
+#include "core/CharacterEntities.h"
 #include "core/GeneralHelpers.h"
 #include "core/HtmlTokenizer.h"
 #include "core/MarkupEscape.h"
@@ -21,55 +22,6 @@ namespace DocProps
 
 namespace
 {
-
-// The character references a title or a picture name is likely to hold. Others stay as
-// written.
-QString decodeReferences(const QString &text)
-{
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        const qsizetype semicolon = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 10) {
-            out += c;
-            ++i;
-            continue;
-        }
-        const QString name = text.mid(i + 1, semicolon - i - 1);
-        QString decoded;
-        if (name == QLatin1String("amp"))
-            decoded = QStringLiteral("&");
-        else if (name == QLatin1String("lt"))
-            decoded = QStringLiteral("<");
-        else if (name == QLatin1String("gt"))
-            decoded = QStringLiteral(">");
-        else if (name == QLatin1String("quot"))
-            decoded = QStringLiteral("\"");
-        else if (name == QLatin1String("apos"))
-            decoded = QStringLiteral("'");
-        else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
-            bool ok = false;
-            const bool hex = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X');
-            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                const char32_t ch = char32_t(code);
-                decoded = QString::fromUcs4(&ch, 1);
-            }
-        }
-        if (decoded.isEmpty()) {
-            out += c;
-            ++i;
-            continue;
-        }
-        out += decoded;
-        i = semicolon + 1;
-    }
-    return out;
-}
 
 // Element content: only what would start markup or a reference is escaped.
 QString escapeContent(const QString &text)
@@ -112,7 +64,7 @@ QString titleText(const QString &content)
     QString title = StripTags(content);
     title.remove(QLatin1Char('\r'));
     title.remove(QLatin1Char('\n'));
-    return decodeReferences(title);
+    return DecodeCharacterReferences(title);
 }
 
 const HtmlToken *firstBody(const QList<HtmlToken> &tokens)
@@ -172,10 +124,10 @@ PageProps ReadPageProps(const QString &page)
             target = &props.colors.visited;
         if (target) {
             // A value that is no colour leaves the default in place.
-            ReadMarkupColor(decodeReferences(a.value), *target);
+            ReadMarkupColor(DecodeCharacterReferences(a.value, ReferencePlace::AttributeValue), *target);
         } else if (a.name == QLatin1String("background")) {
             props.hasBackground = true;
-            props.background = decodeReferences(a.value);
+            props.background = DecodeCharacterReferences(a.value, ReferencePlace::AttributeValue);
         }
     }
     return props;

@@ -272,7 +272,7 @@ QString readBackFrom(const QString &markup, const QString &where, const QString 
             return QString();
         }
         if (const HtmlAttribute *a = t.attribute(attribute))
-            return DecodeCharacterReferences(a->value);
+            return DecodeCharacterReferences(a->value, ReferencePlace::AttributeValue);
     }
     return QStringLiteral("<no %1 %2>").arg(where, attribute);
 }

@@ -115,6 +115,12 @@ void TestDocProps::readPage_data()
     QTest::newRow("background with an escaped ampersand")
         << QStringLiteral("<body background=\"a&amp;b.gif\">") << false << QString() << true << defaults
         << QStringLiteral("a&b.gif");
+    // Titles decode every reference, as browsers show them; a URL's "&copy=2" is no reference.
+    QTest::newRow("named references in the title and a query in the picture")
+        << QStringLiteral("<title>Caf&eacute; &copy 2026 &ndash; &#x41;&nosuch;</title>"
+                          "<body background=\"a.gif?x=1&copy=2&amp;y=&lt;\">")
+        << true << QStringLiteral("Caf\u00e9 \u00a9 2026 \u2013 A&nosuch;") << true << defaults
+        << QStringLiteral("a.gif?x=1&copy=2&y=<");
 }
 
 void TestDocProps::readPage()

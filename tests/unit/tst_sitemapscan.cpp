@@ -69,6 +69,8 @@ private slots:
     void defaultPage();
     void characterReferences_data();
     void characterReferences();
+    void attributeValueReferences_data();
+    void attributeValueReferences();
     void entityTitles_data();
     void entityTitles();
     void namesThatAreNoUtf8_data();
@@ -197,6 +199,25 @@ void TestSiteMapScan::characterReferences()
     QFETCH(QString, text);
     QFETCH(QString, decoded);
     QCOMPARE(DecodeCharacterReferences(text), decoded);
+}
+
+// In an attribute value a name without its ";" stays when a letter, digit or "=" follows.
+void TestSiteMapScan::attributeValueReferences_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("decoded");
+    QTest::newRow("query parameters") << "a.php?x=1&copy=2&amp=3&not9" << "a.php?x=1&copy=2&amp=3&not9";
+    QTest::newRow("legacy prefix of a longer word") << "&notit;" << "&notit;";
+    QTest::newRow("with the semicolon") << "&copy;&notin;=" << "\u00a9\u2209=";
+    QTest::newRow("followed by other characters") << "&copy 1&amp;&lt" << "\u00a9 1&<";
+    QTest::newRow("numbers as in text") << "&#233x&#x41;" << "\u00e9xA";
+}
+
+void TestSiteMapScan::attributeValueReferences()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, decoded);
+    QCOMPARE(DecodeCharacterReferences(value, ReferencePlace::AttributeValue), decoded);
 }
 
 // Page titles as the site map shows them.

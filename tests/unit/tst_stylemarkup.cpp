@@ -295,7 +295,7 @@ void TestStyleMarkup::declarationsInsideStyleAttribute()
     QCOMPARE(tokens.first().attributes.size(), 2);
     const HtmlAttribute *style = tokens.first().attribute(QStringLiteral("style"));
     QVERIFY(style);
-    QCOMPARE(DecodeCharacterReferences(style->value),
+    QCOMPARE(DecodeCharacterReferences(style->value, ReferencePlace::AttributeValue),
              QStringLiteral("font-family: 'Source Code 2', monospace;background-image: url('my photo & me.jpg');"));
     // In a style sheet the same choices keep double quotes and no escaping.
     QCOMPARE(BuildCssDeclarations(c),
