@@ -28,6 +28,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -159,69 +162,75 @@ double keyUntilShown(Bench::Run &run, xcb_window_t window, const QString &key, q
     return -1;
 }
 
-std::optional<std::vector<double>> oneLine(const Bench::Program &program, const QString &page, QString &failure)
+// Starts the program on the page and, once it has settled, runs the scenario on its
+// window: the scenario's figures, or none with the failure said.
+using Figures = std::optional<std::vector<double>>;
+Figures inSettledWindow(const Bench::Program &program, const QString &page, QString &failure,
+                        const std::function<Figures(Bench::Run &, xcb_window_t, double responsiveMs)> &scenario)
 {
     Bench::Run run;
     double responsiveMs = -1;
     const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
     if (!window)
         return std::nullopt;
-    run.screen().focus(window);
-    // The key must have scrolled the view to the line's end.
-    const double endMs = keyUntilShown(run, window, QStringLiteral("End"), 2000, 10000, failure);
-    if (endMs < 0)
-        return std::nullopt;
-    return std::vector<double>{responsiveMs, endMs};
+    return scenario(run, window, responsiveMs);
+}
+
+Figures oneLine(const Bench::Program &program, const QString &page, QString &failure)
+{
+    return inSettledWindow(
+        program, page, failure, [&](Bench::Run &run, xcb_window_t window, double responsiveMs) -> Figures {
+            run.screen().focus(window);
+            // The key must have scrolled the view to the line's end.
+            const double endMs = keyUntilShown(run, window, QStringLiteral("End"), 2000, 10000, failure);
+            if (endMs < 0)
+                return std::nullopt;
+            return std::vector<double>{responsiveMs, endMs};
+        });
 }
 
 // A short line, then the long one. A character typed at the start of the short line
 // (the caret where the page opens), then one typed a few characters into the long line:
 // each from the key until the view shows it. Typing at a line's start moves the rest of
 // the line along, so the view changes far more than a caret's blink.
-std::optional<std::vector<double>> typing(const Bench::Program &program, const QString &page, QString &failure)
+Figures typing(const Bench::Program &program, const QString &page, QString &failure)
 {
-    Bench::Run run;
-    double responsiveMs = -1;
-    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
-    if (!window)
-        return std::nullopt;
-    run.screen().focus(window);
-    constexpr qsizetype shown = 300;
-    const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
-    if (otherLineMs < 0)
-        return std::nullopt;
-    // Down to the long line's start, then into it; each key waited for.
-    for (const char *move : {"Down", "Right", "Right", "Right"}) {
-        if (!run.screen().key(QString::fromLatin1(move)) || run.screen().waitUntilIdle(window, run.clock()) < 0) {
-            failure = QStringLiteral("did not settle after %1").arg(QString::fromLatin1(move));
+    return inSettledWindow(program, page, failure, [&](Bench::Run &run, xcb_window_t window, double) -> Figures {
+        run.screen().focus(window);
+        constexpr qsizetype shown = 300;
+        const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
+        if (otherLineMs < 0)
             return std::nullopt;
+        // Down to the long line's start, then into it; each key waited for.
+        for (const char *move : {"Down", "Right", "Right", "Right"}) {
+            if (!run.screen().key(QString::fromLatin1(move)) || run.screen().waitUntilIdle(window, run.clock()) < 0) {
+                failure = QStringLiteral("did not settle after %1").arg(QString::fromLatin1(move));
+                return std::nullopt;
+            }
         }
-    }
-    const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
-    if (longLineMs < 0)
-        return std::nullopt;
-    return std::vector<double>{otherLineMs, longLineMs};
+        const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
+        if (longLineMs < 0)
+            return std::nullopt;
+        return std::vector<double>{otherLineMs, longLineMs};
+    });
 }
 
-std::optional<std::vector<double>> idle(const Bench::Program &program, const QString &page, QString &failure)
+Figures idle(const Bench::Program &program, const QString &page, QString &failure)
 {
-    Bench::Run run;
-    double responsiveMs = -1;
-    const xcb_window_t window = startAndSettle(run, program, page, responsiveMs, failure);
-    if (!window)
-        return std::nullopt;
-    // Settled: the resident memory moved by less than 0.5 MB over the last second
-    // (bounded, for a program that keeps working in the background).
-    Bench::Memory last = Bench::treeMemory(run.pid());
-    for (int i = 0; i < 30; ++i) {
-        QThread::msleep(1000);
-        const Bench::Memory now = Bench::treeMemory(run.pid());
-        const bool settled = std::abs(now.rssMb - last.rssMb) < 0.5;
-        last = now;
-        if (settled)
-            break;
-    }
-    return std::vector<double>{last.rssMb, last.privateMb};
+    return inSettledWindow(program, page, failure, [](Bench::Run &run, xcb_window_t, double) -> Figures {
+        // Settled: the resident memory moved by less than 0.5 MB over the last second
+        // (bounded, for a program that keeps working in the background).
+        Bench::Memory last = Bench::treeMemory(run.pid());
+        for (int i = 0; i < 30; ++i) {
+            QThread::msleep(1000);
+            const Bench::Memory now = Bench::treeMemory(run.pid());
+            const bool settled = std::abs(now.rssMb - last.rssMb) < 0.5;
+            last = now;
+            if (settled)
+                break;
+        }
+        return std::vector<double>{last.rssMb, last.privateMb};
+    });
 }
 
 bool writePage(const QString &path, qint64 bytes, bool oneLine, bool shortLineFirst)
