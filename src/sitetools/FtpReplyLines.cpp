@@ -21,15 +21,6 @@ int replyCodeOf(QByteArrayView line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-bool isBlankLine(QByteArrayView line)
-{
-    for (const char c : line) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            return false;
-    }
-    return true;
-}
-
 // The text a message shows: one line, no control characters, bounded; "cut" says that
 // the line went on beyond these bytes.
 QString shownReplyText(QByteArrayView line, bool cut)
@@ -61,7 +52,7 @@ void FtpReplyLines::commandSent(QByteArrayView bytes, bool encrypted)
     m_encrypted = m_encrypted || encrypted;
     // libcurl hands each command over once, from its start (what it could not send at
     // once follows unseen), so each call begins a command.
-    m_awaitingStoreReply = bytes.size() > 4 && QByteArrayView(bytes.first(5)).compare("STOR ", Qt::CaseInsensitive) == 0;
+    m_awaitingStoreReply = bytes.startsWith("STOR ");
 }
 
 void FtpReplyLines::replyReceived(QByteArrayView bytes, bool encrypted)
@@ -91,7 +82,7 @@ void FtpReplyLines::replyLine(QByteArrayView line)
     const QString shown = shownReplyText(line, cut);
     if (!shown.isEmpty())
         m_lastReply = shown;
-    if (isBlankLine(line))
+    if (line.trimmed().isEmpty())
         return;
     // Only the first line of the reply to a STOR tells whether the server took it: a
     // "150" or "125" elsewhere (a greeting's text, a late reply) opened nothing.
