@@ -231,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(summary.startsWith(QStringLiteral("Error ")) && summary.size() > 6,
                QStringLiteral("summary: \"%1\"").arg(summary));
     if (replyCode >= 400 && !shown.isEmpty()) {
-        const QString serverLine = QStringLiteral("\nServer's reply: ") + shown + QLatin1Char('\n');
+        // The server's line stands on its own, the FTP client's words on the next.
+        const QString serverLine = QStringLiteral("\nServer's reply: ") + shown + QStringLiteral("\nFTP client: ");
         FUZZ_CHECK(summary.contains(serverLine), QStringLiteral("summary lacks the server's line: \"%1\"").arg(summary));
     }
     if (failingStep != 3) // the session names the refused rename and removal itself
