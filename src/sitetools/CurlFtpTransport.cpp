@@ -1,5 +1,7 @@
 #include "sitetools/CurlFtpTransport.h"
 
+#include "sitetools/FtpReplyLines.h"
+
 #include <curl/curl.h>
 
 #include <QCoreApplication>
@@ -182,6 +184,17 @@ QString CurlFtpTransport::failureText(Request request, int curlResult, int reply
     }
 }
 
+void CurlFtpTransport::describeFailure(FtpReply &reply, Request request, int curlResult, const QString &serverLine,
+                                       const QString &clientText)
+{
+    reply.message = failureText(request, curlResult, reply.code);
+    QStringList detail;
+    if (reply.code >= 400 && !serverLine.isEmpty())
+        detail << QStringLiteral("Server's reply: ") + serverLine;
+    detail << QStringLiteral("FTP client: ") + clientText;
+    reply.detail = detail.join(QLatin1Char('\n'));
+}
+
 class CurlFtpWorker : public QObject
 {
     Q_OBJECT
@@ -228,9 +241,8 @@ public:
             return emit finished(reply);
         }
         m_lastSent = -1;
-        m_storeOpened = false;
         FtpReply reply = perform(Request::Store, folderUrl(folder) + urlPath(remoteName), {}, &file);
-        if (!reply.ok && m_storeOpened) {
+        if (!reply.ok && m_lines.storeOpened()) {
             // The server had opened the remote file: what arrived of it goes again, also
             // after a cancel, on a connection of its own where the old one is gone.
             m_cleaning = true;
@@ -238,7 +250,6 @@ public:
                 !perform(Request::Remove, folderUrl(folder), {QStringLiteral("DELE ") + remoteName}, nullptr).ok;
             m_cleaning = false;
         }
-        m_storeOpened = false;
         emit finished(reply);
     }
 
@@ -325,24 +336,18 @@ private:
                info->backend != CURLSSLBACKEND_NONE && info->internals;
     }
 
-    // Keeps the server's last reply line for the messages, and notes whether the
-    // commands and replies go over TLS.
+    // Hands the command and reply lines to the reader, with whether the connection they
+    // went over is a TLS one.
     static int debugLine(CURL *curl, curl_infotype type, char *data, size_t size, void *user)
     {
         if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
             return 0;
         auto *self = static_cast<CurlFtpWorker *>(user);
-        self->m_controlSeen = true;
-        if (controlConnectionEncrypted(curl))
-            self->m_controlEncrypted = true;
-        if (type != CURLINFO_HEADER_IN)
-            return 0;
-        const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-        if (!line.isEmpty())
-            self->m_lastLine = line;
-        // "150"/"125" to STOR: the server has opened (created) the remote file.
-        if (self->m_uploading && (line.startsWith(QLatin1String("150")) || line.startsWith(QLatin1String("125"))))
-            self->m_storeOpened = true;
+        const QByteArrayView bytes(data, qsizetype(size));
+        if (type == CURLINFO_HEADER_OUT)
+            self->m_lines.commandSent(bytes, controlConnectionEncrypted(curl));
+        else
+            self->m_lines.replyReceived(bytes, controlConnectionEncrypted(curl));
         return 0;
     }
 
@@ -446,17 +451,15 @@ private:
             curl_easy_setopt(m_curl, CURLOPT_READDATA, upload);
             curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload->size()));
         }
-        m_lastLine.clear();
+        m_lines = FtpReplyLines();
         m_uploading = upload != nullptr;
-        m_controlSeen = false;
-        m_controlEncrypted = false;
         const CURLcode result = curl_easy_perform(m_curl);
         m_uploading = false;
         curl_slist_free_all(quote);
         // A request that exchanged commands tells which connection it used (it may be a
         // new one); one that did not leaves the open connection as it was.
-        if (m_controlSeen)
-            m_encrypted = m_controlEncrypted;
+        if (m_lines.exchanged())
+            m_encrypted = m_lines.encrypted();
 
         long code = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
@@ -471,12 +474,8 @@ private:
             close();
             return reply;
         }
-        reply.message = CurlFtpTransport::failureText(request, int(result), reply.code);
-        QStringList detail;
-        if (code >= 400 && !m_lastLine.isEmpty())
-            detail << QStringLiteral("Server's reply: ") + m_lastLine;
-        detail << QStringLiteral("FTP client: ") + QString::fromUtf8(*errors ? errors : curl_easy_strerror(result));
-        reply.detail = detail.join(QLatin1Char('\n'));
+        CurlFtpTransport::describeFailure(reply, request, int(result), m_lines.lastReply(),
+                                          QString::fromUtf8(*errors ? errors : curl_easy_strerror(result)));
         return reply;
     }
 
@@ -491,13 +490,10 @@ private:
 
     std::shared_ptr<CurlFtpShared> m_shared;
     CURL *m_curl = nullptr;
-    QString m_lastLine;
+    FtpReplyLines m_lines; // of the request now running (or just ended)
     bool m_uploading = false;
-    bool m_storeOpened = false; // the server took the STOR now running (or just ended)
     bool m_cleaning = false;    // removing an incomplete file, also after a cancel
     bool m_encrypted = false;   // the control connection of the open connection
-    bool m_controlSeen = false; // the running request sent or received a command line
-    bool m_controlEncrypted = false; // ... and one of them went over TLS
     curl_off_t m_lastSent = -1;
 };
 

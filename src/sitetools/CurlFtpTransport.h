@@ -39,6 +39,10 @@ public:
     // What went wrong, in the program's words, for a request that ended with libcurl's
     // result code and the server's last reply code (0 when none came).
     static QString failureText(Request request, int curlResult, int replyCode);
+    // Fills in the message and the detail of a failed reply whose code is set: the server's
+    // last reply line (shown for a refusal, code 400 and up) and the FTP client's words.
+    static void describeFailure(FtpReply &reply, Request request, int curlResult, const QString &serverLine,
+                                const QString &clientText);
 
 private:
     template <typename Call> void post(Call call);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,6 +90,32 @@ private slots:
         QCOMPARE(seenText, QString("Save <b>now</b>?"));
         QCOMPARE(seenIcon, QMessageBox::Question);
         QCOMPARE(buttonCount, 3);
+    }
+
+    // A server's reply in a message is text: a link or a picture in it is neither shown
+    // nor fetched.
+    void widgetMessageBoxShowsMarkupAsText()
+    {
+        WidgetPrompts real;
+        const QString text = QStringLiteral("550 <a href=\"http://example.com/\">Sign in here</a> "
+                                            "<img src=\"http://example.com/x.png\">");
+        QVERIFY(Qt::mightBeRichText(text)); // a label left to guess would render it
+        Qt::TextFormat boxFormat = Qt::RichText, labelFormat = Qt::RichText;
+        QString labelText;
+        whenModalShown([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            boxFormat = box->textFormat();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            labelFormat = label->textFormat();
+            labelText = label->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(real.message("Upload File To Server", text, PromptIcon::Warning), PromptAnswer::Ok);
+        QCOMPARE(boxFormat, Qt::PlainText);
+        QCOMPARE(labelFormat, Qt::PlainText);
+        QCOMPARE(labelText, text);
     }
 
     void widgetMessageBoxEscapeIsCancel()
