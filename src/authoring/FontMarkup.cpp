@@ -3,6 +3,7 @@
 #include "authoring/HTMLUtils.h"
 #include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
+#include "core/TextCodec.h"
 
 QStringList FontSizeItems()
 {
@@ -80,14 +81,19 @@ QStringList ListStyleCaptions(ListType type)
 
 QStringList ListLines(const QString &boxText)
 {
-    if (boxText.isEmpty())
-        return {};
+    // The item box breaks lines at both separators as well (Shift+Enter types a line
+    // separator), so an item holding one would show as two.
     QString text = boxText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return TextLines(text);
+}
+
+QStringList ImportedListLines(const QByteArray &fileBytes)
+{
+    QString text;
+    TextCodec::TextFile::fromBytes(fileBytes, &text);
+    return ListLines(text);
 }
 
 namespace
