@@ -82,8 +82,12 @@ QStringList ListStyleCaptions(ListType type)
 QStringList ListLines(const QString &boxText)
 {
     // The item box breaks lines at both separators as well (Shift+Enter types a line
-    // separator), so an item holding one would show as two.
+    // separator), so an item holding one would show as two. The file's own breaks are
+    // made line feeds first: a CR before a separator is a break of its own, not half of
+    // a CR LF.
     QString text = boxText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return TextLines(text);

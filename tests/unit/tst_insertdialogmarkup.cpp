@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("lone CR") << "a\rb\r" << QStringList{"a", "b"};
         // The item box breaks lines at these as well; each is a line of its own there.
         QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c") << QStringList{"a", "b", "c"};
+        QTest::newRow("CR before a separator") << QString::fromUtf8("a\r\u2028b") << QStringList{"a", "", "b"};
     }
     void listLines()
     {
