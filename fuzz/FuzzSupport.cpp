@@ -62,4 +62,24 @@ QString homeFolder()
     return s_home->path();
 }
 
+bool linesCoverText(const QStringList &lines, const QString &text, bool (*isBreak)(QChar))
+{
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        for (const QChar c : line)
+            if (isBreak(c))
+                return false;
+        if (QStringView(text).mid(at, line.size()) != line)
+            return false;
+        at += line.size();
+        if (at == text.size()) // a line ended by the text's end is the last and not empty
+            return &line == &lines.last() && !line.isEmpty();
+        if (!isBreak(text.at(at)))
+            return false;
+        const bool crLf = text.at(at) == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n');
+        at += crLf ? 2 : 1;
+    }
+    return at == text.size();
+}
+
 } // namespace Fuzz

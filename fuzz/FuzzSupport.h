@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,12 @@ QString homeFolder();
 // Writes the input to a file the reader under test then opens (plainly: the
 // program's own write routine is what some targets check).
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// Whether lines are the lines of text, whole and in order: each line stands where the
+// previous one's line break ended and is followed by a line break (a character isBreak
+// accepts; CR LF counts as one) or, when it is the last and not empty, by the text's end.
+// No line holds a break character; a final line break starts no new line.
+bool linesCoverText(const QStringList &lines, const QString &text, bool (*isBreak)(QChar));
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,8 @@
 #include "authoring/DHTMLMenuScript.h"
 
 #include "core/FileWrite.h"
+#include "core/StringUtils.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -205,12 +207,9 @@ QString FillMenuTemplate(const QString &templateText, MenuModel &model, const Me
         values.insert(pair.first, pair.second);
 
     // The template as lines, each ended by CR LF.
-    QString text = templateText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QString text;
+    for (const QString &line : TextLines(templateText))
+        text += line + kCrLf;
 
     // One pass: a value goes in as it is and the scan goes on after it.
     QString out;
@@ -249,8 +248,18 @@ bool LoadMenuTemplate(const QString &path, QString &text)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = MenuTemplateText(bytes);
     return true;
+}
+
+QString MenuTemplateText(const QByteArray &fileBytes)
+{
+    QString text;
+    TextCodec::TextFile::fromBytes(fileBytes, &text);
+    return text;
 }
 
 QByteArray MenuPreviewPage(const QString &filledText)

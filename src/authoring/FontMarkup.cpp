@@ -3,6 +3,7 @@
 #include "authoring/HTMLUtils.h"
 #include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
+#include "core/TextCodec.h"
 
 QStringList FontSizeItems()
 {
@@ -80,14 +81,23 @@ QStringList ListStyleCaptions(ListType type)
 
 QStringList ListLines(const QString &boxText)
 {
-    if (boxText.isEmpty())
-        return {};
+    // The item box breaks lines at both separators as well (Shift+Enter types a line
+    // separator), so an item holding one would show as two. The file's own breaks are
+    // made line feeds first: a CR before a separator is a break of its own, not half of
+    // a CR LF.
     QString text = boxText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return TextLines(text);
+}
+
+QStringList ImportedListLines(const QByteArray &fileBytes)
+{
+    QString text;
+    TextCodec::TextFile::fromBytes(fileBytes, &text);
+    return ListLines(text);
 }
 
 namespace

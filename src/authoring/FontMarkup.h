@@ -4,6 +4,7 @@
 #include "authoring/InsertMarkup.h"
 #include "shell/ColorValue.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +46,10 @@ struct ListValues {
 // The style captions of a list type: four for bulleted, five for numbered, none else.
 QStringList ListStyleCaptions(ListType type);
 // The lines of the item box: one per line, empty ones kept; a final line break adds no
-// empty line. Accepts CR LF, LF and CR.
+// empty line. Accepts CR LF, LF, CR and the line and paragraph separators.
 QStringList ListLines(const QString &boxText);
+// The lines an imported file puts into the item box: its bytes decoded as the editor
+// decodes a file, then ListLines.
+QStringList ImportedListLines(const QByteArray &fileBytes);
 // The list, each item line ended by CR LF, the closing tag without a line break.
 QString BuildList(const ListValues &values);

@@ -1,11 +1,11 @@
 #include "authoring/ListForm.h"
 
 #include "authoring/DialogSupport.h"
-#include "core/TextCodec.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/tsEditorConst.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -163,7 +164,8 @@ ListValues TfrmList::values() const
         if (m_styles.at(i)->isChecked())
             v.style = i;
     v.header = txtHeader->text();
-    v.lines = ListLines(memList->toPlainText());
+    // The raw text: the plain-text form turns no-break spaces into blanks.
+    v.lines = ListLines(memList->document()->toRawText());
     return v;
 }
 
@@ -171,14 +173,18 @@ bool TfrmList::importFile(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    const TextCodec::ReadResult read = TextCodec::readFile(fileName);
-    if (!read.ok) {
-        prompts().message(QStringLiteral("Error"),
-                          QStringLiteral("The list could not be imported from \"%1\":\n%2").arg(fileName, read.error),
-                          PromptIcon::Error, PromptButtons::Ok, this);
+    QFile file(fileName);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        prompts().message(
+            QStringLiteral("Error"),
+            QStringLiteral("The list could not be imported from \"%1\":\n%2").arg(fileName, file.errorString()),
+            PromptIcon::Error, PromptButtons::Ok, this);
         return false;
     }
-    memList->setPlainText(ListLines(read.text).join(QLatin1Char('\n')));
+    memList->setPlainText(ImportedListLines(bytes).join(QLatin1Char('\n')));
     return true;
 }
 

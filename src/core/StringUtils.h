@@ -67,6 +67,10 @@ QString TextAfter(const QString &text, const QString &marker, int from);
 // quote, the blank and ; : . ! ?
 QString ProperCase(const QString &text, const QString &delimiters = QString());
 
+// The lines of a text: CR LF, LF and a lone CR each end a line; a final line
+// break starts no new line; an empty text has no lines. No line holds CR or LF.
+QStringList TextLines(const QString &text);
+
 // The text with every trailing repetition of suffix removed.
 QString StripTrailing(const QString &text, const QString &suffix);
 

@@ -1,6 +1,8 @@
 #include "shell/SmallPrompts.h"
 
 #include "core/GeneralHelpers.h"
+#include "core/StringUtils.h"
+#include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "shell/DialogOwner.h"
 #include "shell/EditorSettings.h"
@@ -309,18 +311,13 @@ TfrmTipOfTheDay::TfrmTipOfTheDay(const QString &tipsFile, int startIndex, QWidge
     setWindowTitle(QStringLiteral("Tip of the Day"));
 
     QFile file(tipsFile);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QString all = QString::fromUtf8(file.readAll());
-        if (all.endsWith(QLatin1Char('\n')))
-            all.chop(1); // a final line break ends the last line; it starts no new one
-        m_tips = all.split(QLatin1Char('\n'));
-        for (QString &tip : m_tips) {
-            if (tip.endsWith(QLatin1Char('\r')))
-                tip.chop(1);
-        }
-    }
-    if (!file.isOpen())
+    if (file.open(QIODevice::ReadOnly)) {
+        m_tips = TipLines(file.readAll());
+        if (m_tips.isEmpty())
+            m_tips.append(QString()); // an empty file shows one empty tip
+    } else {
         m_tips = QStringList{QStringLiteral("Tips.dat file missing!")};
+    }
 
     auto *page = makeLabel(QStringLiteral("lblPage"), QStringLiteral("Tip of the Day"), this);
     QFont bold = page->font();
@@ -361,14 +358,29 @@ TfrmTipOfTheDay::TfrmTipOfTheDay(const QString &tipsFile, int startIndex, QWidge
 
 void TfrmTipOfTheDay::showTip(int step)
 {
-    const int count = int(m_tips.size());
-    auto wrap = [count](int i) { return ((i % count) + count) % count; };
-    m_index = wrap(m_index + step);
+    m_index = TipIndexAfter(m_tips, m_index, step);
+    lblTip->setText(m_tips.at(m_index));
+}
+
+QStringList TipLines(const QByteArray &fileBytes)
+{
+    QString text;
+    TextCodec::TextFile::fromBytes(fileBytes, &text);
+    return TextLines(text);
+}
+
+int TipIndexAfter(const QStringList &tips, int index, int step)
+{
+    const qint64 count = tips.size();
+    if (count == 0)
+        return 0;
+    auto wrap = [count](qint64 i) { return int(((i % count) + count) % count); };
+    int at = wrap(qint64(index) + step);
     // An empty line is passed over in the direction of travel.
     const int direction = step < 0 ? -1 : 1;
-    for (int guard = 0; guard < count && m_tips.at(m_index).trimmed().isEmpty(); ++guard)
-        m_index = wrap(m_index + direction);
-    lblTip->setText(m_tips.at(m_index));
+    for (qint64 guard = 0; guard < count && tips.at(at).trimmed().isEmpty(); ++guard)
+        at = wrap(qint64(at) + direction);
+    return at;
 }
 
 QString TfrmTipOfTheDay::currentTip() const

@@ -10,6 +10,7 @@
 
 #include "shell/HelpTopics.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -147,6 +148,14 @@ private:
     QStringList m_tips;
     int m_index = 0;
 };
+
+// The tips of a tips file: its lines, decoded as the editor decodes a file; a final line
+// break starts no new tip.
+QStringList TipLines(const QByteArray &fileBytes);
+// The tip shown after a step (+1 next, -1 previous, 0 the tip at index itself) from index,
+// wrapping at both ends; a tip of nothing but blanks is passed over in the direction of
+// travel unless every tip is blank. Always an index inside the list (0 for an empty list).
+int TipIndexAfter(const QStringList &tips, int index, int step);
 
 // Shows the tips unless the setting ShowTipOfTheDay is off (forced shows them
 // anyway); stores the index of the next tip and the start-up check box.

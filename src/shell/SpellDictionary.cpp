@@ -1,5 +1,6 @@
 #include "shell/SpellDictionary.h"
 
+#include "core/StringUtils.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
@@ -28,13 +29,29 @@ SpellDictionary::SpellDictionary(const QString &affPath, const QString &dicPath,
     m_hunspell =
         std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     QFile personal(personalListPath);
-    if (personal.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList words = QString::fromUtf8(personal.readAll()).split(QLatin1Char('\n'));
-        for (const QString &word : words) {
-            if (!word.trimmed().isEmpty())
-                m_hunspell->add(word.trimmed().toStdString());
-        }
+    if (personal.open(QIODevice::ReadOnly)) {
+        for (const QString &word : PersonalWords(personal.readAll()))
+            m_hunspell->add(word.toStdString());
     }
+}
+
+QStringList PersonalWords(const QByteArray &listBytes)
+{
+    QStringList words;
+    for (const QString &line : TextLines(QString::fromUtf8(listBytes))) {
+        const QString word = line.trimmed();
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    return words;
+}
+
+QByteArray PersonalListWithWord(const QByteArray &listBytes, const QString &word)
+{
+    QByteArray list = listBytes;
+    if (!list.isEmpty() && !list.endsWith('\n') && !list.endsWith('\r'))
+        list += '\n';
+    return list + word.toUtf8() + '\n';
 }
 
 SpellDictionary::~SpellDictionary() = default;
@@ -83,8 +100,5 @@ bool SpellDictionary::addToPersonal(const QString &word, QString *error)
         }
         personal.close();
     }
-    if (!list.isEmpty() && !list.endsWith('\n'))
-        list += '\n';
-    list += word.toUtf8() + '\n';
-    return TextCodec::saveFileAtomic(m_personalListPath, list, error);
+    return TextCodec::saveFileAtomic(m_personalListPath, PersonalListWithWord(list, word), error);
 }

@@ -3,6 +3,7 @@
 // user's personal word list (a file in the program folder) and the words ignored
 // in this session.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -36,3 +37,10 @@ private:
     QString m_personalListPath;
     QSet<QString> m_ignored;
 };
+
+// The words of a personal list file (UTF-8, one word a line): each line trimmed, empty
+// lines skipped.
+QStringList PersonalWords(const QByteArray &listBytes);
+// The list file with the word added as a line of its own after every byte of the list.
+// The word is expected to hold no line break.
+QByteArray PersonalListWithWord(const QByteArray &listBytes, const QString &word);

@@ -321,10 +321,19 @@ private slots:
         QCOMPARE(m_dialogs.openFilters, QStringList{QStringLiteral("Text Files|*.txt|All Files|*.*")});
         QCOMPARE(form.values().lines, (QStringList{QString::fromUtf8("café"), QString::fromUtf8("naïve")}));
 
+        // Through the box an item keeps its no-break space (the box's plain text turned it
+        // into a blank), and a line separator starts a line of its own, as the box shows it.
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("10\xC2\xA0km\r\nx\xE2\x80\xA8y\r\n");
+        out.close();
+        m_dialogs.openAnswers = {file};
+        form.btnImport->click();
+        QCOMPARE(form.values().lines, (QStringList{QString::fromUtf8("10\u00A0km"), "x", "y"}));
+
         // A file that is gone loads nothing.
         m_dialogs.openAnswers = {m_files->filePath(QStringLiteral("gone.txt"))};
         form.btnImport->click();
-        QCOMPARE(form.values().lines.size(), 2);
+        QCOMPARE(form.values().lines.size(), 3);
         QVERIFY(m_prompts.messages().isEmpty());
     }
 

@@ -209,6 +209,40 @@ private slots:
         QVERIFY(!reloaded.isCorrect(QStringLiteral("mor")));
     }
 
+    void personalWords_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("trimmed, empty lines skipped") << QByteArray("  alpha \n\n\tbeta\r\n") << QStringList{"alpha", "beta"};
+        // Read in text mode, every CR vanished and these words ran together as "wordmac".
+        QTest::newRow("lone CR ends a word") << QByteArray("word\rmac\r") << QStringList{"word", "mac"};
+        QTest::newRow("UTF-8") << QByteArray("na\xC3\xAFve") << QStringList{QString::fromUtf8("naïve")};
+    }
+    void personalWords()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, words);
+        QCOMPARE(PersonalWords(list), words);
+    }
+
+    // The word goes after every byte of the list, on a line of its own.
+    void personalListWithWord_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("empty list") << QByteArray() << QByteArray("gamma\n");
+        QTest::newRow("last line without break") << QByteArray("alpha\nbeta") << QByteArray("alpha\nbeta\ngamma\n");
+        QTest::newRow("CR LF list") << QByteArray("alpha\r\n") << QByteArray("alpha\r\ngamma\n");
+        QTest::newRow("lone CR list") << QByteArray("alpha\r") << QByteArray("alpha\rgamma\n");
+    }
+    void personalListWithWord()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, added);
+        QCOMPARE(PersonalListWithWord(list, QStringLiteral("gamma")), added);
+        QCOMPARE(PersonalWords(added), PersonalWords(list) << QStringLiteral("gamma"));
+    }
+
     // The personal list is rewritten whole: earlier words (even a last line without its
     // line break) are kept, and a list that cannot be written says why.
     void personalListKeepsWordsAndReportsFailure()

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -74,6 +75,10 @@ private slots:
     void tipsRotateOverStarts();
     void tipsNextPreviousWrap();
     void tipsMissingFileAndBadIndex();
+    void tipLines_data();
+    void tipLines();
+    void tipIndexAfter_data();
+    void tipIndexAfter();
     void tipsOffUnlessForced();
     void shippedTips();
     void tipsSeededIntoProgramFolder();
@@ -322,6 +327,53 @@ void TestSmallPrompts::tipsMissingFileAndBadIndex()
     writeFile(data.filePath("tips.dat"), "one\ntwo\n\n");
     TfrmTipOfTheDay emptyLast(data.filePath("tips.dat"), 2);
     QCOMPARE(emptyLast.lblTip->text(), QString("one"));
+}
+
+void TestSmallPrompts::tipLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("CR LF, blank tip kept") << QByteArray("one\r\n \r\ntwo\r\n") << QStringList{"one", " ", "two"};
+    // Read in text mode, every CR vanished and these two tips became one.
+    QTest::newRow("lone CR ends a tip") << QByteArray("Old Mac tip\rNext tip\r") << QStringList{"Old Mac tip", "Next tip"};
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9\n") << QStringList{QString::fromUtf8("café")};
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFna\xC3\xAFve") << QStringList{QString::fromUtf8("naïve")};
+}
+
+void TestSmallPrompts::tipLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, tips);
+    QCOMPARE(TipLines(file), tips);
+}
+
+void TestSmallPrompts::tipIndexAfter_data()
+{
+    QTest::addColumn<QStringList>("tips");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("shown");
+    const QStringList tips{"a", "", " ", "b"};
+    QTest::newRow("next passes blanks") << tips << 0 << 1 << 3;
+    QTest::newRow("previous passes blanks") << tips << 3 << -1 << 0;
+    QTest::newRow("next wraps") << tips << 3 << 1 << 0;
+    QTest::newRow("previous wraps") << tips << 0 << -1 << 3;
+    QTest::newRow("show blank goes forward") << tips << 1 << 0 << 3;
+    QTest::newRow("index beyond the list") << tips << 9 << 0 << 3;
+    QTest::newRow("largest index") << tips << std::numeric_limits<int>::max() << 1 << 0;
+    QTest::newRow("smallest index") << tips << std::numeric_limits<int>::min() << -1 << 3;
+    QTest::newRow("all blank stays inside") << QStringList{"", " "} << 1 << 1 << 0;
+    QTest::newRow("no tips") << QStringList{} << 5 << 1 << 0;
+}
+
+void TestSmallPrompts::tipIndexAfter()
+{
+    QFETCH(QStringList, tips);
+    QFETCH(int, index);
+    QFETCH(int, step);
+    QFETCH(int, shown);
+    QCOMPARE(TipIndexAfter(tips, index, step), shown);
 }
 
 void TestSmallPrompts::tipsOffUnlessForced()

@@ -523,6 +523,9 @@ private slots:
         QTest::newRow("lines end with CR LF") << "x"
                                               << "a\nb\r\nc\rd"
                                               << "a\r\nb\r\nc\r\nd\r\n";
+        QTest::newRow("CR before CR LF") << "x"
+                                         << "a\r\r\nb"
+                                         << "a\r\n\r\nb\r\n";
         QTest::newRow("no placeholders at all") << "x"
                                                 << "plain"
                                                 << "plain\r\n";
@@ -548,6 +551,22 @@ private slots:
         MenuModel model;
         model.addRootItem();
         QCOMPARE(filled(templateText, model), QStringLiteral("var a=1;\r\nvar b='#0080FF';\r\n"));
+    }
+
+    void templateTextKeepsItsCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        // Decoded as UTF-8 only, the e-acute of a Windows-1252 template became U+FFFD.
+        QTest::newRow("Windows-1252") << QByteArray("// Men\xFC\r\n") << QString::fromUtf8("// Menü\r\n");
+        QTest::newRow("UTF-8") << QByteArray("// Men\xC3\xBC") << QString::fromUtf8("// Menü");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF%menu%") << QStringLiteral("%menu%");
+    }
+    void templateTextKeepsItsCharacters()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QCOMPARE(MenuTemplateText(file), text);
     }
 
     // ---- The shipped template and arrows -------------------------------------------------

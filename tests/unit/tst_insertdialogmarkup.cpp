@@ -90,12 +90,33 @@ private slots:
         QTest::newRow("empty middle kept") << "a\r\n\r\nc" << QStringList{"a", "", "c"};
         QTest::newRow("LF and blanks kept") << "a\n  \nc\n\n" << QStringList{"a", "  ", "c", ""};
         QTest::newRow("only a break") << "\r\n" << QStringList{""};
+        QTest::newRow("lone CR") << "a\rb\r" << QStringList{"a", "b"};
+        // The item box breaks lines at these as well; each is a line of its own there.
+        QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c") << QStringList{"a", "b", "c"};
+        QTest::newRow("CR before a separator") << QString::fromUtf8("a\r\u2028b") << QStringList{"a", "", "b"};
     }
     void listLines()
     {
         QFETCH(QString, box);
         QFETCH(QStringList, lines);
         QCOMPARE(ListLines(box), lines);
+    }
+
+    void importedListLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("Windows-1252, lone CR") << QByteArray("caf\xE9\rna\xEFve\r")
+                                               << QStringList{QString::fromUtf8("café"), QString::fromUtf8("naïve")};
+        QTest::newRow("UTF-16 with a line separator") << QByteArray("\xFF\xFE" "a\0\n\0b\0\x28\x20" "c\0", 12)
+                                                      << QStringList{"a", "b", "c"};
+        QTest::newRow("no-break space kept") << QByteArray("10\xC2\xA0km\n") << QStringList{QString::fromUtf8("10\u00A0km")};
+    }
+    void importedListLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QCOMPARE(ImportedListLines(file), lines);
     }
 
     void list_data()

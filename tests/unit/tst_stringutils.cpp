@@ -44,6 +44,8 @@ private slots:
     void properCase();
     void stripTrailing_data();
     void stripTrailing();
+    void textLines_data();
+    void textLines();
     void trimAtNul_data();
     void trimAtNul();
     void addBackslash_data();
@@ -395,6 +397,28 @@ void TestStringUtils::properCase()
     QFETCH(QString, delimiters);
     QFETCH(QString, expected);
     QCOMPARE(ProperCase(text, delimiters), expected);
+}
+
+void TestStringUtils::textLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("one line, no break") << "a" << QStringList{"a"};
+    QTest::newRow("final break adds no line") << "a\r\nb\r\n" << QStringList{"a", "b"};
+    QTest::newRow("only a break") << "\n" << QStringList{""};
+    QTest::newRow("empty and blank lines kept") << "a\n\n  \nb\n\n" << QStringList{"a", "", "  ", "b", ""};
+    QTest::newRow("lone CR ends a line") << "first\rsecond\r" << QStringList{"first", "second"};
+    QTest::newRow("CR then CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("LF then CR") << "a\n\rb" << QStringList{"a", "", "b"};
+}
+
+void TestStringUtils::textLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TextLines(text), lines);
 }
 
 void TestStringUtils::stripTrailing_data()
