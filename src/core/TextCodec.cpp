@@ -155,8 +155,8 @@ private:
             return;
         m_hash.addData(QByteArrayView(p, n));
         const uchar *u = reinterpret_cast<const uchar *>(p);
-        // A big page is counted in pieces on several threads, as it is hashed.
-        constexpr qsizetype Piece = ContentHash::PieceSize;
+        // A big page is counted in pieces on several threads.
+        constexpr qsizetype Piece = qsizetype(1) << 20;
         if (n < 4 * Piece) {
             m_units += utf16Units(u, n);
             return;
