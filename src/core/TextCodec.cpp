@@ -1067,10 +1067,10 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
 
 bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf8Lf)
 {
-    // A page such a file holds is given back whole by its text, so its bytes need not
-    // be kept: read in slices that stay in the cache, counted in one pass and decoded
-    // and hashed in a second, it takes no memory but its text's, and no fresh memory
-    // is touched for the file (on one processor that was a third of the open).
+    // Such a page's text gives its bytes back, so they need not be kept: read in slices
+    // through one buffer that stays in the cache, counted in a first pass and decoded
+    // and hashed in a second, the file costs no memory of its own (the kernel's first
+    // touch of fresh memory for a whole file costs as much as decoding it).
     constexpr qsizetype Slice = qsizetype(256) << 10;
     const qint64 fileSize = file.size();
     if (file.isSequential() || fileSize < BigBuffer::HugePageWorthy || file.pos() != 0)
@@ -1081,7 +1081,8 @@ bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf
         return false;
     // The head decides as fromBytes would on the whole file: no byte-order mark, bytes
     // that are not UTF-8, and a declaration of Windows-1252 or of nothing that fits.
-    // Bytes up to a character's start that are not UTF-8 keep the whole file from it.
+    // Bytes that are not UTF-8 up to where a character starts keep the whole file
+    // from being UTF-8.
     const QByteArray head = QByteArray::fromRawData(buffer.constData(), n);
     if (head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return false;
@@ -1246,7 +1247,7 @@ ReadResult readFile(const QString &path, ReadForm form)
         result.error = file.errorString();
         return result;
     }
-    if (form == ReadForm::Utf8LineFeeds && ParallelFor::maxThreads() == 1) {
+    if (form == ReadForm::Utf8LineFeeds) {
         if (TextFile::readWindows1252Slices(file, &result.file, &result.utf8Lf)) {
             // Such a page's text tells its bytes: its digest serves as the snapshot's hash.
             const auto reused = snapshotFromDigest(path, file.size(), result.file);

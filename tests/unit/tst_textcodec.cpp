@@ -881,21 +881,18 @@ void TestTextCodec::bigPageReadsAsItsBytes_data()
     const QByteArray ascii = "<p>plain <a href=\"x.html\">link</a></p>\n";
     const QByteArray w1252 = "windows-1252";
     QTest::newRow("undeclared") << QByteArray("<html><body>\n") << cafe << QByteArray() << QString(w1252);
-    QTest::newRow("declared windows-1252")
-        << QByteArray("<html><head><meta charset=\"windows-1252\"></head><body>\n") << cafe << QByteArray()
-        << QString(w1252);
-    QTest::newRow("declared latin-1")
-        << QByteArray("<html><head><meta charset=\"iso-8859-1\"></head><body>\n") << cafe << QByteArray("\x81")
-        << QString(w1252);
+    QTest::newRow("declared windows-1252") << QByteArray("<html><head><meta charset=\"windows-1252\"></head><body>\n")
+                                           << cafe << QByteArray() << QString(w1252);
+    QTest::newRow("declared latin-1") << QByteArray("<html><head><meta charset=\"iso-8859-1\"></head><body>\n") << cafe
+                                      << QByteArray("\x81") << QString(w1252);
     QTest::newRow("declared UTF-8, is not")
-        << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>\n") << cafe << QByteArray()
-        << QString(w1252);
+        << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>\n") << cafe << QByteArray() << QString(w1252);
     QTest::newRow("first byte beyond ASCII deep in the page")
         << QByteArray("<html><body>\n") << ascii << QByteArray("caf\xE9") << QString(w1252);
-    QTest::newRow("CR LF") << QByteArray("<html><body>\r\n") << QByteArray(cafe).replace("\n", "\r\n")
-                           << QByteArray() << QString(w1252);
-    QTest::newRow("a lone CR near the end") << QByteArray("<html><body>\n") << cafe << QByteArray("\r")
-                                            << QString(w1252);
+    QTest::newRow("CR LF") << QByteArray("<html><body>\r\n") << QByteArray(cafe).replace("\n", "\r\n") << QByteArray()
+                           << QString(w1252);
+    QTest::newRow("a lone CR near the end")
+        << QByteArray("<html><body>\n") << cafe << QByteArray("\r") << QString(w1252);
     QTest::newRow("NUL near the end") << QByteArray("<html><body>\n") << cafe << QByteArray(1, '\0') << QString(w1252);
     QTest::newRow("undefined byte near the end")
         << QByteArray("<html><body>\n") << cafe << QByteArray("\x8D") << QString(w1252);
