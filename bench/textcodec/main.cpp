@@ -157,10 +157,11 @@ int main(int argc, char **argv)
     //   iconv: starting the process, reading the file through its buffers,
     //     converting to UTF-8, writing to /dev/null.
     //   open for the editor (compared with iconv): readFile in the editor's form, what
-    //     opening a page runs: reading the whole file into a fresh buffer, detection
-    //     (byte-order mark, UTF-16, UTF-8, declared charset, binary bytes), counting
-    //     line breaks, decoding into UTF-8 with line feeds, the unchanged-text digest
-    //     of that form and the on-disk snapshot's hash of the bytes.
+    //     opening a page runs: reading the file (this page, Windows-1252 without CR,
+    //     in slices through a small buffer, twice), detection (byte-order mark, UTF-16,
+    //     UTF-8, declared charset, binary bytes), counting line breaks, decoding into
+    //     UTF-8 with line feeds, the unchanged-text digest of that form and the on-disk
+    //     snapshot's hash (here the same digest).
     //   decode for the editor, bytes in memory: TextFile::fromBytes in that form on the
     //     bytes already read: the open above without reading the file and its snapshot.
     //   read + decode to UTF-16: QFile::readAll and the table into a fresh QString.

@@ -1,41 +1,32 @@
 #pragma once
-// A strong hash of a stream of bytes, for telling whether a text or a file is the
-// one seen before (the unchanged-text digest, the on-disk snapshot). The stream is
-// cut into pieces of 1 MiB; each piece is hashed on its own and the result is the
-// hash of the pieces' hashes and the stream's length, so the pieces of a big page
-// are hashed on several threads at once, while a stream fed in small parts gives
-// the same value. The hash is SHA-256 (the system's libcrypto); the values never
-// leave the process.
+// A hash of a stream of bytes, for telling whether a text or a file is the one
+// seen before (the unchanged-text digest, the on-disk snapshot). The same stream
+// gives the same value however it is cut into parts. The hash is XXH3's 128-bit
+// one (libxxhash), at memory speed: the values only compare a text or file with
+// the one this process read or wrote and never leave the process, and they guard
+// against no adversary (whoever chooses a file's bytes can write the file anyway),
+// so a hash made to resist forgery would only cost time when opening big pages.
 
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 class ContentHash
 {
 public:
-    static constexpr qsizetype PieceSize = qsizetype(1) << 20;
-
     ContentHash();
     ~ContentHash();
     ContentHash(const ContentHash &) = delete;
     ContentHash &operator=(const ContentHash &) = delete;
 
     void addData(QByteArrayView bytes);
-    // The hash of everything added; call once.
+    // The hash of everything added (16 bytes); call once.
     QByteArray result();
 
     static QByteArray of(QByteArrayView bytes);
 
 private:
-    // The hash the pieces and the result are made with.
-    class Engine;
-
-    std::unique_ptr<Engine> m_piece; // the piece being filled
-    std::unique_ptr<Engine> m_outer; // the hashes of the pieces done
-    qsizetype m_pieceFill = 0;
-    quint64 m_length = 0;
+    struct State;
+    std::unique_ptr<State> m_state;
 };

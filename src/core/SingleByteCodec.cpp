@@ -376,6 +376,26 @@ QByteArray Table::decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan,
     return out;
 }
 
+qsizetype Table::pieceUtf8LineFeedsSize(QByteArrayView piece, LineFeedsScan *scan,
+                                        const std::array<bool, 256> *marks) const
+{
+    Q_ASSERT(m_asciiLineBreaks);
+    LineFeedsScan counted;
+    const qsizetype size = utf8LineFeedsSize(piece, 0, piece.size(), counted, marks);
+    // As decodeUtf8LineFeeds: every pair counted as an LF and a CR too.
+    scan->lf += counted.lf - counted.crlf;
+    scan->cr += counted.cr - counted.crlf;
+    scan->crlf += counted.crlf;
+    scan->marked = scan->marked || counted.marked;
+    return size;
+}
+
+void Table::decodePieceUtf8LineFeeds(QByteArrayView piece, char *out, qsizetype size) const
+{
+    Q_ASSERT(m_asciiLineBreaks);
+    decodeUtf8LineFeedsInto(reinterpret_cast<const uchar *>(piece.data()), 0, piece.size(), out, out + size);
+}
+
 QByteArray Table::toUtf8(QByteArrayView bytes) const
 {
     QByteArray out;

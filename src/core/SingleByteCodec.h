@@ -60,6 +60,13 @@ public:
     // each is still in the cache).
     QByteArray decodeUtf8LineFeeds(QByteArrayView bytes, LineFeedsScan *scan = nullptr,
                                    const std::array<bool, 256> *marks = nullptr, ContentHash *hash = nullptr) const;
+    // The same for a text read in pieces, one piece at a time: its size in that form
+    // (adding its line breaks and marked bytes to scan), and the piece written into
+    // the `size` bytes at out. Only a text without CR may be cut anywhere (a CR LF
+    // split between two pieces would be two line breaks).
+    qsizetype pieceUtf8LineFeedsSize(QByteArrayView piece, LineFeedsScan *scan,
+                                     const std::array<bool, 256> *marks = nullptr) const;
+    void decodePieceUtf8LineFeeds(QByteArrayView piece, char *out, qsizetype size) const;
     // True when no two bytes read as the same character: the text of any bytes then
     // tells the bytes themselves.
     bool isInjective() const { return m_injective; }

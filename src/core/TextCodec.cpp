@@ -155,8 +155,8 @@ private:
             return;
         m_hash.addData(QByteArrayView(p, n));
         const uchar *u = reinterpret_cast<const uchar *>(p);
-        // A big page is counted in pieces on several threads, as it is hashed.
-        constexpr qsizetype Piece = ContentHash::PieceSize;
+        // A big page is counted in pieces on several threads.
+        constexpr qsizetype Piece = qsizetype(1) << 20;
         if (n < 4 * Piece) {
             m_units += utf16Units(u, n);
             return;
@@ -479,6 +479,19 @@ QByteArray readWhole(QFile &file)
     if (got == size)
         bytes += file.readAll(); // a file that grew meanwhile
     return bytes;
+}
+
+// Up to `size` bytes from the file's position, fewer only at its end.
+qsizetype readFull(QFile &file, char *data, qsizetype size)
+{
+    qsizetype got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data + got, size - got);
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+    }
+    return got;
 }
 
 } // namespace
@@ -1052,6 +1065,91 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
     return file;
 }
 
+bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf8Lf)
+{
+    // Such a page's text gives its bytes back, so they need not be kept: read in slices
+    // through one buffer that stays in the cache, counted in a first pass and decoded
+    // and hashed in a second, the file costs no memory of its own (the kernel's first
+    // touch of fresh memory for a whole file costs as much as decoding it).
+    constexpr qsizetype Slice = qsizetype(256) << 10;
+    const qint64 fileSize = file.size();
+    if (file.isSequential() || fileSize < BigBuffer::HugePageWorthy || file.pos() != 0)
+        return false;
+    QByteArray buffer(Slice, Qt::Uninitialized);
+    qsizetype n = readFull(file, buffer.data(), Slice);
+    if (n < Slice)
+        return false;
+    // The head decides as fromBytes would on the whole file: no byte-order mark, bytes
+    // that are not UTF-8, and a declaration of Windows-1252 or of nothing that fits.
+    // Bytes that are not UTF-8 up to where a character starts keep the whole file
+    // from being UTF-8.
+    const QByteArray head = QByteArray::fromRawData(buffer.constData(), n);
+    if (head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return false;
+    qsizetype boundary = n - 1;
+    while (boundary > n - 4 && (uchar(head.at(boundary)) & 0xC0) == 0x80)
+        --boundary;
+    if ((uchar(head.at(boundary)) & 0xC0) == 0x80 || isValidUtf8(QByteArrayView(head).first(boundary)))
+        return false;
+    const QString declared = declaredCharset(head);
+    const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
+    const bool undeclared = name != kWindows1252;
+    if (undeclared && !name.isEmpty() && name != kUtf8)
+        return false;
+    // NUL bytes (which UTF-16 would have) and, undeclared, Windows-1252's undefined
+    // bytes mark a binary file; that and any CR leave the file to be read whole.
+    const SingleByteCodec::Table &table = SingleByteCodec::windows1252();
+    const std::array<bool, 256> *marks = &binaryBytes(undeclared);
+    SingleByteCodec::Table::LineFeedsScan scan;
+    std::vector<qsizetype> sizes;
+    qint64 bytesRead = 0;
+    qsizetype textSize = 0;
+    while (n > 0) {
+        sizes.push_back(table.pieceUtf8LineFeedsSize(QByteArrayView(buffer.constData(), n), &scan, marks));
+        textSize += sizes.back();
+        bytesRead += n;
+        if (scan.cr || scan.crlf || scan.marked)
+            return false;
+        n = readFull(file, buffer.data(), Slice);
+    }
+    if (bytesRead != fileSize || !file.seek(0))
+        return false;
+    QByteArray text = BigBuffer::uninitialized(textSize);
+    char *o = text.data();
+    ContentHash hash;
+    qint64 at = 0;
+    for (const qsizetype size : sizes) {
+        // Counted again: bytes another program changed meanwhile must not overrun the
+        // text, and make the file be read whole instead.
+        n = readFull(file, buffer.data(), Slice);
+        const QByteArrayView piece(buffer.constData(), n);
+        SingleByteCodec::Table::LineFeedsScan again;
+        if (n != std::min<qint64>(Slice, fileSize - at) || table.pieceUtf8LineFeedsSize(piece, &again, marks) != size ||
+            again.cr || again.marked)
+            return false;
+        at += n;
+        table.decodePieceUtf8LineFeeds(piece, o, size);
+        hash.addData(QByteArrayView(o, size));
+        o += size;
+    }
+    if (readFull(file, buffer.data(), 1) != 0)
+        return false; // the file grew meanwhile
+
+    TextFormat &f = out->m_format;
+    f.encoding = kWindows1252;
+    f.bom = false;
+    f.style = lineBreakStyleOf(scan.lf, 0, 0, &f.lineBreak);
+    // Each byte is one character of one UTF-16 unit.
+    out->m_digest.units = fileSize;
+    out->m_digest.hash = hash.result();
+    out->m_referenceFormat = f;
+    out->m_hasReference = true;
+    out->dropReproducibleBytes();
+    Q_ASSERT(!out->m_keepsBytes);
+    *utf8Lf = std::move(text);
+    return true;
+}
+
 void TextFile::dropReproducibleBytes()
 {
     // Encoding the text with line feeds gives these very bytes back when each
@@ -1148,6 +1246,21 @@ ReadResult readFile(const QString &path, ReadForm form)
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
         return result;
+    }
+    if (form == ReadForm::Utf8LineFeeds) {
+        if (TextFile::readWindows1252Slices(file, &result.file, &result.utf8Lf)) {
+            // Such a page's text tells its bytes: its digest serves as the snapshot's hash.
+            const auto reused = snapshotFromDigest(path, file.size(), result.file);
+            Q_ASSERT(reused);
+            if (reused)
+                result.snapshot = *reused;
+            result.ok = true;
+            return result;
+        }
+        if (file.error() != QFileDevice::NoError || !file.seek(0)) {
+            result.error = file.errorString();
+            return result;
+        }
     }
     QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError) {

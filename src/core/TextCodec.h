@@ -30,6 +30,8 @@
 #include <QString>
 #include <QStringView>
 
+class QFile;
+
 namespace TextCodec
 {
 
@@ -81,6 +83,9 @@ struct Unencodable {
     qsizetype position = 0; // index into the text (QString units)
     char32_t character = 0;
 };
+
+struct ReadResult;
+enum class ReadForm;
 
 // A document's file as last read or written: its format and the exact bytes,
 // so that an unchanged text goes back byte for byte.
@@ -139,6 +144,12 @@ public:
     bool looksBinary() const { return m_binary; }
 
 private:
+    friend ReadResult readFile(const QString &path, ReadForm form);
+    // A big Windows-1252 page without CR read from the file's start for the editor in
+    // slices, never held whole; false where the file is not such a page (or changed
+    // while it was read): it is then to be read whole.
+    static bool readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf8Lf);
+
     // The text the reference bytes hold, with their own line breaks.
     QString referenceText() const;
     // Drops the reference bytes where the text alone gives them back.

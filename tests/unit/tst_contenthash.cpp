@@ -1,13 +1,12 @@
 // The hash behind the unchanged-text digest and the on-disk snapshot: the same
-// value however a stream is cut into parts (piece by piece, in one large part hashed
-// on several threads, in small uneven parts), and SHA-256 underneath.
+// value however a stream is cut into parts (in one large part, in small uneven
+// parts), and XXH3's 128-bit hash of the whole stream underneath.
 
 #include "core/ContentHash.h"
 
 #include "TestSupport.h"
 
-#include <QCryptographicHash>
-#include <QtEndian>
+#include <xxhash.h>
 
 namespace
 {
@@ -36,15 +35,18 @@ private slots:
     void sameValueHoweverFed_data()
     {
         QTest::addColumn<qsizetype>("size");
-        constexpr qsizetype piece = ContentHash::PieceSize;
+        // Around the lengths where XXH3 changes its way (short inputs of up to 16,
+        // 128 and 240 bytes hashed whole; longer ones in stripes of 64 bytes, blocks
+        // of 1 KB and an internal buffer of 256 bytes).
         QTest::newRow("empty") << qsizetype(0);
         QTest::newRow("one byte") << qsizetype(1);
-        QTest::newRow("one block less a byte") << qsizetype(63);
-        QTest::newRow("padding spills into a second block") << qsizetype(56);
-        QTest::newRow("one piece less a byte") << piece - 1;
-        QTest::newRow("one piece") << piece;
-        QTest::newRow("one piece and a byte") << piece + 1;
-        QTest::newRow("many pieces, threads") << 9 * piece + 1000;
+        QTest::newRow("16 bytes") << qsizetype(16);
+        QTest::newRow("17 bytes") << qsizetype(17);
+        QTest::newRow("240 bytes") << qsizetype(240);
+        QTest::newRow("241 bytes") << qsizetype(241);
+        QTest::newRow("internal buffer and a byte") << qsizetype(257);
+        QTest::newRow("one block and a byte") << qsizetype(1025);
+        QTest::newRow("a page of several megabytes") << (qsizetype(9) << 20) + 1000;
     }
 
     void sameValueHoweverFed()
@@ -52,7 +54,7 @@ private slots:
         QFETCH(qsizetype, size);
         const QByteArray bytes = pattern(size);
         const QByteArray whole = ContentHash::of(bytes);
-        QCOMPARE(whole.size(), 32);
+        QCOMPARE(whole.size(), 16);
 
         // Uneven small parts, then a part that starts inside a piece and spans many.
         ContentHash small;
@@ -74,22 +76,20 @@ private slots:
         QVERIFY(ContentHash::of(bytes + '\0') != whole);
     }
 
-    void piecesAreSha256_data() { sameValueHoweverFed_data(); }
+    void isXxh3Of128Bits_data() { sameValueHoweverFed_data(); }
 
-    void piecesAreSha256()
+    void isXxh3Of128Bits()
     {
         QFETCH(qsizetype, size);
-        if (size > ContentHash::PieceSize)
-            QSKIP("the pieces of a longer stream are checked by sameValueHoweverFed");
-        // A stream of at most one piece: SHA-256 of the piece's SHA-256 and the length.
+        // The whole stream's XXH3-128, high half first.
         const QByteArray bytes = pattern(size);
-        QByteArray outer;
-        if (size > 0)
-            outer = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-        char length[8];
-        qToLittleEndian<quint64>(quint64(size), length);
-        outer.append(length, 8);
-        QCOMPARE(ContentHash::of(bytes), QCryptographicHash::hash(outer, QCryptographicHash::Sha256));
+        const XXH128_hash_t expected = XXH3_128bits(bytes.constData(), size_t(bytes.size()));
+        QByteArray canonical;
+        for (const quint64 half : {expected.high64, expected.low64}) {
+            for (int shift = 56; shift >= 0; shift -= 8)
+                canonical.append(char(half >> shift));
+        }
+        QCOMPARE(ContentHash::of(bytes), canonical);
     }
 };
 

@@ -11,10 +11,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TextCodec;
@@ -73,6 +75,38 @@ bool setImmutable(const QString &path, bool on)
     return ok;
 }
 
+// Keeps this thread on one processor while it lives, as a machine with one has it.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        CPU_ZERO(&m_allowed);
+        if (sched_getaffinity(0, sizeof(m_allowed), &m_allowed) != 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        m_kept = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_kept)
+            sched_setaffinity(0, sizeof(m_allowed), &m_allowed);
+    }
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+
+private:
+    cpu_set_t m_allowed;
+    bool m_kept = false;
+};
+
 } // namespace
 
 class TestTextCodec : public QObject
@@ -117,6 +151,8 @@ private slots:
     void labelsMeanWhatBrowsersRead();
     void editNextToLoneCrKeepsLineBreaks_data();
     void editNextToLoneCrKeepsLineBreaks();
+    void bigPageReadsAsItsBytes_data();
+    void bigPageReadsAsItsBytes();
 };
 
 void TestTextCodec::roundTripUnchanged_data()
@@ -831,6 +867,99 @@ void TestTextCodec::editNextToLoneCrKeepsLineBreaks()
     QString again;
     TextFile::fromBytes(written, &again);
     QCOMPARE(normalizeLineBreaks(again, LineBreak::LF), edited);
+}
+
+void TestTextCodec::bigPageReadsAsItsBytes_data()
+{
+    // Pages of several megabytes (read for the editor in slices where they are
+    // Windows-1252 without CR), and the pages that look like them at first.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("nearEnd");
+    QTest::addColumn<QString>("encoding");
+    const QByteArray cafe = "<p>caf\xE9 \x93quoted\x94 <a href=\"x.html\">link</a></p>\n";
+    const QByteArray ascii = "<p>plain <a href=\"x.html\">link</a></p>\n";
+    const QByteArray w1252 = "windows-1252";
+    QTest::newRow("undeclared") << QByteArray("<html><body>\n") << cafe << QByteArray() << QString(w1252);
+    QTest::newRow("declared windows-1252") << QByteArray("<html><head><meta charset=\"windows-1252\"></head><body>\n")
+                                           << cafe << QByteArray() << QString(w1252);
+    QTest::newRow("declared latin-1") << QByteArray("<html><head><meta charset=\"iso-8859-1\"></head><body>\n") << cafe
+                                      << QByteArray("\x81") << QString(w1252);
+    QTest::newRow("declared UTF-8, is not")
+        << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>\n") << cafe << QByteArray() << QString(w1252);
+    QTest::newRow("first byte beyond ASCII deep in the page")
+        << QByteArray("<html><body>\n") << ascii << QByteArray("caf\xE9") << QString(w1252);
+    QTest::newRow("CR LF") << QByteArray("<html><body>\r\n") << QByteArray(cafe).replace("\n", "\r\n") << QByteArray()
+                           << QString(w1252);
+    QTest::newRow("a lone CR near the end")
+        << QByteArray("<html><body>\n") << cafe << QByteArray("\r") << QString(w1252);
+    QTest::newRow("NUL near the end") << QByteArray("<html><body>\n") << cafe << QByteArray(1, '\0') << QString(w1252);
+    QTest::newRow("undefined byte near the end")
+        << QByteArray("<html><body>\n") << cafe << QByteArray("\x8D") << QString(w1252);
+    QTest::newRow("declared KOI8-R") << QByteArray("<html><head><meta charset=\"koi8-r\"></head><body>\n")
+                                     << QByteArray("<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>\n") << QByteArray()
+                                     << QStringLiteral("KOI8-R");
+    QTest::newRow("UTF-8") << QByteArray("<html><body>\n") << QByteArray("<p>caf\xC3\xA9</p>\n") << QByteArray()
+                           << QStringLiteral("UTF-8");
+    // 256 KiB of ASCII before the first character beyond it: a character cut by the
+    // end of the first slice read.
+    QTest::newRow("UTF-8, a character across 256 KiB")
+        << QByteArray(256 * 1024 - 1, 'a') << QByteArray("<p>caf\xC3\xA9</p>\n") << QByteArray()
+        << QStringLiteral("UTF-8");
+    QTest::newRow("Windows-1252, a byte at 256 KiB")
+        << QByteArray(256 * 1024 - 1, 'a') << cafe << QByteArray() << QString(w1252);
+}
+
+void TestTextCodec::bigPageReadsAsItsBytes()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, nearEnd);
+    QFETCH(QString, encoding);
+    // A few megabytes and an odd tail, so that the last slice is a short one.
+    QByteArray bytes = head;
+    while (bytes.size() < 5 * 1024 * 1024 + 777)
+        bytes += line;
+    bytes.insert(bytes.size() - 100, nearEnd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.html");
+    writeAll(path, bytes);
+
+    QByteArray expected;
+    const TextFile whole = TextFile::fromBytes(bytes, nullptr, &expected);
+    QCOMPARE(whole.format().encoding, encoding);
+    for (const bool oneProcessor : {true, false}) {
+        std::optional<OneProcessor> kept;
+        if (oneProcessor)
+            kept.emplace();
+        writeAll(path, bytes); // written now, whatever the round before left
+        const ReadResult read = readFile(path, ReadForm::Utf8LineFeeds);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QVERIFY(read.utf8Lf == expected);
+        QCOMPARE(read.file.format(), whole.format());
+        QCOMPARE(read.file.savedFormat(), whole.savedFormat());
+        QCOMPARE(read.file.digest(), whole.digest());
+        QCOMPARE(read.file.looksBinary(), whole.looksBinary());
+        QCOMPARE(read.file.keepsBytes(), whole.keepsBytes());
+        QCOMPARE(read.file.isFaithful(), whole.isFaithful());
+        // Every byte back, for the text as read and as an editor hands it back.
+        const QString text = QString::fromUtf8(read.utf8Lf);
+        QVERIFY(read.file.encode(text) == bytes);
+        QVERIFY(read.file.encode(normalizeLineBreaks(text, LineBreak::CRLF)) == bytes);
+
+        // The snapshot tells the file as read from one with a byte changed near its end
+        // (the same size, written later) and from the same bytes written again.
+        QVERIFY(!read.snapshot.changedOnDisk());
+        QByteArray other = bytes;
+        other[other.size() - 10] = 'Z';
+        writeAll(path, other);
+        struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        QVERIFY(read.snapshot.changedOnDisk());
+        writeAll(path, bytes);
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        QVERIFY(!read.snapshot.changedOnDisk());
+    }
 }
 
 TESSALINE_TEST_MAIN(TestTextCodec, QCoreApplication)
