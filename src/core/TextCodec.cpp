@@ -866,9 +866,8 @@ QList<Unencodable> findUnencodable(const QString &text, const QString &encoding,
         return found.size() >= maxCount;
     };
     if (name == kUtf8 || isUtf16(name)) {
-        // UTF-16 files store lone surrogates as they are; UTF-8 cannot.
-        if (name != kUtf8)
-            return found;
+        // A lone surrogate is no character: UTF-8 cannot hold one, and in a UTF-16 file it
+        // is what the reader takes for bytes the encoding cannot read.
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (isLoneSurrogate(text, i) && add(i, text.at(i).unicode()))
                 break;

@@ -442,8 +442,13 @@ void TestTextCodec::unencodable_data()
                                          << QList<uint>{0xD800};
     QTest::newRow("utf8 pair fine") << "UTF-8" << QString::fromUtf8("\U0001F600") << QList<qsizetype>{}
                                     << QList<uint>{};
-    QTest::newRow("utf16 holds anything")
-        << "UTF-16LE" << QString("a") + QChar(0xDC00) << QList<qsizetype>{} << QList<uint>{};
+    // A supplementary character split by an edit: its halves would be written as lone
+    // surrogates, which the reader takes for bytes UTF-16 cannot read.
+    QTest::newRow("utf16 split pair")
+        << "UTF-16LE" << QString("a") + QChar(0xDB08) + "\n" + QChar(0xDFFF) << QList<qsizetype>{1, 3}
+        << QList<uint>{0xDB08, 0xDFFF};
+    QTest::newRow("utf16be pair fine") << "UTF-16BE" << QString::fromUtf8("a\U0001F600") << QList<qsizetype>{}
+                                       << QList<uint>{};
     QTest::newRow("iso-8859-2") << "ISO-8859-2" << QString::fromUtf8("šč中ž€") << QList<qsizetype>{2, 4}
                                 << QList<uint>{0x4E2D, 0x20AC};
 }
