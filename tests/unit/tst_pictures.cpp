@@ -54,6 +54,18 @@ QByteArray headerOnlyPng(quint32 width, quint32 height)
            pngChunk("IEND", QByteArray());
 }
 
+// A picture of one colour, as a file of the format holds it; empty when it cannot be written.
+QByteArray encodedPicture(QSize size, Qt::GlobalColor colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
+        return {};
+    return bytes;
+}
+
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -157,11 +169,8 @@ private slots:
     // and its <img> size given, 5 by 7, as the picture dialog's preview shows it.
     void naturalSizeIsTheSizeShown()
     {
-        QImage stored(7, 5, QImage::Format_RGB32);
-        stored.fill(Qt::darkGreen);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPEG"));
+        QByteArray jpeg = encodedPicture(QSize(7, 5), Qt::darkGreen, "JPEG");
+        QVERIFY(!jpeg.isEmpty());
         // An Exif segment after the start marker: one IFD entry, orientation (0x0112) = 6.
         const QByteArray exif = QByteArray::fromHex("FFE10022"
                                                     "457869660000"
@@ -185,11 +194,8 @@ private slots:
     // refused as damaged; a PNG cut off in its pixel data still decodes what is there.
     void damagedPngIsRefusedBeforeDecoding()
     {
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray png;
-        QBuffer out(&png);
-        QVERIFY(out.open(QIODevice::WriteOnly) && image.save(&out, "PNG"));
+        QByteArray png = encodedPicture(QSize(2, 2), Qt::blue, "PNG");
+        QVERIFY(!png.isEmpty());
         const qsizetype iend = png.lastIndexOf("IEND") - 4;
         QVERIFY(iend > 8);
 
