@@ -400,6 +400,19 @@ void TSynMemo::replaceBytes(long start, long end, QByteArrayView bytes)
                             bytes.isEmpty() ? "" : bytes.data());
 }
 
+namespace
+{
+
+// The control's buffer for a text, with room after it: a buffer holding the text exactly
+// is copied whole into a larger one (the styles too) on the first key typed, a pause of
+// a tenth of a second at 20 MB. The control grows it by a sixth when that room is used.
+qsizetype withTypingRoom(qsizetype bytes)
+{
+    return bytes + 1 + std::min<qsizetype>(bytes / 8, qsizetype(1) << 20);
+}
+
+} // namespace
+
 void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
 {
     // In slices of whole lines, each at the start of the text: QScintilla hands every
@@ -419,7 +432,7 @@ void TSynMemo::replaceAllBytes(const QByteArray &storeBytes)
         }
         replaceBytes(0, end, QByteArrayView());
     }
-    m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(storeBytes.size() + 1));
+    m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(withTypingRoom(storeBytes.size())));
     qsizetype end = storeBytes.size();
     while (end > 0) {
         qsizetype start = std::max<qsizetype>(end - Slice, 0);
@@ -452,7 +465,7 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
         const long oldLength = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
         replaceBytes(0, oldLength, QByteArrayView());
         textModified(0, Sci::SC_MOD_DELETETEXT, oldLength);
-        m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(storeBytes.size() + 1));
+        m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(withTypingRoom(storeBytes.size())));
         replaceBytes(0, 0, QByteArrayView(storeBytes));
         m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
     }

@@ -165,6 +165,37 @@ private slots:
             QTRY_VERIFY(marked(memo.Editor(), "Ths"));
     }
 
+    // A big text goes into a buffer with room after it: the first keys typed into it do
+    // not have the control copy the whole text (and its styles) into a larger buffer.
+    void firstKeysDoNotCopyTheText_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("loaded afresh") << true;
+        QTest::newRow("text written") << false;
+    }
+
+    void firstKeysDoNotCopyTheText()
+    {
+        QFETCH(bool, loaded);
+        TSynMemo memo;
+        const QByteArray text = "<!-- a short line -->\n" + longLine().toUtf8().repeated(8) + "\n";
+        if (loaded)
+            memo.loadAllBytes(text);
+        else
+            memo.setText(QString::fromUtf8(text));
+        QsciScintilla *control = memo.Editor();
+        // Where the buffer starts, while the edits' gap lies after the first byte (asking
+        // for the whole text would make room for its end).
+        const auto buffer = [control] { return control->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, 1L); };
+        const long before = buffer();
+        unsigned long at = 0;
+        for (const char *key : {"W", "o", "r", "d"})
+            control->SendScintilla(Sci::SCI_INSERTTEXT, at++, key);
+        control->SendScintilla(Sci::SCI_DELETERANGE, 2UL, 2L); // two backspaces
+        QCOMPARE(buffer(), before);
+        QCOMPARE(memo.Text().toUtf8(), "Wo" + text.left(text.size() - 1).replace("\n", "\r\n") + "\r\n");
+    }
+
     void wrappingOffStaysOffAfterTheLongLine()
     {
         TSynMemo memo;
