@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
+#include "shell/RestyleLimiter.h"
 #include "shell/LiveSpeller.h"
 #include "shell/PanelDrag.h"
 #include "shell/ParserScript.h"
@@ -246,6 +247,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     m_liveSpell = true;
     m_speller->setEnabled(true);
     m_embeddedCss = new EmbeddedCss(m_editor, this);
+    m_restyle = new RestyleLimiter(m_editor, this);
     // Segment widths are measured once and reused: a long line of markup repeats its
     // short pieces (tag names, attribute names, punctuation) many times.
     m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, 16384UL);
@@ -540,6 +542,8 @@ void TSynMemo::setLongLines(bool on)
     // The passes over the lines in view would each read the whole line.
     m_speller->setSuspended(on);
     m_embeddedCss->setSuspended(on);
+    // An edit would restyle the long line after it as well.
+    m_restyle->setActive(on);
 }
 
 void TSynMemo::reportCaretMove()
@@ -875,6 +879,7 @@ void TSynMemo::storeAttached()
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     m_longLinesStale = false;
     setLongLines(length > LongLineBytes && m_index->longestLineBytes(0, length) > LongLineBytes);
+    m_restyle->setActive(m_longLines); // nothing recorded for the last store applies
     // The highlighter's state lives with the store, so attach it afresh. Only the
     // store's part is set again (language, keywords, properties): the view keeps its
     // styles, and QsciScintilla::setLexer would style the whole text at once.

@@ -24,6 +24,7 @@ class EditorPositions;
 class ScintillaLineIndex;
 class LiveSpeller;
 class EmbeddedCss;
+class RestyleLimiter;
 class SynMemoControl;
 class TFileObject;
 
@@ -181,6 +182,7 @@ private:
     std::unique_ptr<EditorPositions> m_positions;
     LiveSpeller *m_speller = nullptr;
     EmbeddedCss *m_embeddedCss = nullptr;
+    RestyleLimiter *m_restyle = nullptr;
     SynMemoBookmarks m_bookmarks;
 
     bool m_autoGutter = true;

@@ -6,6 +6,7 @@
 #include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
+#include "shell/RestyleLimiter.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynMemo.h"
 #include "shell/SynMemoFileObj.h"
@@ -15,6 +16,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSignalSpy>
 
 using Sci = QsciScintillaBase;
@@ -53,6 +56,49 @@ bool passesRunning(TSynMemo &memo)
     auto *css = memo.findChild<EmbeddedCss *>();
     return speller && css && !speller->isSuspended() && !css->isSuspended();
 }
+
+// The style of every byte, the text styled to its end first.
+QByteArray allStyles(QsciScintilla *control)
+{
+    const auto send = [control](unsigned int message, unsigned long wParam = 0, long lParam = 0) {
+        return control->SendScintilla(message, wParam, lParam);
+    };
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
+    send(Sci::SCI_COLOURISE, static_cast<unsigned long>(send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))),
+         -1L);
+    const long length = send(Sci::SCI_GETLENGTH);
+    QByteArray styles;
+    styles.reserve(length);
+    for (long at = 0; at < length; ++at)
+        styles += char(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    return styles;
+}
+
+// The styles the highlighter gives the text styled afresh from its start.
+QByteArray freshStyles(const QByteArray &storeBytes)
+{
+    TSynMemo memo;
+    memo.loadAllBytes(storeBytes);
+    memo.Editor()->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    return allStyles(memo.Editor());
+}
+
+// Records where the view paints.
+class PaintSpy : public QObject
+{
+public:
+    explicit PaintSpy(QWidget *view) { view->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -194,6 +240,91 @@ private slots:
         control->SendScintilla(Sci::SCI_DELETERANGE, 2UL, 2L); // two backspaces
         QCOMPARE(buffer(), before);
         QCOMPARE(memo.Text().toUtf8(), "Wo" + text.left(text.size() - 1).replace("\n", "\r\n") + "\r\n");
+    }
+
+    // An edit above the long line restyles the edited lines; the long line keeps its
+    // styles where the highlighter leaves the edit in the state it had before. Either
+    // way the styles are the ones the whole text styled afresh has.
+    void editAboveTheLongLineKeepsItsStyles_data()
+    {
+        QTest::addColumn<QByteArray>("above");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::addColumn<int>("deleted"); // bytes deleted at `at` instead
+        QTest::addColumn<bool>("kept");   // the styles after the edited lines kept
+        const QByteArray comment = "<!-- Notes: a short line above the long one. -->\n";
+        const QByteArray para = "<p>x</p>\n";
+        QTest::newRow("a letter in a comment") << comment << 0 << QByteArray("W") << 0 << true;
+        QTest::newRow("a line break") << comment << 4 << QByteArray("\n") << 0 << true;
+        QTest::newRow("lines pasted") << comment << 0 << QByteArray("<p>one</p>\n<p>two</p>\n") << 0 << true;
+        QTest::newRow("a letter of the comment's start deleted") << comment << 0 << QByteArray() << 1 << false;
+        QTest::newRow("the line above deleted") << comment << 0 << QByteArray() << int(comment.size()) << true;
+        QTest::newRow("a comment opened") << para << 0 << QByteArray("<!--") << 0 << false;
+        QTest::newRow("a tag left open") << para << 0 << QByteArray("<a href=\"") << 0 << false;
+        QTest::newRow("a script started") << para << 0 << QByteArray("<script>") << 0 << true;
+        QTest::newRow("a comment closed") << QByteArray("x -->\n<p>y</p>\n") << 0 << QByteArray("<!-- ") << 0 << true;
+        QTest::newRow("inside a script") << QByteArray("<script>\nvar a = 1;\n") << 9 << QByteArray("b = 2; ") << 0
+                                         << false;
+        QTest::newRow("in the long line") << para << int(para.size()) + 5 << QByteArray("W") << 0 << true;
+        QTest::newRow("a line of the long one's start") << para << int(para.size()) << QByteArray("<b>x</b>\n") << 0
+                                                        << true;
+    }
+
+    void editAboveTheLongLineKeepsItsStyles()
+    {
+        QFETCH(QByteArray, above);
+        QFETCH(int, at);
+        QFETCH(QByteArray, inserted);
+        QFETCH(int, deleted);
+        QFETCH(bool, kept);
+        const QByteArray text = above + longLine().toUtf8() + "\n<p>after</p>\n";
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.loadAllBytes(text);
+        QVERIFY(memo.LongLines());
+        QsciScintilla *control = memo.Editor();
+        control->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        auto *limiter = memo.findChild<RestyleLimiter *>();
+        QVERIFY(limiter && limiter->isActive());
+
+        QByteArray edited = text;
+        if (deleted > 0) {
+            control->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(at), long(deleted));
+            edited.remove(at, deleted);
+        } else {
+            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), inserted.constData());
+            edited.insert(at, inserted);
+        }
+        limiter->settle(QRegion());
+        const bool keptStyles =
+            control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
+        QCOMPARE(allStyles(control), freshStyles(edited));
+        QCOMPARE(keptStyles, kept);
+    }
+
+    // A key typed above the long line paints that line again, not the long one.
+    void keyAboveTheLongLinePaintsOnlyItsLine()
+    {
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.loadAllBytes("<!-- a short line -->\n" + longLine().toUtf8() + "\n<p>after</p>\n");
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QsciScintilla *control = memo.Editor();
+        QApplication::processEvents();
+        control->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+        QApplication::processEvents();
+        PaintSpy spy(control->viewport());
+        QTest::keyClick(control, Qt::Key_W);
+        QTRY_VERIFY(!spy.painted.isEmpty());
+        QApplication::processEvents();
+        QCOMPARE(memo.Text().left(3), QStringLiteral("w<!"));
+        const int lineHeight = int(control->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        QVERIFY2(spy.painted.boundingRect().bottom() < lineHeight,
+                 qPrintable(QStringLiteral("painted down to %1, lines are %2 high")
+                                .arg(spy.painted.boundingRect().bottom())
+                                .arg(lineHeight)));
     }
 
     void wrappingOffStaysOffAfterTheLongLine()

@@ -1,0 +1,185 @@
+#include "shell/RestyleLimiter.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
+
+#include <QPaintEvent>
+#include <QWidget>
+#include <QRegion>
+
+using Sci = QsciScintillaBase;
+
+namespace
+{
+
+// Lines styled one by one past the edit while looking for the old state, and the most
+// text styled so; past either the control styles on by itself.
+constexpr long ShortLineBytes = 64 * 1024;
+constexpr long SearchBytes = 256 * 1024;
+
+} // namespace
+
+RestyleLimiter::RestyleLimiter(QsciScintillaBase *control, QObject *parent) : QObject(parent), m_control(control)
+{
+    connect(m_control, &Sci::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                if (!m_active)
+                    return;
+                if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))
+                    beforeChange(position, length, type & Sci::SC_MOD_BEFOREDELETE);
+                else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                    afterChange(length, type & Sci::SC_MOD_DELETETEXT);
+            });
+    m_control->viewport()->installEventFilter(this);
+}
+
+long RestyleLimiter::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return m_control->SendScintilla(message, wParam, lParam);
+}
+
+void RestyleLimiter::setActive(bool active)
+{
+    m_active = active;
+    m_pending.reset();
+    if (active) {
+        // The states before a change are read when it is announced.
+        const long mask = send(Sci::SCI_GETMODEVENTMASK);
+        send(Sci::SCI_SETMODEVENTMASK,
+             static_cast<unsigned long>(mask | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
+    }
+}
+
+bool RestyleLimiter::lexerStylesItself() const
+{
+    const long lexer = send(Sci::SCI_GETLEXER);
+    return lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL;
+}
+
+void RestyleLimiter::beforeChange(long position, long length, bool deletion)
+{
+    m_changeKept = false;
+    // The first character the change leaves where it is (an insertion goes before it).
+    const long end = deletion ? position + length : position;
+    if (m_pending) {
+        // A later change before the boundary's line break keeps what was recorded;
+        // one that reaches the text after it leaves that text to the control.
+        if (end < m_pending->boundary)
+            m_changeKept = true;
+        else
+            m_pending.reset();
+        return;
+    }
+    if (!lexerStylesItself())
+        return;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    if (line + 1 >= send(Sci::SCI_GETLINECOUNT))
+        return;
+    const long boundary = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+    const long styledTo = send(Sci::SCI_GETENDSTYLED);
+    if (styledTo <= boundary)
+        return; // nothing after the edited line is styled yet
+    m_pending = Pending{boundary, int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(boundary - 1))),
+                        int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line))), styledTo};
+    m_changeKept = true;
+}
+
+void RestyleLimiter::afterChange(long length, bool deletion)
+{
+    if (!m_pending)
+        return;
+    if (!m_changeKept) {
+        m_pending.reset();
+        return;
+    }
+    m_changeKept = false;
+    const long delta = deletion ? -length : length;
+    m_pending->boundary += delta;
+    m_pending->styledTo += delta;
+}
+
+void RestyleLimiter::colourise(long from, long to)
+{
+    QWidget *view = m_control->viewport();
+    const bool blocked = view->testAttribute(Qt::WA_UpdatesDisabled);
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    send(Sci::SCI_COLOURISE, static_cast<unsigned long>(from), to);
+    view->setAttribute(Qt::WA_UpdatesDisabled, blocked);
+}
+
+void RestyleLimiter::repaintLines(long from, long to, const QRegion &painting)
+{
+    // From line numbers alone: asking the control where a position is would lay its
+    // line out.
+    const auto shownLine = [this](long position) {
+        return send(Sci::SCI_VISIBLEFROMDOCLINE,
+                    static_cast<unsigned long>(send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))));
+    };
+    const long first = shownLine(from);
+    const long last = shownLine(std::max(from, to - 1));
+    const long top = send(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long height = send(Sci::SCI_TEXTHEIGHT, 0UL);
+    QWidget *view = m_control->viewport();
+    const long y0 = std::max(0L, (first - top) * height);
+    const long y1 = std::min(long(view->height()), (last - top + 1) * height);
+    if (y1 <= y0)
+        return;
+    const QRegion lines = QRegion(0, int(y0), view->width(), int(y1 - y0)).subtracted(painting);
+    if (!lines.isEmpty())
+        view->update(lines);
+}
+
+void RestyleLimiter::settle(const QRegion &painting)
+{
+    if (!m_pending)
+        return;
+    const Pending pending = *m_pending;
+    m_pending.reset();
+    const long length = send(Sci::SCI_GETLENGTH);
+    long styled = send(Sci::SCI_GETENDSTYLED);
+    // Already styled up to the boundary or past it by someone else: nothing to spare.
+    if (styled >= pending.boundary || pending.styledTo > length || !lexerStylesItself())
+        return;
+    const long start = send(Sci::SCI_POSITIONFROMLINE,
+                            static_cast<unsigned long>(send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))));
+    long from = start;
+    long boundary = pending.boundary;
+    int oldStyle = pending.style;
+    int oldLineState = pending.lineState;
+    const long searchEnd = boundary + SearchBytes;
+    for (;;) {
+        colourise(from, boundary);
+        styled = send(Sci::SCI_GETENDSTYLED);
+        if (styled < boundary)
+            break; // the highlighter stopped short: the control carries on
+        const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(boundary)) - 1;
+        const int style = int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(boundary - 1)));
+        const int lineState = int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+        if (style == 0 && style == oldStyle && lineState == oldLineState) {
+            // The text from here on is styled as it would be styled again.
+            if (styled < pending.styledTo)
+                send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(pending.styledTo), 0xff);
+            break;
+        }
+        // Try the end of the next line, if it is short and was styled before.
+        if (line + 2 >= send(Sci::SCI_GETLINECOUNT))
+            break;
+        const long next = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 2));
+        if (next > pending.styledTo || next - boundary > ShortLineBytes || next > searchEnd)
+            break;
+        // Its old states, read before it is styled again.
+        oldStyle = int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(next - 1)));
+        oldLineState = int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line + 1)));
+        from = boundary;
+        boundary = next;
+    }
+    repaintLines(start, std::min(styled, boundary), painting);
+}
+
+bool RestyleLimiter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_pending)
+        settle(static_cast<QPaintEvent *>(event)->region());
+    return QObject::eventFilter(watched, event);
+}
