@@ -176,11 +176,24 @@ Figures inSettledWindow(const Bench::Program &program, const QString &page, QStr
     return scenario(run, window, responsiveMs);
 }
 
+// Gives the window the keyboard focus and waits until the program has taken it: a key
+// sent before then goes nowhere.
+bool focusAndSettle(Bench::Run &run, xcb_window_t window, QString &failure)
+{
+    run.screen().focus(window);
+    if (run.screen().waitUntilIdle(window, run.clock()) < 0) {
+        failure = QStringLiteral("did not settle after taking the focus");
+        return false;
+    }
+    return true;
+}
+
 Figures oneLine(const Bench::Program &program, const QString &page, QString &failure)
 {
     return inSettledWindow(
         program, page, failure, [&](Bench::Run &run, xcb_window_t window, double responsiveMs) -> Figures {
-            run.screen().focus(window);
+            if (!focusAndSettle(run, window, failure))
+                return std::nullopt;
             // The key must have scrolled the view to the line's end.
             const double endMs = keyUntilShown(run, window, QStringLiteral("End"), 2000, 10000, failure);
             if (endMs < 0)
@@ -196,7 +209,8 @@ Figures oneLine(const Bench::Program &program, const QString &page, QString &fai
 Figures typing(const Bench::Program &program, const QString &page, QString &failure)
 {
     return inSettledWindow(program, page, failure, [&](Bench::Run &run, xcb_window_t window, double) -> Figures {
-        run.screen().focus(window);
+        if (!focusAndSettle(run, window, failure))
+            return std::nullopt;
         constexpr qsizetype shown = 300;
         const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
         if (otherLineMs < 0)
