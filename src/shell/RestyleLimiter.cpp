@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <QRegion>
+#include <QTimer>
 
 using Sci = QsciScintillaBase;
 
@@ -23,13 +24,9 @@ constexpr long SearchBytes = 256 * 1024;
 RestyleLimiter::RestyleLimiter(QsciScintillaBase *control, QObject *parent) : QObject(parent), m_control(control)
 {
     connect(m_control, &Sci::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                if (!m_active)
-                    return;
-                if (type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE))
-                    beforeChange(position, length, type & Sci::SC_MOD_BEFOREDELETE);
-                else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
-                    afterChange(length, type & Sci::SC_MOD_DELETETEXT);
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+                if (m_active && (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+                    changed(position, length, linesAdded, type & Sci::SC_MOD_DELETETEXT);
             });
     m_control->viewport()->installEventFilter(this);
 }
@@ -42,13 +39,13 @@ long RestyleLimiter::send(unsigned int message, unsigned long wParam, long lPara
 void RestyleLimiter::setActive(bool active)
 {
     m_active = active;
+    reset();
+}
+
+void RestyleLimiter::reset()
+{
     m_pending.reset();
-    if (active) {
-        // The states before a change are read when it is announced.
-        const long mask = send(Sci::SCI_GETMODEVENTMASK);
-        send(Sci::SCI_SETMODEVENTMASK,
-             static_cast<unsigned long>(mask | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
-    }
+    m_styledBefore = 0;
 }
 
 bool RestyleLimiter::lexerStylesItself() const
@@ -57,46 +54,44 @@ bool RestyleLimiter::lexerStylesItself() const
     return lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL;
 }
 
-void RestyleLimiter::beforeChange(long position, long length, bool deletion)
+void RestyleLimiter::changed(long position, long length, long linesAdded, bool deletion)
 {
-    m_changeKept = false;
-    // The first character the change leaves where it is (an insertion goes before it).
-    const long end = deletion ? position + length : position;
+    const long delta = deletion ? -length : length;
+    // The first character the change left as it was.
+    const long kept = deletion ? position : position + length;
     if (m_pending) {
-        // A later change before the boundary's line break keeps what was recorded;
-        // one that reaches the text after it leaves that text to the control.
-        if (end < m_pending->boundary)
-            m_changeKept = true;
-        else
+        // A later change before the boundary's line break keeps what was recorded; one
+        // that reaches the text after it leaves that text to the control.
+        if (kept - delta < m_pending->boundary) {
+            m_pending->boundary += delta;
+            m_pending->styledTo += delta;
+        } else {
             m_pending.reset();
+        }
         return;
     }
-    if (!lexerStylesItself())
+    // Where the styles ran before the change: the control has already drawn that back
+    // to the change, so it is known from the last look, if it reached the change at all.
+    const long styledBefore = m_styledBefore;
+    m_styledBefore = 0;
+    if (send(Sci::SCI_GETENDSTYLED) < position || styledBefore < position || !lexerStylesItself())
         return;
-    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    // Lines taken out take the highlighter's state of the line whose break is left.
+    if (deletion && linesAdded != 0)
+        return;
+    const long styledTo = std::max(position, styledBefore + delta);
+    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(kept));
     if (line + 1 >= send(Sci::SCI_GETLINECOUNT))
         return;
     const long boundary = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-    const long styledTo = send(Sci::SCI_GETENDSTYLED);
     if (styledTo <= boundary)
-        return; // nothing after the edited line is styled yet
+        return; // nothing after the edited lines was styled
+    // The line break before the boundary was there before the change, with its style.
+    // The highlighter's state of its line stays with the line the change began on: lines
+    // put in take copies of the states after them.
+    const long startLine = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     m_pending = Pending{boundary, int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(boundary - 1))),
-                        int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line))), styledTo};
-    m_changeKept = true;
-}
-
-void RestyleLimiter::afterChange(long length, bool deletion)
-{
-    if (!m_pending)
-        return;
-    if (!m_changeKept) {
-        m_pending.reset();
-        return;
-    }
-    m_changeKept = false;
-    const long delta = deletion ? -length : length;
-    m_pending->boundary += delta;
-    m_pending->styledTo += delta;
+                        int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(startLine))), styledTo};
 }
 
 void RestyleLimiter::colourise(long from, long to)
@@ -175,11 +170,23 @@ void RestyleLimiter::settle(const QRegion &painting)
         boundary = next;
     }
     repaintLines(start, std::min(styled, boundary), painting);
+    m_styledBefore = send(Sci::SCI_GETENDSTYLED);
 }
 
 bool RestyleLimiter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_pending)
-        settle(static_cast<QPaintEvent *>(event)->region());
+    if (event->type() == QEvent::Paint && m_active) {
+        if (m_pending)
+            settle(static_cast<QPaintEvent *>(event)->region());
+        // The control styles what it paints; look where the styles run once it has.
+        if (!m_lookPosted) {
+            m_lookPosted = true;
+            QTimer::singleShot(0, this, [this] {
+                m_lookPosted = false;
+                if (!m_pending)
+                    m_styledBefore = send(Sci::SCI_GETENDSTYLED);
+            });
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

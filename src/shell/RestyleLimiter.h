@@ -6,7 +6,9 @@
 // that text's styles: the edit did not touch it, so styling it again gives the same.
 //
 // The state compared at a line start is the style of the line break before it and the
-// highlighter's state of the line it ends. Only the plain-text style counts as a match:
+// highlighter's state of the line it ends, both as they were before the edit (a change
+// that takes out line breaks is left to the control: the state of the line whose break
+// is left goes with them). Only the plain-text style counts as a match:
 // inside a tag or a script the HTML highlighter starts further back than the line.
 // Where the states differ, the next short lines are styled one by one until they agree;
 // otherwise the control styles on as it always does.
@@ -32,6 +34,8 @@ public:
 
     void setActive(bool active);
     bool isActive() const { return m_active; }
+    // The text was replaced without the control announcing it.
+    void reset();
     // Styles what the edits since the last call left; `painting` is what the view is
     // about to paint anyway. The view calls it before it paints.
     void settle(const QRegion &painting);
@@ -47,8 +51,7 @@ private:
         long styledTo = 0; // where the styles ran to before the edits
     };
 
-    void beforeChange(long position, long length, bool deletion);
-    void afterChange(long length, bool deletion);
+    void changed(long position, long length, long linesAdded, bool deletion);
     bool lexerStylesItself() const;
     // Styles [from, to) without the control asking for a repaint of the whole view.
     void colourise(long from, long to);
@@ -59,5 +62,6 @@ private:
     QsciScintillaBase *m_control;
     bool m_active = false;
     std::optional<Pending> m_pending;
-    bool m_changeKept = false; // the change announced last leaves the pending boundary alone
+    long m_styledBefore = 0; // where the styles ran when last looked at, with no change since
+    bool m_lookPosted = false;
 };

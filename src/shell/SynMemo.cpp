@@ -250,7 +250,7 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     m_restyle = new RestyleLimiter(m_editor, this);
     // Segment widths are measured once and reused: a long line of markup repeats its
     // short pieces (tag names, attribute names, punctuation) many times.
-    m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, 16384UL);
+    m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(MeasuredPieces));
     connect(m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 textModified(position, type, length);
@@ -473,6 +473,7 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
     }
 
     // What the notifications would have set off, once for the whole change.
+    m_restyle->reset();
     textModified(0, Sci::SC_MOD_INSERTTEXT, long(storeBytes.size()));
     m_speller->documentChanged();
     m_embeddedCss->documentChanged();
@@ -528,6 +529,17 @@ void TSynMemo::setLongLines(bool on)
         return;
     m_longLines = on;
     applyWrap();
+    // The control measures a line afresh after each key typed in it, piece by piece, and
+    // keeps the widths of short pieces for reuse. A long line of markup has many pieces
+    // of its own (ids, numbers, values): with room for about one piece in four bytes of
+    // it, measuring the line again is mostly lookups (1.5 s a key at 20 MB, not 8 s),
+    // for some 5 bytes of memory a byte of the line. Setting the size empties the store.
+    qint64 pieces = MeasuredPieces;
+    if (on) {
+        const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
+        pieces = std::clamp<qint64>(m_index->longestLineBytes(0, length) / 4, MeasuredPieces, MostMeasuredPieces);
+    }
+    m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
     // QScintilla reports each caret move with the caret's column, which the control
     // finds by walking the line from its start: a fifth of a second per key on a line
     // of 20 MB. On such lines the report comes from here, counted the fast way.

@@ -90,6 +90,10 @@ public:
     // unwrapped and without live spelling or style-sheet colours; WordWrap and
     // LiveSpell keep their values and apply again once the text has no such line.
     static constexpr qint64 LongLineBytes = 256 * 1024;
+    // Widths of measured pieces of text the control keeps: usually, and at most (while a
+    // long line is in the text).
+    static constexpr qint64 MeasuredPieces = 16384;
+    static constexpr qint64 MostMeasuredPieces = qint64(1) << 22;
     bool LongLines() const { return m_longLines; }
 
     // A name without a folder is taken relative to ParserFolder. A missing file is

@@ -158,10 +158,14 @@ private slots:
         // Without wrapping the lines on screen keep their layout, so moving the caret
         // along the long line does not lay it out again.
         QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_PAGE));
+        // Room for the widths of the line's pieces, so that the line is measured again
+        // from them after a key typed in it.
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETPOSITIONCACHE), long(line.size() / 4));
 
         memo.setText(shortPage);
         QVERIFY(!memo.LongLines());
         QCOMPARE(memo.Editor()->wrapMode(), QsciScintilla::WrapWord);
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETPOSITIONCACHE), long(TSynMemo::MeasuredPieces));
         QVERIFY(passesRunning(memo));
         if (SpellDictionary::shared().isValid())
             QTRY_VERIFY(marked(memo.Editor(), "Ths"));
@@ -258,7 +262,8 @@ private slots:
         QTest::newRow("a line break") << comment << 4 << QByteArray("\n") << 0 << true;
         QTest::newRow("lines pasted") << comment << 0 << QByteArray("<p>one</p>\n<p>two</p>\n") << 0 << true;
         QTest::newRow("a letter of the comment's start deleted") << comment << 0 << QByteArray() << 1 << false;
-        QTest::newRow("the line above deleted") << comment << 0 << QByteArray() << int(comment.size()) << true;
+        QTest::newRow("the line above deleted") << comment << 0 << QByteArray() << int(comment.size()) << false;
+        QTest::newRow("part of a line deleted") << comment << 5 << QByteArray() << 6 << true;
         QTest::newRow("a comment opened") << para << 0 << QByteArray("<!--") << 0 << false;
         QTest::newRow("a tag left open") << para << 0 << QByteArray("<a href=\"") << 0 << false;
         QTest::newRow("a script started") << para << 0 << QByteArray("<script>") << 0 << true;
@@ -285,6 +290,10 @@ private slots:
         QVERIFY(memo.LongLines());
         QsciScintilla *control = memo.Editor();
         control->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        // Shown and settled, as the text is when a key comes.
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        control->viewport()->repaint();
+        QApplication::processEvents();
         auto *limiter = memo.findChild<RestyleLimiter *>();
         QVERIFY(limiter && limiter->isActive());
 
@@ -297,6 +306,44 @@ private slots:
             edited.insert(at, inserted);
         }
         limiter->settle(QRegion());
+        const bool keptStyles =
+            control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
+        QCOMPARE(allStyles(control), freshStyles(edited));
+        QCOMPARE(keptStyles, kept);
+    }
+
+    // Several edits before the view paints: those above the long line keep its styles;
+    // one in the long line leaves them to the control.
+    void editsBeforeThePaint_data()
+    {
+        QTest::addColumn<int>("secondAt"); // from the end of the first line
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("both above") << -12 << true;
+        QTest::newRow("the second in the long line") << 4 << false;
+    }
+
+    void editsBeforeThePaint()
+    {
+        QFETCH(int, secondAt);
+        QFETCH(bool, kept);
+        const QByteArray above = "<!-- Notes: a short line above the long one. -->\n";
+        const QByteArray text = above + longLine().toUtf8() + "\n<p>after</p>\n";
+        TSynMemo memo;
+        memo.resize(600, 400);
+        memo.show();
+        memo.loadAllBytes(text);
+        QsciScintilla *control = memo.Editor();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        control->viewport()->repaint();
+        QApplication::processEvents();
+
+        QByteArray edited = text;
+        control->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "ab");
+        edited.insert(0, "ab");
+        const int at = int(above.size()) + 2 + secondAt;
+        control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "cd");
+        edited.insert(at, "cd");
+        memo.findChild<RestyleLimiter *>()->settle(QRegion());
         const bool keptStyles =
             control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
         QCOMPARE(allStyles(control), freshStyles(edited));
