@@ -84,6 +84,27 @@ QByteArray freshStyles(const QByteArray &storeBytes)
     return allStyles(memo.Editor());
 }
 
+// The text shown, styled and painted, as it is when a key comes; false if the window
+// never showed.
+bool showSettled(TSynMemo &memo, const QByteArray &text)
+{
+    memo.resize(600, 400);
+    memo.show();
+    memo.loadAllBytes(text);
+    memo.Editor()->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    if (!QTest::qWaitForWindowExposed(&memo))
+        return false;
+    memo.Editor()->viewport()->repaint();
+    QApplication::processEvents();
+    return true;
+}
+
+// The styles after the edited lines were kept: nothing is left to style.
+bool stylesKept(QsciScintilla *control)
+{
+    return control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
+}
+
 // Records where the view paints.
 class PaintSpy : public QObject
 {
@@ -284,16 +305,9 @@ private slots:
         QFETCH(bool, kept);
         const QByteArray text = above + longLine().toUtf8() + "\n<p>after</p>\n";
         TSynMemo memo;
-        memo.resize(600, 400);
-        memo.show();
-        memo.loadAllBytes(text);
+        QVERIFY(showSettled(memo, text));
         QVERIFY(memo.LongLines());
         QsciScintilla *control = memo.Editor();
-        control->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
-        // Shown and settled, as the text is when a key comes.
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
-        control->viewport()->repaint();
-        QApplication::processEvents();
         auto *limiter = memo.findChild<RestyleLimiter *>();
         QVERIFY(limiter && limiter->isActive());
 
@@ -306,8 +320,7 @@ private slots:
             edited.insert(at, inserted);
         }
         limiter->settle(QRegion());
-        const bool keptStyles =
-            control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
+        const bool keptStyles = stylesKept(control);
         QCOMPARE(allStyles(control), freshStyles(edited));
         QCOMPARE(keptStyles, kept);
     }
@@ -329,13 +342,8 @@ private slots:
         const QByteArray above = "<!-- Notes: a short line above the long one. -->\n";
         const QByteArray text = above + longLine().toUtf8() + "\n<p>after</p>\n";
         TSynMemo memo;
-        memo.resize(600, 400);
-        memo.show();
-        memo.loadAllBytes(text);
+        QVERIFY(showSettled(memo, text));
         QsciScintilla *control = memo.Editor();
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
-        control->viewport()->repaint();
-        QApplication::processEvents();
 
         QByteArray edited = text;
         control->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "ab");
@@ -344,8 +352,7 @@ private slots:
         control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "cd");
         edited.insert(at, "cd");
         memo.findChild<RestyleLimiter *>()->settle(QRegion());
-        const bool keptStyles =
-            control->SendScintilla(Sci::SCI_GETENDSTYLED) == control->SendScintilla(Sci::SCI_GETLENGTH);
+        const bool keptStyles = stylesKept(control);
         QCOMPARE(allStyles(control), freshStyles(edited));
         QCOMPARE(keptStyles, kept);
     }
@@ -354,12 +361,8 @@ private slots:
     void keyAboveTheLongLinePaintsOnlyItsLine()
     {
         TSynMemo memo;
-        memo.resize(600, 400);
-        memo.show();
-        memo.loadAllBytes("<!-- a short line -->\n" + longLine().toUtf8() + "\n<p>after</p>\n");
-        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(showSettled(memo, "<!-- a short line -->\n" + longLine().toUtf8() + "\n<p>after</p>\n"));
         QsciScintilla *control = memo.Editor();
-        QApplication::processEvents();
         control->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
         QApplication::processEvents();
         PaintSpy spy(control->viewport());
