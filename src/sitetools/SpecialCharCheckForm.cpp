@@ -39,10 +39,10 @@ const QString kChecking = QStringLiteral("Checking...");
 
 } // namespace
 
-TfrmSpecialCharCheck::TfrmSpecialCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner)
+TfrmSpecCharCheck::TfrmSpecCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner)
     : QDialog(owner), m_editor(editor), m_rows(rows)
 {
-    setObjectName(QStringLiteral("frmSpecialCharCheck"));
+    setObjectName(QStringLiteral("frmSpecCharCheck"));
     setWindowTitle(QStringLiteral("Checking for Special Characters"));
     setAccessibleName(windowTitle());
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -86,25 +86,25 @@ TfrmSpecialCharCheck::TfrmSpecialCharCheck(TSynMemo *editor, const QList<Special
     layout->addLayout(row);
     setAnswering(false);
 
-    connect(btnReplace, &QPushButton::clicked, this, &TfrmSpecialCharCheck::replaceClicked);
-    connect(btnIgnore, &QPushButton::clicked, this, &TfrmSpecialCharCheck::ignoreClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSpecialCharCheck::cancelClicked);
+    connect(btnReplace, &QPushButton::clicked, this, &TfrmSpecCharCheck::replaceClicked);
+    connect(btnIgnore, &QPushButton::clicked, this, &TfrmSpecCharCheck::ignoreClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmSpecCharCheck::cancelClicked);
 }
 
-void TfrmSpecialCharCheck::showEvent(QShowEvent *event)
+void TfrmSpecCharCheck::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_state == State::Idle)
-        QTimer::singleShot(0, this, &TfrmSpecialCharCheck::start);
+        QTimer::singleShot(0, this, &TfrmSpecCharCheck::start);
 }
 
-void TfrmSpecialCharCheck::setAnswering(bool on)
+void TfrmSpecCharCheck::setAnswering(bool on)
 {
     btnReplace->setEnabled(on);
     btnIgnore->setEnabled(on);
 }
 
-void TfrmSpecialCharCheck::start()
+void TfrmSpecCharCheck::start()
 {
     if (m_state != State::Idle)
         return;
@@ -119,7 +119,7 @@ void TfrmSpecialCharCheck::start()
     advance();
 }
 
-void TfrmSpecialCharCheck::advance()
+void TfrmSpecCharCheck::advance()
 {
     while (m_pos < m_text.size()) {
         qsizetype length = 1;
@@ -137,7 +137,7 @@ void TfrmSpecialCharCheck::advance()
     finish(false);
 }
 
-void TfrmSpecialCharCheck::offerNextRow()
+void TfrmSpecCharCheck::offerNextRow()
 {
     if (m_pendingRows.isEmpty()) {
         m_pos += m_charLength;
@@ -161,7 +161,7 @@ void TfrmSpecialCharCheck::offerNextRow()
     emit offered(character, row.entity);
 }
 
-void TfrmSpecialCharCheck::replaceClicked()
+void TfrmSpecCharCheck::replaceClicked()
 {
     if (m_state != State::Waiting || !m_editor)
         return;
@@ -180,7 +180,7 @@ void TfrmSpecialCharCheck::replaceClicked()
     advance();
 }
 
-void TfrmSpecialCharCheck::ignoreClicked()
+void TfrmSpecCharCheck::ignoreClicked()
 {
     if (m_state != State::Waiting)
         return;
@@ -190,7 +190,7 @@ void TfrmSpecialCharCheck::ignoreClicked()
     offerNextRow();
 }
 
-void TfrmSpecialCharCheck::cancelClicked()
+void TfrmSpecCharCheck::cancelClicked()
 {
     if (m_state == State::Running || m_state == State::Waiting)
         finish(true);
@@ -198,7 +198,7 @@ void TfrmSpecialCharCheck::cancelClicked()
         QDialog::reject();
 }
 
-void TfrmSpecialCharCheck::reject()
+void TfrmSpecCharCheck::reject()
 {
     // Closing the window while the walk runs cancels it first.
     if (m_state == State::Running || m_state == State::Waiting)
@@ -206,7 +206,7 @@ void TfrmSpecialCharCheck::reject()
     QDialog::reject();
 }
 
-void TfrmSpecialCharCheck::finish(bool aborted)
+void TfrmSpecCharCheck::finish(bool aborted)
 {
     m_state = aborted ? State::Aborted : State::Finished;
     setAnswering(false);
@@ -220,7 +220,7 @@ void TfrmSpecialCharCheck::finish(bool aborted)
 bool ExecuteSpecialCharCheck(TSynMemo *editor)
 {
     const QList<SpecialCharRow> rows = ReadSpecialCharRows(AppPaths::dataFolder() + QStringLiteral("/specchar.dat"));
-    FormHolder<TfrmSpecialCharCheck> form(new TfrmSpecialCharCheck(editor, rows, DialogSupport::dialogOwner()));
+    FormHolder<TfrmSpecCharCheck> form(new TfrmSpecCharCheck(editor, rows, DialogSupport::dialogOwner()));
     form->exec();
     return false;
 }

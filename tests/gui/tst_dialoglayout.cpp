@@ -225,7 +225,7 @@ private:
             {"sitemap", [] { return new TfrmSiteMapMain; }},
             {"specchar",
              [this] {
-                 return new TfrmSpecialCharCheck(
+                 return new TfrmSpecCharCheck(
                      mainWindow()->SynEditor,
                      ReadSpecialCharRows(qEnvironmentVariable("TESSALINE_DATA_DIR") + QStringLiteral("/specchar.dat")));
              }},
