@@ -523,8 +523,9 @@ void TSynMemo::applyWrap()
                             static_cast<unsigned long>(wrap ? Sci::SC_WRAP_WORD : Sci::SC_WRAP_NONE));
 }
 
-void TSynMemo::setLongLines(bool on)
+void TSynMemo::setLongLines(qint64 longestLine)
 {
+    const bool on = longestLine > LongLineBytes;
     if (on == m_longLines)
         return;
     m_longLines = on;
@@ -534,11 +535,7 @@ void TSynMemo::setLongLines(bool on)
     // of its own (ids, numbers, values): with room for about one piece in four bytes of
     // it, measuring the line again is mostly lookups (1.5 s a key at 20 MB, not 8 s),
     // for some 5 bytes of memory a byte of the line. Setting the size empties the store.
-    qint64 pieces = MeasuredPieces;
-    if (on) {
-        const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
-        pieces = std::clamp<qint64>(m_index->longestLineBytes(0, length) / 4, MeasuredPieces, MostMeasuredPieces);
-    }
+    const qint64 pieces = on ? std::clamp<qint64>(longestLine / 4, MeasuredPieces, MostMeasuredPieces) : MeasuredPieces;
     m_editor->SendScintilla(Sci::SCI_SETPOSITIONCACHE, static_cast<unsigned long>(pieces));
     // QScintilla reports each caret move with the caret's column, which the control
     // finds by walking the line from its start: a fifth of a second per key on a line
@@ -584,15 +581,15 @@ void TSynMemo::textModified(long position, int type, long length)
     m_longLinesStale = false;
     // Only the lines the insertion touched can have grown.
     const long first = m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    bool longLine = m_editor->SendScintilla(Sci::SCI_LINELENGTH, static_cast<unsigned long>(first)) > LongLineBytes;
-    if (!longLine && length > LongLineBytes) {
+    qint64 longest = m_editor->SendScintilla(Sci::SCI_LINELENGTH, static_cast<unsigned long>(first));
+    if (length > LongLineBytes) {
         const long last =
             m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length));
         const long from = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
         const long to = m_editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-        longLine = m_index->longestLineBytes(from, to) > LongLineBytes;
+        longest = m_index->longestLineBytes(from, to);
     }
-    setLongLines(longLine);
+    setLongLines(longest);
 }
 
 QString TSynMemo::parserPath(const QString &fileName) const
@@ -890,8 +887,8 @@ void TSynMemo::storeAttached()
     m_index->ensureAllocated();
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     m_longLinesStale = false;
-    setLongLines(length > LongLineBytes && m_index->longestLineBytes(0, length) > LongLineBytes);
-    m_restyle->setActive(m_longLines); // nothing recorded for the last store applies
+    setLongLines(length > LongLineBytes ? m_index->longestLineBytes(0, length) : 0);
+    m_restyle->reset(); // nothing recorded for the last store applies
     // The highlighter's state lives with the store, so attach it afresh. Only the
     // store's part is set again (language, keywords, properties): the view keeps its
     // styles, and QsciScintilla::setLexer would style the whole text at once.

@@ -163,7 +163,8 @@ private:
     void resumeWrap();
     // The control's wrap mode from WordWrap, the long-line state and running pauses.
     void applyWrap();
-    void setLongLines(bool on);
+    // Long-line mode is on while the longest line (in bytes) is over LongLineBytes.
+    void setLongLines(qint64 longestLine);
     void textModified(long position, int type, long length);
     void reportCaretMove();
 
