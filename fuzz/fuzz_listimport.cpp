@@ -24,9 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = Fuzz::bytes(data, size);
     const QStringList lines = ImportedListLines(input);
-    QString text;
-    TextCodec::TextFile::fromBytes(input, &text);
-    FUZZ_CHECK(Fuzz::linesCoverText(lines, text, isBoxBreak), QStringLiteral("the lines are not the file's lines"));
+    FUZZ_CHECK(Fuzz::linesCoverText(lines, TextCodec::textOfFile(input), isBoxBreak), QStringLiteral("the lines are not the file's lines"));
 
     ListValues values;
     values.type = ListType::Numbered;

@@ -7,6 +7,7 @@
 
 #include "authoring/DHTMLMenuScript.h"
 #include "core/StringUtils.h"
+#include "core/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype newline = input.indexOf('\n');
     const QString typed = QString::fromUtf8(newline < 0 ? input : input.left(newline));
     const QString templateText =
-        MenuTemplateText(newline < 0 ? QByteArray() : input.mid(newline + 1)) + QStringLiteral("\n%FontFamily%");
+        TextCodec::textOfFile(newline < 0 ? QByteArray() : input.mid(newline + 1)) + QStringLiteral("\n%FontFamily%");
 
     MenuModel model;
     model.appendRoot(typed, TMyRec());

@@ -47,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = Fuzz::bytes(data, size);
     const QStringList tips = TipLines(input);
-    QString text;
-    TextCodec::TextFile::fromBytes(input, &text);
-    FUZZ_CHECK(Fuzz::linesCoverText(tips, text, isTipBreak), QStringLiteral("the tips are not the file's lines"));
+    FUZZ_CHECK(Fuzz::linesCoverText(tips, TextCodec::textOfFile(input), isTipBreak), QStringLiteral("the tips are not the file's lines"));
     if (tips.isEmpty())
         return 0;
 

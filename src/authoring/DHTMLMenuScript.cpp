@@ -251,15 +251,8 @@ bool LoadMenuTemplate(const QString &path, QString &text)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    text = MenuTemplateText(bytes);
+    text = TextCodec::textOfFile(bytes);
     return true;
-}
-
-QString MenuTemplateText(const QByteArray &fileBytes)
-{
-    QString text;
-    TextCodec::TextFile::fromBytes(fileBytes, &text);
-    return text;
 }
 
 QByteArray MenuPreviewPage(const QString &filledText)

@@ -37,8 +37,6 @@ QString FillMenuTemplate(const QString &templateText, MenuModel &model, const Me
 QString MenuTemplatePath();
 // The template's text; false when there is no such file or it cannot be read.
 bool LoadMenuTemplate(const QString &path, QString &text);
-// The template file's text, decoded as the editor decodes a file.
-QString MenuTemplateText(const QByteArray &fileBytes);
 
 // The preview page around filled text: the page starts on the template's first line and
 // ends with a line of its own; UTF-8 with a byte-order mark.

@@ -95,9 +95,7 @@ QStringList ListLines(const QString &boxText)
 
 QStringList ImportedListLines(const QByteArray &fileBytes)
 {
-    QString text;
-    TextCodec::TextFile::fromBytes(fileBytes, &text);
-    return ListLines(text);
+    return ListLines(TextCodec::textOfFile(fileBytes));
 }
 
 namespace

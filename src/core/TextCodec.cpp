@@ -932,6 +932,13 @@ TextFile TextFile::newFile()
     return TextFile();
 }
 
+QString textOfFile(const QByteArray &bytes)
+{
+    QString text;
+    TextFile::fromBytes(bytes, &text);
+    return text;
+}
+
 TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray *utf8Lf)
 {
     TextFile file;

@@ -165,6 +165,9 @@ private:
     bool m_binary = false;
 };
 
+// The text of a file's bytes, decoded as the editor decodes a file it opens.
+QString textOfFile(const QByteArray &bytes);
+
 // Decoding steps, usable on their own.
 bool isValidUtf8(QByteArrayView bytes);
 // UTF-8 bytes to text, a U+FEFF at the start kept as the character it is

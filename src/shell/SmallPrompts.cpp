@@ -364,9 +364,7 @@ void TfrmTipOfTheDay::showTip(int step)
 
 QStringList TipLines(const QByteArray &fileBytes)
 {
-    QString text;
-    TextCodec::TextFile::fromBytes(fileBytes, &text);
-    return TextLines(text);
+    return TextLines(TextCodec::textOfFile(fileBytes));
 }
 
 int TipIndexAfter(const QStringList &tips, int index, int step)

@@ -110,9 +110,7 @@ QString ReadSnippet(const QTreeWidgetItem *node)
     const QByteArray bytes = file.readAll();
     if (TextCodec::isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
-    QString text;
-    TextCodec::TextFile::fromBytes(bytes, &text);
-    return text;
+    return TextCodec::textOfFile(bytes);
 }
 
 QByteArray SnippetFileBytes(const QString &text)

@@ -236,9 +236,7 @@ QString decodeForSearch(const QByteArray &bytes, bool *binary)
     }
     if (readsAsBrokenUtf8(bytes))
         return QString::fromUtf8(bytes);
-    QString text;
-    TextCodec::TextFile::fromBytes(bytes, &text);
-    return text;
+    return TextCodec::textOfFile(bytes);
 }
 
 FileSearcher::FileSearcher(const QString &findText, bool matchCase)

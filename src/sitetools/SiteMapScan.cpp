@@ -93,9 +93,7 @@ QString pageTitle(const QByteArray &bytes)
     // A page the editor reads as UTF-8 needs only its title decoded.
     if (!utf16 && TextCodec::isValidUtf8(bytes))
         return QString::fromUtf8(bytes.constData() + open + 7, close - open - 7);
-    QString text;
-    TextCodec::TextFile::fromBytes(bytes, &text);
-    return ExtractBetween(text, QStringLiteral("<title>"), QStringLiteral("</title>"), true);
+    return ExtractBetween(TextCodec::textOfFile(bytes), QStringLiteral("<title>"), QStringLiteral("</title>"), true);
 }
 
 bool isRegularFile(const QByteArray &path)

@@ -566,7 +566,15 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, text);
-        QCOMPARE(MenuTemplateText(file), text);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("dhtml.dat"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        QString loaded;
+        QVERIFY(LoadMenuTemplate(path, loaded));
+        QCOMPARE(loaded, text);
     }
 
     // ---- The shipped template and arrows -------------------------------------------------
