@@ -213,8 +213,10 @@ Figures typing(const Bench::Program &program, const QString &page, QString &fail
             return std::nullopt;
         constexpr qsizetype shown = 300;
         const double otherLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
-        if (otherLineMs < 0)
+        if (otherLineMs < 0) {
+            failure += QStringLiteral(" (on the short line)");
             return std::nullopt;
+        }
         // Down to the long line's start, then into it; each key waited for.
         for (const char *move : {"Down", "Right", "Right", "Right"}) {
             if (!run.screen().key(QString::fromLatin1(move)) || run.screen().waitUntilIdle(window, run.clock()) < 0) {
@@ -223,8 +225,10 @@ Figures typing(const Bench::Program &program, const QString &page, QString &fail
             }
         }
         const double longLineMs = keyUntilShown(run, window, QStringLiteral("W"), shown, 30000, failure);
-        if (longLineMs < 0)
+        if (longLineMs < 0) {
+            failure += QStringLiteral(" (in the long line)");
             return std::nullopt;
+        }
         return std::vector<double>{otherLineMs, longLineMs};
     });
 }

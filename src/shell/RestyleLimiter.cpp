@@ -19,14 +19,38 @@ namespace
 constexpr long ShortLineBytes = 64 * 1024;
 constexpr long SearchBytes = 256 * 1024;
 
+// An edit in a line longer than this is styled where it happened. After the edit the
+// styles must agree with the old ones over AgreeBytes. The styling spans at most SpotBytes
+// either side of the edit.
+constexpr long SpotLineBytes = ShortLineBytes;
+constexpr long AgreeBytes = 1024;
+constexpr long SpotBytes = 32 * 1024;
+
+// Whether markup may switch the HTML highlighter between its HTML, script and server
+// modes, which it keeps apart from the styles it gives: a script or comment element's
+// tags, a server block's delimiters.
+bool setsHiddenState(QByteArrayView text)
+{
+    for (const char *delimiter : {"<?", "?>", "<%", "%>"}) {
+        if (text.contains(QByteArrayView(delimiter)))
+            return true;
+    }
+    const QByteArray lower = text.toByteArray().toLower();
+    for (const char *tag : {"<script", "</script", "<comment", "</comment"}) {
+        if (lower.contains(tag))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 RestyleLimiter::RestyleLimiter(QsciScintillaBase *control, QObject *parent) : QObject(parent), m_control(control)
 {
     connect(m_control, &Sci::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+            [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
                 if (m_active && (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
-                    changed(position, length, linesAdded, type & Sci::SC_MOD_DELETETEXT);
+                    changed(position, length, linesAdded, type & Sci::SC_MOD_DELETETEXT, text);
             });
     m_control->viewport()->installEventFilter(this);
 }
@@ -54,7 +78,7 @@ bool RestyleLimiter::lexerStylesItself() const
     return lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL;
 }
 
-void RestyleLimiter::changed(long position, long length, long linesAdded, bool deletion)
+void RestyleLimiter::changed(long position, long length, long linesAdded, bool deletion, const char *text)
 {
     const long delta = deletion ? -length : length;
     // The first character the change left as it was.
@@ -80,18 +104,102 @@ void RestyleLimiter::changed(long position, long length, long linesAdded, bool d
     if (deletion && linesAdded != 0)
         return;
     const long styledTo = std::max(position, styledBefore + delta);
+    // What the text after the edited lines was styled from, read before anything is styled
+    // again.
+    std::optional<Pending> pending;
     const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(kept));
-    if (line + 1 >= send(Sci::SCI_GETLINECOUNT))
+    if (line + 1 < send(Sci::SCI_GETLINECOUNT)) {
+        const long boundary = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+        // The line break before the boundary was there before the change, with its style.
+        // The highlighter's state of its line stays with the line the change began on:
+        // lines put in take copies of the states after them.
+        const long startLine = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+        if (styledTo > boundary) // else nothing after the edited lines was styled
+            pending = Pending{boundary, int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(boundary - 1))),
+                              int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(startLine))), styledTo};
+    }
+    const QByteArrayView deleted = deletion && text ? QByteArrayView(text, length) : QByteArrayView();
+    if (linesAdded == 0 && (!deletion || text) && styleInLine(position, kept, styledTo, deleted)) {
+        m_styledBefore = send(Sci::SCI_GETENDSTYLED);
         return;
-    const long boundary = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
-    if (styledTo <= boundary)
-        return; // nothing after the edited lines was styled
-    // The line break before the boundary was there before the change, with its style.
-    // The highlighter's state of its line stays with the line the change began on: lines
-    // put in take copies of the states after them.
-    const long startLine = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    m_pending = Pending{boundary, int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(boundary - 1))),
-                        int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(startLine))), styledTo};
+    }
+    m_pending = pending;
+}
+
+bool RestyleLimiter::styleInLine(long position, long kept, long styledTo, QByteArrayView deleted)
+{
+    if (send(Sci::SCI_GETLEXER) != Sci::SCLEX_HTML)
+        return false;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd = send(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long length = send(Sci::SCI_GETLENGTH);
+    const bool last = line + 1 >= send(Sci::SCI_GETLINECOUNT);
+    const long nextLine = last ? length : send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+    if (lineEnd - lineStart < SpotLineBytes || styledTo < nextLine)
+        return false;
+    const auto styleAt = [this](long at) { return int(send(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at))); };
+
+    // Start just after plain text, where the highlighter starts afresh.
+    long from = position;
+    while (from > lineStart && styleAt(from - 1) != 0) {
+        if (position - from >= SpotBytes)
+            return false;
+        --from;
+    }
+    // Stop in plain text past the edit: first close to it, then further on if the styles
+    // had not come back by then. Past the line's end, stop at the next line's start.
+    const auto stopAfter = [&](long reach) {
+        long to = std::min(nextLine, kept + reach);
+        while (to < lineEnd && styleAt(to - 1) != 0 && to - kept < SpotBytes)
+            ++to;
+        return to >= lineEnd ? nextLine : to;
+    };
+    const long nearStop = stopAfter(2 * AgreeBytes);
+    const long farStop = stopAfter(SpotBytes - AgreeBytes);
+
+    // The text around the edit, as it is and as it was, must not hold what sets the
+    // highlighter's state beyond the styles (a script or comment element, a server block):
+    // then the state where the styling stops is the one the text after it was styled from.
+    const auto *around = reinterpret_cast<const char *>(
+        send(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), farStop - from));
+    if (!around)
+        return false;
+    const QByteArrayView now(around, farStop - from);
+    const QByteArray was =
+        now.first(position - from).toByteArray() + deleted.toByteArray() + now.sliced(kept - from).toByteArray();
+    if (setsHiddenState(now) || setsHiddenState(was))
+        return false;
+
+    QByteArray before;
+    before.reserve(int(farStop - from));
+    for (long at = from; at < farStop; ++at)
+        before += char(styleAt(at));
+    const auto styleBefore = [&](long at) { return int(static_cast<unsigned char>(before.at(int(at - from)))); };
+    const int lineState = int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
+
+    const auto styledAsBefore = [&](long to) {
+        colourise(from, to);
+        if (send(Sci::SCI_GETENDSTYLED) < to)
+            return false;
+        if (to == length)
+            return true; // nothing after it
+        // From the end back, the stretch styled as before.
+        long agree = to;
+        while (agree > kept && styleAt(agree - 1) == styleBefore(agree - 1))
+            --agree;
+        if (to == nextLine)
+            return agree < to && styleAt(to - 1) == 0 &&
+                   int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line))) == lineState;
+        return to - agree >= AgreeBytes && styleAt(to - 1) == 0;
+    };
+    if (!styledAsBefore(nearStop) && (farStop == nearStop || !styledAsBefore(farStop))) {
+        // The control styles the line from its start, as it would have.
+        send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(position), 0xff);
+        return false;
+    }
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(styledTo), 0xff);
+    return true;
 }
 
 void RestyleLimiter::colourise(long from, long to)

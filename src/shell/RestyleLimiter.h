@@ -13,11 +13,18 @@
 // Where the states differ, the next short lines are styled one by one until they agree;
 // otherwise the control styles on as it always does.
 //
+// An edit inside a line of many kilobytes is styled at once, from the plain text before it
+// to a little after it, before the control lays the line out for the caret. Where the
+// styles after it come back to the old ones, ending in plain text, and no markup around it
+// switches the highlighter into or out of a script or server block, the rest of the line
+// keeps its styles. Otherwise the line is left to the control as before.
+//
 // The styling is done without asking for the whole view to be painted again: the control
 // would lay out every line in view afresh, and it does not keep a line's layout across a
 // change of styles when the line's break is styled unlike its last character, which is
 // the case for a long line of markup. Only the lines styled here are painted again.
 
+#include <QByteArrayView>
 #include <QObject>
 
 #include <optional>
@@ -51,7 +58,10 @@ private:
         long styledTo = 0; // where the styles ran to before the edits
     };
 
-    void changed(long position, long length, long linesAdded, bool deletion);
+    void changed(long position, long length, long linesAdded, bool deletion, const char *text);
+    // Styles an edit inside a long line where it happened; false if that was not done.
+    // `deleted` is the text a deletion took out.
+    bool styleInLine(long position, long kept, long styledTo, QByteArrayView deleted);
     bool lexerStylesItself() const;
     // Styles [from, to) without the control asking for a repaint of the whole view.
     void colourise(long from, long to);

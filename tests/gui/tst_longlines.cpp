@@ -357,6 +357,97 @@ private slots:
         QCOMPARE(keptStyles, kept);
     }
 
+    // An edit inside the long line is styled around it at once, before the control lays
+    // the line out for the caret, where the highlighter shows that is enough; the rest of
+    // the line keeps its styles. Either way the styles are those of the text styled afresh.
+    void editInTheLongLineIsStyledWhereItIs_data()
+    {
+        QTest::addColumn<QByteArray>("above");  // the lines before the long one
+        QTest::addColumn<QByteArray>("middle"); // put in the middle of the long line
+        QTest::addColumn<QByteArray>("tail");   // what follows the long line
+        QTest::addColumn<char>("from");         // the edit's place from: 's' the line's start, 'm' the
+                                                // middle's end, 'e' the line's end
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::addColumn<int>("deleted"); // bytes deleted at `at` instead
+        QTest::addColumn<bool>("spot");   // styled around the edit, the rest kept
+        const QByteArray after = "\n<p>after</p>\n";
+        const QByteArray note = "<!-- a short line -->\n";
+        const QByteArray item = "<div class=\"item\" id=\"x\"><a href=\"/p/x.html\">Item x</a></div>";
+        const QByteArray script = "<script>var s = '<b>' + 1;</script>";
+        const QByteArray templ = "<script type=\"text/x-template\"><div class=\"t\">Template</div>" +
+                                 longLine().left(4096).toUtf8() + "<p>inside</p>";
+        QTest::newRow("a letter in a link's text") << note << QByteArray() << after << 'm' << 44 << QByteArray("W") << 0 << true;
+        QTest::newRow("a letter in an attribute's value") << note << QByteArray() << after << 'm' << 36 << QByteArray("W") << 0 << true;
+        QTest::newRow("a letter in a tag's name") << note << QByteArray() << after << 'm' << 2 << QByteArray("W") << 0 << true;
+        QTest::newRow("a letter deleted") << note << QByteArray() << after << 'm' << 44 << QByteArray() << 1 << true;
+        QTest::newRow("a tag typed") << note << QByteArray() << after << 'm' << 44 << QByteArray("<b>") << 0 << true;
+        QTest::newRow("an entity typed") << note << QByteArray() << after << 'm' << 44 << QByteArray("&amp;") << 0 << true;
+        QTest::newRow("a tag's end deleted") << note << item << after << 'm' << -1 << QByteArray() << 1 << true;
+        QTest::newRow("a quote typed in a value") << note << item << after << 'm' << -40 << QByteArray("\"") << 0 << true;
+        QTest::newRow("a comment opened") << note << QByteArray() << after << 'm' << 44 << QByteArray("<!--") << 0 << false;
+        QTest::newRow("a script typed") << note << QByteArray() << after << 'm' << 44 << QByteArray("<script>") << 0 << false;
+        QTest::newRow("a script's end deleted") << note << script << after << 'm' << -9 << QByteArray() << 1 << false;
+        QTest::newRow("in a script") << note << script << after << 'm' << -15 << QByteArray("2") << 0 << false;
+        QTest::newRow("after a script") << note << script << after << 'm' << 2000 << QByteArray("W") << 0 << true;
+        QTest::newRow("by the words script and comment in the text")
+            << note << QByteArray("<p>A script's comment, in JavaScript.</p>") << after << 'm' << -10
+            << QByteArray("W") << 0 << true;
+        QTest::newRow("in a template's markup") << note << templ << after << 'm' << -9 << QByteArray("W") << 0 << true;
+        QTest::newRow("a letter near the line's end") << note << QByteArray() << after << 'e' << -20 << QByteArray("W") << 0 << true;
+        QTest::newRow("a letter at the text's end") << note << QByteArray() << QByteArray() << 'e' << -20 << QByteArray("W") << 0
+                                                    << true;
+        QTest::newRow("after a script the line above began")
+            << QByteArray("<script>\n") << QByteArray() << after << 'm' << 44 << QByteArray("W") << 0 << true;
+        QTest::newRow("after a server block the line above began")
+            << QByteArray("<?php\n") << QByteArray() << after << 'm' << 44 << QByteArray("W") << 0 << true;
+        QTest::newRow("a comment the line leaves open closed")
+            << note << QByteArray("<!-- open") << QByteArray("\n<p>after</p> -->\n<p>x</p>\n") << 'e' << -20
+            << QByteArray("-->") << 0 << false;
+        QTest::newRow("a letter at the line's start") << note << QByteArray() << after << 's' << 0 << QByteArray("W") << 0
+                                                      << true;
+    }
+
+    void editInTheLongLineIsStyledWhereItIs()
+    {
+        QFETCH(QByteArray, above);
+        QFETCH(QByteArray, middle);
+        QFETCH(QByteArray, tail);
+        QFETCH(char, from);
+        QFETCH(int, at);
+        QFETCH(QByteArray, inserted);
+        QFETCH(int, deleted);
+        QFETCH(bool, spot);
+        const QByteArray half = longLine().toUtf8();
+        // A script or server block the line above began ends at the long line's start.
+        const QByteArray start = above.startsWith("<script") ? "var a = 1;</script>"
+                                 : above.startsWith("<?")    ? "echo 1; ?>"
+                                                             : "";
+        const QByteArray line = start + half + middle + half.left(half.indexOf("</div>", 8192) + 6);
+        const QByteArray text = above + line + tail;
+        TSynMemo memo;
+        QVERIFY(showSettled(memo, text));
+        QVERIFY(memo.LongLines());
+        QsciScintilla *control = memo.Editor();
+
+        const int lineStart = int(above.size());
+        const int position = at + (from == 's'   ? lineStart
+                                   : from == 'm' ? lineStart + int(start.size() + half.size() + middle.size())
+                                                 : lineStart + int(line.size()));
+        QByteArray edited = text;
+        if (deleted > 0) {
+            control->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(position), long(deleted));
+            edited.remove(position, deleted);
+        } else {
+            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(position), inserted.constData());
+            edited.insert(position, inserted);
+        }
+        const bool styledAtOnce = stylesKept(control);
+        memo.findChild<RestyleLimiter *>()->settle(QRegion());
+        QCOMPARE(allStyles(control), freshStyles(edited));
+        QCOMPARE(styledAtOnce, spot);
+    }
+
     // A key typed above the long line paints that line again, not the long one.
     void keyAboveTheLongLinePaintsOnlyItsLine()
     {
