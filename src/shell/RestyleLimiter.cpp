@@ -25,6 +25,9 @@ constexpr long SearchBytes = 256 * 1024;
 constexpr long SpotLineBytes = ShortLineBytes;
 constexpr long AgreeBytes = 1024;
 constexpr long SpotBytes = 32 * 1024;
+// Edits styled so between two paints; past them (a replacement all through the line) the
+// line is styled once, when the view paints it.
+constexpr int SpotsBetweenPaints = 32;
 
 // Whether markup may switch the HTML highlighter between its HTML, script and server
 // modes, which it keeps apart from the styles it gives: a script or comment element's
@@ -70,6 +73,7 @@ void RestyleLimiter::reset()
 {
     m_pending.reset();
     m_styledBefore = 0;
+    m_spots = 0;
 }
 
 bool RestyleLimiter::lexerStylesItself() const
@@ -119,7 +123,9 @@ void RestyleLimiter::changed(long position, long length, long linesAdded, bool d
                               int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(startLine))), styledTo};
     }
     const QByteArrayView deleted = deletion && text ? QByteArrayView(text, length) : QByteArrayView();
-    if (linesAdded == 0 && (!deletion || text) && styleInLine(position, kept, styledTo, deleted)) {
+    if (linesAdded == 0 && (!deletion || text) && m_spots < SpotsBetweenPaints &&
+        styleInLine(position, kept, styledTo, deleted)) {
+        ++m_spots;
         m_styledBefore = send(Sci::SCI_GETENDSTYLED);
         return;
     }
@@ -284,6 +290,7 @@ void RestyleLimiter::settle(const QRegion &painting)
 bool RestyleLimiter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && m_active) {
+        m_spots = 0;
         if (m_pending)
             settle(static_cast<QPaintEvent *>(event)->region());
         // The control styles what it paints; look where the styles run once it has.

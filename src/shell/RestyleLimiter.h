@@ -74,4 +74,5 @@ private:
     std::optional<Pending> m_pending;
     long m_styledBefore = 0; // where the styles ran when last looked at, with no change since
     bool m_lookPosted = false;
+    int m_spots = 0; // edits styled where they happened since the last paint
 };

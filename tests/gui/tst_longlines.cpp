@@ -448,6 +448,31 @@ private slots:
         QCOMPARE(styledAtOnce, spot);
     }
 
+    // Edits all through the long line before the view paints (a replacement of every
+    // match): the first ones are styled where they are, the rest of them with the line,
+    // once, when the view paints.
+    void manyEditsBeforeAPaint()
+    {
+        const QByteArray above = "<!-- a short line -->\n";
+        const QByteArray text = above + longLine().toUtf8() + "\n<p>after</p>\n";
+        TSynMemo memo;
+        QVERIFY(showSettled(memo, text));
+        QsciScintilla *control = memo.Editor();
+
+        QByteArray edited = text;
+        QList<bool> styledAtOnce;
+        for (int n = 0; n < 100; ++n) {
+            const int at = int(above.size()) + 44 + n * 2000;
+            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "W");
+            edited.insert(at, "W");
+            styledAtOnce.append(stylesKept(control));
+        }
+        QCOMPARE(styledAtOnce.count(true), 32);
+        QVERIFY(!styledAtOnce.mid(0, 32).contains(false));
+        memo.findChild<RestyleLimiter *>()->settle(QRegion());
+        QCOMPARE(allStyles(control), freshStyles(edited));
+    }
+
     // A key typed above the long line paints that line again, not the long one.
     void keyAboveTheLongLinePaintsOnlyItsLine()
     {
