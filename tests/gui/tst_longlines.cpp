@@ -84,6 +84,18 @@ QByteArray freshStyles(const QByteArray &storeBytes)
     return allStyles(memo.Editor());
 }
 
+// Deletes `deleted` bytes at `at` in the control, or else puts `inserted` there: the text
+// the control then holds, made from `text`, what it held.
+QByteArray applyEdit(QsciScintilla *control, QByteArray text, int at, const QByteArray &inserted, int deleted)
+{
+    if (deleted > 0) {
+        control->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(at), long(deleted));
+        return text.remove(at, deleted);
+    }
+    control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), inserted.constData());
+    return text.insert(at, inserted);
+}
+
 // The text shown, styled and painted, as it is when a key comes; false if the window
 // never showed.
 bool showSettled(TSynMemo &memo, const QByteArray &text)
@@ -311,14 +323,7 @@ private slots:
         auto *limiter = memo.findChild<RestyleLimiter *>();
         QVERIFY(limiter && limiter->isActive());
 
-        QByteArray edited = text;
-        if (deleted > 0) {
-            control->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(at), long(deleted));
-            edited.remove(at, deleted);
-        } else {
-            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), inserted.constData());
-            edited.insert(at, inserted);
-        }
+        const QByteArray edited = applyEdit(control, text, at, inserted, deleted);
         limiter->settle(QRegion());
         const bool keptStyles = stylesKept(control);
         QCOMPARE(allStyles(control), freshStyles(edited));
@@ -345,12 +350,8 @@ private slots:
         QVERIFY(showSettled(memo, text));
         QsciScintilla *control = memo.Editor();
 
-        QByteArray edited = text;
-        control->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "ab");
-        edited.insert(0, "ab");
-        const int at = int(above.size()) + 2 + secondAt;
-        control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "cd");
-        edited.insert(at, "cd");
+        QByteArray edited = applyEdit(control, text, 0, "ab", 0);
+        edited = applyEdit(control, edited, int(above.size()) + 2 + secondAt, "cd", 0);
         memo.findChild<RestyleLimiter *>()->settle(QRegion());
         const bool keptStyles = stylesKept(control);
         QCOMPARE(allStyles(control), freshStyles(edited));
@@ -434,14 +435,7 @@ private slots:
         const int position = at + (from == 's'   ? lineStart
                                    : from == 'm' ? lineStart + int(start.size() + half.size() + middle.size())
                                                  : lineStart + int(line.size()));
-        QByteArray edited = text;
-        if (deleted > 0) {
-            control->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(position), long(deleted));
-            edited.remove(position, deleted);
-        } else {
-            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(position), inserted.constData());
-            edited.insert(position, inserted);
-        }
+        const QByteArray edited = applyEdit(control, text, position, inserted, deleted);
         const bool styledAtOnce = stylesKept(control);
         memo.findChild<RestyleLimiter *>()->settle(QRegion());
         QCOMPARE(allStyles(control), freshStyles(edited));
@@ -462,9 +456,7 @@ private slots:
         QByteArray edited = text;
         QList<bool> styledAtOnce;
         for (int n = 0; n < 100; ++n) {
-            const int at = int(above.size()) + 44 + n * 2000;
-            control->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(at), "W");
-            edited.insert(at, "W");
+            edited = applyEdit(control, edited, int(above.size()) + 44 + n * 2000, "W", 0);
             styledAtOnce.append(stylesKept(control));
         }
         QCOMPARE(styledAtOnce.count(true), 32);
