@@ -39,10 +39,10 @@ const QString kChecking = QStringLiteral("Checking...");
 
 } // namespace
 
-TfrmSpecCharCheck::TfrmSpecCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner)
+TfrmSpecialCharCheck::TfrmSpecialCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner)
     : QDialog(owner), m_editor(editor), m_rows(rows)
 {
-    setObjectName(QStringLiteral("frmSpecCharCheck"));
+    setObjectName(QStringLiteral("frmSpecialCharCheck"));
     setWindowTitle(QStringLiteral("Checking for Special Characters"));
     setAccessibleName(windowTitle());
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -86,25 +86,25 @@ TfrmSpecCharCheck::TfrmSpecCharCheck(TSynMemo *editor, const QList<SpecialCharRo
     layout->addLayout(row);
     setAnswering(false);
 
-    connect(btnReplace, &QPushButton::clicked, this, &TfrmSpecCharCheck::replaceClicked);
-    connect(btnIgnore, &QPushButton::clicked, this, &TfrmSpecCharCheck::ignoreClicked);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSpecCharCheck::cancelClicked);
+    connect(btnReplace, &QPushButton::clicked, this, &TfrmSpecialCharCheck::replaceClicked);
+    connect(btnIgnore, &QPushButton::clicked, this, &TfrmSpecialCharCheck::ignoreClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmSpecialCharCheck::cancelClicked);
 }
 
-void TfrmSpecCharCheck::showEvent(QShowEvent *event)
+void TfrmSpecialCharCheck::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_state == State::Idle)
-        QTimer::singleShot(0, this, &TfrmSpecCharCheck::start);
+        QTimer::singleShot(0, this, &TfrmSpecialCharCheck::start);
 }
 
-void TfrmSpecCharCheck::setAnswering(bool on)
+void TfrmSpecialCharCheck::setAnswering(bool on)
 {
     btnReplace->setEnabled(on);
     btnIgnore->setEnabled(on);
 }
 
-void TfrmSpecCharCheck::start()
+void TfrmSpecialCharCheck::start()
 {
     if (m_state != State::Idle)
         return;
@@ -119,7 +119,7 @@ void TfrmSpecCharCheck::start()
     advance();
 }
 
-void TfrmSpecCharCheck::advance()
+void TfrmSpecialCharCheck::advance()
 {
     while (m_pos < m_text.size()) {
         qsizetype length = 1;
@@ -137,7 +137,7 @@ void TfrmSpecCharCheck::advance()
     finish(false);
 }
 
-void TfrmSpecCharCheck::offerNextRow()
+void TfrmSpecialCharCheck::offerNextRow()
 {
     if (m_pendingRows.isEmpty()) {
         m_pos += m_charLength;
@@ -161,7 +161,7 @@ void TfrmSpecCharCheck::offerNextRow()
     emit offered(character, row.entity);
 }
 
-void TfrmSpecCharCheck::replaceClicked()
+void TfrmSpecialCharCheck::replaceClicked()
 {
     if (m_state != State::Waiting || !m_editor)
         return;
@@ -180,7 +180,7 @@ void TfrmSpecCharCheck::replaceClicked()
     advance();
 }
 
-void TfrmSpecCharCheck::ignoreClicked()
+void TfrmSpecialCharCheck::ignoreClicked()
 {
     if (m_state != State::Waiting)
         return;
@@ -190,7 +190,7 @@ void TfrmSpecCharCheck::ignoreClicked()
     offerNextRow();
 }
 
-void TfrmSpecCharCheck::cancelClicked()
+void TfrmSpecialCharCheck::cancelClicked()
 {
     if (m_state == State::Running || m_state == State::Waiting)
         finish(true);
@@ -198,7 +198,7 @@ void TfrmSpecCharCheck::cancelClicked()
         QDialog::reject();
 }
 
-void TfrmSpecCharCheck::reject()
+void TfrmSpecialCharCheck::reject()
 {
     // Closing the window while the walk runs cancels it first.
     if (m_state == State::Running || m_state == State::Waiting)
@@ -206,7 +206,7 @@ void TfrmSpecCharCheck::reject()
     QDialog::reject();
 }
 
-void TfrmSpecCharCheck::finish(bool aborted)
+void TfrmSpecialCharCheck::finish(bool aborted)
 {
     m_state = aborted ? State::Aborted : State::Finished;
     setAnswering(false);
@@ -220,7 +220,7 @@ void TfrmSpecCharCheck::finish(bool aborted)
 bool ExecuteSpecialCharCheck(TSynMemo *editor)
 {
     const QList<SpecialCharRow> rows = ReadSpecialCharRows(AppPaths::dataFolder() + QStringLiteral("/specchar.dat"));
-    FormHolder<TfrmSpecCharCheck> form(new TfrmSpecCharCheck(editor, rows, DialogSupport::dialogOwner()));
+    FormHolder<TfrmSpecialCharCheck> form(new TfrmSpecialCharCheck(editor, rows, DialogSupport::dialogOwner()));
     form->exec();
     return false;
 }

@@ -16,14 +16,14 @@ class QProgressBar;
 class QPushButton;
 class TSynMemo;
 
-class TfrmSpecCharCheck : public QDialog
+class TfrmSpecialCharCheck : public QDialog
 {
     Q_OBJECT
 public:
     enum class State { Idle, Running, Waiting, Finished, Aborted };
 
     // rows: the table to check against, in file order.
-    TfrmSpecCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner = nullptr);
+    TfrmSpecialCharCheck(TSynMemo *editor, const QList<SpecialCharRow> &rows, QWidget *owner = nullptr);
 
     State state() const { return m_state; }
 

@@ -225,7 +225,7 @@ private:
             {"sitemap", [] { return new TfrmSiteMapMain; }},
             {"specchar",
              [this] {
-                 return new TfrmSpecCharCheck(
+                 return new TfrmSpecialCharCheck(
                      mainWindow()->SynEditor,
                      ReadSpecialCharRows(qEnvironmentVariable("TESSALINE_DATA_DIR") + QStringLiteral("/specchar.dat")));
              }},

@@ -117,10 +117,10 @@ void TestSpecialCharCheck::walk()
 
     TSynMemo *editor = m_window->SynEditor;
     editor->setText(text);
-    TfrmSpecCharCheck form(editor, rowsOf(table), m_window.get());
+    TfrmSpecialCharCheck form(editor, rowsOf(table), m_window.get());
     QStringList seen;
     QString pending = answers;
-    connect(&form, &TfrmSpecCharCheck::offered, &form, [&](const QString &c, const QString &entity) {
+    connect(&form, &TfrmSpecialCharCheck::offered, &form, [&](const QString &c, const QString &entity) {
         seen.append(c + " " + entity);
         // The offered character is what the editor has selected, and the label names it.
         QCOMPARE(editor->SelText(), c);
@@ -134,7 +134,7 @@ void TestSpecialCharCheck::walk()
         QPushButton *button = answer == 'R' ? form.btnReplace : answer == 'I' ? form.btnIgnore : form.btnCancel;
         QTimer::singleShot(0, button, &QPushButton::click);
     });
-    QSignalSpy done(&form, &TfrmSpecCharCheck::finished);
+    QSignalSpy done(&form, &TfrmSpecialCharCheck::finished);
     form.show();
     QVERIFY(done.count() == 1 || done.wait(5000));
     QCOMPARE(done.count(), 1);
@@ -158,8 +158,8 @@ void TestSpecialCharCheck::barFollowsTheText()
 {
     TSynMemo *editor = m_window->SynEditor;
     editor->setText(QString::fromUtf8("\xc2\xa2\xc2\xa2"));
-    TfrmSpecCharCheck form(editor, rowsOf({QString::fromUtf8("\xc2\xa2;&cent;")}), m_window.get());
-    QSignalSpy offered(&form, &TfrmSpecCharCheck::offered);
+    TfrmSpecialCharCheck form(editor, rowsOf({QString::fromUtf8("\xc2\xa2;&cent;")}), m_window.get());
+    QSignalSpy offered(&form, &TfrmSpecialCharCheck::offered);
     form.show();
     QVERIFY(offered.wait(5000));
     QCOMPARE(form.StatusBar->maximum(), 2);
@@ -169,7 +169,7 @@ void TestSpecialCharCheck::barFollowsTheText()
     QCOMPARE(form.StatusBar->maximum(), 7);
     QCOMPARE(form.StatusBar->value(), 7);
     form.btnReplace->click();
-    QCOMPARE(form.state(), TfrmSpecCharCheck::State::Finished);
+    QCOMPARE(form.state(), TfrmSpecialCharCheck::State::Finished);
     QCOMPARE(form.StatusBar->value(), form.StatusBar->maximum());
     QCOMPARE(editor->Text(), QString("&cent;&cent;"));
 }
@@ -178,15 +178,15 @@ void TestSpecialCharCheck::closingTheWindowCancels()
 {
     TSynMemo *editor = m_window->SynEditor;
     editor->setText(QString::fromUtf8("\xc2\xa2 and \xc2\xa2"));
-    TfrmSpecCharCheck form(editor, rowsOf({QString::fromUtf8("\xc2\xa2;&cent;")}), m_window.get());
-    QSignalSpy offered(&form, &TfrmSpecCharCheck::offered);
-    QSignalSpy done(&form, &TfrmSpecCharCheck::finished);
+    TfrmSpecialCharCheck form(editor, rowsOf({QString::fromUtf8("\xc2\xa2;&cent;")}), m_window.get());
+    QSignalSpy offered(&form, &TfrmSpecialCharCheck::offered);
+    QSignalSpy done(&form, &TfrmSpecialCharCheck::finished);
     form.show();
     QVERIFY(offered.wait(5000));
     QVERIFY(form.close());
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.first().first().toBool(), true);
-    QCOMPARE(form.state(), TfrmSpecCharCheck::State::Aborted);
+    QCOMPARE(form.state(), TfrmSpecialCharCheck::State::Aborted);
     QCOMPARE(offered.count(), 1);
     QCOMPARE(editor->Text(), QString::fromUtf8("\xc2\xa2 and \xc2\xa2"));
 }
@@ -195,14 +195,14 @@ void TestSpecialCharCheck::fromTheToolsMenu()
 {
     m_window->SynEditor->setText(QString::fromUtf8("5 \xc2\xa2 & more"));
     bool shown = false;
-    whenModalShown<TfrmSpecCharCheck>([&](TfrmSpecCharCheck *form) {
+    whenModalShown<TfrmSpecialCharCheck>([&](TfrmSpecialCharCheck *form) {
         shown = true;
         QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QTRY_COMPARE(form->state(), TfrmSpecCharCheck::State::Waiting);
+        QTRY_COMPARE(form->state(), TfrmSpecialCharCheck::State::Waiting);
         QCOMPARE(form->lblPrompt->text(), QString::fromUtf8("The character \"\xc2\xa2\" should be replaced with "
                                                             "\"&cent;\""));
         form->btnReplace->click();
-        QTRY_VERIFY(form->state() == TfrmSpecCharCheck::State::Finished);
+        QTRY_VERIFY(form->state() == TfrmSpecialCharCheck::State::Finished);
         form->btnCancel->click();
     });
     QAction *item = m_window->bars().action("miSearchUndoc");
