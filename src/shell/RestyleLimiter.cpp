@@ -126,7 +126,7 @@ void RestyleLimiter::changed(long position, long length, long linesAdded, bool d
     if (linesAdded == 0 && (!deletion || text) && m_spots < SpotsBetweenPaints &&
         styleInLine(position, kept, styledTo, deleted)) {
         ++m_spots;
-        m_styledBefore = send(Sci::SCI_GETENDSTYLED);
+        m_styledBefore = styledTo; // styled as far as before, with nothing left to style
         return;
     }
     m_pending = pending;
