@@ -83,7 +83,7 @@ void TfrmTSEditor::reserveWindowKeys()
             keys << sequence;
             m_commandKeys.insert(sequence[0].toCombined());
         }
-    RemoveKeyBindings(SynEditor->Editor(), keys);
+    SynEditor->reserveKeys(keys);
 }
 
 bool TfrmTSEditor::isCommandKey(const QKeyEvent *event) const

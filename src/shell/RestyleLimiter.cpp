@@ -287,6 +287,11 @@ void RestyleLimiter::settle(const QRegion &painting)
     m_styledBefore = send(Sci::SCI_GETENDSTYLED);
 }
 
+void RestyleLimiter::watchPaints(QObject *viewport)
+{
+    viewport->installEventFilter(this);
+}
+
 bool RestyleLimiter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && m_active) {

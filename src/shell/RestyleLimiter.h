@@ -46,6 +46,8 @@ public:
     // Styles what the edits since the last call left; `painting` is what the view is
     // about to paint anyway. The view calls it before it paints.
     void settle(const QRegion &painting);
+    // Another widget paints the text in the control's place.
+    void watchPaints(QObject *viewport);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

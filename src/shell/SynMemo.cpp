@@ -6,6 +6,7 @@
 #include "shell/EmbeddedCss.h"
 #include "shell/RestyleLimiter.h"
 #include "shell/LiveSpeller.h"
+#include "shell/LongLineView.h"
 #include "shell/PanelDrag.h"
 #include "shell/ParserScript.h"
 #include "shell/ScintillaLineIndex.h"
@@ -115,16 +116,19 @@ protected:
             const QPoint point = event->position().toPoint();
             const long position = SendScintilla(SCI_POSITIONFROMPOINT, long(point.x()), long(point.y()));
             SendScintilla(SCI_SETEMPTYSELECTION, position);
+            m_memo->viewSelectionToText(this);
             emit m_memo->OnDragDrop(this, event);
             return;
         }
         QsciScintilla::dropEvent(event);
+        m_memo->viewSelectionToText(this);
         emit m_memo->OnDragDrop(this, event);
     }
 
     void mousePressEvent(QMouseEvent *event) override
     {
         QsciScintilla::mousePressEvent(event);
+        m_memo->viewSelectionToText(this);
         emit m_memo->OnMouseDown(this, event);
         emit m_memo->OnUpdateSelection(m_memo);
     }
@@ -132,6 +136,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QsciScintilla::mouseReleaseEvent(event);
+        m_memo->viewSelectionToText(this);
         emit m_memo->OnMouseUp(this, event);
         emit m_memo->OnUpdateSelection(m_memo);
     }
@@ -154,6 +159,7 @@ protected:
             return;
         }
         QsciScintilla::keyPressEvent(event);
+        m_memo->viewSelectionToText(this);
     }
 
     void keyReleaseEvent(QKeyEvent *event) override
@@ -272,6 +278,76 @@ QsciScintilla *TSynMemo::Editor() const
     return m_editor;
 }
 
+QsciScintilla *TSynMemo::shownControl() const
+{
+    if (m_view && m_view->isAttached())
+        return m_shown;
+    return m_editor;
+}
+
+void TSynMemo::reserveKeys(const QList<QKeySequence> &keys)
+{
+    m_reservedKeys = keys;
+    RemoveKeyBindings(m_editor, keys);
+    if (m_shown)
+        RemoveKeyBindings(m_shown, keys);
+}
+
+void TSynMemo::viewSelectionToText(const QsciScintilla *from)
+{
+    if (m_view && from == m_shown)
+        m_view->selectionToText();
+}
+
+long TSynMemo::textPositionAt(const QPoint &point) const
+{
+    QsciScintilla *control = shownControl();
+    const long pos = control->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
+                                            static_cast<long>(point.y()));
+    return control == m_editor ? pos : m_view->textFromShown(pos);
+}
+
+void TSynMemo::showInView(bool on)
+{
+    if (on && !m_shown) {
+        m_shown = new SynMemoControl(this);
+        m_shown->setObjectName(QStringLiteral("longLineView"));
+        m_shown->setAccessibleName(m_editor->accessibleName());
+        m_shown->setFrameShape(QFrame::NoFrame);
+        m_shown->setUtf8(true);
+        m_shown->setEolMode(QsciScintilla::EolUnix);
+        m_shown->setAcceptDrops(true);
+        m_shown->hide();
+        layout()->addWidget(m_shown);
+        for (int n = 0; n < SynMemoBookmarks::Count; ++n)
+            m_shown->markerDefine(bookmarkBadge(n), n);
+        RemoveKeyBindings(m_shown, m_reservedKeys);
+        m_view = new LongLineView(m_editor, m_shown, this);
+        // The text control no longer paints: the edits it styles where they happened are
+        // counted between the view's paints.
+        m_restyle->watchPaints(m_shown->viewport());
+    }
+    if (!m_view)
+        return;
+    const bool focused = m_editor->hasFocus();
+    if (on) {
+        m_view->attach();
+        m_editor->setFocusProxy(m_shown);
+        m_shown->show();
+        m_editor->hide();
+        if (focused)
+            m_shown->setFocus();
+    } else if (m_view->isAttached()) {
+        m_view->detach();
+        m_editor->setFocusProxy(nullptr);
+        m_editor->show();
+        m_shown->hide();
+        if (focused)
+            m_editor->setFocus();
+        m_editor->SendScintilla(Sci::SCI_SCROLLCARET);
+    }
+}
+
 void TSynMemo::setGutter(bool value)
 {
     m_gutter = value;
@@ -309,13 +385,18 @@ void TSynMemo::applyGutter()
     m_editor->setMarginWidth(bookmarkMargin, m_gutter ? bookmarkMarginWidth : 0);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
+    if (m_view && m_view->isAttached())
+        m_view->copyMargins();
 }
 
 void TSynMemo::updateLineNumberWidth()
 {
     if (!(m_gutter && m_lineNumbers)) {
-        if (m_lineNumberDigits != -1)
+        if (m_lineNumberDigits != -1) {
             m_editor->setMarginWidth(lineNumberMargin, 0);
+            if (m_view && m_view->isAttached())
+                m_view->copyMargins();
+        }
         m_lineNumberDigits = -1;
         return;
     }
@@ -323,6 +404,8 @@ void TSynMemo::updateLineNumberWidth()
     if (digits != m_lineNumberDigits) {
         m_lineNumberDigits = digits;
         m_editor->setMarginWidth(lineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+        if (m_view && m_view->isAttached())
+            m_view->copyMargins();
     }
 }
 
@@ -474,7 +557,11 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
 
     // What the notifications would have set off, once for the whole change.
     m_restyle->reset();
+    const bool shownInView = m_view && m_view->isAttached();
     textModified(0, Sci::SC_MOD_INSERTTEXT, long(storeBytes.size()));
+    // The view saw none of it either.
+    if (shownInView && m_longLines)
+        m_view->attach();
     m_speller->documentChanged();
     m_embeddedCss->documentChanged();
     if (accessible) {
@@ -543,9 +630,13 @@ void TSynMemo::setLongLines(qint64 longestLine)
     if (on) {
         QObject::disconnect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
         m_caretReport = connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this] { reportCaretMove(); });
+        // The control reports the state of the view only when it paints, which it does
+        // not while the long-line view shows the text; a moved selection it reports at once.
+        m_selectionReport = connect(m_editor, &QsciScintilla::selectionChanged, this, [this] { reportCaretMove(); });
         m_reportedCaret = -1;
     } else {
         disconnect(m_caretReport);
+        disconnect(m_selectionReport);
         connect(m_editor, SIGNAL(SCN_UPDATEUI(int)), m_editor, SLOT(handleUpdateUI(int)));
     }
     // The passes over the lines in view would each read the whole line.
@@ -553,6 +644,7 @@ void TSynMemo::setLongLines(qint64 longestLine)
     m_embeddedCss->setSuspended(on);
     // An edit would restyle the long line after it as well.
     m_restyle->setActive(on);
+    showInView(on);
 }
 
 void TSynMemo::reportCaretMove()
@@ -624,6 +716,10 @@ void TSynMemo::LoadParserFile(const QString &fileName)
     m_parserFile = path;
     m_embeddedCss->setColours(script.embeddedCss());
     m_speller->documentChanged();
+    if (m_view && m_view->isAttached()) {
+        m_view->copyLook();
+        m_view->restyle();
+    }
 }
 
 void TSynMemo::LoadParserForType(int parserType)
@@ -887,6 +983,7 @@ void TSynMemo::storeAttached()
     m_index->ensureAllocated();
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     m_longLinesStale = false;
+    const bool shownInView = m_view && m_view->isAttached();
     setLongLines(length > LongLineBytes ? m_index->longestLineBytes(0, length) : 0);
     m_restyle->reset(); // nothing recorded for the last store applies
     // The highlighter's state lives with the store, so attach it afresh. Only the
@@ -909,6 +1006,9 @@ void TSynMemo::storeAttached()
     updateLineNumberWidth();
     m_speller->documentChanged();
     m_embeddedCss->documentChanged();
+    // The view showed the last store.
+    if (shownInView && m_longLines)
+        m_view->attach();
 }
 
 void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)
@@ -916,9 +1016,7 @@ void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)
     if (event->isAccepted() && fromOutside) {
         if (m_editor->focusPolicy() != Qt::NoFocus)
             m_editor->setFocus();
-        const QPoint point = event->position().toPoint();
-        const long pos = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
-                                                 static_cast<long>(point.y()));
+        const long pos = textPositionAt(event->position().toPoint());
         m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     }
     emit OnDragOver(m_editor, event);
@@ -926,8 +1024,7 @@ void TSynMemo::dragOver(QDragMoveEvent *event, bool fromOutside)
 
 void TSynMemo::filesDropped(const QStringList &files, const QPoint &point)
 {
-    const long pos = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()),
-                                             static_cast<long>(point.y()));
+    const long pos = textPositionAt(point);
     m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     for (const QString &file : files) {
         bool cancel = false;

@@ -9,6 +9,8 @@
 // style for saving.
 
 #include <QByteArrayView>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ class ScintillaLineIndex;
 class LiveSpeller;
 class EmbeddedCss;
 class RestyleLimiter;
+class LongLineView;
 class SynMemoControl;
 class TFileObject;
 
@@ -47,6 +50,11 @@ public:
     void setAutoGutter(bool value) { m_autoGutter = value; }
     QString ParserFile() const { return m_parserFile; }
     QsciScintilla *Editor() const;
+    // The control the text is shown in: the editor, or while the text holds a line over
+    // LongLineBytes, the view that shows long lines in pieces (see LongLineView).
+    QsciScintilla *shownControl() const;
+    // Keys the window keeps for itself: neither control binds them.
+    void reserveKeys(const QList<QKeySequence> &keys);
     QString FilterHTML() const { return m_filterHtml; }
     void setFilterHTML(const QString &value) { m_filterHtml = value; }
     QString FilterCss() const { return m_filterCss; }
@@ -167,6 +175,12 @@ private:
     void setLongLines(qint64 longestLine);
     void textModified(long position, int type, long length);
     void reportCaretMove();
+    // Shows the text in the long-line view, or in the editor itself.
+    void showInView(bool on);
+    // The text position under a point of the control shown.
+    long textPositionAt(const QPoint &point) const;
+    // A key or the mouse moved the view's selection: the text control takes it now.
+    void viewSelectionToText(const QsciScintilla *from);
 
     // Byte positions of the control's selection, start before end.
     long selectionStartBytes() const;
@@ -188,6 +202,9 @@ private:
     LiveSpeller *m_speller = nullptr;
     EmbeddedCss *m_embeddedCss = nullptr;
     RestyleLimiter *m_restyle = nullptr;
+    SynMemoControl *m_shown = nullptr; // made when first needed
+    LongLineView *m_view = nullptr;
+    QList<QKeySequence> m_reservedKeys;
     SynMemoBookmarks m_bookmarks;
 
     bool m_autoGutter = true;
@@ -200,6 +217,7 @@ private:
     int m_wrapPauses = 0;
     long m_reportedCaret = -1;
     QMetaObject::Connection m_caretReport;
+    QMetaObject::Connection m_selectionReport;
     int m_undoGroupDepth = 0;
     int m_lineNumberDigits = 0;
     QString m_parserFile;

@@ -6,6 +6,7 @@
 #include "shell/EditorPositions.h"
 #include "shell/EmbeddedCss.h"
 #include "shell/LiveSpeller.h"
+#include "shell/LongLineView.h"
 #include "shell/RestyleLimiter.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynMemo.h"
@@ -106,7 +107,7 @@ bool showSettled(TSynMemo &memo, const QByteArray &text)
     memo.Editor()->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
     if (!QTest::qWaitForWindowExposed(&memo))
         return false;
-    memo.Editor()->viewport()->repaint();
+    memo.shownControl()->viewport()->repaint();
     QApplication::processEvents();
     return true;
 }
@@ -470,7 +471,7 @@ private slots:
     {
         TSynMemo memo;
         QVERIFY(showSettled(memo, "<!-- a short line -->\n" + longLine().toUtf8() + "\n<p>after</p>\n"));
-        QsciScintilla *control = memo.Editor();
+        QsciScintilla *control = memo.shownControl();
         control->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
         QApplication::processEvents();
         PaintSpy spy(control->viewport());
@@ -483,6 +484,42 @@ private slots:
                  qPrintable(QStringLiteral("painted down to %1, lines are %2 high")
                                 .arg(spy.painted.boundingRect().bottom())
                                 .arg(lineHeight)));
+    }
+
+    // While the text holds a long line it is shown in pieces by a view of its own; what is
+    // typed there goes into the text at the place typed, undo undoes it, and the view
+    // follows a selection made by a command. Without the line the editor shows itself again.
+    void longLineIsShownInPieces()
+    {
+        TSynMemo memo;
+        const QByteArray line = longLine().toUtf8();
+        QVERIFY(showSettled(memo, "<p>above</p>\n" + line + "\n"));
+        QsciScintilla *view = memo.shownControl();
+        QVERIFY(view != memo.Editor());
+        QVERIFY(view->isVisible());
+        QVERIFY(!memo.Editor()->isVisible());
+        QCOMPARE(view->lines(), memo.Editor()->lines() + int(memo.findChild<LongLineView *>()->breaks().size()));
+
+        const long at = 13 + 100000; // inside the long line
+        memo.Editor()->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(at), at);
+        QApplication::processEvents();
+        auto *pieces = memo.findChild<LongLineView *>();
+        QCOMPARE(pieces->textFromShown(view->SendScintilla(Sci::SCI_GETCURRENTPOS)), at);
+        QTest::keyClicks(view, QStringLiteral("XYZ"));
+        QApplication::processEvents();
+        QCOMPARE(EditorPositions::toStoreBytes(memo.Text()),
+                 "<p>above</p>\n" + line.left(100000) + "XYZ" + line.mid(100000) + "\n");
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETCURRENTPOS), at + 3);
+        QVERIFY(memo.Editor()->isModified());
+        memo.Undo();
+        QApplication::processEvents();
+        QCOMPARE(EditorPositions::toStoreBytes(memo.Text()), "<p>above</p>\n" + line + "\n");
+
+        memo.setText(shortPage);
+        QVERIFY(!memo.LongLines());
+        QCOMPARE(memo.shownControl(), static_cast<QsciScintilla *>(memo.Editor()));
+        QVERIFY(memo.Editor()->isVisible());
+        QVERIFY(!view->isVisible());
     }
 
     void wrappingOffStaysOffAfterTheLongLine()

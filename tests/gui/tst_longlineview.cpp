@@ -1,0 +1,382 @@
+// The view that shows a text's long lines in pieces: what it shows is always the text
+// with a line feed at each break, whichever control a change is made in, and an edit in
+// the view lands in the text where the user made it.
+
+#include "shell/LongLineView.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTest>
+
+using Sci = QsciScintillaBase;
+
+namespace
+{
+
+QByteArray textOf(QsciScintilla *control)
+{
+    const long length = control->SendScintilla(Sci::SCI_GETLENGTH);
+    QByteArray bytes(length + 1, '\0');
+    control->SendScintilla(Sci::SCI_GETTEXTRANGE, 0, static_cast<int>(length), bytes.data());
+    bytes.truncate(length);
+    return bytes;
+}
+
+void replace(QsciScintilla *control, long from, long to, const QByteArray &bytes)
+{
+    control->SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    control->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                           bytes.isEmpty() ? "" : bytes.constData());
+}
+
+// Markup on one line, about `bytes` long.
+QByteArray markupLine(int bytes)
+{
+    QByteArray line;
+    for (int n = 0; line.size() < bytes; ++n)
+        line += QByteArray("<div class=\"item\" id=\"i") + QByteArray::number(n) + "\"><a href=\"/p/" +
+                QByteArray::number(n) + ".html\">Item " + QByteArray::number(n) + "</a></div>";
+    return line;
+}
+
+// The text as the view must show it: a line feed before each break.
+QByteArray withBreaks(const QByteArray &text, const std::vector<long> &breaks)
+{
+    QByteArray shown;
+    long from = 0;
+    for (const long cut : breaks) {
+        shown += text.mid(from, cut - from);
+        shown += '\n';
+        from = cut;
+    }
+    shown += text.mid(from);
+    return shown;
+}
+
+// Whether the view shows the text, with no display line too long and no break where
+// the user would see an empty piece or half a character.
+QString mismatch(QsciScintilla *text, const LongLineView &view)
+{
+    const QByteArray bytes = textOf(text);
+    const std::vector<long> &breaks = view.breaks();
+    if (!std::is_sorted(breaks.begin(), breaks.end()))
+        return QStringLiteral("breaks out of order");
+    if (textOf(view.shown()) != withBreaks(bytes, breaks))
+        return QStringLiteral("the view does not show the text");
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        const long cut = breaks[i];
+        if (cut <= 0 || cut >= bytes.size())
+            return QStringLiteral("a break at an end: %1").arg(cut);
+        if (i > 0 && breaks[i - 1] == cut)
+            return QStringLiteral("a break twice at %1").arg(cut);
+        if (bytes[cut - 1] == '\n' || bytes[cut] == '\n')
+            return QStringLiteral("a break beside a line break at %1").arg(cut);
+        if ((static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            return QStringLiteral("a break inside a character at %1").arg(cut);
+    }
+    for (const QByteArray &line : textOf(view.shown()).split('\n'))
+        if (line.size() > LongLineView::LongestEditedPiece)
+            return QStringLiteral("a display line of %1 bytes").arg(line.size());
+    return QString();
+}
+
+// The text a view edit must leave: the shown text's bytes, less the breaks' line feeds,
+// with the edit made at the same place among them.
+QByteArray expectedAfterShownEdit(const QByteArray &shownBefore, const std::vector<long> &breaksBefore, long at,
+                                  long removed, const QByteArray &inserted)
+{
+    std::vector<bool> feed(shownBefore.size() + 1, false);
+    for (std::size_t i = 0; i < breaksBefore.size(); ++i)
+        feed[breaksBefore[i] + long(i)] = true;
+    QByteArray text;
+    for (long pos = 0; pos <= shownBefore.size(); ++pos) {
+        if (pos == at)
+            text += inserted;
+        if (pos == shownBefore.size())
+            break;
+        const bool taken = pos >= at && pos < at + removed;
+        if (!feed[pos] && !taken)
+            text += shownBefore[pos];
+    }
+    return text;
+}
+
+} // namespace
+
+class TestLongLineView : public QObject
+{
+    Q_OBJECT
+
+    QsciScintilla *m_text = nullptr;
+    QsciScintilla *m_shown = nullptr;
+    LongLineView *m_view = nullptr;
+
+    void load(const QByteArray &bytes)
+    {
+        m_text->SendScintilla(Sci::SCI_CLEARALL);
+        replace(m_text, 0, 0, bytes);
+        m_text->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+        m_view->attach();
+    }
+
+    void settle() { QCoreApplication::processEvents(); }
+
+private slots:
+    void init()
+    {
+        m_text = new QsciScintilla;
+        m_text->setUtf8(true);
+        m_shown = new QsciScintilla;
+        m_shown->setUtf8(true);
+        m_view = new LongLineView(m_text, m_shown);
+    }
+
+    void cleanup()
+    {
+        delete m_view;
+        delete m_shown;
+        delete m_text;
+    }
+
+    void shownInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("markup") << QByteArray("<p>short</p>\n") + markupLine(5000) + "\n<p>after</p>\n";
+        QTest::newRow("no tag ends or spaces") << QByteArray(3000, 'x') + "\nend";
+        QTest::newRow("words") << QByteArray("word ").repeated(900);
+        QTest::newRow("two-byte characters") << QByteArray("\xc3\xa9").repeated(1000) + "\n";
+        QTest::newRow("three- and four-byte characters")
+            << QByteArray("a\xe2\x82\xac\xf0\x9f\x98\x80").repeated(300) + "\n";
+        QTest::newRow("short lines only") << QByteArray("<p>one</p>\n<p>two</p>\n");
+        QTest::newRow("NUL bytes") << QByteArray(2000, '\0') + "<p>x</p>";
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void shownInPieces()
+    {
+        QFETCH(QByteArray, text);
+        load(text);
+        QCOMPARE(textOf(m_text), text);
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+        // Lines that fit are shown as they are.
+        if (!text.contains(QByteArray(LongLineView::LongestPiece + 1, 'x')) && text.size() < 100)
+            QVERIFY(m_view->breaks().empty());
+    }
+
+    void positionsMapBothWays()
+    {
+        load(QByteArray("ab\n") + markupLine(1000));
+        const std::vector<long> &breaks = m_view->breaks();
+        QVERIFY(!breaks.empty());
+        const long cut = breaks.front();
+        // The break's offset shows at the end of the piece before it, or at the start of
+        // the piece after it; both are that offset in the text.
+        QCOMPARE(m_view->shownFromText(cut), cut);
+        QCOMPARE(m_view->shownAfter(cut), cut + 1);
+        QCOMPARE(m_view->textFromShown(cut), cut);
+        QCOMPARE(m_view->textFromShown(cut + 1), cut);
+        QCOMPARE(m_view->textFromShown(cut + 2), cut + 1);
+        for (long pos = 0; pos <= long(textOf(m_text).size()); pos += 7)
+            QCOMPARE(m_view->textFromShown(m_view->shownFromText(pos)), pos);
+    }
+
+    // Edits at random places, in the text and in the view, single bytes and pieces, line
+    // breaks and whole breaks' line feeds among them, and undo: after each, the view
+    // shows the text, and a view edit changed the text where it was made.
+    void randomEditsKeepTheViewInStep()
+    {
+        load(QByteArray("<p>first</p>\n") + markupLine(6000) + "\n" + QByteArray("\xc3\xa9t\xc3\xa9 ").repeated(200) +
+             "\n<p>last</p>");
+        QRandomGenerator random(20261213);
+        const QList<QByteArray> pieces{"x", "<b>", "\n", "\xc3\xa9", "a b c", markupLine(400), QByteArray("\n\n"),
+                                       QByteArray("z").repeated(170)};
+        for (int step = 0; step < 600; ++step) {
+            const int kind = random.bounded(10);
+            if (kind < 4) {
+                // In the text control, as a command would.
+                const long length = m_text->SendScintilla(Sci::SCI_GETLENGTH);
+                const long at = random.bounded(int(length) + 1);
+                const long removed = kind == 0 ? std::min<long>(random.bounded(300), length - at) : 0;
+                const QByteArray inserted = kind == 0 ? QByteArray() : pieces[random.bounded(int(pieces.size()))];
+                // Never inside a character.
+                const QByteArray before = textOf(m_text);
+                long from = at;
+                while (from > 0 && from < before.size() && (uchar(before[from]) & 0xC0) == 0x80)
+                    --from;
+                long to = std::min<long>(from + removed, before.size());
+                while (to < before.size() && (uchar(before[to]) & 0xC0) == 0x80)
+                    ++to;
+                replace(m_text, from, to, inserted);
+                QCOMPARE(textOf(m_text), before.left(from) + inserted + before.mid(to));
+            } else if (kind < 9) {
+                // In the view, as the user would, at any place including a break's line feed.
+                const QByteArray shownBefore = textOf(m_shown);
+                const std::vector<long> breaksBefore = m_view->breaks();
+                long at = random.bounded(int(shownBefore.size()) + 1);
+                while (at > 0 && at < shownBefore.size() && (uchar(shownBefore[at]) & 0xC0) == 0x80)
+                    --at;
+                long removed = kind >= 7 ? std::min<long>(random.bounded(1, 40), shownBefore.size() - at) : 0;
+                while (at + removed < shownBefore.size() && (uchar(shownBefore[at + removed]) & 0xC0) == 0x80)
+                    ++removed;
+                const QByteArray inserted = kind >= 7 ? QByteArray() : pieces[random.bounded(int(pieces.size()))];
+                replace(m_shown, at, at + removed, inserted);
+                QCOMPARE(textOf(m_text), expectedAfterShownEdit(shownBefore, breaksBefore, at, removed, inserted));
+            } else {
+                m_text->undo();
+            }
+            QCOMPARE(textOf(m_shown), withBreaks(textOf(m_text), m_view->breaks()));
+            settle();
+            const QString fault = mismatch(m_text, *m_view);
+            if (!fault.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(fault)));
+        }
+    }
+
+    void keysAtABreakActOnTheText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("atPieceStart"); // else at the end of the piece before
+        QTest::addColumn<int>("removedOffset");  // from the break's offset
+        QTest::newRow("backspace at a piece's start") << int(Qt::Key_Backspace) << true << -1;
+        QTest::newRow("backspace at a piece's end") << int(Qt::Key_Backspace) << false << -1;
+        QTest::newRow("delete at a piece's end") << int(Qt::Key_Delete) << false << 0;
+        QTest::newRow("delete at a piece's start") << int(Qt::Key_Delete) << true << 0;
+    }
+
+    void keysAtABreakActOnTheText()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, atPieceStart);
+        QFETCH(int, removedOffset);
+        const QByteArray text = markupLine(1000);
+        load(text);
+        const long cut = m_view->breaks().at(1);
+        const long caret = atPieceStart ? m_view->shownAfter(cut) : m_view->shownFromText(cut);
+        m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+        QTest::keyClick(m_shown, Qt::Key(key));
+        settle();
+        QByteArray expected = text;
+        expected.remove(cut + removedOffset, 1);
+        QCOMPARE(textOf(m_text), expected);
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+    }
+
+    void typingAtAPieceStartStaysThere()
+    {
+        const QByteArray text = markupLine(1000);
+        load(text);
+        const long cut = m_view->breaks().at(0);
+        m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(m_view->shownAfter(cut)));
+        QTest::keyClicks(m_shown, QStringLiteral("XY"));
+        settle();
+        QCOMPARE(textOf(m_text), text.left(cut) + "XY" + text.mid(cut));
+        // Shown where it was typed: at the start of the piece, before the caret.
+        const long caret = m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        QCOMPARE(textOf(m_shown).mid(caret - 3, 3), QByteArray("\nXY"));
+        QCOMPARE(m_text->SendScintilla(Sci::SCI_GETCURRENTPOS), cut + 2);
+    }
+
+    void homeAndEndGoToTheTextsLineEnds()
+    {
+        const QByteArray line = markupLine(1000);
+        load(QByteArray("<p>a</p>\n") + line + "\n<p>b</p>\n");
+        const long lineStart = 9;
+        const long lineEnd = lineStart + long(line.size());
+        // From the middle of a piece in the middle of the line.
+        const long middle = m_view->shownFromText(lineStart + 500);
+        m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(middle));
+        QTest::keyClick(m_shown, Qt::Key_End);
+        QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS)), lineEnd);
+        QTest::keyClick(m_shown, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS)), lineStart);
+        QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETANCHOR)), lineEnd);
+        // A short line keeps the control's own keys.
+        m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 2UL);
+        QTest::keyClick(m_shown, Qt::Key_End);
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS), 8L);
+    }
+
+    void selectionsFollowEachOther()
+    {
+        load(QByteArray("<p>a</p>\n") + markupLine(2000));
+        m_shown->SendScintilla(Sci::SCI_SETSEL, 300UL, 700L);
+        QTest::keyClick(m_shown, Qt::Key_Shift); // any input: the text control takes the selection after it
+        settle();
+        QCOMPARE(m_text->SendScintilla(Sci::SCI_GETANCHOR), m_view->textFromShown(300));
+        QCOMPARE(m_text->SendScintilla(Sci::SCI_GETCURRENTPOS), m_view->textFromShown(700));
+        // A command selects in the text: the view follows.
+        m_text->SendScintilla(Sci::SCI_SETSEL, 1000UL, 1010L);
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETANCHOR), m_view->shownFromText(1000));
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS), m_view->shownFromText(1010));
+    }
+
+    void undoKeyUndoesInTheText()
+    {
+        const QByteArray text = markupLine(1000);
+        load(text);
+        m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 500UL);
+        QTest::keyClicks(m_shown, QStringLiteral("abc"));
+        settle();
+        QVERIFY(textOf(m_text) != text);
+        QTest::keyClick(m_shown, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        QCOMPARE(textOf(m_text), text);
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+    }
+
+    void viewShowsTheTextsStyles()
+    {
+        auto *lexer = new QsciLexerHTML(m_text);
+        m_text->setLexer(lexer);
+        load(QByteArray("<p class=\"a\">x</p>\n") + markupLine(3000) + "\n<!-- a comment -->\n");
+        m_view->copyLook();
+        const long shownLength = m_shown->SendScintilla(Sci::SCI_GETLENGTH);
+        m_shown->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        m_text->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        const std::vector<long> &breaks = m_view->breaks();
+        long text = 0;
+        std::size_t next = 0;
+        for (long shown = 0; shown < shownLength; ++shown) {
+            if (next < breaks.size() && breaks[next] + long(next) == shown) {
+                ++next;
+                continue;
+            }
+            QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(shown)),
+                     m_text->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(text)));
+            ++text;
+        }
+        // And the styles' look.
+        for (const unsigned long style : {0UL, 1UL, 3UL, 9UL})
+            QCOMPARE(m_shown->SendScintilla(Sci::SCI_STYLEGETFORE, style),
+                     m_text->SendScintilla(Sci::SCI_STYLEGETFORE, style));
+    }
+
+    void marginNumbersTheTextsLines()
+    {
+        m_shown->resize(600, 400);
+        m_shown->setMarginType(0, QsciScintilla::NumberMargin);
+        m_text->setMarginType(0, QsciScintilla::NumberMargin);
+        m_text->setMarginWidth(0, 40);
+        load(QByteArray("<p>a</p>\n") + markupLine(1000) + "\n<p>b</p>\n");
+        m_shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shown));
+        m_shown->repaint();
+        auto label = [this](long line) {
+            QByteArray bytes(32, '\0');
+            const long length = m_shown->SendScintilla(Sci::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
+                                                       bytes.data());
+            return bytes.left(length);
+        };
+        QCOMPARE(label(0), QByteArray("1"));
+        QCOMPARE(label(1), QByteArray("2"));
+        QCOMPARE(label(2), QByteArray()); // the long line's second piece
+        const long pieces = long(m_view->breaks().size());
+        QCOMPARE(label(2 + pieces), QByteArray("3"));
+    }
+};
+
+QTEST_MAIN(TestLongLineView)
+#include "tst_longlineview.moc"
