@@ -187,6 +187,18 @@ void LongLineView::attach()
         m_shown->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(shownText.size()), shownText.constData());
     --m_applying;
     sendShown(Sci::SCI_SETSAVEPOINT);
+    m_unstyled.clear();
+    // The view reads the text's styles anywhere in it, and the highlighter styles a line
+    // only from its start: the text is styled through once, as the editor would when
+    // painting the long line.
+    const long styled = sendText(Sci::SCI_GETENDSTYLED);
+    const long lexer = sendText(Sci::SCI_GETLEXER);
+    if (styled < length && lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL)
+        sendText(Sci::SCI_COLOURISE,
+                 static_cast<unsigned long>(sendText(Sci::SCI_POSITIONFROMLINE,
+                                                     static_cast<unsigned long>(sendText(
+                                                         Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))))),
+                 -1L);
     m_pushedAnchor = -1;
     m_pushedCaret = -1;
     copyLook();
@@ -245,6 +257,7 @@ void LongLineView::textChanged(int position, int type, int length)
         sendShown(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(shownAt), shownAt);
         m_shown->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(n), inserted.constData());
         --m_applying;
+        shiftUnstyled(pos, n);
         tidyLater(pos, pos + n);
     } else {
         // [pos, pos + n) is gone from the text; a break at pos stays (its line feed is
@@ -259,6 +272,7 @@ void LongLineView::textChanged(int position, int type, int length)
         ++m_applying;
         sendShown(Sci::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
         --m_applying;
+        shiftUnstyled(pos, -n);
         tidyLater(pos, pos);
     }
     if (!inStep())
@@ -300,6 +314,7 @@ void LongLineView::shownChanged(int position, int type, int length)
             m_text->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<uintptr_t>(textFrom), inserted.constData());
         }
         --m_applying;
+        shiftUnstyled(textFrom, n);
         textLength = n;
     } else {
         // The line feeds of breaks in [at, at + n) were only shown; the rest was text.
@@ -313,6 +328,7 @@ void LongLineView::shownChanged(int position, int type, int length)
             ++m_applying;
             sendText(Sci::SCI_DELETERANGE, static_cast<unsigned long>(textFrom), removed);
             --m_applying;
+            shiftUnstyled(textFrom, -removed);
         }
     }
     tidyLater(textFrom, textFrom + textLength);
@@ -410,6 +426,66 @@ void LongLineView::styleNeeded(int position)
     const long shownTo = std::min<long>(position, sendShown(Sci::SCI_GETLENGTH));
     if (shownTo <= shownFrom)
         return;
+    // The control asks for everything from where its styles end to the end of what it
+    // paints: after a jump to the end of a long text, all of it. What is far out of view
+    // is styled when it comes into view.
+    if (shownTo - shownFrom > FarOutOfView) {
+        const long copyFrom = sendShown(Sci::SCI_POSITIONFROMLINE,
+                                        static_cast<unsigned long>(sendShown(
+                                            Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(shownTo - StyledAhead))));
+        if (copyFrom > shownFrom) {
+            sendShown(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(shownFrom), 0xff);
+            sendShown(Sci::SCI_SETSTYLING, static_cast<unsigned long>(copyFrom - shownFrom), 0);
+            m_unstyled.emplace_back(textFromShown(shownFrom), textFromShown(copyFrom));
+            copyStyles(copyFrom, shownTo);
+            return;
+        }
+    }
+    copyStyles(shownFrom, shownTo);
+}
+
+void LongLineView::styleInView()
+{
+    if (m_unstyled.empty())
+        return;
+    const long first = sendShown(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long last = first + sendShown(Sci::SCI_LINESONSCREEN) + 1;
+    const long from = textFromShown(sendShown(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
+    const long to = textFromShown(sendShown(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last)));
+    std::vector<std::pair<long, long>> left;
+    for (const auto &[start, end] : m_unstyled) {
+        if (end <= from || start >= to) {
+            left.emplace_back(start, end);
+            continue;
+        }
+        // What is in view is styled now; what is not stays for later.
+        const long styleFrom = std::max(start, from);
+        const long styleTo = std::min(end, to);
+        copyStyles(shownFromText(styleFrom), shownAfter(styleTo));
+        if (start < styleFrom)
+            left.emplace_back(start, styleFrom);
+        if (styleTo < end)
+            left.emplace_back(styleTo, end);
+    }
+    m_unstyled = std::move(left);
+}
+
+void LongLineView::shiftUnstyled(long pos, long delta)
+{
+    for (auto &[start, end] : m_unstyled) {
+        if (delta > 0) {
+            start += start >= pos ? delta : 0;
+            end += end > pos ? delta : 0;
+        } else {
+            start = start > pos ? std::max(pos, start + delta) : start;
+            end = end > pos ? std::max(pos, end + delta) : end;
+        }
+    }
+    std::erase_if(m_unstyled, [](const std::pair<long, long> &gap) { return gap.second <= gap.first; });
+}
+
+void LongLineView::copyStyles(long shownFrom, long shownTo)
+{
     const long textFrom = textFromShown(shownFrom);
     const long textTo = textFromShown(shownTo);
     // The text control styles as it would for painting, from the start of the first line
@@ -428,8 +504,8 @@ void LongLineView::styleNeeded(int position)
     QByteArray styles;
     styles.reserve(shownTo - shownFrom);
     QByteArray slice;
-    auto nextBreak = std::upper_bound(m_breaks.begin(), m_breaks.end(), textFrom);
-    // A piece that starts at textFrom after a break's line feed: that feed is before it.
+    // The first break whose line feed is in the stretch (one at textFrom may be or not).
+    auto nextBreak = m_breaks.begin() + static_cast<std::ptrdiff_t>(breaksShownIn(shownFrom, shownTo).first);
     char last = 0;
     for (long pos = textFrom; pos < textTo; pos += StyleSlice) {
         const long end = std::min(textTo, pos + StyleSlice);
@@ -663,8 +739,10 @@ bool LongLineView::eventFilter(QObject *watched, QEvent *event)
                 selectionToText();
             });
         }
-        if (watched == m_shown->viewport() && event->type() == QEvent::Paint)
+        if (watched == m_shown->viewport() && event->type() == QEvent::Paint) {
+            styleInView();
             updateMargin();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

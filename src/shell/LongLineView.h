@@ -33,6 +33,10 @@ public:
     static constexpr long LongestEditedPiece = 2 * LongestPiece;
     // A change brought in from the text that is larger than this shows the text afresh.
     static constexpr long LargeChange = 256 * 1024;
+    // The control asks for the styles of everything before what it paints; of more than
+    // FarOutOfView bytes, only the last StyledAhead are styled then.
+    static constexpr long FarOutOfView = 1024 * 1024;
+    static constexpr long StyledAhead = 256 * 1024;
 
     LongLineView(QsciScintilla *text, QsciScintilla *shown, QObject *parent = nullptr);
 
@@ -68,6 +72,12 @@ private:
     void textChanged(int position, int type, int length);
     void shownChanged(int position, int type, int length);
     void styleNeeded(int position);
+    // Gives the view the text's styles for [shownFrom, shownTo).
+    void copyStyles(long shownFrom, long shownTo);
+    // Styles the lines in view that were passed over, before the view paints them.
+    void styleInView();
+    // Moves the stretches passed over with a change of delta bytes at pos.
+    void shiftUnstyled(long pos, long delta);
     // Cuts the display lines of [from, to) (shown positions) that are too long, and drops
     // breaks that stand beside a line break. Done after the change that called for it.
     void tidyLater(long from, long to);
@@ -94,6 +104,9 @@ private:
     QsciScintilla *m_text;
     QsciScintilla *m_shown;
     std::vector<long> m_breaks; // ascending offsets in the text
+    // Stretches of the text the view has not styled yet, though the control takes them
+    // as styled (offsets in the text).
+    std::vector<std::pair<long, long>> m_unstyled;
     bool m_attached = false;
     int m_applying = 0; // a change made here to one control; the other's report is ours
     bool m_syncingSelection = false;

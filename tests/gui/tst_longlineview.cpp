@@ -354,6 +354,36 @@ private slots:
                      m_text->SendScintilla(Sci::SCI_STYLEGETFORE, style));
     }
 
+    // A jump to the end of a long text styles the lines in view at once and the text
+    // before them once it comes into view.
+    void farTextIsStyledWhenItComesIntoView()
+    {
+        auto *lexer = new QsciLexerHTML(m_text);
+        m_text->setLexer(lexer);
+        load(QByteArray("<p class=\"a\">x</p>\n") + markupLine(3 * 1024 * 1024) + "\n<!-- end -->\n");
+        m_shown->resize(600, 300);
+        m_shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shown));
+        auto sameStyles = [this](long textFrom, long textTo) {
+            for (long text = textFrom; text < textTo; ++text)
+                if (m_shown->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(m_view->shownAfter(text))) !=
+                    m_text->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(text)))
+                    return false;
+            return true;
+        };
+        const long length = m_text->SendScintilla(Sci::SCI_GETLENGTH);
+        m_shown->SendScintilla(Sci::SCI_DOCUMENTEND);
+        m_shown->repaint();
+        QVERIFY(sameStyles(length - 2000, length));
+        m_shown->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, 2000UL);
+        m_shown->repaint();
+        const long middle = m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2001UL));
+        QVERIFY(sameStyles(middle, middle + 1000));
+        m_shown->SendScintilla(Sci::SCI_DOCUMENTSTART);
+        m_shown->repaint();
+        QVERIFY(sameStyles(0, 2000));
+    }
+
     void marginNumbersTheTextsLines()
     {
         m_shown->resize(600, 400);
