@@ -81,9 +81,9 @@ long LongLineView::shownAfter(long pos) const
     return pos + static_cast<long>(std::upper_bound(m_breaks.begin(), m_breaks.end(), pos) - m_breaks.begin());
 }
 
-long LongLineView::textFromShown(long pos) const
+std::size_t LongLineView::feedsBefore(long pos) const
 {
-    // Break i's line feed stands at m_breaks[i] + i in the view; count those before pos.
+    // Break i's line feed stands at m_breaks[i] + i in the view.
     std::size_t low = 0;
     std::size_t high = m_breaks.size();
     while (low < high) {
@@ -93,24 +93,17 @@ long LongLineView::textFromShown(long pos) const
         else
             high = middle;
     }
-    return pos - static_cast<long>(low);
+    return low;
+}
+
+long LongLineView::textFromShown(long pos) const
+{
+    return pos - static_cast<long>(feedsBefore(pos));
 }
 
 std::pair<std::size_t, std::size_t> LongLineView::breaksShownIn(long from, long to) const
 {
-    auto firstAtOrAfter = [this](long pos) {
-        std::size_t low = 0;
-        std::size_t high = m_breaks.size();
-        while (low < high) {
-            const std::size_t middle = low + (high - low) / 2;
-            if (m_breaks[middle] + static_cast<long>(middle) < pos)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
-    };
-    return {firstAtOrAfter(from), firstAtOrAfter(to)};
+    return {feedsBefore(from), feedsBefore(to)};
 }
 
 char LongLineView::textAt(long pos) const

@@ -91,6 +91,8 @@ private:
     bool keyPressed(QKeyEvent *event);
     // Which breaks' line feeds lie in [from, to) of the shown text: indexes [first, last).
     std::pair<std::size_t, std::size_t> breaksShownIn(long from, long to) const;
+    // How many breaks' line feeds stand before pos in the view.
+    std::size_t feedsBefore(long pos) const;
     char textAt(long pos) const;
     // Whether the view's length is the text's with one line feed a break.
     bool inStep() const;
