@@ -534,9 +534,13 @@ void LongLineView::selectionToText()
     if (anchor == sendText(Sci::SCI_GETANCHOR) && caret == sendText(Sci::SCI_GETCURRENTPOS))
         return;
     m_syncingSelection = true;
-    // Neither scrolls the text control: it would lay the long line out to do so.
-    sendText(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
-    sendText(Sci::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
+    // Neither scrolls the text control: it would lay the long line out to do so. The
+    // selection is emptied first: on the way, the old anchor and the new caret would make
+    // a selection of their own, which the control hands to the system's primary selection
+    // (a copy of megabytes after End on a long line).
+    sendText(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(anchor));
+    if (caret != anchor)
+        sendText(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
     m_syncingSelection = false;
 }
 
@@ -718,8 +722,6 @@ bool LongLineView::keyPressed(QKeyEvent *event)
 bool LongLineView::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_attached) {
-        if (watched == m_shown && event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event)))
-            return true;
         // The view moves its selection once it has the key or the click; the text control
         // takes it then, whether or not the view reports it.
         const QEvent::Type type = event->type();
@@ -732,6 +734,8 @@ bool LongLineView::eventFilter(QObject *watched, QEvent *event)
                 selectionToText();
             });
         }
+        if (watched == m_shown && type == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event)))
+            return true;
         if (watched == m_shown->viewport() && event->type() == QEvent::Paint) {
             styleInView();
             updateMargin();

@@ -421,6 +421,15 @@ long TSynMemo::selectionEndBytes() const
 
 void TSynMemo::selectBytes(long anchor, long caret)
 {
+    if (m_view && m_view->isAttached()) {
+        // The view scrolls to the selection as it follows it; the control, not shown,
+        // would lay the long line out to scroll itself. Emptied first, so that the old
+        // anchor and the new caret never make a selection of their own on the way.
+        m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(anchor));
+        if (caret != anchor)
+            m_editor->SendScintilla(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+        return;
+    }
     m_editor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
 }
 
@@ -858,7 +867,7 @@ void TSynMemo::SetCaretPos(int column, int line)
     if (line < 1 || line > m_editor->lines())
         return;
     const long pos = static_cast<long>(m_positions->bytesFromColumn(line - 1, column - 1));
-    m_editor->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    selectBytes(pos, pos);
 }
 
 void TSynMemo::SetBookmark(int n)

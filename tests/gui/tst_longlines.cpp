@@ -515,6 +515,15 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(EditorPositions::toStoreBytes(memo.Text()), "<p>above</p>\n" + line + "\n");
 
+        // A command moves the caret far along the line: the view shows it there.
+        memo.SetCaretPos(200001, 2);
+        QApplication::processEvents();
+        QCOMPARE(memo.Editor()->SendScintilla(Sci::SCI_GETCURRENTPOS), 13 + 200000);
+        const long caretLine = view->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                                   static_cast<unsigned long>(view->SendScintilla(Sci::SCI_GETCURRENTPOS)));
+        const long top = view->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        QVERIFY(caretLine >= top && caretLine < top + view->SendScintilla(Sci::SCI_LINESONSCREEN));
+
         memo.setText(shortPage);
         QVERIFY(!memo.LongLines());
         QCOMPARE(memo.shownControl(), static_cast<QsciScintilla *>(memo.Editor()));

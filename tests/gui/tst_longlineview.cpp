@@ -288,8 +288,17 @@ private slots:
         // From the middle of a piece in the middle of the line.
         const long middle = m_view->shownFromText(lineStart + 500);
         m_shown->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(middle));
+        settle();
+        // The caret moves in the text control too, without a selection on the way (the
+        // control would hand it to the system's primary selection).
+        int selections = 0;
+        connect(m_text, &QsciScintillaBase::QSCN_SELCHANGED, this, [&](bool yes) { selections += yes ? 1 : 0; });
         QTest::keyClick(m_shown, Qt::Key_End);
+        settle();
         QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS)), lineEnd);
+        QCOMPARE(m_text->SendScintilla(Sci::SCI_GETCURRENTPOS), lineEnd);
+        QCOMPARE(m_text->SendScintilla(Sci::SCI_GETANCHOR), lineEnd);
+        QCOMPARE(selections, 0);
         QTest::keyClick(m_shown, Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETCURRENTPOS)), lineStart);
         QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETANCHOR)), lineEnd);
