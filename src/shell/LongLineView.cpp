@@ -149,6 +149,7 @@ std::vector<long> LongLineView::cutsIn(long start, long end) const
 void LongLineView::attach()
 {
     m_attached = true;
+    m_outOfStep = false; // shown afresh: a pending new start has nothing left to do
     m_breaks.clear();
     const long length = sendText(Sci::SCI_GETLENGTH);
     const auto *data = reinterpret_cast<const char *>(m_text->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
@@ -203,7 +204,9 @@ void LongLineView::attach()
 void LongLineView::detach()
 {
     m_attached = false;
+    m_outOfStep = false;
     m_breaks.clear();
+    m_unstyled.clear();
     ++m_applying;
     sendShown(Sci::SCI_CLEARALL);
     --m_applying;

@@ -235,6 +235,32 @@ private slots:
         }
     }
 
+    // A change too large to carry over shows the text afresh once the change is over; shown
+    // afresh sooner (a load, or the view left and taken up again), the view takes edits at once.
+    void viewShownAfreshTakesEditsAtOnce_data()
+    {
+        QTest::addColumn<bool>("leftFirst");
+        QTest::newRow("shown afresh") << false;
+        QTest::newRow("left and taken up again") << true;
+    }
+
+    void viewShownAfreshTakesEditsAtOnce()
+    {
+        QFETCH(bool, leftFirst);
+        load(markupLine(1000));
+        replace(m_text, 0, 0, QByteArray(LongLineView::LargeChange + 1, 'a'));
+        if (leftFirst)
+            m_view->detach();
+        m_view->attach();
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+        const QByteArray before = textOf(m_text);
+        replace(m_shown, 5, 5, "Q");
+        QCOMPARE(textOf(m_text), before.left(5) + "Q" + before.mid(5));
+        settle();
+        QCOMPARE(textOf(m_text), before.left(5) + "Q" + before.mid(5));
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+    }
+
     void keysAtABreakActOnTheText_data()
     {
         QTest::addColumn<int>("key");
