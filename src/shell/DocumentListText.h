@@ -4,6 +4,7 @@
 
 #include "core/TextCodec.h"
 #include "shell/EditorPositions.h"
+#include "shell/ScintillaText.h"
 #include "shell/SynMemo.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -51,14 +52,7 @@ inline void setTextOfEditor(TSynMemo *editor, const QString &text, bool undoable
     setBytesOfEditor(editor, EditorPositions::toStoreBytes(text), undoable);
 }
 
-// The control's text as it stands, without a copy: valid until the text changes.
-inline QByteArrayView controlBytes(QsciScintillaBase *control)
-{
-    const auto length = control->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const char *data =
-        static_cast<const char *>(control->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(data, data ? length : 0);
-}
+using ScintillaText::controlBytes;
 
 inline int controlLength(const QString &callerText)
 {

@@ -1,5 +1,7 @@
 #include "shell/EmbeddedCss.h"
 
+#include "shell/ScintillaText.h"
+
 #include "shell/StyleBlocks.h"
 #include "shell/VisibleRange.h"
 
@@ -97,15 +99,9 @@ void EmbeddedCss::colourVisibleLines()
     if (open >= 0)
         scanFrom = open;
 
-    QByteArray styled(2 * (to - scanFrom) + 2, '\0');
-    m_control->SendScintilla(Sci::SCI_GETSTYLEDTEXT, scanFrom, to, styled.data());
     const qsizetype n = to - scanFrom;
-    QByteArray bytes(n, '\0');
-    QByteArray styles(n, '\0');
-    for (qsizetype i = 0; i < n; ++i) {
-        bytes[i] = styled[2 * i];
-        styles[i] = styled[2 * i + 1];
-    }
+    QByteArray bytes;
+    const QByteArray styles = ScintillaText::styles(m_control, scanFrom, to, &bytes);
 
     const long colours[] = {
         0,

@@ -1,5 +1,7 @@
 #include "shell/LiveSpeller.h"
 
+#include "shell/ScintillaText.h"
+
 #include "shell/SpellDictionary.h"
 #include "shell/StyleBlocks.h"
 #include "shell/VisibleRange.h"
@@ -78,16 +80,10 @@ QList<SpellWord> SpellScanner::wordsOnLine(long line, bool &insideStyle) const
     const long end = m_control->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     if (start < 0 || end <= start)
         return words;
-    QByteArray styled(2 * (end - start) + 2, '\0');
     if (html)
         StyleBlocks::ensureStyledTo(m_control, end);
-    m_control->SendScintilla(Sci::SCI_GETSTYLEDTEXT, start, end, styled.data());
-    QByteArray bytes(end - start, '\0');
-    QByteArray styles(end - start, '\0');
-    for (qsizetype i = 0; i < end - start; ++i) {
-        bytes[i] = styled[2 * i];
-        styles[i] = styled[2 * i + 1];
-    }
+    QByteArray bytes;
+    const QByteArray styles = ScintillaText::styles(m_control, start, end, &bytes);
 
     SpellWord current;
     bool inWord = false;

@@ -1,5 +1,9 @@
 #include "shell/LongLineView.h"
 
+#include "shell/ScintillaText.h"
+#include "shell/StyleBlocks.h"
+#include "shell/VisibleRange.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
@@ -20,15 +24,6 @@ namespace
 bool isLineEnd(char c)
 {
     return c == '\n' || c == '\r';
-}
-
-// The bytes [from, from + length) of a control's text.
-QByteArray bytesOf(QsciScintillaBase *control, long from, long length)
-{
-    QByteArray bytes(length + 1, '\0');
-    control->SendScintilla(Sci::SCI_GETTEXTRANGE, static_cast<int>(from), static_cast<int>(from + length), bytes.data());
-    bytes.truncate(length);
-    return bytes;
 }
 
 // Styles are read from the text in slices of this many bytes.
@@ -151,10 +146,11 @@ void LongLineView::attach()
     m_attached = true;
     m_outOfStep = false; // shown afresh: a pending new start has nothing left to do
     m_breaks.clear();
-    const long length = sendText(Sci::SCI_GETLENGTH);
-    const auto *data = reinterpret_cast<const char *>(m_text->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    const QByteArrayView text = ScintillaText::controlBytes(m_text);
+    const long length = long(text.size());
+    const char *data = text.data();
     QByteArray shownText;
-    if (data && length > 0) {
+    if (length > 0) {
         long lineStart = 0;
         for (long pos = 0; pos <= length; ++pos) {
             if (pos < length && !isLineEnd(data[pos]))
@@ -185,14 +181,8 @@ void LongLineView::attach()
     // The view reads the text's styles anywhere in it, and the highlighter styles a line
     // only from its start: the text is styled through once, as the editor would when
     // painting the long line.
-    const long styled = sendText(Sci::SCI_GETENDSTYLED);
-    const long lexer = sendText(Sci::SCI_GETLEXER);
-    if (styled < length && lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL)
-        sendText(Sci::SCI_COLOURISE,
-                 static_cast<unsigned long>(sendText(Sci::SCI_POSITIONFROMLINE,
-                                                     static_cast<unsigned long>(sendText(
-                                                         Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))))),
-                 -1L);
+    if (ScintillaText::lexerStylesItself(m_text))
+        StyleBlocks::ensureStyledTo(m_text, length);
     m_pushedAnchor = -1;
     m_pushedCaret = -1;
     copyLook();
@@ -243,7 +233,7 @@ void LongLineView::textChanged(int position, int type, int length)
         }
         // The control reports the text only while it keeps an undo history; it is in
         // the text now either way.
-        const QByteArray inserted = bytesOf(m_text, pos, n);
+        const QByteArray inserted = ScintillaText::bytes(m_text, pos, pos + n);
         const long shownAt = shownFromText(pos);
         // The text goes in before a break at its offset: the break moves on with the byte
         // after it.
@@ -299,7 +289,7 @@ void LongLineView::shownChanged(int position, int type, int length)
             it != m_breaks.end() && *it == textFrom && at == textFrom + static_cast<long>(it - m_breaks.begin()) + 1;
         for (auto moved = afterFeed ? it + 1 : it; moved != m_breaks.end(); ++moved)
             *moved += n;
-        const QByteArray inserted = bytesOf(m_shown, at, n);
+        const QByteArray inserted = ScintillaText::bytes(m_shown, at, at + n);
         ++m_applying;
         if (inserted.contains('\0')) {
             sendText(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(textFrom), textFrom);
@@ -444,10 +434,9 @@ void LongLineView::styleInView()
 {
     if (m_unstyled.empty())
         return;
-    const long first = sendShown(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long last = first + sendShown(Sci::SCI_LINESONSCREEN) + 1;
-    const long from = textFromShown(sendShown(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first)));
-    const long to = textFromShown(sendShown(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last)));
+    const VisibleRange view = visibleByteRange(m_shown);
+    const long from = textFromShown(view.from);
+    const long to = textFromShown(view.to);
     std::vector<std::pair<long, long>> left;
     for (const auto &[start, end] : m_unstyled) {
         if (end <= from || start >= to) {
@@ -486,33 +475,23 @@ void LongLineView::copyStyles(long shownFrom, long shownTo)
     const long textTo = textFromShown(shownTo);
     // The text control styles as it would for painting, from the start of the first line
     // it has not styled.
-    const long styled = sendText(Sci::SCI_GETENDSTYLED);
-    if (styled < textTo) {
-        const long lexer = sendText(Sci::SCI_GETLEXER);
-        if (lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL) {
-            const long start = sendText(Sci::SCI_POSITIONFROMLINE,
-                                        static_cast<unsigned long>(sendText(Sci::SCI_LINEFROMPOSITION,
-                                                                            static_cast<unsigned long>(styled))));
-            sendText(Sci::SCI_COLOURISE, static_cast<unsigned long>(start), textTo);
-        }
-    }
+    if (ScintillaText::lexerStylesItself(m_text))
+        StyleBlocks::ensureStyledTo(m_text, textTo);
     // The text's styles, with each break's line feed styled as the byte before it.
     QByteArray styles;
     styles.reserve(shownTo - shownFrom);
-    QByteArray slice;
     // The first break whose line feed is in the stretch (one at textFrom may be or not).
     auto nextBreak = m_breaks.begin() + static_cast<std::ptrdiff_t>(breaksShownIn(shownFrom, shownTo).first);
     char last = 0;
     for (long pos = textFrom; pos < textTo; pos += StyleSlice) {
         const long end = std::min(textTo, pos + StyleSlice);
-        slice.resize(2 * (end - pos) + 2);
-        m_text->SendScintilla(Sci::SCI_GETSTYLEDTEXT, static_cast<int>(pos), static_cast<int>(end), slice.data());
+        const QByteArray slice = ScintillaText::styles(m_text, pos, end);
         for (long at = pos; at < end; ++at) {
             while (nextBreak != m_breaks.end() && *nextBreak == at) {
                 styles.append(last);
                 ++nextBreak;
             }
-            last = slice.at(2 * (at - pos) + 1);
+            last = slice.at(at - pos);
             styles.append(last);
         }
     }
@@ -537,13 +516,8 @@ void LongLineView::selectionToText()
     if (anchor == sendText(Sci::SCI_GETANCHOR) && caret == sendText(Sci::SCI_GETCURRENTPOS))
         return;
     m_syncingSelection = true;
-    // Neither scrolls the text control: it would lay the long line out to do so. The
-    // selection is emptied first: on the way, the old anchor and the new caret would make
-    // a selection of their own, which the control hands to the system's primary selection
-    // (a copy of megabytes after End on a long line).
-    sendText(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(anchor));
-    if (caret != anchor)
-        sendText(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+    // Not scrolling the text control: it would lay the long line out to do so.
+    ScintillaText::selectWithoutScrolling(m_text, anchor, caret);
     m_syncingSelection = false;
 }
 
@@ -636,12 +610,10 @@ void LongLineView::updateMargin()
 {
     if (!m_attached)
         return;
-    const long first = sendShown(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long lines = sendShown(Sci::SCI_LINESONSCREEN) + 2;
-    const long count = sendShown(Sci::SCI_GETLINECOUNT);
+    const VisibleRange view = visibleByteRange(m_shown);
     QByteArray label;
     QByteArray current(32, '\0');
-    for (long line = first; line < std::min(count, first + lines); ++line) {
+    for (long line = view.firstLine; line <= view.lastLine; ++line) {
         const long start = sendShown(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long pos = textFromShown(start);
         const auto it = std::lower_bound(m_breaks.begin(), m_breaks.end(), pos);

@@ -1,5 +1,7 @@
 #include "shell/RestyleLimiter.h"
 
+#include "shell/ScintillaText.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -76,12 +78,6 @@ void RestyleLimiter::reset()
     m_spots = 0;
 }
 
-bool RestyleLimiter::lexerStylesItself() const
-{
-    const long lexer = send(Sci::SCI_GETLEXER);
-    return lexer != Sci::SCLEX_CONTAINER && lexer != Sci::SCLEX_NULL;
-}
-
 void RestyleLimiter::changed(long position, long length, long linesAdded, bool deletion, const char *text)
 {
     const long delta = deletion ? -length : length;
@@ -102,7 +98,7 @@ void RestyleLimiter::changed(long position, long length, long linesAdded, bool d
     // to the change, so it is known from the last look, if it reached the change at all.
     const long styledBefore = m_styledBefore;
     m_styledBefore = 0;
-    if (send(Sci::SCI_GETENDSTYLED) < position || styledBefore < position || !lexerStylesItself())
+    if (send(Sci::SCI_GETENDSTYLED) < position || styledBefore < position || !ScintillaText::lexerStylesItself(m_control))
         return;
     // Lines taken out take the highlighter's state of the line whose break is left.
     if (deletion && linesAdded != 0)
@@ -177,10 +173,7 @@ bool RestyleLimiter::styleInLine(long position, long kept, long styledTo, QByteA
     if (setsHiddenState(now) || setsHiddenState(was))
         return false;
 
-    QByteArray before;
-    before.reserve(int(farStop - from));
-    for (long at = from; at < farStop; ++at)
-        before += char(styleAt(at));
+    const QByteArray before = ScintillaText::styles(m_control, from, farStop);
     const auto styleBefore = [&](long at) { return int(static_cast<unsigned char>(before.at(int(at - from)))); };
     const int lineState = int(send(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
 
@@ -248,7 +241,7 @@ void RestyleLimiter::settle(const QRegion &painting)
     const long length = send(Sci::SCI_GETLENGTH);
     long styled = send(Sci::SCI_GETENDSTYLED);
     // Already styled up to the boundary or past it by someone else: nothing to spare.
-    if (styled >= pending.boundary || pending.styledTo > length || !lexerStylesItself())
+    if (styled >= pending.boundary || pending.styledTo > length || !ScintillaText::lexerStylesItself(m_control))
         return;
     const long start = send(Sci::SCI_POSITIONFROMLINE,
                             static_cast<unsigned long>(send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled))));

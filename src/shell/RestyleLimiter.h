@@ -64,7 +64,6 @@ private:
     // Styles an edit inside a long line where it happened; false if that was not done.
     // `deleted` is the text a deletion took out.
     bool styleInLine(long position, long kept, long styledTo, QByteArrayView deleted);
-    bool lexerStylesItself() const;
     // Styles [from, to) without the control asking for a repaint of the whole view.
     void colourise(long from, long to);
     // Paints the lines of [from, to) again, where `painting` does not cover them.

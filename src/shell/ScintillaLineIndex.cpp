@@ -1,5 +1,7 @@
 #include "shell/ScintillaLineIndex.h"
 
+#include "shell/ScintillaText.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <QByteArray>
@@ -152,9 +154,6 @@ qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) cons
     // count ending inside a surrogate pair it runs on to the end of the document.
     // A UTF-16 code unit takes at most three bytes, so only that much is read.
     const qint64 end = std::min(lineEnd, startBytes + 3 * units);
-    QByteArray bytes(end - startBytes + 1, '\0');
-    m_control->SendScintilla(Sci::SCI_GETTEXTRANGE, static_cast<long>(startBytes), static_cast<long>(end),
-                             bytes.data());
-    bytes.truncate(end - startBytes);
+    const QByteArray bytes = ScintillaText::bytes(m_control, long(startBytes), long(end));
     return startBytes + EditorPositions::utf8BytesForUnits(bytes, units);
 }

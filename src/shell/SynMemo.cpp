@@ -10,6 +10,7 @@
 #include "shell/PanelDrag.h"
 #include "shell/ParserScript.h"
 #include "shell/ScintillaLineIndex.h"
+#include "shell/ScintillaText.h"
 #include "shell/SpellDictionary.h"
 #include "shell/SynEditUtil.h"
 #include "shell/tsEditorConst.h"
@@ -384,9 +385,7 @@ void TSynMemo::applyGutter()
 {
     m_editor->setMarginWidth(bookmarkMargin, m_gutter ? bookmarkMarginWidth : 0);
     m_lineNumberDigits = 0;
-    updateLineNumberWidth();
-    if (m_view && m_view->isAttached())
-        m_view->copyMargins();
+    updateLineNumberWidth(); // which gives the view the margins
 }
 
 void TSynMemo::updateLineNumberWidth()
@@ -423,11 +422,8 @@ void TSynMemo::selectBytes(long anchor, long caret)
 {
     if (m_view && m_view->isAttached()) {
         // The view scrolls to the selection as it follows it; the control, not shown,
-        // would lay the long line out to scroll itself. Emptied first, so that the old
-        // anchor and the new caret never make a selection of their own on the way.
-        m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(anchor));
-        if (caret != anchor)
-            m_editor->SendScintilla(Sci::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+        // would lay the long line out to scroll itself.
+        ScintillaText::selectWithoutScrolling(m_editor, anchor, caret);
         return;
     }
     m_editor->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
@@ -463,10 +459,7 @@ QString TSynMemo::SelText() const
     const long end = selectionEndBytes();
     if (end <= start)
         return QString();
-    QByteArray bytes(end - start + 1, '\0');
-    m_editor->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, bytes.data());
-    bytes.truncate(end - start);
-    return EditorPositions::toCallerText(TextCodec::decodeUtf8(bytes));
+    return EditorPositions::toCallerText(TextCodec::decodeUtf8(ScintillaText::bytes(m_editor, start, end)));
 }
 
 void TSynMemo::setSelText(const QString &value)
@@ -585,10 +578,8 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
 QString TSynMemo::Text() const
 {
     // Decoded straight from the control's buffer, without a copy of its bytes first.
-    const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
-    const auto *data = static_cast<const char *>(m_editor->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
     // A U+FEFF at the start is the text's own (a byte-order mark was taken off on reading).
-    return EditorPositions::toCallerText(TextCodec::decodeUtf8(QByteArrayView(data, data ? length : 0)));
+    return EditorPositions::toCallerText(TextCodec::decodeUtf8(ScintillaText::controlBytes(m_editor)));
 }
 
 void TSynMemo::setText(const QString &value)
