@@ -131,7 +131,7 @@ QString DropAddedDuplicateIds(const QString &original, const QString &cleaned)
 {
     const PageIds before = idsOf(original);
     const PageIds after = idsOf(cleaned);
-    // Where ids go, with where the one before each starts (its blanks go with it).
+    // The id attributes to take out, each with the blanks before it.
     QList<std::pair<qsizetype, qsizetype>> cuts;
     for (auto it = after.namedAnchors.cbegin(); it != after.namedAnchors.cend(); ++it) {
         const QString &value = it.key();
