@@ -84,6 +84,12 @@ QString ShiftColorToHTML(ColorValue color, int delta)
     return channelsToHTML(shift(ColorRed(color)), shift(ColorGreen(color)), shift(ColorBlue(color)));
 }
 
+QString XhtmlStrictDoctype()
+{
+    return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
+}
+
 QString NewPageHeader(bool xhtml)
 {
     return NewPageHeader(xhtml, QDateTime::currentDateTime());
@@ -93,8 +99,7 @@ QString NewPageHeader(bool xhtml, const QDateTime &brewed)
 {
     QString header;
     if (xhtml)
-        header = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                                "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
+        header = XhtmlStrictDoctype();
     else
         header = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">");
     header += kCrLf;

@@ -21,6 +21,9 @@ bool HTMLToColor(const QString &text, ColorValue &color);
 // Each channel moved by delta and held within 0..255, as colour text.
 QString ShiftColorToHTML(ColorValue color, int delta);
 
+// The XHTML 1.0 Strict document type declaration, with the W3C's system identifier.
+QString XhtmlStrictDoctype();
+
 // The text that opens a new page: the document type (XHTML 1.0 Strict or HTML 4.0
 // Transitional), "<html>" and two centred comment lines (the program, and when the page
 // was made), each line ended by CR LF. The caller appends the head and the body.

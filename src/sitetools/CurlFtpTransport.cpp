@@ -5,11 +5,14 @@
 #include <curl/curl.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
 #include <QUrl>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +47,8 @@ constexpr long TimeoutSeconds = 15;
 // Removing an incomplete file after a cancel: nobody waits for it, but it should not
 // linger either.
 constexpr long CleanupTimeoutSeconds = 5;
+// How long a failed transfer waits for the server's reply about it.
+constexpr int LateReplyMilliseconds = 3000;
 
 // Workers still running after their transport was destroyed; the program waits for them,
 // briefly, as it ends.
@@ -144,6 +149,9 @@ QString CurlFtpTransport::failureText(Request request, int curlResult, int reply
     case 426:
         return QStringLiteral("The server broke off the transfer of the file.");
     case 451:
+        if (request == Request::Store)
+            return QStringLiteral("The server could not write the file on its side: its disk may be full, or the "
+                                  "file larger than it allows.");
         return QStringLiteral("The server could not go on because of an error on its side.");
     case 452:
     case 552:
@@ -153,6 +161,9 @@ QString CurlFtpTransport::failureText(Request request, int curlResult, int reply
     case 522:
         return QStringLiteral("The server refused the encrypted data connection.");
     case 553:
+        if (request == Request::Store)
+            return QStringLiteral("The server refused to create the file (writing into the remote folder may not be "
+                                  "allowed, or the file name is not accepted).");
         return QStringLiteral("The server does not accept this file name.");
     case 450:
     case 550:
@@ -370,9 +381,49 @@ private:
     static int closeSocket(void *user, curl_socket_t socket)
     {
         auto *self = static_cast<CurlFtpWorker *>(user);
+        if (self->m_uploading && !self->cancelled() && self->isPlainControlConnection(socket))
+            self->readLateReply(socket);
         const std::lock_guard<std::mutex> lock(self->m_shared->mutex);
         self->m_shared->sockets.remove(socket);
         return ::close(socket);
+    }
+
+    // The control connection: the one to the server's port. Its lines are only readable
+    // here where they do not go over TLS.
+    bool isPlainControlConnection(curl_socket_t socket) const
+    {
+        if (m_encrypted || m_lines.encrypted())
+            return false;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getpeername(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return false;
+        int port = -1;
+        if (address.ss_family == AF_INET)
+            port = ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+        else if (address.ss_family == AF_INET6)
+            port = ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+        return port == connection.port;
+    }
+
+    // libcurl drops the connection when sending a file fails, without reading the reply
+    // the server sent about it: a server that could not write the file ("451 Failure
+    // writing to local file") closes the data connection, and libcurl only sees that as
+    // a reset. The reply, which names the cause, is read before the connection goes.
+    void readLateReply(curl_socket_t socket)
+    {
+        const int repliesBefore = m_lines.replyCount();
+        QDeadlineTimer deadline(LateReplyMilliseconds);
+        char buffer[1024];
+        while (m_lines.replyCount() == repliesBefore && !cancelled()) {
+            pollfd readable{socket, POLLIN, 0};
+            if (::poll(&readable, 1, int(deadline.remainingTime())) <= 0)
+                return;
+            const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got <= 0)
+                return;
+            m_lines.replyReceived(QByteArrayView(buffer, qsizetype(got)), false);
+        }
     }
 
     FtpReply perform(Request request, const QByteArray &url, const QStringList &commands, QFile *upload)
@@ -468,6 +519,9 @@ private:
         reply.encrypted = reply.ok && m_encrypted;
         if (reply.ok)
             return reply;
+        // A reply libcurl did not read (see readLateReply) is the server's last word.
+        if (m_lines.lastReplyCode() >= 400 && reply.code < 400)
+            reply.code = m_lines.lastReplyCode();
         if (cancelled()) {
             // Whatever libcurl made of the cut connection, the user ended it.
             reply.cancelled = true;

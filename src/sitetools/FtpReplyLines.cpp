@@ -84,10 +84,15 @@ void FtpReplyLines::replyLine(QByteArrayView line)
         m_lastReply = shown;
     if (line.trimmed().isEmpty())
         return;
+    // "451 Failure" ends a reply, "451-Failure" goes on.
+    const int code = replyCodeOf(line);
+    if (code >= 0 && (line.size() == 3 || line[3] != '-')) {
+        m_lastReplyCode = code;
+        ++m_replyCount;
+    }
     // Only the first line of the reply to a STOR tells whether the server took it: a
     // "150" or "125" elsewhere (a greeting's text, a late reply) opened nothing.
     if (m_awaitingStoreReply) {
-        const int code = replyCodeOf(line);
         m_storeOpened = m_storeOpened || code == 150 || code == 125;
         m_awaitingStoreReply = false;
     }

@@ -19,6 +19,10 @@ public:
 
     // The server's last non-empty reply line, as one line of plain text.
     const QString &lastReply() const { return m_lastReply; }
+    // The code of the server's last complete reply (its final line), 0 before any.
+    int lastReplyCode() const { return m_lastReplyCode; }
+    // How many complete replies came.
+    int replyCount() const { return m_replyCount; }
     // The server answered the last STOR with 150 or 125: it has opened (created) the file.
     bool storeOpened() const { return m_storeOpened; }
     // A command or reply line passed ...
@@ -37,6 +41,8 @@ private:
     // only what can be shown of it.
     QByteArray m_pending;
     QString m_lastReply;
+    int m_lastReplyCode = 0;
+    int m_replyCount = 0;
     bool m_awaitingStoreReply = false;
     bool m_storeOpened = false;
     bool m_exchanged = false;

@@ -8,6 +8,7 @@
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 #include "sitetools/CleanErrForm.h"
+#include "sitetools/CleanerMarkup.h"
 #include "sitetools/process.h"
 
 #include <QApplication>
@@ -83,8 +84,8 @@ const QString Wrap = QStringLiteral(
     "Wrap: the right margin for line wrapping. tidy breaks lines longer than this many columns between words; "
     "0 turns wrapping off.");
 const QString TabSize = QStringLiteral(
-    "Tab Spaces: the number of columns between tab stops. Tabs in the document are turned into spaces using "
-    "this width.");
+    "Tab Spaces: the number of columns between tab stops, used for the columns tidy names in its messages. "
+    "Tabs in the document are kept, so that preformatted text and form fields do not change.");
 const QString WrapAttributes = QStringLiteral(
     "Wrap Attributes: lets tidy wrap inside attribute values that are too long for the wrap margin. When off, "
     "an attribute value is never split across lines.");
@@ -622,7 +623,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     const QString textPath = folder->filePath(QLatin1String(CodeCleaner::TextFileName));
     const QString logPath = folder->filePath(QLatin1String(CodeCleaner::LogFileName));
     QString error;
-    if (!TextCodec::saveFileAtomic(textPath, text.toUtf8(), &error)) {
+    if (!TextCodec::saveFileAtomic(textPath, CodeCleaner::PrepareForTidy(text).toUtf8(), &error)) {
         prompts().message(kCleanerCaption,
                           QStringLiteral("The document could not be handed to the Code Cleaner: %1").arg(error),
                           PromptIcon::Error, PromptButtons::Ok, owner);
@@ -692,6 +693,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     }
     if (!shown.isEmpty())
         ShowCleanerLog(shown);
-    text = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    const QString decoded = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    text = CodeCleaner::DropAddedDuplicateIds(text, CodeCleaner::RestoreTextareaValues(text, decoded));
     return true;
 }

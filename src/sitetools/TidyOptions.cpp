@@ -79,6 +79,12 @@ QStringList ConfigLines(const Options &o)
         QStringLiteral("drop-empty-paras: no"),
         QStringLiteral("enclose-text: no"),
         QStringLiteral("keep-time: no"),
+        // Tabs stay tabs: expanded, they would change what <pre> shows and what a
+        // <textarea> sends. tab-size then only counts the columns in tidy's messages.
+        QStringLiteral("keep-tabs: yes"),
+        // Elements our own dialogs write that tidy does not know (the List dialog's
+        // header); unknown, tidy would refuse the whole page.
+        QStringLiteral("new-blocklevel-tags: lh"),
         QStringLiteral("wrap: ") + boxText(o.wrap),
         QStringLiteral("wrap-attributes: ") + yesNo(o.wrapAttributes),
         QStringLiteral("wrap-script-literals: ") + yesNo(o.wrapScriptLiterals),

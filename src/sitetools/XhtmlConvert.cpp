@@ -1,5 +1,6 @@
 #include "sitetools/XhtmlConvert.h"
 
+#include "authoring/HTMLUtils.h"
 #include "core/CharsetDeclaration.h"
 #include "core/HtmlTokenizer.h"
 #include "core/TagCase.h"
@@ -131,6 +132,19 @@ QString restoreCharsetDeclaration(const QString &text, const QString &charset)
     return out;
 }
 
+// The page's document type declaration, the first one that is markup (not text in a
+// script or a comment), replaced by XHTML 1.0 Strict's; a page without one gets none.
+QString declareXhtmlStrict(const QString &text)
+{
+    HtmlTokenizer tokenizer(text);
+    HtmlToken token;
+    while (tokenizer.next(token)) {
+        if (token.type == HtmlToken::Doctype && token.closed)
+            return QString(text).replace(token.start, token.length(), XhtmlStrictDoctype());
+    }
+    return text;
+}
+
 struct TidyDocument {
     TidyDoc doc = tidyCreate();
     TidyBuffer output{};
@@ -217,6 +231,8 @@ Result Convert(const QString &text, const QString &optionsFile)
     QString lowered;
     if (ConvertTagCase(true, true, lowered, cleaned))
         cleaned = lowered;
+    // Whatever document type libtidy chose, the result declares XHTML 1.0 Strict.
+    cleaned = declareXhtmlStrict(cleaned);
 
     result.converted = true;
     result.text = cleaned;

@@ -38,8 +38,9 @@ QString OptionsFile();
 // listed in the messages and the rest still apply. Afterwards the page's own charset
 // declaration is put back (libtidy rewrites it to the UTF-8 it was given, and moves it into
 // the body when text comes before it in the head; it then goes back to the start of the
-// head), so that the document still saves in its encoding, and the tags and attributes are
-// written in lower case.
+// head), so that the document still saves in its encoding, the tags and attributes are
+// written in lower case, and the document type declaration libtidy wrote is replaced by
+// XHTML 1.0 Strict's (a page without one gets none).
 Result Convert(const QString &text, const QString &optionsFile);
 
 // Which of the message list's five pictures stands for a report level: 0 information,

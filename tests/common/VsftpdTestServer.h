@@ -3,7 +3,8 @@
 // configuration in a temporary folder and anonymous upload into a folder there; with
 // explicit TLS (the certificates made by ftp_server.py) and a throttled rate when asked.
 // Run as root (as in CI), sessions are locked into the folder and run as the "ftp" user
-// that Debian's package makes; run as anyone else, vsftpd runs as that user.
+// that Debian's package makes; run as anyone else, vsftpd runs as that user. A server
+// can be made to fail writing: a file size limit, or a small file system for a folder.
 
 #include "FtpTestServer.h"
 
@@ -16,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <memory>
@@ -23,6 +25,9 @@
 struct VsftpdTestOptions {
     bool tls = false;
     int maxRate = 0; // bytes per second of a transfer; 0: no limit
+    // The largest file the server may write (RLIMIT_FSIZE; a write beyond fails with
+    // EFBIG, as on a full disk); 0: no limit.
+    qint64 fileSizeLimit = 0;
 };
 
 class VsftpdTestServer
@@ -30,7 +35,12 @@ class VsftpdTestServer
 public:
     using Options = VsftpdTestOptions;
 
-    ~VsftpdTestServer() { stop(); }
+    ~VsftpdTestServer()
+    {
+        stop();
+        for (const QString &mount : std::as_const(m_mounts))
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
+    }
 
     // True once the server answers on its port.
     bool start(const Options &options = Options())
@@ -52,7 +62,7 @@ public:
             probe.close();
             if (!writeConfig(options))
                 return false;
-            if (launch())
+            if (launch(options.fileSizeLimit))
                 return true;
         }
         return false;
@@ -86,6 +96,32 @@ public:
             if (!QDir().mkpath(path) || !openUp(path))
                 return false;
         }
+        return true;
+    }
+
+    // A folder under the root that the sessions may not write into.
+    bool makeReadOnlyFolder(const QString &folder)
+    {
+        return makeFolder(folder) &&
+               QFile::setPermissions(root() + QLatin1Char('/') + folder,
+                                     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+
+    // A folder under the root on a file system of its own that holds only so many bytes
+    // (a tmpfs, unmounted with the server). False where mounting is not allowed.
+    bool makeSmallFolder(const QString &folder, int kibibytes)
+    {
+        if (!runningAsRoot() || !makeFolder(folder))
+            return false;
+        const QString path = root() + QLatin1Char('/') + folder;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k,mode=0777").arg(kibibytes),
+                                              QStringLiteral("tmpfs"), path});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            return false;
+        m_mounts << path;
         return true;
     }
 
@@ -192,9 +228,17 @@ private:
         return found;
     }
 
-    bool launch()
+    bool launch(qint64 fileSizeLimit)
     {
         m_process = std::make_unique<QProcess>();
+        if (fileSizeLimit > 0) {
+            // Ignored, SIGXFSZ leaves the write failing with EFBIG instead of ending vsftpd.
+            m_process->setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                ::signal(SIGXFSZ, SIG_IGN);
+            });
+        }
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         m_process->start(QStringLiteral("/usr/sbin/vsftpd"), {configFile()});
         if (!m_process->waitForStarted(10000))
@@ -217,6 +261,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QStringList m_mounts;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
 };

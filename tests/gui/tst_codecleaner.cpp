@@ -4,7 +4,9 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "PageChecks.h"
 #include "TestSupport.h"
+#include "authoring/FontMarkup.h"
 #include "platform/AppPaths.h"
 #include "shell/DocumentList.h"
 #include "shell/SynMemo.h"
@@ -49,6 +51,67 @@ private:
     QTimer m_timer;
 };
 
+// Pages of Debian's HTML documentation (python3-doc, qtbase5-doc-html, libboost1.81-doc):
+// HTML5 and XHTML pages with search forms, code listings and many named anchors.
+const char *const RealPages[] = {
+    "/usr/share/doc/python3-doc/html/c-api/abstract.html",
+    "/usr/share/doc/python3-doc/html/c-api/init.html",
+    "/usr/share/doc/python3-doc/html/c-api/unicode.html",
+    "/usr/share/doc/python3-doc/html/faq/general.html",
+    "/usr/share/doc/python3-doc/html/genindex-W.html",
+    "/usr/share/doc/python3-doc/html/install/index.html",
+    "/usr/share/doc/python3-doc/html/library/asyncio.html",
+    "/usr/share/doc/python3-doc/html/library/contextlib.html",
+    "/usr/share/doc/python3-doc/html/library/email.errors.html",
+    "/usr/share/doc/python3-doc/html/library/getopt.html",
+    "/usr/share/doc/python3-doc/html/library/intro.html",
+    "/usr/share/doc/python3-doc/html/library/nis.html",
+    "/usr/share/doc/python3-doc/html/library/quopri.html",
+    "/usr/share/doc/python3-doc/html/library/stringprep.html",
+    "/usr/share/doc/python3-doc/html/library/token.html",
+    "/usr/share/doc/python3-doc/html/library/wsgiref.html",
+    "/usr/share/doc/python3-doc/html/reference/simple_stmts.html",
+    "/usr/share/qt5/doc/qmake/qmake-language.html",
+    "/usr/share/qt5/doc/qtcore/qanimationgroup.html",
+    "/usr/share/qt5/doc/qtcore/qcommandlineparser-members.html",
+    "/usr/share/qt5/doc/qtcore/qflags.html",
+    "/usr/share/qt5/doc/qtcore/qkeyvalueiterator-members.html",
+    "/usr/share/qt5/doc/qtcore/qmetaobject-connection.html",
+    "/usr/share/qt5/doc/qtcore/qprocessenvironment.html",
+    "/usr/share/qt5/doc/qtcore/qshareddata.html",
+    "/usr/share/qt5/doc/qtcore/qtcore-attribution-easing.html",
+    "/usr/share/qt5/doc/qtcore/qthreadpool-members.html",
+    "/usr/share/qt5/doc/qtcore/qxmlstreamwriter.html",
+    "/usr/share/qt5/doc/qtgui/dnd.html",
+    "/usr/share/qt5/doc/qtgui/qcolor-members.html",
+    "/usr/share/qt5/doc/qtgui/qhoverevent-members.html",
+    "/usr/share/qt5/doc/qtgui/qopengldebuglogger-members.html",
+    "/usr/share/qt5/doc/qtgui/qpagesize-members.html",
+    "/usr/share/qt5/doc/qtgui/qregion-members.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/BOOST_ACCUM_1_3_2_6_2_13_2.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/accumulators/as_weig_1_3_2_6_3_13_1_1_4.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/accumulators/impl/weigh_1_3_2_6_3_49_1_1_2_1.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/algorithm/ireplace_all_copy.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/container/small_vector_options.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/interprocess/adaptive_pool.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/intrusive/link_mode.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/movelib/operat_1_3_24_20_14_3_1_19.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/pfr/greater_equal.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/property_tree/ptree_bad_data.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/proto/is_aggregate.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/random/lagged_fibonacci_01_engine.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/type_erasure/make_binding.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/units/is_quantity_of_system.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost/xpressive/eos.html",
+    "/usr/share/doc/libboost1.81-doc/doc/html/boost_staticassert.html",
+};
+
+QString page(const QString &body)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n") + body +
+           QStringLiteral("\n</body>\n</html>\n");
+}
+
 // Run folders left in the private temporary folder.
 QStringList runFolders()
 {
@@ -76,12 +139,46 @@ private slots:
     void docTypeChoiceKept();
     void realPageKeepsItsDoctype_data();
     void realPageKeepsItsDoctype();
+    void keepsWhatThePageShows_data();
+    void keepsWhatThePageShows();
+    void realPagesKeepWhatTheyShow_data();
+    void realPagesKeepWhatTheyShow();
     void mainWindowCleanUp();
 
 private:
     QString writeScript(const QString &body);
     std::unique_ptr<TfrmTSEditor> m_window;
 };
+
+namespace
+{
+
+// Cleans the page with the start options (Output XHTML when asked); false when tidy
+// refused it or the run failed.
+bool cleanWithStartOptions(QString &text, bool outputXhtml)
+{
+    whenModalShown<TfrmTidy>([outputXhtml](TfrmTidy *form) {
+        form->chkOutputXhtml->setChecked(outputXhtml);
+        form->btnOk->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
+    });
+    return ExecuteCodeCleaner(text, QStringLiteral("UTF-8"));
+}
+
+// The cleaned page shows the same text, the same preformatted text, sends the same form
+// values and has no more duplicate ids than before.
+void compareReadings(const QString &before, const QString &after)
+{
+    const PageChecks::PageReading was = PageChecks::readPage(before);
+    const PageChecks::PageReading is = PageChecks::readPage(after);
+    QCOMPARE(is.text, was.text);
+    QCOMPARE(is.preformatted, was.preformatted);
+    QCOMPARE(is.formValues, was.formValues);
+    QVERIFY2(is.duplicateIds <= was.duplicateIds,
+             qPrintable(QStringLiteral("%1 duplicate ids, %2 before").arg(is.duplicateIds).arg(was.duplicateIds)));
+}
+
+} // namespace
 
 void TestCodeCleaner::initTestCase()
 {
@@ -408,6 +505,73 @@ void TestCodeCleaner::realPageKeepsItsDoctype()
     QVERIFY(ExecuteCodeCleaner(page, QStringLiteral("UTF-8")));
     QVERIFY(page != original);
     QVERIFY2(page.contains(doctype), qPrintable(page.left(300)));
+}
+
+// What users write and our own dialogs write, cleaned with the start options and with
+// Output XHTML: tidy's output shows and sends the same.
+void TestCodeCleaner::keepsWhatThePageShows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleanedHolds");
+    ListValues list;
+    list.header = QStringLiteral("Head");
+    list.lines = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    const struct {
+        const char *name;
+        QString body;
+        QString cleanedHolds;
+    } rows[] = {
+        {"xmp", QStringLiteral("<xmp><b>not bold</b> &amp; more</xmp>"),
+         QStringLiteral("&lt;b&gt;not bold&lt;/b&gt;")},
+        {"xmp opening with a line feed", QStringLiteral("<xmp>\n<i>x</i>\n</xmp>"), QStringLiteral("&lt;i&gt;")},
+        {"textarea opening with blanks", QStringLiteral("<form><textarea name=\"t\">  raw\n\tx</textarea></form>"),
+         QStringLiteral("  raw\n\tx</textarea>")},
+        {"textarea of blanks", QStringLiteral("<form><textarea name=\"t\">\t </textarea></form>"),
+         QStringLiteral("\t </textarea>")},
+        {"tab in pre", QStringLiteral("<pre>a\tb\n\tc <b>d</b>\te</pre>"), QStringLiteral("a\tb\n\tc")},
+        {"anchor beside an id", QStringLiteral("<h2 id=\"details\">Details</h2>\n<p><a name=\"details\">x</a></p>"),
+         QStringLiteral("name=\"details\"")},
+        {"anchor named twice", QStringLiteral("<p><a name=\"n\">x</a> <a name=\"n\">y</a></p>"),
+         QStringLiteral("name=\"n\"")},
+        {"list dialog's header", BuildList(list), QStringLiteral("<lh>Head</lh>")},
+    };
+    for (const auto &row : rows)
+        for (const bool xhtml : {false, true})
+            QTest::addRow("%s%s", row.name, xhtml ? ", XHTML" : "") << page(row.body) << row.cleanedHolds;
+}
+
+void TestCodeCleaner::keepsWhatThePageShows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleanedHolds);
+    LogCatcher catcher;
+    QString cleaned = text;
+    QVERIFY2(cleanWithStartOptions(cleaned, QByteArray(QTest::currentDataTag()).endsWith(", XHTML")),
+             qPrintable(catcher.logs.join(QLatin1Char('\n'))));
+    QVERIFY2(cleaned.contains(cleanedHolds), qPrintable(cleaned));
+    compareReadings(text, cleaned);
+}
+
+void TestCodeCleaner::realPagesKeepWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : RealPages)
+        QTest::newRow(path) << QString::fromLatin1(path);
+}
+
+// Real pages cleaned with the start options: tidy takes every one, and the cleaned page
+// shows the same text, sends the same form values and has no more duplicate ids.
+void TestCodeCleaner::realPagesKeepWhatTheyShow()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString original = QString::fromUtf8(file.readAll());
+    LogCatcher catcher;
+    QString cleaned = original;
+    QVERIFY2(cleanWithStartOptions(cleaned, false), qPrintable(catcher.logs.join(QLatin1Char('\n'))));
+    QVERIFY(cleaned != original);
+    compareReadings(original, cleaned);
 }
 
 void TestCodeCleaner::mainWindowCleanUp()

@@ -425,6 +425,55 @@ private slots:
         QVERIFY(server.files("web").isEmpty());
     }
 
+    // vsftpd cannot write the file: it says so ("451 Failure writing to local file."), and
+    // that reply, not the reset libcurl meets while still sending a larger file, is what
+    // the user reads. A folder it may not write into gets "553 Could not create file.".
+    void serverCannotWrite_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reply");
+        const QString full = "Error The server could not write the file on its side: its disk may be full";
+        const QString failure = "Server's reply: 451 Failure writing to local file.";
+        for (const char *how : {"file size limit", "full file system"})
+            for (const int kibibytes : {10, 4096})
+                QTest::addRow("%s, %d KiB", how, kibibytes) << how << kibibytes * 1024 << full << failure;
+        QTest::newRow("folder without write permission")
+            << "read-only folder" << 10 * 1024 << "Error The server refused to create the file"
+            << "Server's reply: 553 Could not create file.";
+    }
+    void serverCannotWrite()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, size);
+        QFETCH(QString, message);
+        QFETCH(QString, reply);
+        VsftpdTestServer server;
+        VsftpdTestServer::Options options;
+        if (how == "file size limit")
+            options.fileSizeLimit = 4096;
+        QVERIFY(server.start(options));
+        if (how == "full file system") {
+            if (!server.makeSmallFolder("web", 8))
+                QSKIP("A small file system cannot be mounted here (it needs root and mount rights).");
+        } else if (how == "read-only folder") {
+            QVERIFY(server.makeReadOnlyFolder("web"));
+        } else {
+            QVERIFY(server.makeFolder("web"));
+        }
+        addVsftpdProfile("Site", server, true);
+        const QString page = writeTestFile("page.html", fileBytes(size, size));
+        QCOMPARE(upload({page}, "Site", "web"), UploadSession::State::Failed);
+        QCOMPARE(messageTexts().size(), 1);
+        const QString text = messageTexts().at(0);
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+        QVERIFY2(text.contains(reply), qPrintable(text));
+        QVERIFY2(!text.contains("broke off"), qPrintable(text));
+        // Nothing incomplete stays behind.
+        QCOMPARE(server.files("web"), QStringList());
+    }
+
     // No password in the keyring (it was locked when the profile was saved): the upload
     // asks rather than log in with an empty one.
     void missingPasswordIsAskedFor_data()

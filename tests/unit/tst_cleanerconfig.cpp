@@ -3,6 +3,7 @@
 // characters, and the log is shown whole behind the explanation.
 
 #include "TestSupport.h"
+#include "sitetools/CleanerMarkup.h"
 #include "sitetools/TidyOptions.h"
 
 #include <QDir>
@@ -95,6 +96,12 @@ private slots:
     void documentEncoding();
     void logForDisplay_data();
     void logForDisplay();
+    void prepareForTidy_data();
+    void prepareForTidy();
+    void restoreTextareaValues_data();
+    void restoreTextareaValues();
+    void dropAddedDuplicateIds_data();
+    void dropAddedDuplicateIds();
 };
 
 void TestCleanerConfig::initTestCase()
@@ -115,8 +122,11 @@ void TestCleanerConfig::startOptions()
     QVERIFY(lines.contains(QStringLiteral("quote-marks: yes")));
     QVERIFY(lines.contains(QStringLiteral("fix-backslash: yes")));
     QVERIFY(lines.contains(QStringLiteral("omit-optional-tags: no")));
-    // Forty options less "split" and "drop-font-tags", with the encoding said in two lines.
-    QCOMPARE(lines.size(), 39);
+    QVERIFY(lines.contains(QStringLiteral("keep-tabs: yes")));
+    QVERIFY(lines.contains(QStringLiteral("new-blocklevel-tags: lh")));
+    // Forty options less "split" and "drop-font-tags", with the encoding said in two lines,
+    // and the two that keep tabs and name the list header.
+    QCOMPARE(lines.size(), 41);
     for (const char *gone : {"quite:", "hide-endtags:", "split:", "drop-font-tags:", "add-xml-pi:", "char-encoding:"})
         for (const QString &line : lines)
             QVERIFY2(!line.startsWith(QLatin1String(gone)), gone);
@@ -308,6 +318,109 @@ void TestCleanerConfig::logForDisplay()
     QFETCH(QString, log);
     QFETCH(QString, shown);
     QCOMPARE(LogForDisplay(log), shown);
+}
+
+
+void TestCleanerConfig::prepareForTidy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prepared");
+    QTest::newRow("xmp") << "<xmp><b>not bold</b></xmp>"
+                         << "<pre>&lt;b&gt;not bold&lt;/b&gt;</pre>";
+    QTest::newRow("xmp in capitals, references as written")
+        << "<XMP class=\"c\">a &amp; b</XMP >" << "<pre class=\"c\">a &amp;amp; b</pre >";
+    QTest::newRow("xmp opening with a line feed") << "<xmp>\nx</xmp>"
+                                                  << "<pre>\n\nx</pre>";
+    QTest::newRow("empty xmp") << "<xmp></xmp>"
+                               << "<pre></pre>";
+    QTest::newRow("xmp in a comment") << "<!-- <xmp><b></xmp> -->"
+                                      << "<!-- <xmp><b></xmp> -->";
+    QTest::newRow("xmp in a script") << "<script>s = '<xmp><b>';</script>"
+                                     << "<script>s = '<xmp><b>';</script>";
+    QTest::newRow("textarea untouched") << "<textarea name=t>  <b>raw</textarea>"
+                                        << "<textarea name=t>  <b>raw</textarea>";
+}
+
+void TestCleanerConfig::prepareForTidy()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, prepared);
+    QCOMPARE(PrepareForTidy(text), prepared);
+    const QString around = QStringLiteral("<p>before</p>\r\n%1\r\n<p>after</p>");
+    QCOMPARE(PrepareForTidy(around.arg(text)), around.arg(prepared));
+}
+
+void TestCleanerConfig::restoreTextareaValues_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("leading blanks dropped") << "<form><textarea name=\"t\">  raw\r\n\tx</textarea></form>"
+                                            << "<form>\n<textarea name=\"t\">raw\n\tx</textarea></form>"
+                                            << "<form>\n<textarea name=\"t\">  raw\r\n\tx</textarea></form>";
+    QTest::newRow("blanks only") << "<textarea>\t </textarea>"
+                                 << "<textarea></textarea>"
+                                 << "<textarea>\t </textarea>";
+    QTest::newRow("same value, written otherwise, stays")
+        << "<textarea>caf\u00e9 &lt;</textarea>\n<TEXTAREA>\n  x</TEXTAREA>"
+        << "<textarea>caf&eacute; &lt;</textarea>\n<textarea>  x</textarea>"
+        << "<textarea>caf&eacute; &lt;</textarea>\n<textarea>  x</textarea>";
+    QTest::newRow("second of two") << "<textarea>a</textarea><textarea> b</textarea>"
+                                   << "<textarea>a</textarea>\n<textarea>b</textarea>"
+                                   << "<textarea>a</textarea>\n<textarea> b</textarea>";
+    QTest::newRow("not the same textareas")
+        << "<textarea> a</textarea><textarea> b</textarea>"
+        << "<textarea>a</textarea>"
+        << "<textarea>a</textarea>";
+    QTest::newRow("in a comment") << "<!-- <textarea> a</textarea> -->"
+                                  << "<!-- <textarea>a</textarea> -->"
+                                  << "<!-- <textarea>a</textarea> -->";
+}
+
+void TestCleanerConfig::restoreTextareaValues()
+{
+    QFETCH(QString, original);
+    QFETCH(QString, cleaned);
+    QFETCH(QString, expected);
+    QCOMPARE(RestoreTextareaValues(original, cleaned), expected);
+}
+
+void TestCleanerConfig::dropAddedDuplicateIds_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("cleaned");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("anchor beside an id")
+        << "<h2 id=\"details\">D</h2><a name=\"details\">x</a>"
+        << "<h2 id=\"details\">D</h2>\n<a name=\"details\" id=\"details\">x</a>"
+        << "<h2 id=\"details\">D</h2>\n<a name=\"details\">x</a>";
+    QTest::newRow("anchor alone keeps its id") << "<a name=\"d\">x</a>"
+                                               << "<a name=\"d\" id=\"d\">x</a>"
+                                               << "<a name=\"d\" id=\"d\">x</a>";
+    QTest::newRow("anchor named twice") << "<a name=\"d\">x</a><a name=\"d\">y</a>"
+                                        << "<a name=\"d\" id=\"d\">x</a> <a name=\"d\" id=\"d\">y</a>"
+                                        << "<a name=\"d\" id=\"d\">x</a> <a name=\"d\">y</a>";
+    QTest::newRow("the anchor that had the id keeps it")
+        << "<a name=\"d\">x</a><a name=\"d\" id=\"d\">y</a>"
+        << "<a name=\"d\" id=\"d\">x</a> <a name=\"d\" id=\"d\">y</a>"
+        << "<a name=\"d\">x</a> <a name=\"d\" id=\"d\">y</a>";
+    QTest::newRow("capitals, wrapped") << "<H2 ID=\"d\">D</H2><A NAME=\"d\">x</A>"
+                                       << "<H2 ID=\"d\">D</H2>\n<A NAME=\"d\"\nID=\"d\">x</A>"
+                                       << "<H2 ID=\"d\">D</H2>\n<A NAME=\"d\">x</A>";
+    QTest::newRow("duplicates the page had stay") << "<h2 id=\"d\">D</h2><p id=\"d\">p</p>"
+                                                  << "<h2 id=\"d\">D</h2>\n<p id=\"d\">p</p>"
+                                                  << "<h2 id=\"d\">D</h2>\n<p id=\"d\">p</p>";
+    QTest::newRow("other ids untouched") << "<h2 id=\"a\">D</h2><a name=\"b\" id=\"c\">x</a>"
+                                         << "<h2 id=\"a\">D</h2><a name=\"b\" id=\"c\">x</a>"
+                                         << "<h2 id=\"a\">D</h2><a name=\"b\" id=\"c\">x</a>";
+}
+
+void TestCleanerConfig::dropAddedDuplicateIds()
+{
+    QFETCH(QString, original);
+    QFETCH(QString, cleaned);
+    QFETCH(QString, expected);
+    QCOMPARE(DropAddedDuplicateIds(original, cleaned), expected);
 }
 
 TESSALINE_TEST_MAIN(TestCleanerConfig, QCoreApplication)

@@ -42,8 +42,12 @@ private slots:
     void lastReply();
     void storeOpened_data();
     void storeOpened();
+    void lastReplyCode_data();
+    void lastReplyCode();
     void encryptedOnlyFromTheConnection();
     void detailNamesTheServersReplyToARefusal();
+    void storeFailureMessages_data();
+    void storeFailureMessages();
 };
 
 void TestFtpReplyLines::lastReply_data()
@@ -106,6 +110,33 @@ void TestFtpReplyLines::storeOpened()
     QCOMPARE(readTranscript(transcript, Feed::Bytes).storeOpened(), opened);
 }
 
+void TestFtpReplyLines::lastReplyCode_data()
+{
+    QTest::addColumn<QByteArrayList>("transcript");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << QByteArrayList{} << 0 << 0;
+    QTest::newRow("one reply") << QByteArrayList{"451 Failure writing to local file.\r\n"} << 451 << 1;
+    QTest::newRow("after the STOR's 150") << QByteArrayList{"> STOR a", "150 Ok to send data.\r\n", "451 Failure.\r\n"}
+                                          << 451 << 2;
+    QTest::newRow("multi-line reply") << QByteArrayList{"550-First\r\n", "550 Last\r\n"} << 550 << 1;
+    QTest::newRow("code alone") << QByteArrayList{"421\r\n"} << 421 << 1;
+    QTest::newRow("line without its line feed") << QByteArrayList{"150 Ok\r\n", "451 Fail"} << 150 << 1;
+    QTest::newRow("1500 is no code") << QByteArrayList{"1500 bytes free\r\n"} << 0 << 0;
+}
+
+void TestFtpReplyLines::lastReplyCode()
+{
+    QFETCH(QByteArrayList, transcript);
+    QFETCH(int, code);
+    QFETCH(int, count);
+    for (const Feed feed : {Feed::Lines, Feed::Bytes}) {
+        const FtpReplyLines lines = readTranscript(transcript, feed);
+        QCOMPARE(lines.lastReplyCode(), code);
+        QCOMPARE(lines.replyCount(), count);
+    }
+}
+
 // Replies that speak of TLS on a plain connection leave it plain; a line over TLS marks it.
 void TestFtpReplyLines::encryptedOnlyFromTheConnection()
 {
@@ -137,6 +168,35 @@ void TestFtpReplyLines::detailNamesTheServersReplyToARefusal()
     CurlFtpTransport::describeFailure(broken, CurlFtpTransport::Request::Store, 55, QStringLiteral("226 Done."),
                                       QStringLiteral("Send failure"));
     QCOMPARE(broken.detail, QStringLiteral("FTP client: Send failure"));
+}
+
+// A STOR the server could not carry out: what it could not do comes from its reply, also
+// when libcurl itself failed sending (55) or found the file short (18).
+void TestFtpReplyLines::storeFailureMessages_data()
+{
+    QTest::addColumn<int>("curlResult");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString cannotWrite = QStringLiteral("The server could not write the file on its side");
+    QTest::newRow("451 after a send failure") << 55 << 451 << cannotWrite;
+    QTest::newRow("451 after the whole file") << 18 << 451 << cannotWrite;
+    QTest::newRow("553") << 25 << 553 << QStringLiteral("The server refused to create the file");
+    QTest::newRow("send failure without a reply")
+        << 55 << 150 << QStringLiteral("The connection to the server broke off while the file was being sent.");
+}
+
+void TestFtpReplyLines::storeFailureMessages()
+{
+    QFETCH(int, curlResult);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    FtpReply reply;
+    reply.code = code;
+    CurlFtpTransport::describeFailure(reply, CurlFtpTransport::Request::Store, curlResult,
+                                      QStringLiteral("%1 Reply.").arg(code), QStringLiteral("curl's words"));
+    QVERIFY2(reply.message.startsWith(message), qPrintable(reply.message));
+    if (code >= 400)
+        QVERIFY(reply.detail.startsWith(QStringLiteral("Server's reply: %1 Reply.\n").arg(code)));
 }
 
 TESSALINE_TEST_MAIN(TestFtpReplyLines, QCoreApplication)

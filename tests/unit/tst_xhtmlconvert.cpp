@@ -1,4 +1,4 @@
-// XHTML conversion through the real libtidy: the doctype libtidy chooses, the page's own
+// XHTML conversion through the real libtidy: the XHTML 1.0 Strict doctype, the page's own
 // charset declaration, diagnostics counted from 1, unknown options, the shipped options
 // file checked against the installed tidy, and the message pictures by report level.
 
@@ -57,28 +57,29 @@ class TestXhtmlConvert : public QObject
     Q_OBJECT
 
 private slots:
-    void doctypeChoice_data()
+    // Whatever document type libtidy chose, the result declares XHTML 1.0 Strict; a result
+    // without one (the options leave it out) gets none.
+    void doctypeIsXhtmlStrict_data()
     {
+        const QString strict = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("options");
         QTest::addColumn<QString>("doctype");
-        QTest::newRow("font needs transitional")
-            << page(Loose401, QStringLiteral("<P><FONT COLOR=red>x</FONT></P>")) << QString()
-            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"");
-        QTest::newRow("target needs transitional")
-            << page(Loose401, QStringLiteral("<P><A HREF=\"a.html\" TARGET=_blank>a</A></P>")) << QString()
-            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"");
-        QTest::newRow("clean strict page")
-            << page(Strict401, QStringLiteral("<P>hello</P>")) << QString()
-            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
-        QTest::newRow("html5 elements") << page(QStringLiteral("<!DOCTYPE html>\n"),
-                                                QStringLiteral("<SECTION><P>hello</P></SECTION>"))
-                                        << QString() << QStringLiteral("<!DOCTYPE html>");
-        QTest::newRow("user asks strict")
-            << page(Loose401, QStringLiteral("<P><FONT COLOR=red>x</FONT></P>")) << QStringLiteral("doctype: strict\n")
-            << QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"");
+        QTest::newRow("HTML 4.01 Transitional page")
+            << page(Loose401, QStringLiteral("<P><FONT COLOR=red>x</FONT></P>")) << QString() << strict;
+        QTest::newRow("target") << page(Loose401, QStringLiteral("<P><A HREF=\"a.html\" TARGET=_blank>a</A></P>"))
+                                << QString() << strict;
+        QTest::newRow("clean strict page") << page(Strict401, QStringLiteral("<P>hello</P>")) << QString() << strict;
+        QTest::newRow("html5") << page(QStringLiteral("<!DOCTYPE html>\n"),
+                                       QStringLiteral("<SECTION><P>hello</P></SECTION>"))
+                               << QString() << strict;
+        QTest::newRow("no doctype") << page(QString(), QStringLiteral("<P>hello</P>")) << QString() << strict;
+        QTest::newRow("options leave it out")
+            << page(Loose401, QStringLiteral("<P>hello</P><SCRIPT>var d = '<!DOCTYPE x>';</SCRIPT>"))
+            << QStringLiteral("doctype: omit\n") << QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">");
     }
-    void doctypeChoice()
+    void doctypeIsXhtmlStrict()
     {
         QFETCH(QString, input);
         QFETCH(QString, options);
@@ -89,6 +90,8 @@ private slots:
         const Result result = Convert(input, file);
         QVERIFY(result.converted);
         QCOMPARE(firstLine(result.text), doctype);
+        // One declaration; a script's text that reads like one is no declaration.
+        QCOMPARE(result.text.count(QLatin1String("<!DOCTYPE")), 1);
         QVERIFY(result.text.contains(QLatin1String("xmlns=\"http://www.w3.org/1999/xhtml\"")));
         QVERIFY(result.text.contains(QLatin1String("<title>t</title>")));
         QVERIFY(!result.text.contains(QLatin1String("generator")));
