@@ -9,19 +9,16 @@
 #include "core/HtmlTokenizer.h"
 #include "core/TextCodec.h"
 #include "platform/Prompts.h"
-#include "shell/DocumentList.h"
-#include "shell/SynMemo.h"
 
 #include "BenchSupport.h"
+#include "EditorWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTabBar>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -101,17 +98,9 @@ int runOpenChild()
     qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
     ScriptedPrompts prompts;
     ScopedPrompts scope(&prompts);
-    QWidget window;
-    auto *memo = new TSynMemo(&window);
-    DocumentHost host;
-    // The program makes its visual editor only when that view is first asked for.
-    DocumentList docs(memo, nullptr, &window, &host);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(docs.TabBar());
-    layout->addWidget(memo);
-    window.resize(1200, 900);
-    window.show();
-    QCoreApplication::processEvents();
+    EditorWindow shown([](QWidget *) -> VisualEditor * { return nullptr; });
+    DocumentList &docs = shown.docs;
+    TSynMemo *memo = shown.memo;
     std::printf("ready\n");
     std::fflush(stdout);
 
