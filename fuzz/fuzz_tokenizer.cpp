@@ -1,5 +1,6 @@
 // The tag tokenizer: its tokens cover the text in order, without gaps or
-// overlaps, and every attribute lies inside its tag.
+// overlaps, and every attribute lies inside its tag; reading a text looks at each
+// character a few times at most, however many tags in it never close.
 
 #include "FuzzSupport.h"
 
@@ -42,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(count == tokens.size(),
                QStringLiteral("%1 tokens step by step, %2 at once").arg(count).arg(tokens.size()));
+    FUZZ_CHECK(reader.charactersRead() <= 8 * (text.size() + 8),
+               QStringLiteral("%1 characters read for %2").arg(reader.charactersRead()).arg(text.size()));
     return 0;
 }

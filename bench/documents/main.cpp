@@ -6,6 +6,7 @@
 // Usage: bench_documents [--keep]
 // Each measurement runs in a child process of its own, so each has its own peak memory.
 
+#include "EditorWindow.h"
 #include "FakeVisualEditor.h"
 #include "platform/Prompts.h"
 #include "shell/DocumentList.h"
@@ -19,9 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTabBar>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -80,19 +79,10 @@ int runChild(const QStringList &files)
     ScriptedPrompts prompts;
     ScopedPrompts scope(&prompts);
     const qint64 startKb = statusKb(QCoreApplication::applicationPid(), "VmRSS:");
-    QWidget window;
-    auto *memo = new TSynMemo(&window);
-    auto *visual = new FakeVisualEditor(&window);
-    DocumentHost host;
-    DocumentList docs(memo, visual, &window, &host);
-    // Shown and painted, as a user would see each page (the offscreen platform still
-    // lays out and paints into its backing store).
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(docs.TabBar());
-    layout->addWidget(memo);
-    window.resize(1200, 900);
-    window.show();
-    QCoreApplication::processEvents();
+    // Shown and painted, as a user would see each page.
+    EditorWindow shown([](QWidget *parent) -> VisualEditor * { return new FakeVisualEditor(parent); });
+    DocumentList &docs = shown.docs;
+    TSynMemo *memo = shown.memo;
 
     QElapsedTimer timer;
     timer.start();

@@ -1,24 +1,26 @@
 // Speed and memory of reading, checking and writing documents through the
 // text codec, and of one tokenizer pass, on generated pages: one of 50 MB and
-// twenty of 1 MB. Where iconv is installed, the same Windows-1252 file is
-// converted by it and by the codec in alternating runs, and the medians compared:
-// first on every processor the bench may use, then with the bench (and iconv)
-// kept to one processor.
+// twenty of 1 MB. Where iconv is installed, a 50 MB Windows-1252 page is converted
+// by it and opened in the editor until shown, each kept to the same one processor,
+// in alternating runs, and the medians compared.
 //
 // Usage: bench_textcodec [megabytes-of-the-big-file]
 
 #include "core/HtmlTokenizer.h"
-#include "core/SingleByteCodec.h"
 #include "core/TextCodec.h"
+#include "platform/Prompts.h"
 
 #include "BenchSupport.h"
+#include "EditorWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <cstdio>
 #include <sched.h>
@@ -73,10 +75,104 @@ void report(const char *what, qsizetype bytes, qint64 ns)
     std::printf("%-44s %9.1f ms %9.1f MB/s\n", what, double(ns) / 1e6, mbPerSecond(bytes, ns));
 }
 
+int lastAllowedProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int last = 0;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                last = cpu;
+        }
+    }
+    return last;
+}
+
+// The child: a window with the document list and the source editor, offscreen, shown
+// before the file is named; then the file named on standard input is opened and painted.
+// Answers "<open ns> <paint ns> <bytes in the editor> <their hash>".
+int runOpenChild()
+{
+    QTemporaryDir home;
+    qputenv("TESSALINE_HOME", home.path().toLocal8Bit());
+    ScriptedPrompts prompts;
+    ScopedPrompts scope(&prompts);
+    EditorWindow shown([](QWidget *) -> VisualEditor * { return nullptr; });
+    DocumentList &docs = shown.docs;
+    TSynMemo *memo = shown.memo;
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    char line[4096];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 2;
+    const QString file = QString::fromLocal8Bit(QByteArray(line).trimmed());
+    QElapsedTimer t;
+    t.start();
+    if (!docs.DocumentOpen(file))
+        return 3;
+    const qint64 openNs = t.nsecsElapsed();
+    memo->Editor()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const qint64 paintNs = t.nsecsElapsed() - openNs;
+    QsciScintilla *editor = memo->Editor();
+    const auto length = qsizetype(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const char *bytes =
+        reinterpret_cast<const char *>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    std::printf("%lld %lld %lld %llu\n", qint64(openNs), qint64(paintNs), qint64(length),
+                qulonglong(qHash(QByteArrayView(bytes, length))));
+    std::fflush(stdout);
+    return prompts.messages().isEmpty() ? 0 : 4;
+}
+
+struct OpenRun
+{
+    double shownMs = 0; // measured here, from naming the file until the answer
+    double openMs = 0;  // measured in the child
+    double paintMs = 0;
+};
+
+OpenRun openInEditor(const QString &taskset, const QString &cpu, const QString &file, const QByteArray &expected)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(taskset, {QStringLiteral("-c"), cpu, QCoreApplication::applicationFilePath(), QStringLiteral("--open-child")});
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(60000))
+            qFatal("the editor child did not start");
+    }
+    if (child.readLine().trimmed() != "ready")
+        qFatal("the editor child did not get ready");
+    QElapsedTimer t;
+    child.write(file.toLocal8Bit() + '\n');
+    t.start();
+    child.waitForBytesWritten(-1);
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(120000))
+            qFatal("the editor child did not open the file");
+    }
+    const double shownMs = double(t.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> parts = child.readLine().trimmed().split(' ');
+    child.waitForFinished(60000);
+    if (parts.size() != 4 || child.exitCode() != 0)
+        qFatal("the editor child failed (exit %d)", child.exitCode());
+    if (parts[2].toLongLong() != expected.size() || parts[3].toULongLong() != qHash(expected))
+        qFatal("the editor does not hold the file's text");
+    return {shownMs, parts[0].toLongLong() / 1e6, parts[1].toLongLong() / 1e6};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--open-child") == 0) {
+        QApplication app(argc, argv);
+        return runOpenChild();
+    }
     QCoreApplication app(argc, argv);
     const qsizetype bigMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
     QTemporaryDir dir;
@@ -151,121 +247,58 @@ int main(int argc, char **argv)
     }
     report("20 x 1 MB: read, decode, encode", smallBytes, t.nsecsElapsed());
 
-    // Against iconv on the same file, runs of iconv and of the open alternating so that a
-    // busy moment of the machine falls on both alike; medians are compared. What each
-    // line includes:
-    //   iconv: starting the process, reading the file through its buffers,
-    //     converting to UTF-8, writing to /dev/null.
-    //   open for the editor (compared with iconv): readFile in the editor's form, what
-    //     opening a page runs: reading the file (this page, Windows-1252 without CR,
-    //     in slices through a small buffer, twice), detection (byte-order mark, UTF-16,
-    //     UTF-8, declared charset, binary bytes), counting line breaks, decoding into
-    //     UTF-8 with line feeds, the unchanged-text digest of that form and the on-disk
-    //     snapshot's hash (here the same digest).
-    //   decode for the editor, bytes in memory: TextFile::fromBytes in that form on the
-    //     bytes already read: the open above without reading the file and its snapshot.
-    //   read + decode to UTF-16: QFile::readAll and the table into a fresh QString.
-    //   table pass alone: the Windows-1252 table into a UTF-16 buffer already in use,
-    //     i.e. the decode without the first touch of fresh memory.
-    //   open as text: readFile in the UTF-16 form other callers take (with detection,
-    //     the digest and the snapshot).
+    // Against iconv, as a user meets both: iconv converting the file, and the program's
+    // open of the same file until the editor shows it. Each side is a process of its own
+    // kept whole (every thread) to one processor with taskset, the same one for both;
+    // runs alternate, and medians are compared.
+    //   iconv: from starting `taskset -c N iconv -f WINDOWS-1252 -t UTF-8 file` (output to
+    //     /dev/null) until it has ended.
+    //   open until shown: a child process of this bench, offscreen, with the program's
+    //     document list and source editor control in a window, started and shown before
+    //     the clock runs; from the moment it is told the file's name until it answers that
+    //     the document list opened the file (DocumentOpen: reading, detection, decoding,
+    //     the editor taking the text, the tab) and the editor painted it.
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
-    const auto compareWithIconv = [&](const char *where, const char *target) {
-        constexpr int runs = 7;
-        std::vector<double> iconvMs, editorOpenMs, editorDecodeMs, utf16Ms, tableMs, textOpenMs;
-        QString reused(legacyBytes.size(), Qt::Uninitialized);
-        char16_t *reusedData = reinterpret_cast<char16_t *>(reused.data());
+    const QString taskset = QStandardPaths::findExecutable(QStringLiteral("taskset"));
+    if (iconv.isEmpty() || taskset.isEmpty()) {
+        std::printf("\niconv or taskset not found: no comparison\n");
+    } else {
+        const QString cpu = QString::number(lastAllowedProcessor());
         const QByteArray expectedUtf8 =
             TextCodec::normalizeLineBreaks(legacyRead.text, TextCodec::LineBreak::LF).toUtf8();
-        qsizetype checksum = 0;
+        constexpr int runs = 9;
+        std::vector<double> iconvMs, shownMs, openMs, paintMs;
         for (int run = 0; run < runs; ++run) {
             QProcess p;
             p.setStandardOutputFile(QProcess::nullDevice());
             t.restart();
-            p.start(iconv, {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"),
-                            QStringLiteral("UTF-8"), legacy});
-            if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            p.start(taskset, {QStringLiteral("-c"), cpu, iconv, QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"),
+                              QStringLiteral("-t"), QStringLiteral("UTF-8"), legacy});
+            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
                 qFatal("iconv failed");
-            iconvMs.push_back(t.nsecsElapsed() / 1e6);
+            iconvMs.push_back(double(t.nsecsElapsed()) / 1e6);
 
-            t.restart();
-            {
-                const TextCodec::ReadResult r = TextCodec::readFile(legacy, TextCodec::ReadForm::Utf8LineFeeds);
-                editorOpenMs.push_back(t.nsecsElapsed() / 1e6);
-                if (r.utf8Lf != expectedUtf8 || r.file.digest() != legacyRead.file.digest() ||
-                    r.file.format() != legacyRead.file.format())
-                    qFatal("the editor's form differs from the text read");
-            }
-
-            t.restart();
-            {
-                QByteArray utf8Lf;
-                const TextCodec::TextFile file = TextCodec::TextFile::fromBytes(legacyBytes, nullptr, &utf8Lf);
-                editorDecodeMs.push_back(t.nsecsElapsed() / 1e6);
-                checksum += utf8Lf.size() == expectedUtf8.size();
-            }
+            const OpenRun open = openInEditor(taskset, cpu, legacy, expectedUtf8);
+            shownMs.push_back(open.shownMs);
+            openMs.push_back(open.openMs);
+            paintMs.push_back(open.paintMs);
         }
-        // The lines for reference after the compared ones, so that the memory they churn
-        // (several hundred megabytes in UTF-16) does not fall between iconv and the open.
-        for (int run = 0; run < runs; ++run) {
-            t.restart();
-            {
-                QFile f(legacy);
-                if (!f.open(QIODevice::ReadOnly))
-                    qFatal("cannot read %s", qPrintable(legacy));
-                const QString text = TextCodec::decodeWindows1252(f.readAll());
-                checksum += text.size() == legacyBytes.size();
-            }
-            utf16Ms.push_back(t.nsecsElapsed() / 1e6);
-
-            t.restart();
-            SingleByteCodec::windows1252().decodeInto(legacyBytes, reusedData);
-            tableMs.push_back(t.nsecsElapsed() / 1e6);
-            if (reused != legacyRead.text)
-                qFatal("table decode differs from the file's reading");
-
-            t.restart();
-            {
-                const TextCodec::ReadResult r = TextCodec::readFile(legacy);
-                checksum += r.text.size() == legacyBytes.size();
-            }
-            textOpenMs.push_back(t.nsecsElapsed() / 1e6);
-        }
-        if (checksum != 3 * runs)
-            qFatal("decoded texts do not have the file's length");
         const double i = BenchSupport::median(iconvMs);
-        auto line = [i](const char *what, const std::vector<double> &ms, const char *note = "") {
-            const double m = BenchSupport::median(ms);
-            std::printf("  %-40s %9.1f ms   ratio to iconv %.2f%s\n", what, m, m / i, note);
-        };
-        std::printf("\nWindows-1252, %lld MB, %s, medians of %d alternating runs:\n", qint64(bigMb), where, runs);
-        std::printf("  %-40s %9.1f ms\n", "iconv -f WINDOWS-1252 -t UTF-8", i);
-        line("open for the editor (readFile, UTF-8 LF)", editorOpenMs, target);
-        line("decode for the editor, bytes in memory", editorDecodeMs);
-        line("read + decode to UTF-16 (readAll)", utf16Ms);
-        line("table pass alone, UTF-16 buffer in use", tableMs);
-        line("open as text (readFile, UTF-16)", textOpenMs);
-    };
-    if (!iconv.isEmpty()) {
-        compareWithIconv("on the processors this process may use", " (target <= 1.50)");
-        // Then on one processor, iconv (a child) and the open alike: the threads the
-        // program uses for big pages take turns there, so this line shows the work done.
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        int first = 0;
-        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-            while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
-                ++first;
-        }
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        if (CPU_COUNT(&allowed) > 1 && sched_setaffinity(0, sizeof(one), &one) == 0)
-            compareWithIconv("on one processor", " (target <= 1.00)");
-        else if (CPU_COUNT(&allowed) > 1)
-            std::printf("could not keep to one processor: no one-processor line\n");
-    } else {
-        std::printf("iconv not found: no ratio\n");
+        const double shown = BenchSupport::median(shownMs);
+        std::printf("\nWindows-1252, %lld MB, each side kept to processor %s, medians of %d alternating runs:\n",
+                    qint64(bigMb), qPrintable(cpu), runs);
+        std::printf("  %-44s %9.1f ms\n", "iconv -f WINDOWS-1252 -t UTF-8", i);
+        std::printf("  %-44s %9.1f ms   ratio to iconv %.2f (target <= 1.00)\n", "open until shown in the editor",
+                    shown, shown / i);
+        std::printf("    %-42s %9.1f ms\n", "of which the document list's open", BenchSupport::median(openMs));
+        std::printf("    %-42s %9.1f ms\n", "of which the editor's first paint", BenchSupport::median(paintMs));
+        std::printf("  all runs, iconv:");
+        for (const double ms : iconvMs)
+            std::printf(" %.0f", ms);
+        std::printf("\n  all runs, open: ");
+        for (const double ms : shownMs)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
     }
     std::printf("\npeak memory: %ld KB\n", peakRssKb());
     return 0;

@@ -25,17 +25,19 @@ bool isTagBoundary(QChar c)
 std::pair<qsizetype, qsizetype> findStartTag(const QString &text, const QString &name, Qt::CaseSensitivity cs)
 {
     const QString lead = QLatin1Char('<') + name;
+    // Attributes may hold ">" inside quotes: the tokenizer finds the end. One reader
+    // for every candidate, so that candidates that close nowhere cost no more than one.
+    HtmlTokenizer tokenizer(text);
+    HtmlToken token;
     qsizetype p = 0;
     while ((p = text.indexOf(lead, p, cs)) >= 0) {
         const qsizetype after = p + lead.size();
         if (after < text.size() && isTagBoundary(text.at(after))) {
             if (text.at(after) == QLatin1Char('>'))
                 return {p, after + 1};
-            // Attributes may hold ">" inside quotes: let the tokenizer find the end.
-            HtmlTokenizer tokenizer(text.mid(p));
-            HtmlToken token;
+            tokenizer.seek(p);
             if (tokenizer.next(token) && token.type == HtmlToken::StartTag)
-                return {p, p + token.end};
+                return {p, token.end};
         }
         p = after;
     }

@@ -1,5 +1,7 @@
 #include "core/HtmlTokenizer.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -35,6 +37,12 @@ const HtmlAttribute *HtmlToken::attribute(const QString &attrName) const
 }
 
 HtmlTokenizer::HtmlTokenizer(const QString &text) : m_text(text) {}
+
+void HtmlTokenizer::seek(qsizetype position)
+{
+    m_pos = position;
+    m_rawEndTag.clear();
+}
 
 QList<HtmlToken> HtmlTokenizer::tokenize(const QString &text)
 {
@@ -107,6 +115,7 @@ void HtmlTokenizer::readTextRun(HtmlToken &token)
     if (p < 0)
         p = m_text.size();
     token.end = p;
+    m_work += p - m_pos;
     m_pos = p;
 }
 
@@ -121,32 +130,67 @@ void HtmlTokenizer::readUntil(HtmlToken &token, HtmlToken::Type type, const QStr
     } else {
         token.end = p + terminator.size();
     }
+    m_work += token.end - m_pos;
     m_pos = token.end;
+}
+
+qsizetype HtmlTokenizer::lastIndexOf(int which, char16_t c)
+{
+    if (m_last[which] == -2) {
+        m_last[which] = m_text.lastIndexOf(QChar(c));
+        m_work += m_text.size();
+    }
+    return m_last[which];
+}
+
+void HtmlTokenizer::markFailed(qsizetype nameEnd)
+{
+    if (m_failedFrom.empty())
+        m_failedFrom.resize(size_t(m_text.size()) + 1);
+    for (const qsizetype p : m_visited)
+        m_failedFrom[size_t(p)] = true;
+    m_failedNameStart = m_pos;
+    m_failedNameEnd = nameEnd;
 }
 
 bool HtmlTokenizer::readTag(HtmlToken &token)
 {
     const qsizetype n = m_text.size();
+    ++m_work;
+    // Without a ">" after it no tag closes. A "<" inside the name of a tag that did not
+    // close has a name that ends where that one's did, and goes on from there alike.
+    if (lastIndexOf(0, u'>') < m_pos || (m_pos > m_failedNameStart && m_pos < m_failedNameEnd))
+        return false;
     qsizetype p = m_pos + 1;
     const qsizetype nameStart = p;
     while (p < n && !isSpace(m_text.at(p)) && m_text.at(p) != QLatin1Char('/') && m_text.at(p) != QLatin1Char('>'))
         ++p;
+    const qsizetype nameEnd = p;
     token.type = HtmlToken::StartTag;
     token.start = m_pos;
-    token.name = m_text.mid(nameStart, p - nameStart).toLower();
 
+    // Whether the tag closes from a place between attributes depends on that place
+    // alone: the places of a tag that did not close are remembered.
+    m_visited.clear();
+    qsizetype seen = p; // the furthest character looked at
+    bool closed = false;
     for (;;) {
+        if (p < n && !m_failedFrom.empty() && m_failedFrom[size_t(p)])
+            break;
+        m_visited.push_back(p);
         while (p < n && (isSpace(m_text.at(p)) || m_text.at(p) == QLatin1Char('/'))) {
             if (m_text.at(p) == QLatin1Char('/') && p + 1 < n && m_text.at(p + 1) == QLatin1Char('>'))
                 token.selfClosing = true;
             ++p;
         }
+        seen = p;
         if (p >= n) {
             // The text ended inside the tag: keep it as text rather than lose it.
-            return false;
+            break;
         }
         if (m_text.at(p) == QLatin1Char('>')) {
             ++p;
+            closed = true;
             break;
         }
         HtmlAttribute attr;
@@ -162,18 +206,20 @@ bool HtmlTokenizer::readTag(HtmlToken &token)
         qsizetype q = p;
         while (q < n && isSpace(m_text.at(q)))
             ++q;
+        seen = q;
         if (q < n && m_text.at(q) == QLatin1Char('=')) {
             ++q;
             while (q < n && isSpace(m_text.at(q)))
                 ++q;
+            seen = q;
             if (q >= n)
-                return false;
+                break;
             attr.hasValue = true;
             const QChar c = m_text.at(q);
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                if (lastIndexOf(c == QLatin1Char('"') ? 1 : 2, c.unicode()) <= q)
+                    break; // unclosed quote: not a tag
                 const qsizetype close = m_text.indexOf(c, q + 1);
-                if (close < 0)
-                    return false; // unclosed quote: not a tag
                 attr.quote = c;
                 attr.valueStart = q + 1;
                 attr.valueLength = close - q - 1;
@@ -195,6 +241,12 @@ bool HtmlTokenizer::readTag(HtmlToken &token)
         }
         token.attributes.append(attr);
     }
+    m_work += std::max(p, seen) - m_pos;
+    if (!closed) {
+        markFailed(nameEnd);
+        return false;
+    }
+    token.name = m_text.mid(nameStart, nameEnd - nameStart).toLower();
     token.end = p;
     m_pos = p;
     if (!token.selfClosing && hasRawContent(token.name))
@@ -217,12 +269,14 @@ bool HtmlTokenizer::readEndTag(HtmlToken &token)
         readUntil(token, HtmlToken::Comment, QStringLiteral(">"), p);
         return true;
     }
+    // Without a ">" after it, it is text.
+    if (lastIndexOf(0, u'>') < p)
+        return false;
     const qsizetype nameStart = p;
     while (p < n && !isSpace(m_text.at(p)) && m_text.at(p) != QLatin1Char('/') && m_text.at(p) != QLatin1Char('>'))
         ++p;
     const qsizetype close = m_text.indexOf(QLatin1Char('>'), p);
-    if (close < 0)
-        return false;
+    m_work += close + 1 - m_pos;
     token.type = HtmlToken::EndTag;
     token.start = m_pos;
     token.end = close + 1;
@@ -249,6 +303,7 @@ bool HtmlTokenizer::readRawText(HtmlToken &token)
     }
     m_rawEndTag.clear();
     const qsizetype end = found < 0 ? n : found;
+    m_work += std::min(n, end + endTag.size()) - m_pos;
     if (end == m_pos)
         return false; // empty content: go on with the end tag
     token.type = HtmlToken::Text;

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 struct HtmlAttribute {
     QString name;          // lower case
     QString value;         // as written, without quotes, entities not decoded
@@ -52,6 +54,13 @@ public:
     // All tokens of a text.
     static QList<HtmlToken> tokenize(const QString &text);
 
+    // Goes on reading at this index (outside any script or style content).
+    void seek(qsizetype position);
+
+    // Characters looked at so far: reading a text of n characters looks at no more
+    // than a few times n, whatever the text, so that no page makes a reader slow.
+    qsizetype charactersRead() const { return m_work; }
+
 private:
     bool readTag(HtmlToken &token);
     bool readEndTag(HtmlToken &token);
@@ -59,7 +68,19 @@ private:
     bool readRawText(HtmlToken &token);
     void readTextRun(HtmlToken &token);
 
+    qsizetype lastIndexOf(int which, char16_t c);
+    void markFailed(qsizetype nameEnd);
+
     QString m_text; // shared copy: cheap, and safe with temporaries
     qsizetype m_pos = 0;
     QString m_rawEndTag; // set after a start tag whose content is raw text
+    qsizetype m_work = 0;
+
+    // A "<" that opens no tag still has the rest of the text read to find that out;
+    // what such a read learnt keeps the next "<" from reading it all again.
+    qsizetype m_last[3] = {-2, -2, -2}; // last '>', '"' and '\'' (-2: not looked for yet)
+    qsizetype m_failedNameStart = -1; // the last tag that did not close: its "<"
+    qsizetype m_failedNameEnd = -1;   // and the end of its name
+    std::vector<bool> m_failedFrom;     // positions between attributes from which no tag closes
+    std::vector<qsizetype> m_visited;   // such positions of the tag being read
 };

@@ -632,6 +632,22 @@ bool looksLikeUtf16(const QByteArray &bytes, bool *littleEndian)
     return true;
 }
 
+namespace
+{
+
+// Whether the tag may stand in a page's head without ending it.
+bool holdsHead(const HtmlToken &tag)
+{
+    static const QStringList inHead = {QStringLiteral("meta"),  QStringLiteral("title"),  QStringLiteral("link"),
+                                       QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("noscript"),
+                                       QStringLiteral("base"),  QStringLiteral("object")};
+    if (inHead.contains(tag.name))
+        return true;
+    return tag.type == HtmlToken::StartTag && (tag.name == QLatin1String("html") || tag.name == QLatin1String("head"));
+}
+
+} // namespace
+
 QString declaredCharset(const QByteArray &bytes)
 {
     // The declaration belongs in the head; look at the first 64 KiB, read
@@ -641,14 +657,21 @@ QString declaredCharset(const QByteArray &bytes)
     const auto isSpace = [](QChar ch) {
         return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\f' || ch == u'\r';
     };
+    // As browsers look for it: anywhere in the first 1024 bytes, and further on only
+    // while the head goes on (an element of the body ends it; so does the body itself).
+    constexpr qsizetype AlwaysLooked = 1024;
+    bool inHead = true;
     HtmlTokenizer tokenizer(head);
     HtmlToken token;
     while (tokenizer.next(token)) {
-        if (token.type != HtmlToken::StartTag)
+        if (token.type != HtmlToken::StartTag && token.type != HtmlToken::EndTag)
             continue;
-        if (token.name == QLatin1String("body"))
+        if (token.type == HtmlToken::StartTag && token.name == QLatin1String("body"))
             break;
-        if (token.name != QLatin1String("meta"))
+        inHead = inHead && holdsHead(token);
+        if (!inHead && token.start >= AlwaysLooked)
+            break;
+        if (token.type != HtmlToken::StartTag || token.name != QLatin1String("meta"))
             continue;
         if (const HtmlAttribute *charset = token.attribute(QStringLiteral("charset"))) {
             const QString value = charset->value.trimmed().toLower();

@@ -553,7 +553,14 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
         replaceBytes(0, oldLength, QByteArrayView());
         textModified(0, Sci::SC_MOD_DELETETEXT, oldLength);
         m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(withTypingRoom(storeBytes.size())));
+        // The control keeps its index of UTF-16 positions line by line as lines go in,
+        // which costs more than making it afresh for the whole text once they are in.
+        const auto index = static_cast<unsigned long>(m_editor->SendScintilla(Sci::SCI_GETLINECHARACTERINDEX));
+        if (index != Sci::SC_LINECHARACTERINDEX_NONE)
+            m_editor->SendScintilla(Sci::SCI_RELEASELINECHARACTERINDEX, index);
         replaceBytes(0, 0, QByteArrayView(storeBytes));
+        if (index != Sci::SC_LINECHARACTERINDEX_NONE)
+            m_editor->SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, index);
         m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
     }
 

@@ -84,6 +84,24 @@ private slots:
         QCOMPARE(memo.FilterCss(), QStringLiteral("*.css1;*.css;*.css2;"));
     }
 
+    void loadKeepsTheUtf16LineIndex()
+    {
+        // The load takes the control's index of UTF-16 positions down while the lines go
+        // in and makes it afresh: it holds every line's start as before.
+        TSynMemo memo;
+        QsciScintilla *control = memo.Editor();
+        control->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                               static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+        const QString line = QStringLiteral("caf\u00e9 \U0001F600 <p>\u201cquoted\u201d</p>\n");
+        memo.loadAllBytes(line.repeated(3000).toUtf8());
+        QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX),
+                 long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+        for (const long n : {0L, 1L, 1234L, 2999L, 3000L})
+            QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(n),
+                                            long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16)),
+                     n * long(line.size()));
+    }
+
     void textJoinsLinesWithCrLf_data()
     {
         QTest::addColumn<QString>("written");

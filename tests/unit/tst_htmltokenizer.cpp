@@ -47,6 +47,12 @@ QString describe(const QString &text)
     return out.join(" | ");
 }
 
+// Lines repeated up to at least the given number of characters.
+QString repeatedLines(const QString &line, qsizetype size)
+{
+    return line.repeated((size + line.size() - 1) / line.size());
+}
+
 } // namespace
 
 class TestHtmlTokenizer : public QObject
@@ -60,6 +66,9 @@ private slots:
     void tokensCoverTheText();
     void attributePositions();
     void attributeLookupIgnoresCase();
+    void tagsThatNeverCloseReadOnce_data();
+    void tagsThatNeverCloseReadOnce();
+    void seekReadsTheTagThere();
 };
 
 void TestHtmlTokenizer::tokens_data()
@@ -192,6 +201,64 @@ void TestHtmlTokenizer::attributeLookupIgnoresCase()
     QVERIFY(tokens.first().attribute("VLink"));
     QVERIFY(!tokens.first().attribute("link"));
     QVERIFY(tokens.first().isTag("body"));
+}
+
+void TestHtmlTokenizer::tagsThatNeverCloseReadOnce_data()
+{
+    // A "<" and a letter start a tag only if a ">" closes it; these texts have thousands
+    // of them that close nowhere (or, quoted, in several ways). Each text becomes text
+    // tokens (tags), and reading it looks at each character a few times, not once per "<".
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("tags");
+    QTest::newRow("100 KB script") << repeatedLines("for (var i = 0; i<count; i++) { total += values[i]; }\n",
+                                                    100 * 1024)
+                                   << 0;
+    QTest::newRow("24 KB of if x<y then") << repeatedLines("if x<y then\n", 24 * 1024) << 0;
+    QTest::newRow("script, then a tag at the end")
+        << repeatedLines("for (var i = 0; i<count; i++) sum += i;\n", 50 * 1024) + "<b>" << 1;
+    QTest::newRow("end tags without >") << repeatedLines("</a x ", 50 * 1024) << 0;
+    QTest::newRow("quotes that never close") << repeatedLines("<a b='x ", 50 * 1024) << 0;
+    QTest::newRow("> only inside quotes") << repeatedLines("<a b=\">\" c='>' ", 50 * 1024) << 0;
+    QTest::newRow("names that run on") << repeatedLines("<a", 50 * 1024) + " x=\">\"" << 0;
+}
+
+void TestHtmlTokenizer::tagsThatNeverCloseReadOnce()
+{
+    QFETCH(QString, input);
+    QFETCH(int, tags);
+    HtmlTokenizer reader(input);
+    HtmlToken token;
+    qsizetype pos = 0;
+    int found = 0;
+    while (reader.next(token)) {
+        QCOMPARE(token.start, pos);
+        found += token.type != HtmlToken::Text;
+        pos = token.end;
+    }
+    QCOMPARE(pos, input.size());
+    QCOMPARE(found, tags);
+    QVERIFY2(reader.charactersRead() <= 8 * input.size(),
+             qPrintable(QStringLiteral("%1 characters read for %2").arg(reader.charactersRead()).arg(input.size())));
+}
+
+void TestHtmlTokenizer::seekReadsTheTagThere()
+{
+    // A reader that goes back and forth reads each tag as a reader starting there would.
+    const QString text = "<p>a<b x='>'>c</b><i";
+    HtmlTokenizer reader(text);
+    HtmlToken token;
+    reader.seek(4);
+    QVERIFY(reader.next(token));
+    QCOMPARE(token.type, HtmlToken::StartTag);
+    QCOMPARE(token.name, QString("b"));
+    QCOMPARE(token.end, text.indexOf('c'));
+    reader.seek(text.lastIndexOf('<'));
+    QVERIFY(reader.next(token));
+    QCOMPARE(token.type, HtmlToken::Text);
+    reader.seek(0);
+    QVERIFY(reader.next(token));
+    QCOMPARE(token.name, QString("p"));
+    QCOMPARE(token.end, 3);
 }
 
 TESSALINE_TEST_MAIN(TestHtmlTokenizer, QCoreApplication)

@@ -367,6 +367,20 @@ void TestTextCodec::declaredCharset_data()
     QTest::newRow("inside script ignored") << QByteArray("<script>x='<meta charset=koi8-r>'</script>") << "";
     QTest::newRow("other http-equiv ignored")
         << QByteArray("<meta http-equiv=refresh content='5; charset=koi8-r'>") << "";
+    // Anywhere in the first 1024 bytes; past them only while the head goes on.
+    const QByteArray style = "<style>" + QByteArray("p { color: red }\n").repeated(100) + "</style>";
+    QTest::newRow("late in a long head") << "<html><head>" + style + "<meta charset=koi8-r></head>" << "koi8-r";
+    QTest::newRow("early after a body element") << QByteArray("<div>x</div><meta charset=koi8-r>") << "koi8-r";
+    QTest::newRow("late after a body element") << "<div>x</div>" + style + "<meta charset=koi8-r>" << "";
+    QTest::newRow("late after the head") << "<head>" + style + "</head><meta charset=koi8-r>" << "";
+    // Script lines with "<" and no ">" (each once read to the end of the text, again and again).
+    const QByteArray script = QByteArray("for (var i = 0; i<count; i++) { total += values[i]; }\n").repeated(2000);
+    QTest::newRow("100 KB script") << script << "";
+    QTest::newRow("24 KB of if x<y then") << QByteArray("if x<y then\n").repeated(2048) << "";
+    QTest::newRow("script after the declaration")
+        << "<meta charset=windows-1251><script>" + script + "</script>" << "windows-1251";
+    QTest::newRow("script before the declaration")
+        << "<script>" + script.left(3000) + "</script><meta charset=windows-1251>" << "windows-1251";
 }
 
 void TestTextCodec::declaredCharset()
