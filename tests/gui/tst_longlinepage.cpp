@@ -2,6 +2,7 @@
 // code view shows it in display pieces, and keys, the clipboard and a screen reader see
 // the page's own text, never the breaks between the pieces.
 
+#include "DocumentFixture.h"
 #include "MainWindowFixture.h"
 #include "TestBytes.h"
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 
 #include <memory>
 
@@ -31,12 +31,6 @@ QByteArray longLinePage()
         line += QByteArray("<div class=\"item\" id=\"i") + QByteArray::number(n) + "\"><a href=\"/p/" +
                 QByteArray::number(n) + ".html\">Item " + QByteArray::number(n) + "</a></div>";
     return "<p>above</p>\n" + line + "\n<p>below</p>\n";
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -104,7 +98,7 @@ private slots:
         QCOMPARE(target, static_cast<QWidget *>(memo->shownControl()));
         auto *view = memo->findChild<LongLineView *>();
         QVERIFY(view && view->isAttached());
-        const QByteArray page = readBytes(m_file);
+        const QByteArray page = DocumentFixture::readBytes(m_file);
         // The pieces selected: from the line's start to the start of the second or third
         // piece.
         const long lineStart = 13;
@@ -113,11 +107,11 @@ private slots:
         for (const QKeyCombination key : keys)
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
-        QCOMPARE(QApplication::clipboard()->text().toUtf8(), page.mid(lineStart, selectedTo - lineStart));
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
-        const QByteArray saved = readBytes(m_file);
+        const QByteArray saved = DocumentFixture::readBytes(m_file);
         QVERIFY2(saved == page, qPrintable(TestBytes::firstDifference(saved, page)));
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), page.mid(lineStart, selectedTo - lineStart));
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
@@ -130,7 +124,7 @@ private slots:
         QAccessibleTextInterface *text = reader->textInterface();
         QVERIFY(text);
         const QByteArray read = text->text(0, text->characterCount()).toUtf8();
-        const QByteArray page = readBytes(m_file);
+        const QByteArray page = DocumentFixture::readBytes(m_file);
         QVERIFY2(read == page, qPrintable(TestBytes::firstDifference(read, page)));
         QCOMPARE(reader->text(QAccessible::Name), m_window->SynEditor->Editor()->accessibleName());
         // The caret is read where it is in the page.
