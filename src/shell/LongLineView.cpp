@@ -801,10 +801,27 @@ void LongLineView::stepOverFeed(bool backwards)
         sendShown(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(backwards ? caret - 1 : caret + 1));
 }
 
+bool LongLineView::tabTypesATab() const
+{
+    // Beyond the indentation of both the piece and the text's line, Tab types a tab
+    // character in either control. Elsewhere it indents the line, or (with spaces) fills
+    // to a column, which a piece does not share with its line.
+    if (!sendShown(Sci::SCI_GETSELECTIONEMPTY) || !sendShown(Sci::SCI_GETUSETABS) || !sendText(Sci::SCI_GETUSETABS))
+        return false;
+    const long caret = sendShown(Sci::SCI_GETCURRENTPOS);
+    const long shownLine = sendShown(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    if (caret <= sendShown(Sci::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(shownLine)))
+        return false;
+    const long textCaret = textFromShown(caret);
+    const long textLine = sendText(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(textCaret));
+    return textCaret > sendText(Sci::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(textLine));
+}
+
 bool LongLineView::keyPressed(QKeyEvent *event)
 {
     // The view handles by itself only what it can map onto the text exactly: typed
-    // characters, caret and selection moves, scrolling, Backspace, Delete and Enter.
+    // characters (a tab among them), caret and selection moves, scrolling, Backspace,
+    // Delete and Enter.
     // Every other key runs on the text control; a key the view cannot map never edits.
     keepOneSelection();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -839,7 +856,7 @@ bool LongLineView::keyPressed(QKeyEvent *event)
         stepOverFeed(command != QsciCommand::Delete);
         return false;
     }
-    if (command == QsciCommand::Newline)
+    if (command == QsciCommand::Newline || (command == QsciCommand::Tab && tabTypesATab()))
         return false;
     if (!movesOrScrolls(command)) {
         runOnText(command);

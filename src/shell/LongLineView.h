@@ -103,6 +103,8 @@ private:
     void runOnText(int command);
     // Before a key that deletes or types over one character: off a break's line feed.
     void stepOverFeed(bool backwards);
+    // Whether the Tab key types a tab character at the caret, in the view as in the text.
+    bool tabTypesATab() const;
     // A column or several selections in the view reduced to its main selection.
     void keepOneSelection();
     // Which breaks' line feeds lie in [from, to) of the shown text: indexes [first, last).
