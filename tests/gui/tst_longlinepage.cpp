@@ -115,6 +115,23 @@ private slots:
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
+    // What the code view itself hands out of its selection (to the primary selection, a
+    // drag or its own copy) is the page's text.
+    void viewHandsOutThePagesText()
+    {
+        QWidget *target = openPage();
+        QVERIFY(target);
+        QsciScintilla *shown = m_window->SynEditor->shownControl();
+        auto *view = m_window->SynEditor->findChild<LongLineView *>();
+        QVERIFY(view && view->isAttached());
+        const long cut = view->breaks().at(2);
+        shown->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(view->shownFromText(cut - 20)),
+                             view->shownFromText(cut + 20));
+        QApplication::clipboard()->clear();
+        shown->copy();
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), longLinePage().mid(cut - 20, 40));
+    }
+
     void screenReaderReadsThePage()
     {
         QWidget *target = openPage();
