@@ -744,25 +744,16 @@ QByteArray LongLineView::textOfShownSelection(const QByteArray &shown) const
 {
     if (!m_attached)
         return shown;
-    // The view's selection, each range as the text's bytes; a copy of anything else
-    // cannot be told from the line feeds of breaks in it and gives nothing.
-    const long ranges = sendShown(Sci::SCI_GETSELECTIONS);
-    QByteArray text;
-    long shownLength = 0;
-    for (long range = 0; range < ranges; ++range) {
-        const long from = sendShown(Sci::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(range));
-        const long to = sendShown(Sci::SCI_GETSELECTIONNEND, static_cast<unsigned long>(range));
-        shownLength += to - from;
-        if (range > 0)
-            text += '\n';
-        text += ScintillaText::bytes(m_text, textFromShown(from), textFromShown(to));
-    }
-    if (ranges == 1 && shownLength == shown.size())
-        return text;
-    // Several ranges (a column): each ends with a line end in the copy.
-    if (ranges > 1 && shownLength + ranges - 1 <= shown.size())
-        return text + (shown.endsWith('\n') ? QByteArray("\n") : QByteArray());
-    return QByteArray();
+    // Only a plain selection maps onto the text: a column of pieces (made with the mouse)
+    // is none of the text's, and bytes that are not the selection cannot be told from the
+    // line feeds of breaks in them. Those give nothing.
+    if (sendShown(Sci::SCI_GETSELECTIONS) != 1 || sendShown(Sci::SCI_SELECTIONISRECTANGLE) != 0)
+        return QByteArray();
+    const long from = sendShown(Sci::SCI_GETSELECTIONSTART);
+    const long to = sendShown(Sci::SCI_GETSELECTIONEND);
+    if (to - from != shown.size())
+        return QByteArray();
+    return ScintillaText::bytes(m_text, textFromShown(from), textFromShown(to));
 }
 
 void LongLineView::keepOneSelection()

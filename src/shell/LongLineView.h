@@ -67,7 +67,7 @@ public:
     void selectionToShown();
     // What a copy of the view's selection (the shown bytes given) holds of the text: the
     // selected text without the line feeds of breaks. Empty for bytes that are not the
-    // selection.
+    // selection, and for a column selection.
     QByteArray textOfShownSelection(const QByteArray &shown) const;
 
 signals:
