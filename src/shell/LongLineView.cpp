@@ -644,22 +644,217 @@ void LongLineView::updateMargin()
     }
 }
 
+namespace
+{
+
+// What the view does itself with a key bound to one of these: it moves the caret or the
+// selection, scrolls or zooms, and touches no text.
+bool movesOrScrolls(int command)
+{
+    switch (command) {
+    case QsciCommand::LineDown:
+    case QsciCommand::LineDownExtend:
+    case QsciCommand::LineScrollDown:
+    case QsciCommand::LineUp:
+    case QsciCommand::LineUpExtend:
+    case QsciCommand::LineScrollUp:
+    case QsciCommand::ScrollToStart:
+    case QsciCommand::ScrollToEnd:
+    case QsciCommand::VerticalCentreCaret:
+    case QsciCommand::ParaDown:
+    case QsciCommand::ParaDownExtend:
+    case QsciCommand::ParaUp:
+    case QsciCommand::ParaUpExtend:
+    case QsciCommand::CharLeft:
+    case QsciCommand::CharLeftExtend:
+    case QsciCommand::CharRight:
+    case QsciCommand::CharRightExtend:
+    case QsciCommand::WordLeft:
+    case QsciCommand::WordLeftExtend:
+    case QsciCommand::WordRight:
+    case QsciCommand::WordRightExtend:
+    case QsciCommand::WordLeftEnd:
+    case QsciCommand::WordLeftEndExtend:
+    case QsciCommand::WordRightEnd:
+    case QsciCommand::WordRightEndExtend:
+    case QsciCommand::WordPartLeft:
+    case QsciCommand::WordPartLeftExtend:
+    case QsciCommand::WordPartRight:
+    case QsciCommand::WordPartRightExtend:
+    case QsciCommand::Home:
+    case QsciCommand::HomeExtend:
+    case QsciCommand::HomeDisplay:
+    case QsciCommand::HomeDisplayExtend:
+    case QsciCommand::HomeWrap:
+    case QsciCommand::HomeWrapExtend:
+    case QsciCommand::VCHome:
+    case QsciCommand::VCHomeExtend:
+    case QsciCommand::VCHomeWrap:
+    case QsciCommand::VCHomeWrapExtend:
+    case QsciCommand::LineEnd:
+    case QsciCommand::LineEndExtend:
+    case QsciCommand::LineEndDisplay:
+    case QsciCommand::LineEndDisplayExtend:
+    case QsciCommand::LineEndWrap:
+    case QsciCommand::LineEndWrapExtend:
+    case QsciCommand::DocumentStart:
+    case QsciCommand::DocumentStartExtend:
+    case QsciCommand::DocumentEnd:
+    case QsciCommand::DocumentEndExtend:
+    case QsciCommand::PageUp:
+    case QsciCommand::PageUpExtend:
+    case QsciCommand::PageDown:
+    case QsciCommand::PageDownExtend:
+    case QsciCommand::StutteredPageUp:
+    case QsciCommand::StutteredPageUpExtend:
+    case QsciCommand::StutteredPageDown:
+    case QsciCommand::StutteredPageDownExtend:
+    case QsciCommand::SelectAll:
+    case QsciCommand::Cancel:
+    case QsciCommand::ZoomIn:
+    case QsciCommand::ZoomOut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A column selection, in the view, would be one of display pieces, not of the text's lines.
+bool makesAColumn(int command)
+{
+    switch (command) {
+    case QsciCommand::LineDownRectExtend:
+    case QsciCommand::LineUpRectExtend:
+    case QsciCommand::CharLeftRectExtend:
+    case QsciCommand::CharRightRectExtend:
+    case QsciCommand::HomeRectExtend:
+    case QsciCommand::VCHomeRectExtend:
+    case QsciCommand::LineEndRectExtend:
+    case QsciCommand::PageUpRectExtend:
+    case QsciCommand::PageDownRectExtend:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QByteArray LongLineView::textOfShownSelection(const QByteArray &shown) const
+{
+    if (!m_attached)
+        return shown;
+    // Only a plain selection maps onto the text: a column of pieces (made with the mouse)
+    // is none of the text's, and bytes that are not the selection cannot be told from the
+    // line feeds of breaks in them. Those give nothing.
+    if (sendShown(Sci::SCI_GETSELECTIONS) != 1 || sendShown(Sci::SCI_SELECTIONISRECTANGLE) != 0)
+        return QByteArray();
+    const long from = sendShown(Sci::SCI_GETSELECTIONSTART);
+    const long to = sendShown(Sci::SCI_GETSELECTIONEND);
+    if (to - from != shown.size())
+        return QByteArray();
+    return ScintillaText::bytes(m_text, textFromShown(from), textFromShown(to));
+}
+
+void LongLineView::keepOneSelection()
+{
+    if (sendShown(Sci::SCI_GETSELECTIONS) == 1 && sendShown(Sci::SCI_SELECTIONISRECTANGLE) == 0)
+        return;
+    ScintillaText::selectWithoutScrolling(m_shown, sendShown(Sci::SCI_GETANCHOR), sendShown(Sci::SCI_GETCURRENTPOS));
+}
+
+void LongLineView::runOnText(int command)
+{
+    // The selection as the text has it; what the command changes comes back into the
+    // view like any change made in the text control.
+    selectionToText();
+    m_text->SendScintilla(static_cast<unsigned int>(command));
+    sendShown(Sci::SCI_SETOVERTYPE, static_cast<unsigned long>(sendText(Sci::SCI_GETOVERTYPE)));
+    selectionToShown();
+}
+
+void LongLineView::stepOverFeed(bool backwards)
+{
+    // A selection of break line feeds alone holds nothing of the text: the key acts at
+    // the caret, as it would in the text.
+    const long start = textFromShown(sendShown(Sci::SCI_GETSELECTIONSTART));
+    if (start == textFromShown(sendShown(Sci::SCI_GETSELECTIONEND)) && !sendShown(Sci::SCI_GETSELECTIONEMPTY))
+        sendShown(Sci::SCI_SETEMPTYSELECTION,
+                  static_cast<unsigned long>(backwards ? shownAfter(start) : shownFromText(start)));
+    if (!sendShown(Sci::SCI_GETSELECTIONEMPTY))
+        return;
+    // A break's line feed is no character of the text: the key deletes (or types over)
+    // the text's character beyond it.
+    const long caret = sendShown(Sci::SCI_GETCURRENTPOS);
+    const long feed = backwards ? caret - 1 : caret;
+    const auto [first, last] = breaksShownIn(feed, feed + 1);
+    if (first != last)
+        sendShown(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(backwards ? caret - 1 : caret + 1));
+}
+
+bool LongLineView::tabTypesATab() const
+{
+    // Beyond the indentation of both the piece and the text's line, Tab types a tab
+    // character in either control. Elsewhere it indents the line, or (with spaces) fills
+    // to a column, which a piece does not share with its line.
+    if (!sendShown(Sci::SCI_GETSELECTIONEMPTY) || !sendShown(Sci::SCI_GETUSETABS) || !sendText(Sci::SCI_GETUSETABS))
+        return false;
+    const long caret = sendShown(Sci::SCI_GETCURRENTPOS);
+    const long shownLine = sendShown(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    if (caret <= sendShown(Sci::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(shownLine)))
+        return false;
+    const long textCaret = textFromShown(caret);
+    const long textLine = sendText(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(textCaret));
+    return textCaret > sendText(Sci::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(textLine));
+}
+
 bool LongLineView::keyPressed(QKeyEvent *event)
 {
-    // Undo and redo are the text control's.
-    const int combined = QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())).toCombined();
-    if (QsciCommand *command = m_shown->standardCommands()->boundTo(combined)) {
-        if (command->command() == QsciCommand::Undo || command->command() == QsciCommand::Redo) {
-            if (command->command() == QsciCommand::Undo)
-                m_text->undo();
-            else
-                m_text->redo();
-            return true;
-        }
+    // The view handles by itself only what it can map onto the text exactly: typed
+    // characters (a tab among them), caret and selection moves, scrolling, Backspace,
+    // Delete and Enter.
+    // Every other key runs on the text control; a key the view cannot map never edits.
+    keepOneSelection();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // The keys as the control's key map knows them.
+    int key = event->key();
+    if (key == Qt::Key_Backtab)
+        key = Qt::Key_Tab;
+    else if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    const QsciCommand *bound = m_shown->standardCommands()->boundTo(QKeyCombination(modifiers, Qt::Key(key)).toCombined());
+    if (!bound) {
+        const QString typed = event->text();
+        // A key without a command or a character: the control does nothing with it.
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        if (sendShown(Sci::SCI_GETOVERTYPE))
+            stepOverFeed(false);
+        return false;
+    }
+    const int command = bound->command();
+    if (command == QsciCommand::Undo || command == QsciCommand::Redo) {
+        if (command == QsciCommand::Undo)
+            m_text->undo();
+        else
+            m_text->redo();
+        return true;
+    }
+    if (makesAColumn(command))
+        return true;
+    if (command == QsciCommand::Delete || command == QsciCommand::DeleteBack ||
+        command == QsciCommand::DeleteBackNotLine) {
+        stepOverFeed(command != QsciCommand::Delete);
+        return false;
+    }
+    if (command == QsciCommand::Newline || (command == QsciCommand::Tab && tabTypesATab()))
+        return false;
+    if (!movesOrScrolls(command)) {
+        runOnText(command);
+        return true;
     }
     // Home and End go to the ends of the text's line, as they do on a wrapped line, not
     // to those of the piece.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
         (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
         const long caret = sendShown(Sci::SCI_GETCURRENTPOS);
@@ -677,18 +872,6 @@ bool LongLineView::keyPressed(QKeyEvent *event)
                 sendShown(Sci::SCI_GOTOPOS, static_cast<unsigned long>(target));
             sendShown(Sci::SCI_CHOOSECARETX);
             return true;
-        }
-    }
-    // A break's line feed is no character of the text: a key that deletes one character
-    // deletes the text's character beyond it.
-    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
-        sendShown(Sci::SCI_GETSELECTIONEMPTY) && sendShown(Sci::SCI_SELECTIONISRECTANGLE) == 0) {
-        const long caret = sendShown(Sci::SCI_GETCURRENTPOS);
-        const long feed = event->key() == Qt::Key_Backspace ? caret - 1 : caret;
-        const auto [first, last] = breaksShownIn(feed, feed + 1);
-        if (first != last) {
-            const long moved = event->key() == Qt::Key_Backspace ? caret - 1 : caret + 1;
-            sendShown(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(moved));
         }
     }
     return false;
@@ -709,8 +892,10 @@ bool LongLineView::eventFilter(QObject *watched, QEvent *event)
                 selectionToText();
             });
         }
-        if (watched == m_shown && type == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event)))
+        if (watched == m_shown && type == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event))) {
+            emit keyTaken(static_cast<QKeyEvent *>(event));
             return true;
+        }
         if (watched == m_shown->viewport() && event->type() == QEvent::Paint) {
             styleInView();
             updateMargin();

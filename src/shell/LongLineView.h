@@ -12,6 +12,7 @@
 // The shown text is the text with a line feed put in before each break; the breaks are
 // kept as offsets in the text.
 
+#include <QByteArray>
 #include <QObject>
 
 #include <vector>
@@ -64,6 +65,15 @@ public:
     // The view's selection given to the text control, and the other way.
     void selectionToText();
     void selectionToShown();
+    // What a copy of the view's selection (the shown bytes given) holds of the text: the
+    // selected text without the line feeds of breaks. Empty for bytes that are not the
+    // selection, and for a column selection.
+    QByteArray textOfShownSelection(const QByteArray &shown) const;
+
+signals:
+    // A key the view took before the control saw it (it ran on the text control, or moved
+    // the caret by the text's lines).
+    void keyTaken(QKeyEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -89,6 +99,14 @@ private:
     void removeBreak(std::size_t index);
     void updateMargin();
     bool keyPressed(QKeyEvent *event);
+    // Runs one of the control's commands on the text control, with the view's selection.
+    void runOnText(int command);
+    // Before a key that deletes or types over one character: off a break's line feed.
+    void stepOverFeed(bool backwards);
+    // Whether the Tab key types a tab character at the caret, in the view as in the text.
+    bool tabTypesATab() const;
+    // A column or several selections in the view reduced to its main selection.
+    void keepOneSelection();
     // Which breaks' line feeds lie in [from, to) of the shown text: indexes [first, last).
     std::pair<std::size_t, std::size_t> breaksShownIn(long from, long to) const;
     // How many breaks' line feeds stand before pos in the view.

@@ -19,6 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -83,8 +85,24 @@ class SynMemoControl : public QsciScintilla
 public:
     SynMemoControl(TSynMemo *memo) : QsciScintilla(memo), m_memo(memo) {}
     TSynMemo *memo() const { return m_memo; }
+    // Whether this is the control that shows the text in display pieces.
+    bool showsPieces() const { return m_memo->m_shown == this && m_memo->m_view; }
+    // The text's caret in UTF-16 code units, as accessibility counts.
+    qint64 caretUnits() const
+    {
+        return m_memo->m_positions->unitsFromBytes(m_memo->m_editor->SendScintilla(SCI_GETCURRENTPOS));
+    }
 
 protected:
+    // What the control hands to the clipboard, the primary selection and a drag. The view
+    // of long lines hands the text's bytes, never the line feeds of its breaks.
+    QMimeData *toMimeData(const QByteArray &text, bool rectangular) const override
+    {
+        if (showsPieces())
+            return QsciScintilla::toMimeData(m_memo->m_view->textOfShownSelection(text), rectangular);
+        return QsciScintilla::toMimeData(text, rectangular);
+    }
+
     void dragEnterEvent(QDragEnterEvent *event) override
     {
         if (!localFiles(event->mimeData()).isEmpty() || isPanelDrag(event))
@@ -218,6 +236,110 @@ private:
     bool m_active;
 };
 
+namespace
+{
+
+// What a screen reader reads in the view of long lines: the text control's text, in which
+// the breaks between display pieces are not. The view's widget gives its place and state.
+class LongLineAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit LongLineAccessible(SynMemoControl *shown)
+        : QAccessibleWidget(shown, QAccessible::EditableText), m_shown(shown), m_text(shown->memo()->Editor())
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface) {
+            QAccessibleInterface *text = m_text ? QAccessible::queryAccessibleInterface(m_text) : nullptr;
+            return text ? text->interface_cast(type) : nullptr;
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text which) const override
+    {
+        if (which == QAccessible::Value && m_text)
+            if (QAccessibleInterface *text = QAccessible::queryAccessibleInterface(m_text))
+                return text->text(which);
+        return QAccessibleWidget::text(which);
+    }
+
+    // The text control answers, with the caret where it is in the text (it would answer
+    // none, as it has not the focus).
+    int cursorPosition() const override { return m_shown ? int(m_shown->caretUnits()) : 0; }
+    void setCursorPosition(int position) override { call(&QAccessibleTextInterface::setCursorPosition, position); }
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (QAccessibleTextInterface *text = textControl())
+            text->selection(index, start, end);
+    }
+    int selectionCount() const override { return ask(&QAccessibleTextInterface::selectionCount); }
+    void addSelection(int start, int end) override { call(&QAccessibleTextInterface::addSelection, start, end); }
+    void removeSelection(int index) override { call(&QAccessibleTextInterface::removeSelection, index); }
+    void setSelection(int index, int start, int end) override
+    {
+        call(&QAccessibleTextInterface::setSelection, index, start, end);
+    }
+    QString text(int start, int end) const override { return ask(&QAccessibleTextInterface::text, start, end); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        return ask(&QAccessibleTextInterface::textBeforeOffset, offset, boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        return ask(&QAccessibleTextInterface::textAfterOffset, offset, boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        return ask(&QAccessibleTextInterface::textAtOffset, offset, boundary, start, end);
+    }
+    int characterCount() const override { return ask(&QAccessibleTextInterface::characterCount); }
+    QRect characterRect(int offset) const override { return ask(&QAccessibleTextInterface::characterRect, offset); }
+    int offsetAtPoint(const QPoint &point) const override { return ask(&QAccessibleTextInterface::offsetAtPoint, point); }
+    void scrollToSubstring(int start, int end) override { call(&QAccessibleTextInterface::scrollToSubstring, start, end); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        return ask(&QAccessibleTextInterface::attributes, offset, start, end);
+    }
+
+private:
+    QAccessibleTextInterface *textControl() const
+    {
+        QAccessibleInterface *text = m_text ? QAccessible::queryAccessibleInterface(m_text) : nullptr;
+        return text ? text->textInterface() : nullptr;
+    }
+    template <typename Result, typename... Params, typename... Args>
+    Result ask(Result (QAccessibleTextInterface::*read)(Params...) const, Args... args) const
+    {
+        QAccessibleTextInterface *text = textControl();
+        return text ? (text->*read)(args...) : Result();
+    }
+    template <typename... Params, typename... Args>
+    void call(void (QAccessibleTextInterface::*write)(Params...), Args... args) const
+    {
+        if (QAccessibleTextInterface *text = textControl())
+            (text->*write)(args...);
+    }
+
+    QPointer<SynMemoControl> m_shown;
+    QPointer<QsciScintilla> m_text;
+};
+
+QAccessibleInterface *longLineAccessible(const QString &, QObject *object)
+{
+    auto *control = dynamic_cast<SynMemoControl *>(object);
+    if (!control || !control->showsPieces())
+        return nullptr;
+    return new LongLineAccessible(control);
+}
+
+} // namespace
+
 TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -324,6 +446,18 @@ void TSynMemo::showInView(bool on)
             m_shown->markerDefine(bookmarkBadge(n), n);
         RemoveKeyBindings(m_shown, m_reservedKeys);
         m_view = new LongLineView(m_editor, m_shown, this);
+        connect(m_view, &LongLineView::keyTaken, this, [this](QKeyEvent *event) { emit OnKeyDown(m_shown, event); });
+        // Asked after the control library's own, which answers for every control.
+        static const bool accessibleInstalled = [] {
+            QAccessible::installFactory(longLineAccessible);
+            return true;
+        }();
+        Q_UNUSED(accessibleInstalled);
+        // The control was announced while it was being made, which gave it the library's
+        // interface; that one reads the pieces.
+        if (QAccessibleInterface *known = QAccessible::queryAccessibleInterface(m_shown);
+            known && !dynamic_cast<LongLineAccessible *>(known))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
         // The text control no longer paints: the edits it styles where they happened are
         // counted between the view's paints.
         m_restyle->watchPaints(m_shown->viewport());

@@ -10,6 +10,19 @@
 namespace TestBytes
 {
 
+// Where two long byte strings first differ, for a failure message that can be read.
+inline QString firstDifference(const QByteArray &got, const QByteArray &expected)
+{
+    qsizetype at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at])
+        ++at;
+    return QStringLiteral("sizes %1 and %2, first difference at %3: \"%4\" against \"%5\"")
+        .arg(got.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(QString::fromUtf8(got.mid(at, 40)), QString::fromUtf8(expected.mid(at, 40)));
+}
+
 // Text as UTF-16 code units without a byte-order mark.
 inline QByteArray utf16NoBom(const QString &text, bool littleEndian)
 {

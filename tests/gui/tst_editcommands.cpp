@@ -5,6 +5,7 @@
 #include "FakeVisualEditor.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "TestBytes.h"
 #include "TestSupport.h"
 
 #include "app/CommandHost.h"
@@ -19,6 +20,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/EditorStartup.h"
 #include "shell/GeneralUtils.h"
+#include "shell/LongLineView.h"
 #include "shell/SynMemo.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsMenus.h"
@@ -26,11 +28,14 @@
 #include "sitetools/FindInFiles.h"
 #include "sitetools/ReplaceExForm.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -93,6 +98,8 @@ private slots:
     void dateTimeItemsInsertTheirText();
     void linesToTable_data();
     void linesToTable();
+    void editItemsActOnTheTextOfALongLine_data();
+    void editItemsActOnTheTextOfALongLine();
 
     void findNextWalksTheDocument();
     void replaceAllDoesNotOverlap();
@@ -327,6 +334,81 @@ void TestEditCommands::linesToTable()
     QCOMPARE(memo->Text(), QString(expected).remove(QLatin1Char('|')));
     QCOMPARE(memo->SelStart(), caret + 1);
     QCOMPARE(memo->SelLength(), 0);
+}
+
+// A page with a line shown in display pieces: every Edit item acts on a selection across a
+// piece break, and at a caret on either side of one, as it does on the same selection made
+// in the text itself.
+void TestEditCommands::editItemsActOnTheTextOfALongLine_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("place"); // 0 a selection across a break, 1 before it, 2 after it
+    CommandDispatcher registered;
+    RegisterEditCommands(registered, CommandHost());
+    int rows = 0;
+    for (const CommandDef &def : commandTable()) {
+        if (def.code <= 0 || !registered.hasHandler(def.code))
+            continue;
+        const QString name = def.name[0] ? QString::fromLatin1(def.name) : QString::number(def.code);
+        QTest::addRow("%s, selection across a break", qPrintable(name)) << def.code << 0;
+        QTest::addRow("%s, caret before a break", qPrintable(name)) << def.code << 1;
+        QTest::addRow("%s, caret after a break", qPrintable(name)) << def.code << 2;
+        ++rows;
+    }
+    QVERIFY(rows >= 14);
+}
+
+void TestEditCommands::editItemsActOnTheTextOfALongLine()
+{
+    using Sci = QsciScintillaBase;
+    QFETCH(int, code);
+    QFETCH(int, place);
+    QString line;
+    for (int n = 0; line.size() <= TSynMemo::LongLineBytes; ++n)
+        line += QStringLiteral("<div class=\"item\" id=\"i%1\"><a href=\"/p/%1.html\">Item %1</a></div>").arg(n);
+    const QString file = writeFile(QStringLiteral("long.html"),
+                                   QStringLiteral("<p>above</p>\n") + line + QStringLiteral("\n<p>below</p>\n"));
+    QWidget window;
+    auto *shownMemo = new TSynMemo(&window);
+    auto *textMemo = new TSynMemo(&window);
+    DocumentList shownDocuments(shownMemo, nullptr, &window);
+    DocumentList textDocuments(textMemo, nullptr, &window);
+    QVERIFY(shownDocuments.DocumentOpen(file));
+    QVERIFY(textDocuments.DocumentOpen(file));
+    auto *view = shownMemo->findChild<LongLineView *>();
+    QVERIFY(view && view->isAttached());
+    const long cut = view->breaks().at(3);
+    QVERIFY(cut > 13);
+    const long anchor = place == 0 ? cut - 7 : cut;
+    const long caret = place == 0 ? cut + 9 : cut;
+    const long shownAnchor = place == 2 ? view->shownAfter(anchor) : view->shownFromText(anchor);
+    const long shownCaret = place == 2 ? view->shownAfter(caret) : view->shownFromText(caret);
+
+    textMemo->Editor()->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    shownMemo->shownControl()->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(shownAnchor), shownCaret);
+    // Any input: the text control takes the view's selection after it.
+    QTest::keyClick(shownMemo->shownControl(), Qt::Key_Shift);
+    QApplication::processEvents();
+    QCOMPARE(shownMemo->SelStart(), textMemo->SelStart());
+    QCOMPARE(shownMemo->SelLength(), textMemo->SelLength());
+
+    const QString clip = QStringLiteral("<i>clip</i>\none");
+    const QString caption = QStringLiteral("12:00 PM");
+    EditCommandRig textRig(&textDocuments, textMemo, &window, ViewPage::Code);
+    QApplication::clipboard()->setText(clip);
+    QVERIFY(textRig.dispatcher.MenuCommand(code, caption, QString()));
+    const QString expected = textMemo->Text();
+    const QString expectedClip = QApplication::clipboard()->text();
+
+    EditCommandRig shownRig(&shownDocuments, shownMemo, &window, ViewPage::Code);
+    QApplication::clipboard()->setText(clip);
+    QVERIFY(shownRig.dispatcher.MenuCommand(code, caption, QString()));
+    QApplication::processEvents();
+    const QString got = shownMemo->Text();
+    QVERIFY2(got == expected, qPrintable(TestBytes::firstDifference(got.toUtf8(), expected.toUtf8())));
+    QCOMPARE(QApplication::clipboard()->text(), expectedClip);
+    QCOMPARE(shownMemo->SelStart(), textMemo->SelStart());
+    QCOMPARE(shownMemo->SelLength(), textMemo->SelLength());
 }
 
 // ---- Extended Find and Replace in documents -----------------------------------------------

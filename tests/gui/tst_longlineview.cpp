@@ -4,10 +4,14 @@
 
 #include "shell/LongLineView.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -102,6 +106,14 @@ QByteArray expectedAfterShownEdit(const QByteArray &shownBefore, const std::vect
             text += shownBefore[pos];
     }
     return text;
+}
+
+// Where the key of a row is pressed, around the second break of the text.
+enum class KeyPlace { SelectionAcross, BeforeBreak, AfterBreak };
+
+QString clipboardText()
+{
+    return QApplication::clipboard()->text();
 }
 
 } // namespace
@@ -288,6 +300,101 @@ private slots:
         expected.remove(cut + removedOffset, 1);
         QCOMPARE(textOf(m_text), expected);
         QCOMPARE(mismatch(m_text, *m_view), QString());
+    }
+
+    // Every key of the view's command set, and a typed character, on a selection across a
+    // break and at a caret on either side of one: the text and the clipboard end as the
+    // same key leaves them in an ordinary control holding the text.
+    void everyKeyActsAsOnTheText_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("place");
+        const std::pair<KeyPlace, const char *> places[] = {{KeyPlace::SelectionAcross, "selection across a break"},
+                                                             {KeyPlace::BeforeBreak, "caret before a break"},
+                                                             {KeyPlace::AfterBreak, "caret after a break"}};
+        QList<QList<int>> keys;
+        QStringList names;
+        // The command set as the control has it.
+        QsciScintilla probe;
+        for (const QsciCommand *command : probe.standardCommands()->commands()) {
+            for (const int key : {command->key(), command->alternateKey()}) {
+                if (key == 0)
+                    continue;
+                keys.append(QList<int>{key});
+                names.append(command->description() + QStringLiteral(" (") +
+                             QKeySequence(key).toString(QKeySequence::PortableText) + QLatin1Char(')'));
+            }
+        }
+        QVERIFY(keys.size() > 60);
+        keys.append(QList<int>{int(Qt::Key_X)});
+        names.append(QStringLiteral("a typed character"));
+        keys.append(QList<int>{int(Qt::Key_Insert), int(Qt::Key_X), int(Qt::Key_Insert)});
+        names.append(QStringLiteral("a character typed over"));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            for (const auto &[place, where] : places)
+                QTest::addRow("%s, %s", qPrintable(names.at(i)), where) << keys.at(i) << int(place);
+    }
+
+    void everyKeyActsAsOnTheText()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, place);
+        const QByteArray text = QByteArray("<p>above</p>\n") + markupLine(900) + "\n<p>below</p>\n";
+        load(text);
+        QCOMPARE(m_view->breaks().size() > 2, true);
+        const long cut = m_view->breaks().at(1);
+        long anchor = cut;
+        long caret = cut;
+        long shownAnchor = m_view->shownFromText(cut);
+        long shownCaret = shownAnchor;
+        if (place == int(KeyPlace::SelectionAcross)) {
+            anchor = cut - 7;
+            caret = cut + 9;
+            shownAnchor = m_view->shownFromText(anchor);
+            shownCaret = m_view->shownFromText(caret);
+        } else if (place == int(KeyPlace::AfterBreak)) {
+            shownAnchor = shownCaret = m_view->shownAfter(cut);
+        }
+        QsciScintilla plain;
+        plain.setUtf8(true);
+        replace(&plain, 0, 0, text);
+        plain.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+        plain.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+
+        const auto press = [&keys](QWidget *control) {
+            for (const int key : keys)
+                QTest::keyClick(control, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                                Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        };
+        const QString clip = QStringLiteral("<i>clip</i>");
+        QApplication::clipboard()->setText(clip);
+        press(&plain);
+        const QByteArray plainText = textOf(&plain);
+        const QString plainClip = clipboardText();
+
+        QApplication::clipboard()->setText(clip);
+        m_shown->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(shownAnchor), shownCaret);
+        press(m_shown);
+        settle();
+        QCOMPARE(textOf(m_text), plainText);
+        QCOMPARE(clipboardText(), plainClip);
+        QCOMPARE(mismatch(m_text, *m_view), QString());
+    }
+
+    // What the view hands to the primary selection and to a drag: the selected text.
+    void copiesOfTheViewHoldTheText()
+    {
+        const QByteArray text = markupLine(900);
+        load(text);
+        const long cut = m_view->breaks().at(1);
+        const long from = m_view->shownFromText(cut - 7);
+        const long to = m_view->shownFromText(cut + 9);
+        m_shown->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(from), to);
+        const QByteArray shown = textOf(m_shown).mid(from, to - from);
+        QVERIFY(shown.contains('\n'));
+        QCOMPARE(m_view->textOfShownSelection(shown), text.mid(cut - 7, 16));
+        // Bytes that are not the selection are not guessed at.
+        QCOMPARE(m_view->textOfShownSelection(shown + "x"), QByteArray());
     }
 
     void typingAtAPieceStartStaysThere()
