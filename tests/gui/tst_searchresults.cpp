@@ -168,21 +168,25 @@ void TestSearchResults::hitsAfterAStrayByteAreReached_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("hits");
+    QTest::addColumn<QString>("letters"); // as the editor shows them
     // A UTF-8 page with one byte that is not UTF-8 (0xFF): the editor and the search
     // read it alike, so every hit, those after letters beyond ASCII too, is reached.
     QTest::newRow("declares UTF-8")
         << QByteArray("<meta charset=\"utf-8\">\n<p>caf\xC3\xA9 \xFF</p>\n<p>\xC3\xA9t\xC3\xA9 cat</p>\n<p>cat</p>\n")
-        << 2;
+        << 2 << QString::fromUtf8("<p>été cat</p>");
     QTest::newRow("declares nothing")
-        << QByteArray("<p>na\xC3\xAFve \xFF caf\xC3\xA9</p>\r\n<p>\xC3\xA9t\xC3\xA9 cat \xE2\x80\x94 cat</p>\r\n") << 2;
+        << QByteArray("<p>na\xC3\xAFve \xFF caf\xC3\xA9</p>\r\n<p>\xC3\xA9t\xC3\xA9 cat \xE2\x80\x94 cat</p>\r\n") << 2
+        << QString::fromUtf8("<p>été cat — cat</p>");
     QTest::newRow("stray byte before the hit")
-        << QByteArray("<p>\xC3\xBC" "ber \x96 cat \xF0\x9F\x98\x80 cat</p>\n") << 2;
+        << QByteArray("<p>\xC3\xBC" "ber \x96 cat \xF0\x9F\x98\x80 cat</p>\n") << 2
+        << QString::fromUtf8("<p>über \uFFFD cat 😀 cat</p>");
 }
 
 void TestSearchResults::hitsAfterAStrayByteAreReached()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, hits);
+    QFETCH(QString, letters);
     const QString file = writeTestFile(QStringLiteral("page.html"), content);
     QVERIFY(!file.isEmpty());
     auto window = makeWindow();
@@ -200,6 +204,8 @@ void TestSearchResults::hitsAfterAStrayByteAreReached()
     // The command went to the first hit; each hit is reached by a double click on its row.
     QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().value(0).text));
     QCOMPARE(window->SynEditor->SelText(), QStringLiteral("cat"));
+    // The page reads as the UTF-8 it is, each stray byte as one U+FFFD.
+    QVERIFY2(window->SynEditor->Text().contains(letters), qPrintable(window->SynEditor->Text()));
     for (int row = hits - 1; row >= 0; --row) {
         const QModelIndex index = rows->index(row, 0);
         list->scrollTo(index);
