@@ -22,8 +22,9 @@
 // come round on the window's thread (the window answers). The child checks
 // that the list holds a row for every hit and its total row.
 // It prints the medians and the ratio ours/rg, the child's resident memory
-// with the most hits listed, and checks our hit count against ripgrep's file
-// by file (exit code 1 when they differ).
+// with the hits listed and the heap the list held for them, and checks our
+// hit count against ripgrep's file by file (exit code 1 when they differ, or
+// when a search did not list every hit).
 //
 // With --stop-tree it generates 100,000 small pages in 5,000 folders, starts a
 // search there, stops it once it has searched some thousands and prints how long
@@ -63,6 +64,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <vector>
 
@@ -75,6 +77,7 @@ struct SearchResult {
     double ms = -1;
     qint64 hits = -1;
     qint64 rssKb = -1; // the child's resident memory after the search
+    qint64 listKb = -1; // counted searches: the heap a results list takes for these hits
     FileCounts perFile;
 };
 
@@ -88,6 +91,46 @@ qint64 statusKb(const char *field)
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The main thread's heap that a results list like the window's takes for the
+// hits of rows, the hits themselves included: a list of its own is filled
+// with a copy of them and laid out whole, as the view is when scrolled to
+// its end.
+// The main thread's heap in use, big blocks (which malloc maps apart) included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+qint64 listHeapKb(const SearchResultsModel &rows)
+{
+    const size_t before = heapInUse();
+    qint64 kb = -1;
+    {
+        FoundHits hits;
+        SearchHit hit;
+        for (int row = 0; rows.hitAt(row, &hit); ++row) {
+            if (hits.isEmpty() || hits.constLast().label != hit.label)
+                hits.append(FileHits{QString(hit.label.constData(), hit.label.size()), {}});
+            hits.last().positions.append(hit.position);
+        }
+        for (FileHits &file : hits)
+            file.positions.squeeze();
+        QTreeView list;
+        list.resize(800, 300);
+        SetUpSearchResults(&list);
+        AddSearchResults(&list, hits);
+        SetSearchResultsTotal(&list, rows.hitCount());
+        hits.clear(); // the list's model holds them now
+        list.show();
+        list.scrollToBottom();
+        QCoreApplication::processEvents();
+        const size_t after = heapInUse();
+        kb = qint64(after - std::min(before, after)) / 1024;
+    }
+    return kb;
 }
 
 // The child's window, ready for Edit > Extended Find.
@@ -168,6 +211,7 @@ public:
             SearchHit hit;
             for (int row = 0; rows->hitAt(row, &hit); ++row)
                 ++result.perFile[hit.label];
+            result.listKb = listHeapKb(*rows);
         }
         return result;
     }
@@ -180,7 +224,7 @@ private:
 };
 
 // The child: reads "search|counts match|ignore WORD" lines, answers each with
-// "<ms> <hits> <rss KB>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
+// "<ms> <hits> <rss KB> <list KB>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
 int serve(const QString &folder)
 {
     SearchWindow window(folder);
@@ -199,7 +243,8 @@ int serve(const QString &folder)
         const QString word = parts.mid(2).join(QLatin1Char(' '));
         const bool counts = parts.at(0) == QLatin1String("counts");
         const SearchResult r = window.search(word, parts.at(1) == QLatin1String("match"), counts);
-        std::printf("%.3f %lld %lld\n", r.ms, static_cast<long long>(r.hits), static_cast<long long>(r.rssKb));
+        std::printf("%.3f %lld %lld %lld\n", r.ms, static_cast<long long>(r.hits), static_cast<long long>(r.rssKb),
+                    static_cast<long long>(r.listKb));
         if (counts) {
             for (auto it = r.perFile.cbegin(); it != r.perFile.cend(); ++it)
                 std::printf("%lld %s\n", static_cast<long long>(it.value()), it.key().toUtf8().constData());
@@ -250,11 +295,12 @@ public:
                                          matchCase ? QStringLiteral("match") : QStringLiteral("ignore"), word);
         m_process.write(command.toUtf8());
         const QList<QByteArray> head = readLine().split(' ');
-        if (head.size() != 3)
+        if (head.size() != 4)
             return r;
         r.ms = head.at(0).toDouble();
         r.hits = head.at(1).toLongLong();
         r.rssKb = head.at(2).toLongLong();
+        r.listKb = head.at(3).toLongLong();
         while (counts) {
             const QByteArray line = readLine();
             if (line == "." || line.isEmpty())
@@ -436,8 +482,8 @@ int main(int argc, char **argv)
         }
         const QString folder = QDir(given).canonicalPath();
         std::printf("\n%s, %d runs each, medians in ms\n", qPrintable(folder), runs);
-        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %9s | %s\n", "case", "word", "first", "rg",
-                    "ratio", "repeated", "rg", "ratio", "hits", "RSS MB", "per file");
+        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %9s %8s | %s\n", "case", "word", "first", "rg",
+                    "ratio", "repeated", "rg", "ratio", "hits", "RSS MB", "list MB", "per file");
         for (const Case &c : cases) {
             std::vector<double> firstOurs, firstRg, againOurs, againRg;
             // First searches: a fresh process each time, then a whole rg run.
@@ -469,9 +515,9 @@ int main(int argc, char **argv)
             // The child's resident memory with the hits listed, and what it had before its first search.
             const QString rss = QStringLiteral("%1/%2").arg(double(counted.rssKb) / 1024, 0, 'f', 0)
                                     .arg(double(child.readyKb()) / 1024, 0, 'f', 0);
-            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %9s | %s\n", c.name,
+            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %9s %8.1f | %s\n", c.name,
                         qPrintable(c.word), fo, fr, fo / fr, ao, ar, ao / ar, static_cast<long long>(counted.hits),
-                        qPrintable(rss),
+                        qPrintable(rss), double(counted.listKb) / 1024,
                         differ.isEmpty() && counted.hits == rgCounted.hits
                             ? qPrintable(QStringLiteral("equal in %1 files").arg(rgCounted.perFile.size()))
                             : qPrintable(QStringLiteral("%1 files DIFFER from rg").arg(differ.size())));
@@ -480,7 +526,8 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    std::printf("\nRSS MB: the child's resident memory after its counted search / with its window open before\n");
+    std::printf("\nRSS MB: the child's resident memory after its counted search / with its window open before;\n"
+                "list MB: the heap a results list takes for those hits, the hits included\n");
     std::printf("hit counts %s ripgrep's file by file\n", countsAgree ? "agree with" : "DIFFER from");
     if (!allListed)
         std::printf("some searches did NOT list every hit with its total row\n");
