@@ -1107,8 +1107,7 @@ bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf
     const QString declared = declaredCharset(head);
     const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
     const bool undeclared = name != kWindows1252;
-    // A page that declares UTF-8 reads as UTF-8 with broken bytes.
-    if (undeclared && !name.isEmpty())
+    if (undeclared && !name.isEmpty() && name != kUtf8)
         return false;
     // NUL bytes (which UTF-16 would have) and, undeclared, Windows-1252's undefined
     // bytes mark a binary file; that and any CR leave the file to be read whole.
@@ -1118,7 +1117,7 @@ bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf
     std::vector<qsizetype> sizes;
     qint64 bytesRead = 0;
     qsizetype textSize = 0;
-    Utf8Bytes::PieceProfile utf8; // undeclared, the whole file decides whether it is UTF-8 with broken bytes
+    Utf8Bytes::PieceProfile utf8; // the whole file decides whether it is UTF-8 with broken bytes
     while (n > 0) {
         sizes.push_back(table.pieceUtf8LineFeedsSize(QByteArrayView(buffer.constData(), n), &scan, marks));
         textSize += sizes.back();

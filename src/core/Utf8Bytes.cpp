@@ -143,8 +143,11 @@ bool readsAsBrokenUtf8(const Profile &profile, const QString &declaredCharset)
 {
     if (profile.validUtf8 || profile.hasNul)
         return false;
-    if (!declaredCharset.isEmpty())
-        return declaredCharset == QLatin1String("utf-8") || declaredCharset == QLatin1String("utf8");
+    // Another charset declared is the page's own; UTF-8 declared is trusted no
+    // more than the bytes bear it out.
+    if (!declaredCharset.isEmpty() && declaredCharset != QLatin1String("utf-8") &&
+        declaredCharset != QLatin1String("utf8"))
+        return false;
     return profile.multiByte > 0 && profile.multiByte >= profile.brokenBytes;
 }
 

@@ -57,10 +57,11 @@ private:
 
 // Bytes that are not valid UTF-8 are yet UTF-8 text with some broken bytes (a
 // page cut in the middle of a character, or pasted together) when they have
-// no byte-order mark and no NUL byte, and their page declares UTF-8, or it
-// declares no charset and has at least as many well-formed multi-byte
-// characters as broken bytes. Read as a single-byte code page, every
-// character of such a page beyond ASCII would turn into two or three others.
+// no byte-order mark and no NUL byte, their page declares UTF-8 or no charset,
+// and they hold at least as many well-formed multi-byte characters as broken
+// bytes. Read as a single-byte code page, every character of such a page
+// beyond ASCII would turn into two or three others; a page whose bytes beyond
+// ASCII are mostly single ones is in a code page, whatever it declares.
 bool readsAsBrokenUtf8(const QByteArray &bytes);
 // The same from the profile of the whole bytes (without a byte-order mark)
 // and the charset their page declares, as TextCodec::declaredCharset gives it.

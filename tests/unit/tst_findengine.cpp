@@ -424,9 +424,13 @@ void TestFindEngine::byteSearch_data()
     QTest::newRow("two-line find text") << QByteArray("x\r\nab\r\ncd") << "ab\ncd" << true << Positions{4};
     QTest::newRow("UTF-8 with one bad byte") << QByteArray("caf\xC3\xA9 au lait\n\xFF\ncaf\xC3\xA9\n")
                                              << QString::fromUtf8("CAFÉ") << false << Positions{1, 18};
-    QTest::newRow("page declaring UTF-8, bad bytes")
-        << QByteArray("<meta charset=\"utf-8\">\xE9\xE9 caf\xC3\xA9") << QString::fromUtf8("café") << true
-        << Positions{26};
+    // A declaration of UTF-8 is trusted as far as the bytes bear it out, as the editor trusts it.
+    QTest::newRow("page declaring UTF-8, one bad byte")
+        << QByteArray("<meta charset=\"utf-8\">\xFF caf\xC3\xA9") << QString::fromUtf8("café") << true
+        << Positions{25};
+    QTest::newRow("page declaring UTF-8, mostly bytes of a code page")
+        << QByteArray("<meta charset=\"utf-8\">\xE9\xE9 caf\xC3\xA9") << QString::fromUtf8("éé caf") << true
+        << Positions{23};
     QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("caf\xE9 na\xEFve") << QString::fromUtf8("naïve")
                                                      << true << Positions{6};
     QTest::newRow("NUL after the first block") << QByteArray(9000, 'x') + QByteArray("\0cat", 4) << "cat" << true
