@@ -31,6 +31,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A page of these bytes in dir; empty when it could not be written.
+QString writePage(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    return writeBytes(path, bytes) ? path : QString();
+}
+
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -361,8 +368,8 @@ void TestFindEngine::editorAndSearchReadAlike()
     QFETCH(QString, encoding);
     QFETCH(bool, faithful);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QVERIFY(writeBytes(path, bytes));
+    const QString path = writePage(dir, bytes);
+    QVERIFY(!path.isEmpty());
     // As the editor opens the file, in both forms it reads.
     const TextCodec::ReadResult asText = TextCodec::readFile(path, TextCodec::ReadForm::Text);
     const TextCodec::ReadResult asLines = TextCodec::readFile(path, TextCodec::ReadForm::Utf8LineFeeds);
@@ -502,8 +509,8 @@ void TestFindEngine::searchFile()
     QFETCH(QString, find);
     QFETCH(Positions, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QVERIFY(writeBytes(path, bytes));
+    const QString path = writePage(dir, bytes);
+    QVERIFY(!path.isEmpty());
     QCOMPARE(SearchFile(path, FileSearcher(find, false)).positions, expected);
 }
 
