@@ -1,8 +1,9 @@
 // The search results pane of an offscreen main window: rows of {file, position} hits,
 // the total row, going to a hit in files with LF and CR LF line breaks, multi-byte text
 // and names holding "?", a hit that ends the text, F3 wrapping past the total, a text
-// that changed since the search, the close button, a search with many hits, and
-// double clicks on the hits of a UTF-8 page with a stray byte found by Extended Find.
+// that changed since the search, the close button, what a screen reader reads, a search
+// with many hits, and double clicks on the hits of a UTF-8 page with a stray byte found
+// by Extended Find.
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -14,6 +15,7 @@
 #include "shell/SynMemo.h"
 #include "sitetools/FindExForm.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +73,14 @@ void TestSearchResults::hitsSelectExactlyTheFoundText()
     QCOMPARE(rows->index(0, 0).data().toString(), file);
     QCOMPARE(rows->index(0, 1).data().toString(), QString::number(position));
     QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("Total Found: 1"));
+    // A screen reader finds the list by its name, and reads its rows.
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(window->lvSearchResults);
+    QVERIFY(pane && pane->tableInterface());
+    QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Search results"));
+    QCOMPARE(pane->tableInterface()->rowCount(), 2);
+    QAccessibleInterface *cell = pane->tableInterface()->cellAt(0, 1);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QString::number(position));
     QVERIFY(window->pnlExtras->isVisible());
     QVERIFY(m_prompts.messages().isEmpty());
     QCOMPARE(window->documents()->DocumentGet(-1)->FileName, file);
