@@ -1,7 +1,7 @@
-// Find in files against ripgrep, measured from outside: our folder search
-// runs in a child process of this program (the engine the editor runs, with
-// its hits handed to the child's event loop as the dialog receives them),
-// ripgrep in its own process, the two taking turns run by run.
+// Find in files against ripgrep, as the user waits for it: our search runs in
+// a child process of this program that holds the real main window (offscreen)
+// and drives its Extended Find dialog, ripgrep in its own process, the two
+// taking turns run by run.
 //
 // Usage: bench_findinfiles [--runs N] [--frequent WORD] [--rare WORD] [folder ...]
 //        bench_findinfiles --stop-tree
@@ -12,12 +12,19 @@
 // word ignoring case, a rare word with match case) it measures, with
 // "*.htm;*.html" and subfolders against "rg -F --count-matches --no-ignore
 // --iglob *.{htm,html}":
-// - the first search: a fresh child process makes one search, timed from its
-//   start to its end (the child's own start-up left out), then rg runs whole;
+// - the first search: a fresh child process opens its window, then makes one
+//   search, then rg runs whole;
 // - repeated searches: one child that keeps running makes a search, then rg
 //   runs, N times (after one search of its own that is not counted).
-// It prints the medians and the ratio ours/rg, and checks our hit count
-// against ripgrep's file by file (exit code 1 when they differ).
+// A search is timed from the click on Find until Edit > Extended Find has
+// returned (the dialog closed, the results listed with their total row, the
+// first hit opened in the editor, as the command does) and a zero timer has
+// come round on the window's thread (the window answers). The child checks
+// that the list holds a row for every hit and its total row.
+// It prints the medians and the ratio ours/rg, the child's resident memory
+// with the hits listed and the heap the list held for them, and checks our
+// hit count against ripgrep's file by file (exit code 1 when they differ, or
+// when a search did not list every hit).
 //
 // With --stop-tree it generates 100,000 small pages in 5,000 folders, starts a
 // search there, stops it once it has searched some thousands and prints how long
@@ -26,21 +33,38 @@
 
 #include "BenchSupport.h"
 
+#include "app/SearchResults.h"
+#include "app/tsEditorForm.h"
+#include "platform/Prompts.h"
+#include "shell/EditorSettings.h"
+#include "shell/EditorStartup.h"
+#include "shell/tsEditorConst.h"
+#include "sitetools/FindExForm.h"
 #include "sitetools/FindInFiles.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <vector>
 
@@ -52,45 +76,162 @@ using FileCounts = QHash<QString, qint64>;
 struct SearchResult {
     double ms = -1;
     qint64 hits = -1;
+    qint64 rssKb = -1; // the child's resident memory after the search
+    qint64 listKb = -1; // counted searches: the heap a results list takes for these hits
     FileCounts perFile;
 };
 
-SearchResult searchOnce(const QString &folder, const QString &word, bool matchCase)
+qint64 statusKb(const char *field)
 {
-    SearchRequest request;
-    request.findText = word;
-    request.matchCase = matchCase;
-    request.inFolder = true;
-    request.folder = folder;
-    request.masks = QStringLiteral("*.htm;*.html");
-    request.subfolders = true;
-    SearchJob job;
-    QEventLoop loop;
-    SearchResult result;
-    QList<FoundHits> received; // kept as they arrive, as a window keeps the hits it lists
-    QObject::connect(&job, &SearchJob::hitsFound, &loop, [&](const FoundHits &hits) { received.append(hits); });
-    QElapsedTimer timer;
-    QObject::connect(&job, &SearchJob::finished, &loop, [&](const SearchSummary &summary) {
-        result.ms = double(timer.nsecsElapsed()) / 1e6;
-        result.hits = summary.hits;
-        loop.quit();
-    });
-    timer.start();
-    job.start(request);
-    loop.exec();
-    for (const FoundHits &batch : std::as_const(received)) {
-        for (const FileHits &file : batch)
-            result.perFile[file.label] += file.positions.size();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     }
-    return result;
+    return -1;
 }
 
+// The main thread's heap that a results list like the window's takes for the
+// hits of rows, the hits themselves included: a list of its own is filled
+// with a copy of them and laid out whole, as the view is when scrolled to
+// its end.
+// The main thread's heap in use, big blocks (which malloc maps apart) included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+qint64 listHeapKb(const SearchResultsModel &rows)
+{
+    const size_t before = heapInUse();
+    qint64 kb = -1;
+    {
+        FoundHits hits;
+        SearchHit hit;
+        for (int row = 0; rows.hitAt(row, &hit); ++row) {
+            if (hits.isEmpty() || hits.constLast().label != hit.label)
+                hits.append(FileHits{QString(hit.label.constData(), hit.label.size()), {}});
+            hits.last().positions.append(hit.position);
+        }
+        for (FileHits &file : hits)
+            file.positions.squeeze();
+        QTreeView list;
+        list.resize(800, 300);
+        SetUpSearchResults(&list);
+        AddSearchResults(&list, hits);
+        SetSearchResultsTotal(&list, rows.hitCount());
+        hits.clear(); // the list's model holds them now
+        list.show();
+        list.scrollToBottom();
+        QCoreApplication::processEvents();
+        const size_t after = heapInUse();
+        kb = qint64(after - std::min(before, after)) / 1024;
+    }
+    return kb;
+}
+
+// The child's window, ready for Edit > Extended Find.
+class SearchWindow
+{
+public:
+    explicit SearchWindow(const QString &folder) : m_folder(folder), m_scope(&m_prompts)
+    {
+        InitEditorStartup();
+        AppSettings->setShowTipOfTheDay(false);
+        StartDocMode = 0;
+        StartDesignMode = false;
+        WorkingFolder = folder + QLatin1Char('/');
+        m_window = std::make_unique<TfrmTSEditor>();
+        m_window->resize(1000, 700);
+        m_window->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (m_window->FirstActivation && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    bool ok() const { return !m_window->FirstActivation; }
+
+    // One search through the dialog; -1 ms when the list does not hold what was found.
+    SearchResult search(const QString &word, bool matchCase, bool counts)
+    {
+        SearchResult result;
+        QElapsedTimer timer;
+        bool clicked = false;
+        bool nothing = false;
+        m_prompts.clear();
+        // A search that finds nothing says so and the dialog stays: its time ends at the message.
+        m_prompts.setWhileOpen([&](const MessageRequest &) {
+            if (clicked && !nothing) {
+                nothing = true;
+                result.ms = double(timer.nsecsElapsed()) / 1e6;
+                if (auto *form = qobject_cast<TfrmFindEx *>(QApplication::activeModalWidget()))
+                    QTimer::singleShot(0, form, &TfrmFindEx::reject);
+            }
+        });
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *form = qobject_cast<TfrmFindEx *>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible())
+                return;
+            watch.stop();
+            form->optInFolder->setChecked(true);
+            form->txtFolder->setText(m_folder);
+            form->cboFileTypes->setCurrentText(QStringLiteral("*.htm;*.html"));
+            form->chkSubfolders->setChecked(true);
+            form->chkMatchCase->setChecked(matchCase);
+            form->txtFindText->setPlainText(word);
+            clicked = true;
+            timer.start();
+            form->btnFind->click();
+        });
+        watch.start();
+        m_window->bars().action(QStringLiteral("miFind"))->trigger();
+        // The window answers once a zero timer comes round on its thread.
+        QEventLoop round;
+        QTimer::singleShot(0, &round, &QEventLoop::quit);
+        round.exec();
+        if (!nothing)
+            result.ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!clicked)
+            return {};
+        result.rssKb = statusKb("VmRSS:");
+        const SearchResultsModel *rows = SearchResultsOf(m_window->lvSearchResults);
+        result.hits = rows->hitCount();
+        const bool listed = nothing ? rows->rowCount() == 0
+                                    : rows->rowCount() == result.hits + 1 &&
+                                          rows->index(int(result.hits), 0).data().toString() ==
+                                              QStringLiteral("Total Found: %1").arg(result.hits);
+        if (!listed)
+            result.ms = -1;
+        if (counts) {
+            SearchHit hit;
+            for (int row = 0; rows->hitAt(row, &hit); ++row)
+                ++result.perFile[hit.label];
+            result.listKb = listHeapKb(*rows);
+        }
+        return result;
+    }
+
+private:
+    QString m_folder;
+    ScriptedPrompts m_prompts;
+    ScopedPrompts m_scope;
+    std::unique_ptr<TfrmTSEditor> m_window;
+};
+
 // The child: reads "search|counts match|ignore WORD" lines, answers each with
-// "<ms> <hits>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
+// "<ms> <hits> <rss KB> <list KB>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
 int serve(const QString &folder)
 {
+    SearchWindow window(folder);
+    if (!window.ok())
+        return 3;
     QTextStream in(stdin);
-    std::printf("ready\n");
+    std::printf("ready %lld\n", static_cast<long long>(statusKb("VmRSS:")));
     std::fflush(stdout);
     for (;;) {
         const QString line = in.readLine();
@@ -100,9 +241,11 @@ int serve(const QString &folder)
         if (parts.size() < 3)
             return 2;
         const QString word = parts.mid(2).join(QLatin1Char(' '));
-        const SearchResult r = searchOnce(folder, word, parts.at(1) == QLatin1String("match"));
-        std::printf("%.3f %lld\n", r.ms, static_cast<long long>(r.hits));
-        if (parts.at(0) == QLatin1String("counts")) {
+        const bool counts = parts.at(0) == QLatin1String("counts");
+        const SearchResult r = window.search(word, parts.at(1) == QLatin1String("match"), counts);
+        std::printf("%.3f %lld %lld %lld\n", r.ms, static_cast<long long>(r.hits), static_cast<long long>(r.rssKb),
+                    static_cast<long long>(r.listKb));
+        if (counts) {
             for (auto it = r.perFile.cbegin(); it != r.perFile.cend(); ++it)
                 std::printf("%lld %s\n", static_cast<long long>(it.value()), it.key().toUtf8().constData());
             std::printf(".\n");
@@ -117,11 +260,20 @@ class Child
 public:
     Child(const QString &program, const QString &folder)
     {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TESSALINE_HOME"), m_home.path());
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --no-sandbox"));
+        m_process.setProcessEnvironment(env);
         m_process.setProgram(program);
         m_process.setArguments({QStringLiteral("--serve"), folder});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        m_ok = m_process.waitForStarted(30000) && readLine() == "ready";
+        if (!m_process.waitForStarted(30000))
+            return;
+        const QList<QByteArray> ready = readLine().split(' ');
+        m_ok = ready.size() == 2 && ready.at(0) == "ready";
+        m_readyKb = ready.value(1).toLongLong();
     }
     ~Child()
     {
@@ -132,6 +284,8 @@ public:
         }
     }
     bool ok() const { return m_ok; }
+    // Resident memory with the window open, before any search.
+    qint64 readyKb() const { return m_readyKb; }
 
     SearchResult search(const QString &word, bool matchCase, bool counts)
     {
@@ -141,10 +295,12 @@ public:
                                          matchCase ? QStringLiteral("match") : QStringLiteral("ignore"), word);
         m_process.write(command.toUtf8());
         const QList<QByteArray> head = readLine().split(' ');
-        if (head.size() != 2)
+        if (head.size() != 4)
             return r;
         r.ms = head.at(0).toDouble();
         r.hits = head.at(1).toLongLong();
+        r.rssKb = head.at(2).toLongLong();
+        r.listKb = head.at(3).toLongLong();
         while (counts) {
             const QByteArray line = readLine();
             if (line == "." || line.isEmpty())
@@ -165,8 +321,10 @@ private:
         return m_process.readLine().trimmed();
     }
 
+    QTemporaryDir m_home; // the child's own program folder
     QProcess m_process;
     bool m_ok = false;
+    qint64 m_readyKb = -1;
 };
 
 // One whole ripgrep run, timed from its start to its end.
@@ -285,15 +443,17 @@ struct Case {
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--serve") == 0) {
+        QApplication app(argc, argv);
+        return serve(QString::fromLocal8Bit(argv[2]));
+    }
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--stop-tree")))
         return stopTree();
-    if (args.size() == 2 && args.at(0) == QLatin1String("--serve"))
-        return serve(args.at(1));
     int runs = 7;
     QString frequent = QStringLiteral("the");
-    QString rare = QStringLiteral("frobnicate");
+    QString rare = QStringLiteral("zebra");
     QStringList folders;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
@@ -314,6 +474,7 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     const QList<Case> cases{{"frequent", frequent, true}, {"ignore case", frequent, false}, {"rare", rare, true}};
     bool countsAgree = true;
+    bool allListed = true;
     for (const QString &given : std::as_const(folders)) {
         if (!QDir(given).exists()) {
             std::printf("%s: not found, skipped\n", qPrintable(given));
@@ -321,8 +482,8 @@ int main(int argc, char **argv)
         }
         const QString folder = QDir(given).canonicalPath();
         std::printf("\n%s, %d runs each, medians in ms\n", qPrintable(folder), runs);
-        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %s\n", "case", "word", "first", "rg", "ratio",
-                    "repeated", "rg", "ratio", "hits", "per file");
+        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %9s %8s | %s\n", "case", "word", "first", "rg",
+                    "ratio", "repeated", "rg", "ratio", "hits", "RSS MB", "list MB", "per file");
         for (const Case &c : cases) {
             std::vector<double> firstOurs, firstRg, againOurs, againRg;
             // First searches: a fresh process each time, then a whole rg run.
@@ -343,12 +504,20 @@ int main(int argc, char **argv)
                 againOurs.push_back(child.search(c.word, c.matchCase, false).ms);
                 againRg.push_back(runRipgrep(folder, c.word, c.matchCase).ms);
             }
+            for (const std::vector<double> *ours : {&firstOurs, &againOurs}) {
+                if (std::any_of(ours->begin(), ours->end(), [](double ms) { return ms < 0; }))
+                    allListed = false;
+            }
             const QStringList differ = differences(counted.perFile, rgCounted.perFile);
             countsAgree = countsAgree && differ.isEmpty() && counted.hits == rgCounted.hits;
             const double fo = BenchSupport::median(firstOurs), fr = BenchSupport::median(firstRg);
             const double ao = BenchSupport::median(againOurs), ar = BenchSupport::median(againRg);
-            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %s\n", c.name,
+            // The child's resident memory with the hits listed, and what it had before its first search.
+            const QString rss = QStringLiteral("%1/%2").arg(double(counted.rssKb) / 1024, 0, 'f', 0)
+                                    .arg(double(child.readyKb()) / 1024, 0, 'f', 0);
+            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %9s %8.1f | %s\n", c.name,
                         qPrintable(c.word), fo, fr, fo / fr, ao, ar, ao / ar, static_cast<long long>(counted.hits),
+                        qPrintable(rss), double(counted.listKb) / 1024,
                         differ.isEmpty() && counted.hits == rgCounted.hits
                             ? qPrintable(QStringLiteral("equal in %1 files").arg(rgCounted.perFile.size()))
                             : qPrintable(QStringLiteral("%1 files DIFFER from rg").arg(differ.size())));
@@ -357,6 +526,10 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    std::printf("\nhit counts %s ripgrep's file by file\n", countsAgree ? "agree with" : "DIFFER from");
-    return countsAgree ? 0 : 1;
+    std::printf("\nRSS MB: the child's resident memory after its counted search / with its window open before;\n"
+                "list MB: the heap a results list takes for those hits, the hits included\n");
+    std::printf("hit counts %s ripgrep's file by file\n", countsAgree ? "agree with" : "DIFFER from");
+    if (!allListed)
+        std::printf("some searches did NOT list every hit with its total row\n");
+    return countsAgree && allListed ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace
 {
@@ -67,7 +67,7 @@ void FindInFiles(const CommandHost &host, const SearchHost &search)
         if (search.selectViewPage)
             search.selectViewPage(0);
     };
-    QTreeWidget *list = search.results;
+    QTreeView *list = search.results;
     // Old results give way only when the first new hit arrives.
     QObject::connect(&form, &TfrmFindEx::firstHitFound, list, [host, search, list](const QString &findText) {
         *search.searchText = findText;
@@ -76,16 +76,16 @@ void FindInFiles(const CommandHost &host, const SearchHost &search)
             host.showResultPane(0);
     });
     QObject::connect(&form, &TfrmFindEx::hitsFound, list,
-                     [list](const SearchHits &hits) { AddSearchResults(list, hits); });
+                     [list](const FoundHits &hits) { AddSearchResults(list, hits); });
     // A search that finds nothing leaves the list empty; the panes stay as they are.
     QObject::connect(&form, &TfrmFindEx::nothingFound, list, [search, list](const QString &findText) {
         *search.searchText = findText;
         ClearSearchResults(list);
     });
     const int answer = form.exec();
-    if (!form.Results.isEmpty())
-        SetSearchResultsTotal(list, form.Results.size());
-    if (answer == QDialog::Accepted && !form.Results.isEmpty()) {
+    if (form.MatchCount > 0)
+        SetSearchResultsTotal(list, form.MatchCount);
+    if (answer == QDialog::Accepted && form.MatchCount > 0) {
         list->clearSelection();
         OpenSearchResult(host, list, *search.searchText, search.selectViewPage);
     }
@@ -107,8 +107,8 @@ void RegisterSearchCommands(TfrmTSEditor &window)
     search.selectViewPage = viewPageSelector(form);
     const CommandHost host = commandHostFor(window);
     RegisterSearchCommands(window.dispatcher(), host, search);
-    QTreeWidget *list = window.lvSearchResults;
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, form,
+    QTreeView *list = window.lvSearchResults;
+    QObject::connect(list, &QTreeView::doubleClicked, form,
                      [host, search, list] { OpenSearchResult(host, list, *search.searchText, search.selectViewPage); });
 }
 

@@ -10,12 +10,12 @@
 #include <functional>
 
 class CommandDispatcher;
-class QTreeWidget;
+class QTreeView;
 class TfrmTSEditor;
 
 // What the search commands need besides the common host.
 struct SearchHost {
-    QTreeWidget *results = nullptr; // lvSearchResults
+    QTreeView *results = nullptr; // lvSearchResults
     QString *searchText = nullptr;  // the window's SearchText
     std::function<void(int)> selectViewPage;
 };

@@ -6,87 +6,246 @@
 #include "sitetools/FindEngine.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
 
-constexpr int HitLabelRole = Qt::UserRole;
-constexpr int HitPositionRole = Qt::UserRole + 1;
 const QString TotalCaption = QStringLiteral("Total Found: ");
-
-QTreeWidgetItem *totalRow(QTreeWidget *list)
-{
-    const int n = list->topLevelItemCount();
-    if (n == 0)
-        return nullptr;
-    QTreeWidgetItem *last = list->topLevelItem(n - 1);
-    return last->text(0).startsWith(QLatin1String("Total")) && !last->data(0, HitPositionRole).isValid() ? last
-                                                                                                         : nullptr;
-}
+// Rows a view can count (its rows are ints), the total row among them.
+constexpr qsizetype MaxHitRows = INT_MAX - 1;
 
 } // namespace
 
-void ClearSearchResults(QTreeWidget *list)
+SearchResultsModel::SearchResultsModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+void SearchResultsModel::clear()
 {
-    list->clear();
+    beginResetModel();
+    m_files.clear();
+    m_firstRow.clear();
+    m_hits = 0;
+    m_total.reset();
+    endResetModel();
 }
 
-void AddSearchResults(QTreeWidget *list, const SearchHits &hits)
+void SearchResultsModel::append(const FoundHits &hits)
 {
-    if (list->columnCount() < 2 || list->headerItem()->text(0) != QLatin1String("File")) {
-        list->setColumnCount(2);
-        list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Position")});
+    qsizetype added = 0;
+    for (const FileHits &file : hits)
+        added += file.positions.size();
+    added = std::min(added, MaxHitRows - m_hits);
+    if (added <= 0)
+        return;
+    beginInsertRows(QModelIndex(), int(m_hits), int(m_hits + added - 1));
+    qsizetype left = added;
+    for (const FileHits &file : hits) {
+        if (left == 0)
+            break;
+        if (file.positions.isEmpty())
+            continue;
+        // The positions are shared with the search's own list, not copied.
+        m_firstRow.append(m_hits);
+        if (file.positions.size() <= left)
+            m_files.append(file);
+        else
+            m_files.append(FileHits{file.label, file.positions.first(left)});
+        const qsizetype taken = m_files.constLast().positions.size();
+        m_hits += taken;
+        left -= taken;
+    }
+    endInsertRows();
+}
+
+void SearchResultsModel::setTotal(qint64 total)
+{
+    const int row = int(m_hits);
+    if (m_total) {
+        m_total = total;
+        emit dataChanged(index(row, 0), index(row, 1));
+        return;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    m_total = total;
+    endInsertRows();
+}
+
+qsizetype SearchResultsModel::fileOf(int row) const
+{
+    const auto after = std::upper_bound(m_firstRow.cbegin(), m_firstRow.cend(), qsizetype(row));
+    return qsizetype(after - m_firstRow.cbegin()) - 1;
+}
+
+bool SearchResultsModel::hitAt(int row, SearchHit *hit) const
+{
+    if (row < 0 || row >= m_hits)
+        return false;
+    const qsizetype f = fileOf(row);
+    const FileHits &file = m_files.at(f);
+    hit->label = file.label;
+    hit->position = file.positions.at(row - m_firstRow.at(f));
+    return true;
+}
+
+QModelIndex SearchResultsModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex SearchResultsModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+int SearchResultsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_hits) + (m_total ? 1 : 0);
+}
+
+int SearchResultsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this)
+        return {};
+    const int row = index.row();
+    if (isTotalRow(row)) {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return index.column() == 0 ? TotalCaption + QString::number(*m_total) : QString();
+        return {};
+    }
+    SearchHit hit;
+    if (!hitAt(row, &hit))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return index.column() == 0 ? hit.label : QString::number(hit.position);
+    case HitLabelRole:
+        return hit.label;
+    case HitPositionRole:
+        return hit.position;
+    default:
+        return {};
+    }
+}
+
+QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    if (section == 0)
+        return QStringLiteral("File");
+    if (section == 1)
+        return QStringLiteral("Position");
+    return {};
+}
+
+Qt::ItemFlags SearchResultsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void SetUpSearchResults(QTreeView *list)
+{
+    list->setModel(new SearchResultsModel(list));
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // Every row is one line of text: the view then never measures rows one by one.
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAccessibleName(QStringLiteral("Search results"));
+}
+
+SearchResultsModel *SearchResultsOf(const QTreeView *list)
+{
+    return list ? qobject_cast<SearchResultsModel *>(list->model()) : nullptr;
+}
+
+void ClearSearchResults(QTreeView *list)
+{
+    if (SearchResultsModel *model = SearchResultsOf(list))
+        model->clear();
+}
+
+void AddSearchResults(QTreeView *list, const FoundHits &hits)
+{
+    SearchResultsModel *model = SearchResultsOf(list);
+    if (!model)
+        return;
+    if (model->rowCount() == 0) {
         const int half = list->width() / 2;
         list->setColumnWidth(0, half);
         list->setColumnWidth(1, half);
     }
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(hits.size());
+    model->append(hits);
+}
+
+void AddSearchResults(QTreeView *list, const SearchHits &hits)
+{
+    // Hits of one name in a row become that name's list of positions.
+    FoundHits grouped;
     for (const SearchHit &hit : hits) {
-        auto *row = new QTreeWidgetItem({hit.label, QString::number(hit.position)});
-        row->setData(0, HitLabelRole, hit.label);
-        row->setData(0, HitPositionRole, hit.position);
-        rows.append(row);
+        if (grouped.isEmpty() || grouped.constLast().label != hit.label)
+            grouped.append(FileHits{hit.label, {}});
+        grouped.last().positions.append(hit.position);
     }
-    QTreeWidgetItem *total = totalRow(list);
-    if (total)
-        list->insertTopLevelItems(list->indexOfTopLevelItem(total), rows);
-    else
-        list->addTopLevelItems(rows);
+    AddSearchResults(list, grouped);
 }
 
-void SetSearchResultsTotal(QTreeWidget *list, qint64 total)
+void SetSearchResultsTotal(QTreeView *list, qint64 total)
 {
-    QTreeWidgetItem *row = totalRow(list);
-    if (!row) {
-        row = new QTreeWidgetItem;
-        list->addTopLevelItem(row);
-    }
-    row->setText(0, TotalCaption + QString::number(total));
-    row->setText(1, QString());
+    if (SearchResultsModel *model = SearchResultsOf(list))
+        model->setTotal(total);
 }
 
-bool SearchResultOf(const QTreeWidgetItem *item, SearchHit *hit)
+int SelectedSearchResult(const QTreeView *list)
 {
-    if (!item || !item->data(0, HitPositionRole).isValid())
-        return false;
-    hit->label = item->data(0, HitLabelRole).toString();
-    hit->position = item->data(0, HitPositionRole).toLongLong();
-    return true;
+    const QItemSelectionModel *selection = list->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-bool OpenSearchResult(const CommandHost &host, QTreeWidget *list, const QString &searchText,
+namespace
+{
+
+void selectResultRow(QTreeView *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+bool OpenSearchResult(const CommandHost &host, QTreeView *list, const QString &searchText,
                       const std::function<void(int)> &selectViewPage)
 {
-    if (list->selectedItems().isEmpty() && list->topLevelItemCount() > 0)
-        list->topLevelItem(0)->setSelected(true);
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    SearchHit hit;
-    if (selected.isEmpty() || !SearchResultOf(selected.first(), &hit))
+    SearchResultsModel *model = SearchResultsOf(list);
+    if (!model)
         return false;
-    list->setCurrentItem(selected.first());
+    int row = SelectedSearchResult(list);
+    if (row < 0 && model->rowCount() > 0) {
+        row = 0;
+        selectResultRow(list, row);
+    }
+    SearchHit hit;
+    if (row < 0 || !model->hitAt(row, &hit))
+        return false;
+    list->selectionModel()->setCurrentIndex(model->index(row, 0), QItemSelectionModel::NoUpdate);
     DocumentList *documents = host.documents;
     if (!documents)
         return false;
@@ -119,23 +278,20 @@ bool OpenSearchResult(const CommandHost &host, QTreeWidget *list, const QString 
     return true;
 }
 
-void GotoNextSearchResult(const CommandHost &host, QTreeWidget *list, const QString &searchText,
+void GotoNextSearchResult(const CommandHost &host, QTreeView *list, const QString &searchText,
                           const std::function<void(int)> &selectViewPage)
 {
-    const int n = list->topLevelItemCount();
+    SearchResultsModel *model = SearchResultsOf(list);
+    const int n = model ? model->rowCount() : 0;
     if (n == 0)
         return;
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    QTreeWidgetItem *next = list->topLevelItem(0);
-    if (!selected.isEmpty()) {
-        QTreeWidgetItem *current = selected.first();
-        current->setSelected(false);
-        const int i = list->indexOfTopLevelItem(current);
-        next = list->topLevelItem((i + 1) % n);
-        if (next->text(0).startsWith(QLatin1String("Total")) && !next->data(0, HitPositionRole).isValid())
-            next = list->topLevelItem(0);
+    const int current = SelectedSearchResult(list);
+    int next = 0;
+    if (current >= 0) {
+        next = (current + 1) % n;
+        if (model->isTotalRow(next))
+            next = 0;
     }
-    list->clearSelection();
-    next->setSelected(true);
+    selectResultRow(list, next);
     OpenSearchResult(host, list, searchText, selectViewPage);
 }

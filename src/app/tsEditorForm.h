@@ -160,7 +160,7 @@ public:
     QTabWidget *pcExtras = nullptr;
     QWidget *tsSearchResults = nullptr, *tsMessages = nullptr, *tsTidy = nullptr, *tsDebug = nullptr;
     QToolButton *btnCloseSearchResults = nullptr;
-    QTreeWidget *lvSearchResults = nullptr;
+    QTreeView *lvSearchResults = nullptr;
     QTreeWidget *lvTidy = nullptr;
     QPlainTextEdit *memoTidy = nullptr;
     QPushButton *btnTidyCopy = nullptr;

@@ -1,6 +1,7 @@
 // The regions of the main window and their named components.
 
 #include "app/HelpWindow.h"
+#include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
 #include "shell/FlowLayout.h"
 #include "shell/SidePanel.h"
@@ -426,8 +427,8 @@ QWidget *TfrmTSEditor::buildResultPanes()
     pcExtras->setCornerWidget(btnCloseSearchResults, Qt::TopRightCorner);
 
     tsSearchResults = named(new QWidget, "tsSearchResults");
-    lvSearchResults = named(new QTreeWidget(tsSearchResults), "lvSearchResults");
-    lvSearchResults->setRootIsDecorated(false);
+    lvSearchResults = named(new QTreeView(tsSearchResults), "lvSearchResults");
+    SetUpSearchResults(lvSearchResults);
     column(tsSearchResults)->addWidget(lvSearchResults);
 
     tsMessages = named(new QWidget, "tsMessages");

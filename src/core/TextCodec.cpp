@@ -8,6 +8,7 @@
 #include "core/HtmlTokenizer.h"
 #include "core/ParallelFor.h"
 #include "core/SingleByteCodec.h"
+#include "core/Utf8Bytes.h"
 
 #include <QFile>
 #include <QHash>
@@ -1022,6 +1023,12 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
             fromUtf8 = true;
         else
             decoded = decodeUtf8(bytes);
+    } else if (Utf8Bytes::readsAsBrokenUtf8(bytes)) {
+        // UTF-8 with a few broken bytes, as find in files reads it too, so
+        // that its hits are where the editor shows them.
+        f.encoding = kUtf8;
+        file.m_faithful = false;
+        decoded = decodeUtf8(bytes);
     } else {
         const QString declared = declaredCharset(bytes);
         const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
@@ -1133,15 +1140,19 @@ bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf
     std::vector<qsizetype> sizes;
     qint64 bytesRead = 0;
     qsizetype textSize = 0;
+    Utf8Bytes::PieceProfile utf8; // the whole file decides whether it is UTF-8 with broken bytes
     while (n > 0) {
         sizes.push_back(table.pieceUtf8LineFeedsSize(QByteArrayView(buffer.constData(), n), &scan, marks));
         textSize += sizes.back();
         bytesRead += n;
         if (scan.cr || scan.crlf || scan.marked)
             return false;
+        if (undeclared)
+            utf8.add(QByteArrayView(buffer.constData(), n));
         n = readFull(file, buffer.data(), Slice);
     }
-    if (bytesRead != fileSize || !file.seek(0))
+    if (bytesRead != fileSize || (undeclared && Utf8Bytes::readsAsBrokenUtf8(utf8.result(), QString())) ||
+        !file.seek(0))
         return false;
     QByteArray text = BigBuffer::uninitialized(textSize);
     char *o = text.data();

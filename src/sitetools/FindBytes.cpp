@@ -14,32 +14,6 @@ namespace FindBytes
 namespace
 {
 
-// Length of the well-formed UTF-8 sequence that begins with the byte at p
-// (0x80 or above), 0 when it begins none: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-int sequenceLength(const uchar *p, qsizetype left)
-{
-    const uchar c = p[0];
-    const auto follows = [p, left](qsizetype k, uchar low = 0x80, uchar high = 0xBF) {
-        return k < left && p[k] >= low && p[k] <= high;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return follows(1) ? 2 : 0;
-    if (c == 0xE0)
-        return follows(1, 0xA0) && follows(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return follows(1) && follows(2) ? 3 : 0;
-    if (c == 0xED)
-        return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
-    if (c == 0xF0)
-        return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return follows(1) && follows(2) && follows(3) ? 4 : 0;
-    if (c == 0xF4)
-        return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
-    return 0;
-}
-
 #if FINDBYTES_SSE2
 inline __m128i loadBlock(const uchar *p)
 {
@@ -114,68 +88,6 @@ template <bool Ascii, bool HasCR> qint64 adjustmentOver(const uchar *p, qsizetyp
 }
 
 } // namespace
-
-qsizetype Utf8Scanner::scan(const uchar *p, qsizetype from, qsizetype to, qsizetype available)
-{
-    Profile &r = m_profile;
-    qsizetype i = from;
-#if FINDBYTES_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi8('\r');
-    __m128i nuls = zero;
-    __m128i crs = zero;
-#endif
-    while (i < to) {
-#if FINDBYTES_SSE2
-        // Whole blocks of ASCII at a time. NUL and CR are noted for the whole
-        // block even where it goes on past a byte above ASCII: they are the
-        // text's bytes all the same.
-        while (i + 16 <= to) {
-            const __m128i x = loadBlock(p + i);
-            nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(x, zero));
-            crs = _mm_or_si128(crs, _mm_cmpeq_epi8(x, cr));
-            const int high = _mm_movemask_epi8(x);
-            if (high) {
-                i += __builtin_ctz(unsigned(high));
-                break;
-            }
-            i += 16;
-        }
-        if (i >= to)
-            break;
-#endif
-        const uchar c = p[i];
-        if (c < 0x80) {
-            r.hasNul |= c == 0;
-            r.hasCR |= c == '\r';
-            ++i;
-            continue;
-        }
-        r.ascii = false;
-        const int length = sequenceLength(p + i, available - i);
-        if (length > 0) {
-            ++r.multiByte;
-            i += length;
-        } else {
-            ++r.brokenBytes;
-            r.validUtf8 = false;
-            ++i;
-        }
-    }
-#if FINDBYTES_SSE2
-    r.hasNul |= _mm_movemask_epi8(nuls) != 0;
-    r.hasCR |= _mm_movemask_epi8(crs) != 0;
-#endif
-    return i;
-}
-
-Profile profileBytes(QByteArrayView bytes)
-{
-    Utf8Scanner scanner;
-    const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
-    scanner.scan(p, 0, bytes.size(), bytes.size());
-    return scanner.profile();
-}
 
 namespace
 {
@@ -305,7 +217,7 @@ StreamResult searchStream(const BytePattern &pattern, bool asciiOnly, const Read
         buffer = QByteArray(capacity, Qt::Uninitialized);
     uchar *data = reinterpret_cast<uchar *>(buffer.data());
 
-    Utf8Scanner scanner;
+    Utf8Bytes::Scanner scanner;
     PositionCounter counter;
     qsizetype have = 0;     // bytes in the buffer
     qsizetype base = 0;     // text offset of data[0]
@@ -333,7 +245,7 @@ StreamResult searchStream(const BytePattern &pattern, bool asciiOnly, const Read
         if (!atEnd && data[limit - 1] == '\r')
             --limit; // a CR LF is counted within one chunk
         scanAt = scanner.scan(data, scanAt, limit, have);
-        const Profile &profile = scanner.profile();
+        const Utf8Bytes::Profile &profile = scanner.profile();
         if (!profile.validUtf8 || profile.hasNul || (asciiOnly && !profile.ascii))
             return StreamResult::NotUtf8;
         // Matches that begin before the limit; they may end beyond it.

@@ -4,13 +4,13 @@
 // into editor positions. No file is held whole or decoded into UTF-16 just to
 // be searched, so a search touches little memory besides the files' own.
 //
-// Utf8Scanner tells what bytes hold: NUL bytes, carriage returns, bytes above
-// ASCII, and whether they are well-formed UTF-8 (the same judgement as
-// QByteArrayView::isValidUtf8), counting multi-byte sequences and the bytes
-// that begin none. BytePattern finds a byte string, exactly or with the
-// pattern's ASCII letters matching either case. PositionCounter turns byte
+// Utf8Bytes::Scanner tells what the bytes hold as they are read. BytePattern
+// finds a byte string, exactly or with the pattern's ASCII letters matching
+// either case. PositionCounter turns byte
 // offsets into the editor's 1-based positions: UTF-16 code units, every line
 // break (CR LF, CR or LF) counted as two. searchStream puts them together.
+
+#include "core/Utf8Bytes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,30 +20,6 @@
 
 namespace FindBytes
 {
-
-struct Profile {
-    bool hasNul = false;
-    bool hasCR = false;
-    bool ascii = true;         // no byte of 0x80 or above
-    bool validUtf8 = true;     // well-formed UTF-8 throughout
-    qsizetype multiByte = 0;   // well-formed sequences of two to four bytes
-    qsizetype brokenBytes = 0; // bytes of 0x80 or above that begin no well-formed sequence
-};
-
-class Utf8Scanner
-{
-public:
-    // Scans the sequences that begin in [from, to) of p; a sequence may read
-    // on up to available. Returns the index where the next one begins (to,
-    // or past it where the last sequence goes on beyond to).
-    qsizetype scan(const uchar *p, qsizetype from, qsizetype to, qsizetype available);
-    const Profile &profile() const { return m_profile; }
-
-private:
-    Profile m_profile;
-};
-
-Profile profileBytes(QByteArrayView bytes);
 
 class BytePattern
 {

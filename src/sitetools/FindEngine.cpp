@@ -210,19 +210,6 @@ const std::array<bool, 128> &asciiFoldTargets()
 
 } // namespace
 
-bool readsAsBrokenUtf8(const QByteArray &bytes)
-{
-    if (hasUtf8Bom(bytes) || hasUtf16Bom(bytes))
-        return false; // a byte-order mark decides by itself
-    const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
-    if (profile.validUtf8 || profile.hasNul)
-        return false;
-    const QString declared = TextCodec::declaredCharset(bytes);
-    if (!declared.isEmpty())
-        return declared == QLatin1String("utf-8") || declared == QLatin1String("utf8");
-    return profile.multiByte > 0 && profile.multiByte >= profile.brokenBytes;
-}
-
 QString decodeForSearch(const QByteArray &bytes, bool *binary)
 {
     if (binary)
@@ -234,8 +221,8 @@ QString decodeForSearch(const QByteArray &bytes, bool *binary)
             *binary = true;
         return {};
     }
-    if (readsAsBrokenUtf8(bytes))
-        return QString::fromUtf8(bytes);
+    // As the editor reads it, UTF-8 with broken bytes included, so that the
+    // hits are where the editor shows them.
     return TextCodec::textOfFile(bytes);
 }
 

@@ -57,19 +57,11 @@ qsizetype lineBreakLengthAt(const QString &text, qsizetype index);
 // 1-based selection position of index of text (each line break counts two).
 qint64 selectionPosition(const QString &text, qsizetype index);
 
-// How a file's bytes read as text for searching. Well-formed UTF-8 (with or
-// without a byte-order mark) is UTF-8; so is UTF-8 with a few broken bytes
-// (see readsAsBrokenUtf8), each broken byte read as U+FFFD; anything else
-// goes through the text codec. Empty, with binary set, for a binary file.
+// How a file's bytes read as text for searching: as the editor reads them
+// (TextCodec::textOfFile), so UTF-8 with a few broken bytes is UTF-8 (see
+// Utf8Bytes::readsAsBrokenUtf8), each broken byte read as U+FFFD. Empty, with
+// binary set, for a binary file.
 QString decodeForSearch(const QByteArray &bytes, bool *binary = nullptr);
-
-// A file that is not valid UTF-8 yet is UTF-8 text with some broken bytes (a
-// page cut in the middle of a character, or pasted together): its page
-// declares UTF-8, or it declares no charset and has at least as many
-// well-formed multi-byte characters as broken bytes. Read as a single-byte
-// code page, every character of such a page beyond ASCII would turn into
-// two or three others.
-bool readsAsBrokenUtf8(const QByteArray &bytes);
 
 // Searches file contents for one find text. Well-formed UTF-8 without NUL
 // bytes is searched in its bytes as they are read, and only the hits are

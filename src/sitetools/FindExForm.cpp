@@ -79,12 +79,17 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFindEx::reject);
 
     connect(m_job, &SearchJob::hitsFound, this, [this](const FoundHits &found) {
-        const SearchHits hits = flattenHits(found);
-        if (Results.isEmpty() && !hits.isEmpty())
+        qint64 count = 0;
+        for (const FileHits &file : found)
+            count += file.positions.size();
+        if (count == 0)
+            return;
+        if (MatchCount == 0)
             emit firstHitFound(FindText);
-        Results.append(hits);
-        MatchCount = Results.size();
-        emit hitsFound(hits);
+        // The positions are shared with the receivers, not copied.
+        Results.append(found);
+        MatchCount += count;
+        emit hitsFound(found);
     });
     connect(m_job, &SearchJob::progress, this, [this](int files, qint64 hits) {
         lblProgress->setText(QStringLiteral("%1 searched, %2 found").arg(files).arg(hits));

@@ -37,8 +37,8 @@ public:
     QProgressBar *Animate = nullptr;
     QLabel *lblProgress = nullptr;
 
-    // The hits of the last search, in order.
-    SearchHits Results;
+    // The hits of the last search, in order, grouped by file or document.
+    FoundHits Results;
     QString FindText;
     bool MatchCase = false;
     qint64 MatchCount = 0;
@@ -56,7 +56,7 @@ signals:
     void firstHitFound(const QString &findText);
     // A search ended without a hit (its message follows).
     void nothingFound(const QString &findText);
-    void hitsFound(const SearchHits &hits);
+    void hitsFound(const FoundHits &hits);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -35,7 +35,6 @@ struct ReadFile {
     QString reason;
     QString text;
     TextCodec::TextFile file;
-    bool brokenUtf8 = false; // UTF-8 with broken bytes, read with U+FFFD for them
 };
 
 // The whole file's bytes; false, with r saying why, when it cannot be read.
@@ -52,29 +51,15 @@ bool readAllBytes(const QString &path, QByteArray &bytes, ReadFile &r)
     return false;
 }
 
-// Decodes the bytes as a search reads them, with what a later save needs,
-// unless they look binary.
+// Decodes the bytes as a search (and the editor) reads them, with what a
+// later save needs, unless they look binary.
 void decodeText(const QByteArray &bytes, ReadFile &r)
 {
     if (looksBinaryBlock(bytes.left(firstBlockSize))) {
         r.status = FileOutcome::Binary;
         return;
     }
-    if (readsAsBrokenUtf8(bytes)) {
-        r.brokenUtf8 = true;
-        r.text = QString::fromUtf8(bytes);
-        return;
-    }
     r.file = TextCodec::TextFile::fromBytes(bytes, &r.text);
-}
-
-ReadFile readTextFile(const QString &path)
-{
-    ReadFile r;
-    QByteArray bytes;
-    if (readAllBytes(path, bytes, r))
-        decodeText(bytes, r);
-    return r;
 }
 
 // Reads from a file descriptor, a chunk at a time (see FindBytes::ReadChunk).
@@ -187,9 +172,16 @@ FileOutcome SearchFile(const QString &path, const FileSearcher &searcher, const 
 FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const QString &replacement)
 {
     FileOutcome outcome;
-    ReadFile r = readTextFile(path);
+    ReadFile r;
+    QByteArray bytes;
+    if (readAllBytes(path, bytes, r))
+        decodeText(bytes, r);
     outcome.status = r.status;
     outcome.reason = r.reason;
+    // A binary file is never rewritten; one that holds the text is named, so
+    // the user knows that not every occurrence was replaced.
+    if (r.status == FileOutcome::Binary && matcher.find(QString::fromUtf8(bytes)).found())
+        outcome.reason = QStringLiteral("a binary file that holds the text");
     if (r.status != FileOutcome::Searched)
         return outcome;
     TextCodec::LineBreak dominant = TextCodec::LineBreak::LF;
@@ -201,13 +193,12 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
         return outcome;
     // Writing a text that did not decode faithfully would replace the bytes
     // that could not be read with substitutes.
-    if (r.brokenUtf8 || !r.file.isFaithful()) {
+    const TextCodec::TextFormat &format = r.file.format();
+    if (!r.file.isFaithful()) {
         outcome.status = FileOutcome::NotFaithful;
-        outcome.reason =
-            QStringLiteral("the file is not valid %1").arg(r.brokenUtf8 ? QStringLiteral("UTF-8") : r.file.format().encoding);
+        outcome.reason = QStringLiteral("the file is not valid %1").arg(format.encoding);
         return outcome;
     }
-    const TextCodec::TextFormat &format = r.file.format();
     if (!TextCodec::findUnencodable(replaced, format.encoding, 1).isEmpty()) {
         outcome.status = FileOutcome::Unencodable;
         outcome.reason = QStringLiteral("%1 cannot hold the replacement text").arg(format.encoding);
@@ -222,9 +213,9 @@ FileOutcome ReplaceInFile(const QString &path, const TextMatcher &matcher, const
         return outcome;
     }
     // The text keeps its own line breaks, so it is encoded as it stands.
-    const QByteArray bytes = TextCodec::encodeText(replaced, format.encoding, format.bom);
+    const QByteArray written = TextCodec::encodeText(replaced, format.encoding, format.bom);
     QString error;
-    if (TextCodec::saveFileAtomic(path, bytes, &error)) {
+    if (TextCodec::saveFileAtomic(path, written, &error)) {
         outcome.written = true;
     } else {
         outcome.status = FileOutcome::WriteFailed;
@@ -284,6 +275,8 @@ QString outcomeText(const QString &path, const FileOutcome &outcome)
     case FileOutcome::NotFaithful:
     case FileOutcome::Unencodable:
         return QStringLiteral("%1 (%2)").arg(path, outcome.reason);
+    case FileOutcome::Binary:
+        return outcome.reason.isEmpty() ? QString() : QStringLiteral("%1 (%2)").arg(path, outcome.reason);
     case FileOutcome::WriteFailed:
         return QStringLiteral("%1 (could not be written: %2)").arg(path, outcome.reason);
     case FileOutcome::Kept:
@@ -291,7 +284,6 @@ QString outcomeText(const QString &path, const FileOutcome &outcome)
     case FileOutcome::NameNotUtf8:
         return QStringLiteral("%1 (its name is not valid UTF-8)").arg(path);
     case FileOutcome::Searched:
-    case FileOutcome::Binary:
         break;
     }
     return {};

@@ -12,7 +12,8 @@
 // encoding, byte-order mark and line breaks it had; a file that cannot be read
 // faithfully, whose encoding cannot hold the new text, whose name is not
 // valid UTF-8 (the write routine cannot name it), or that the caller asks to
-// keep, is left alone and named in the summary. The replacements counted
+// keep, is left alone and named in the summary; so is a binary file that
+// holds the find text. The replacements counted
 // are those in the files written.
 
 #include "core/SearchHit.h"

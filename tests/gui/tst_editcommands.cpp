@@ -46,7 +46,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -71,11 +71,12 @@ struct EditCommandRig {
         host.window = window;
         host.page = [page] { return page; };
         RegisterEditCommands(dispatcher, host);
+        SetUpSearchResults(&results);
         RegisterSearchCommands(dispatcher, host, SearchHost{&results, &searchText, {}});
     }
     CommandHost host;
     CommandDispatcher dispatcher;
-    QTreeWidget results;
+    QTreeView results;
     QString searchText;
 };
 
@@ -566,7 +567,7 @@ void TestEditCommands::findFillsTheResultsPane()
     writeFile(QStringLiteral("b.htm"), "no match");
     QDir(m_files->path()).mkpath(QStringLiteral("sub"));
     writeFile(QStringLiteral("sub/c.html"), "CAT");
-    QTreeWidget *list = m_window->lvSearchResults;
+    const QAbstractItemModel *rows = m_window->lvSearchResults->model();
     int rowsWhileRunning = -1;
     whenModalShown<TfrmFindEx>([&](TfrmFindEx *form) {
         QVERIFY(form->optInFolder->isChecked());
@@ -574,23 +575,23 @@ void TestEditCommands::findFillsTheResultsPane()
         QCOMPARE(form->txtFolder->text(), WorkingFolder);
         form->chkSubfolders->setChecked(true);
         form->txtFindText->setPlainText(QStringLiteral("cat"));
-        QObject::connect(form, &TfrmFindEx::hitsFound, form, [&] { rowsWhileRunning = list->topLevelItemCount(); });
+        QObject::connect(form, &TfrmFindEx::hitsFound, form, [&] { rowsWhileRunning = rows->rowCount(); });
         form->btnFind->click();
         QTRY_VERIFY(!form->isVisible());
     });
     m_window->bars().action(QStringLiteral("miFind"))->trigger();
     QVERIFY(rowsWhileRunning > 0);
-    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(rows->rowCount(), 4);
     const QString a = m_files->filePath(QStringLiteral("a?b&c.html"));
-    QCOMPARE(list->topLevelItem(0)->text(0), a);
-    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("5"));
-    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("14"));
-    QCOMPARE(list->topLevelItem(2)->text(0), m_files->filePath(QStringLiteral("sub/c.html")));
-    QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("Total Found: 3"));
+    QCOMPARE(rows->index(0, 0).data().toString(), a);
+    QCOMPARE(rows->index(0, 1).data().toString(), QStringLiteral("5"));
+    QCOMPARE(rows->index(1, 1).data().toString(), QStringLiteral("14"));
+    QCOMPARE(rows->index(2, 0).data().toString(), m_files->filePath(QStringLiteral("sub/c.html")));
+    QCOMPARE(rows->index(3, 0).data().toString(), QStringLiteral("Total Found: 3"));
     QCOMPARE(m_window->SearchText, QStringLiteral("cat"));
     QVERIFY(m_window->pnlExtras->isVisible());
     // The first hit is selected in its opened document.
-    QVERIFY(list->topLevelItem(0)->isSelected());
+    QCOMPARE(SelectedSearchResult(m_window->lvSearchResults), 0);
     QCOMPARE(m_window->documents()->DocumentGet(-1)->FileName, a);
     QCOMPARE(m_window->SynEditor->SelStart(), 5);
     QCOMPARE(m_window->SynEditor->SelText(), QStringLiteral("cat"));
@@ -600,8 +601,8 @@ void TestEditCommands::fruitlessFindEmptiesTheResults()
 {
     openWindow();
     writeFile(QStringLiteral("a.html"), "cat");
-    QTreeWidget *list = m_window->lvSearchResults;
-    AddSearchResults(list, {{QStringLiteral("/old.html"), 1}});
+    QTreeView *list = m_window->lvSearchResults;
+    AddSearchResults(list, SearchHits{{QStringLiteral("/old.html"), 1}});
     SetSearchResultsTotal(list, 1);
     m_window->SearchText = QStringLiteral("old");
     m_window->ShowResultPane(0);
@@ -616,7 +617,7 @@ void TestEditCommands::fruitlessFindEmptiesTheResults()
     m_window->bars().action(QStringLiteral("miFind"))->trigger();
     QCOMPARE(m_prompts.messages().last().text, QStringLiteral("Search Complete. No results found."));
     // The search ran: its (empty) results replace the old ones; the pane stays as it was.
-    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(list->model()->rowCount(), 0);
     QCOMPARE(m_window->SearchText, QStringLiteral("dog"));
     QVERIFY(m_window->pnlExtras->isVisible());
 }
@@ -644,7 +645,7 @@ void TestEditCommands::enterInFindTextSearches()
     QTest::keyClick(form.txtFindText, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(form.txtFindText->toPlainText(), QStringLiteral("cat"));
     QTRY_COMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(form.Results, (SearchHits{{m_files->filePath(QStringLiteral("a.html")), 5}}));
+    QCOMPARE(flattenHits(form.Results), (SearchHits{{m_files->filePath(QStringLiteral("a.html")), 5}}));
 }
 
 void TestEditCommands::findPlaysTheSearchingSound()
@@ -671,8 +672,8 @@ void TestEditCommands::findNextResultWalksTheRows()
 {
     openWindow();
     const QString a = writeFile(QStringLiteral("a.html"), "cat\r\nx cat");
-    QTreeWidget *list = m_window->lvSearchResults;
-    AddSearchResults(list, {{a, 1}, {a, 8}});
+    QTreeView *list = m_window->lvSearchResults;
+    AddSearchResults(list, SearchHits{{a, 1}, {a, 8}});
     SetSearchResultsTotal(list, 2);
     m_window->SearchText = QStringLiteral("cat");
     QAction *next = m_window->bars().action(QStringLiteral("miFindNext"));

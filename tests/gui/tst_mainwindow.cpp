@@ -140,7 +140,7 @@ void TestMainWindow::namedComponents_data()
         {"tsTidy", "QWidget"},
         {"tsDebug", "QWidget"},
         {"btnCloseSearchResults", "QToolButton"},
-        {"lvSearchResults", "QTreeWidget"},
+        {"lvSearchResults", "QTreeView"},
         {"lvTidy", "QTreeWidget"},
         {"memoTidy", "QPlainTextEdit"},
         {"btnTidyCopy", "QPushButton"},

@@ -31,6 +31,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A page of these bytes in dir; empty when it could not be written.
+QString writePage(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    return writeBytes(path, bytes) ? path : QString();
+}
+
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -90,6 +97,8 @@ private slots:
     void utf8Judgement_data();
     void utf8Judgement();
     void utf8JudgementOfRandomBytes();
+    void editorAndSearchReadAlike_data();
+    void editorAndSearchReadAlike();
     void byteSearch_data();
     void byteSearch();
     void byteSearchMatchesDecodedSearch();
@@ -293,7 +302,7 @@ void TestFindEngine::utf8Judgement()
     QFETCH(int, multiByte);
     QFETCH(int, broken);
     QCOMPARE(QByteArrayView(bytes).isValidUtf8(), valid); // the row itself is right
-    const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
+    const Utf8Bytes::Profile profile = Utf8Bytes::profileBytes(bytes);
     QCOMPARE(profile.validUtf8, valid);
     QCOMPARE(profile.multiByte, qsizetype(multiByte));
     QCOMPARE(profile.brokenBytes, qsizetype(broken));
@@ -312,11 +321,71 @@ void TestFindEngine::utf8JudgementOfRandomBytes()
             if (random.bounded(3) != 0)
                 b = char(pool[random.bounded(int(sizeof pool))]);
         }
-        const FindBytes::Profile profile = FindBytes::profileBytes(bytes);
+        const Utf8Bytes::Profile profile = Utf8Bytes::profileBytes(bytes);
         QVERIFY2(profile.validUtf8 == QByteArrayView(bytes).isValidUtf8(), bytes.toHex(' ').constData());
         QVERIFY2(profile.hasNul == bytes.contains('\0'), bytes.toHex(' ').constData());
         QVERIFY2(profile.hasCR == bytes.contains('\r'), bytes.toHex(' ').constData());
+        // Read in pieces of any size, sequences cut between them, the counts are the same.
+        Utf8Bytes::PieceProfile pieces;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = std::min<qsizetype>(bytes.size() - at, random.bounded(1, 9));
+            pieces.add(QByteArrayView(bytes).sliced(at, n));
+            at += n;
+        }
+        const Utf8Bytes::Profile inPieces = pieces.result();
+        QVERIFY2(inPieces.validUtf8 == profile.validUtf8, bytes.toHex(' ').constData());
+        QVERIFY2(inPieces.multiByte == profile.multiByte, bytes.toHex(' ').constData());
+        QVERIFY2(inPieces.brokenBytes == profile.brokenBytes, bytes.toHex(' ').constData());
     }
+}
+
+void TestFindEngine::editorAndSearchReadAlike_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("faithful");
+    const QByteArray utf8Line("<p>caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 cat</p>\n");
+    QTest::newRow("UTF-8 declared, one stray byte")
+        << QByteArray("<meta charset=\"utf-8\">\n<p>\xFF</p>\n") + utf8Line << "UTF-8" << false;
+    QTest::newRow("undeclared, one stray byte") << QByteArray("<p>\x96</p>\n") + utf8Line << "UTF-8" << false;
+    QTest::newRow("undeclared Windows-1252") << QByteArray("<p>caf\xE9 \x96 na\xEFve cat</p>\n") << "windows-1252"
+                                             << true;
+    QTest::newRow("Windows-1252 declared, UTF-8 letters")
+        << QByteArray("<meta charset=\"windows-1252\">\n<p>\xFF</p>\n") + utf8Line << "windows-1252" << true;
+    // Big enough for the editor to read it in slices: the whole file decides,
+    // the stray byte at its start and its letters beyond ASCII far after it.
+    QTest::newRow("big, undeclared, a stray byte first")
+        << QByteArray("<p>\x96</p>\n") + QByteArray(6 << 20, 'x') + QByteArray("\n") + utf8Line.repeated(4)
+        << "UTF-8" << false;
+    QTest::newRow("big, undeclared Windows-1252")
+        << QByteArray("<p>\x96</p>\n") + QByteArray(6 << 20, 'x') + QByteArray("\n<p>caf\xE9 \xC3\xA9 cat</p>\n")
+        << "windows-1252" << true;
+}
+
+void TestFindEngine::editorAndSearchReadAlike()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(bool, faithful);
+    QTemporaryDir dir;
+    const QString path = writePage(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    // As the editor opens the file, in both forms it reads.
+    const TextCodec::ReadResult asText = TextCodec::readFile(path, TextCodec::ReadForm::Text);
+    const TextCodec::ReadResult asLines = TextCodec::readFile(path, TextCodec::ReadForm::Utf8LineFeeds);
+    QVERIFY(asText.ok && asLines.ok);
+    QCOMPARE(asText.file.format().encoding, encoding);
+    QCOMPARE(asLines.file.format().encoding, encoding);
+    QCOMPARE(asText.file.isFaithful(), faithful);
+    const QString searched = decodeForSearch(bytes);
+    QVERIFY(searched == asText.text);
+    QVERIFY(searched.toUtf8() == asLines.utf8Lf);
+    // The hits of a folder search are where the editor's text has them.
+    const FileOutcome outcome = SearchFile(path, FileSearcher(QStringLiteral("cat"), true));
+    QVERIFY(!outcome.positions.isEmpty());
+    const QString selectable = QString(asText.text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    for (qint64 position : outcome.positions)
+        QCOMPARE(selectable.mid(position - 1, 3), QStringLiteral("cat"));
 }
 
 void TestFindEngine::byteSearch_data()
@@ -362,9 +431,13 @@ void TestFindEngine::byteSearch_data()
     QTest::newRow("two-line find text") << QByteArray("x\r\nab\r\ncd") << "ab\ncd" << true << Positions{4};
     QTest::newRow("UTF-8 with one bad byte") << QByteArray("caf\xC3\xA9 au lait\n\xFF\ncaf\xC3\xA9\n")
                                              << QString::fromUtf8("CAFÉ") << false << Positions{1, 18};
-    QTest::newRow("page declaring UTF-8, bad bytes")
-        << QByteArray("<meta charset=\"utf-8\">\xE9\xE9 caf\xC3\xA9") << QString::fromUtf8("café") << true
-        << Positions{26};
+    // A declaration of UTF-8 is trusted as far as the bytes bear it out, as the editor trusts it.
+    QTest::newRow("page declaring UTF-8, one bad byte")
+        << QByteArray("<meta charset=\"utf-8\">\xFF caf\xC3\xA9") << QString::fromUtf8("café") << true
+        << Positions{25};
+    QTest::newRow("page declaring UTF-8, mostly bytes of a code page")
+        << QByteArray("<meta charset=\"utf-8\">\xE9\xE9 caf\xC3\xA9") << QString::fromUtf8("éé caf") << true
+        << Positions{23};
     QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("caf\xE9 na\xEFve") << QString::fromUtf8("naïve")
                                                      << true << Positions{6};
     QTest::newRow("NUL after the first block") << QByteArray(9000, 'x') + QByteArray("\0cat", 4) << "cat" << true
@@ -436,8 +509,8 @@ void TestFindEngine::searchFile()
     QFETCH(QString, find);
     QFETCH(Positions, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.html"));
-    QVERIFY(writeBytes(path, bytes));
+    const QString path = writePage(dir, bytes);
+    QVERIFY(!path.isEmpty());
     QCOMPARE(SearchFile(path, FileSearcher(find, false)).positions, expected);
 }
 
@@ -650,6 +723,12 @@ void TestFindEngine::folderReplaceCountsWhatItWrote_data()
     QTest::newRow("UTF-8 with a broken byte is left alone")
         << QStringList{"a.html", "b.html"} << QByteArrayList{"cat", "caf\xC3\xA9 \xFF cat"} << QStringList{}
         << "dog" << QStringList{"a.html"} << 1 << 1;
+    QTest::newRow("a binary file that holds the text is named")
+        << QStringList{"a.html", "b.html"} << QByteArrayList{"cat", QByteArray("GIF89a\0\0cat\0", 12)}
+        << QStringList{} << "dog" << QStringList{"a.html"} << 1 << 1;
+    QTest::newRow("a binary file without it is not")
+        << QStringList{"a.html", "b.html"} << QByteArrayList{"cat", QByteArray("GIF89a\0\0dog\0", 12)}
+        << QStringList{} << "dog" << QStringList{"a.html"} << 1 << 0;
 }
 
 void TestFindEngine::folderReplaceCountsWhatItWrote()
