@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds QScintilla from Debian's own source package, with NDEBUG and the patches
-# in this folder, into a cache folder outside the build trees, and prints that folder
-# (include/ and lib/). Debian's library is built without NDEBUG, and its HTML lexer
-# reaches an assertion on some typed text, which ends the program.
+# in this folder, into a cache folder outside the build trees, and prints two lines:
+# the folder of its headers (Qsci/) and the library. Debian's library is built without
+# NDEBUG, and its HTML lexer reaches an assertion on some typed text, which ends the program.
 # A build is kept per set of inputs (source version, patches, this script, flags,
 # compiler, Qt) and reused while they are unchanged; the compiler runs through ccache.
-# Only the printed folder goes to standard output; the build's log goes to standard error.
+# The headers have a folder of their own, named by their contents: a change of the patches
+# alone leaves the compiler's include path as it was, and ccache's results valid.
+# Only the two paths go to standard output; the build's log goes to standard error.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -38,8 +40,9 @@ mkdir -p "$cache"
 # Several build trees may configure at once: one builds, the others wait and reuse it.
 exec 9>"$cache/.lock"
 flock 9
-if [ -f "$library" ]; then
-    echo "$prefix"
+if [ -f "$library" ] && [ -f "$prefix/include.txt" ]; then
+    cat "$prefix/include.txt"
+    echo "$library"
     exit 0
 fi
 
@@ -65,8 +68,15 @@ fi
     "$qmake" qscintilla.pro CONFIG+=release CONFIG+=staticlib \
         "QMAKE_CXX=${launcher[*]} $cxx" "QMAKE_CXXFLAGS+=$cxxflags"
     make -j"$(nproc)"
-    mkdir -p "$prefix.tmp/include" "$prefix.tmp/lib"
-    cp -r Qsci "$prefix.tmp/include/"
+    headers=$cache/include-$(cat Qsci/*.h | sha256sum | cut -c1-16)
+    if [ ! -d "$headers" ]; then
+        rm -rf "$headers.tmp"
+        mkdir -p "$headers.tmp"
+        cp -r Qsci "$headers.tmp/"
+        mv "$headers.tmp" "$headers"
+    fi
+    mkdir -p "$prefix.tmp/lib"
+    echo "$headers" > "$prefix.tmp/include.txt"
     cp libqscintilla2_qt6.a "$prefix.tmp/lib/"
     cp "${patches[@]}" "$prefix.tmp/"
     echo "$source_package $source_version, built with $cxxflags" > "$prefix.tmp/inputs.txt"
@@ -74,4 +84,5 @@ fi
     rm -rf "$work"
 } >&2
 
-echo "$prefix"
+cat "$prefix/include.txt"
+echo "$library"
