@@ -77,6 +77,17 @@ void typeKeys(TSynMemo &memo, const QByteArray &keys)
     }
 }
 
+// Shows the page, types `typed` at `at` one key at a time, and returns the text then held.
+QByteArray typedInto(TSynMemo &memo, const QByteArray &page, qsizetype at, const QByteArray &typed)
+{
+    if (!showPage(memo, page))
+        return QByteArray();
+    QsciScintilla *control = memo.Editor();
+    send(control, Sci::SCI_GOTOPOS, static_cast<unsigned long>(at));
+    typeKeys(memo, typed);
+    return ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+}
+
 // Where the two style runs first differ, with the text there.
 QString firstDifference(const QByteArray &text, const QByteArray &kept, const QByteArray &fresh)
 {
@@ -129,7 +140,8 @@ const QList<QByteArray> soundFragments = {
 // Declarations, CDATA, server blocks and their pieces, left open: the highlighter does not
 // keep all of its state in such text at a line's end, so restyling a line after one can
 // differ from a pass from the start (its own fault, not one of the program's styling steps).
-// Typed with the rest, they must not end the program.
+// Typed with the rest, they must not end the program. Backspaces and the other fragments can
+// still leave a page's own declaration open: the seeds of the style checks below do not.
 const QList<QByteArray> openFragments = {
     "<!", "<!-", "&<!", "x&<!-", "<!DOCTYPE", "<!ENTITY", "<![CDATA[", "]]>", "<![", "[", "]", "%", "<?php", "?>",
     "<%", "%>", "<?xml version=\"1.0\"?>", "<!-- <script> -->", "<<!", "&#<!", "\"&<!", "\"</"};
@@ -164,14 +176,9 @@ private slots:
         QFETCH(int, at);
         QFETCH(QByteArray, typed);
         TSynMemo memo;
-        QVERIFY(showPage(memo, page));
-        QsciScintilla *control = memo.Editor();
-        send(control, Sci::SCI_GOTOPOS, static_cast<unsigned long>(at));
-        typeKeys(memo, typed);
-
-        const QByteArray text = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+        const QByteArray text = typedInto(memo, page, at, typed);
         QCOMPARE(text, QByteArray(page).insert(at, typed));
-        const QByteArray styles = allStyles(control);
+        const QByteArray styles = allStyles(memo.Editor());
         QCOMPARE(styles, freshStyles(text));
         const qsizetype lt = at + typed.indexOf("&<") + 1;
         QVERIFY2(styles.at(lt) == styles.at(lt + 1) && styles.at(lt) != styles.at(lt - 1),
@@ -208,16 +215,12 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, typed);
-        TSynMemo memo;
-        QVERIFY(showPage(memo, page));
-        QsciScintilla *control = memo.Editor();
         const qsizetype at = page.indexOf(before);
         QVERIFY(at > 0);
-        send(control, Sci::SCI_GOTOPOS, static_cast<unsigned long>(at));
-        typeKeys(memo, typed);
-        const QByteArray text = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
-        QCOMPARE(text, page.insert(at, typed));
-        const QString difference = firstDifference(text, allStyles(control), freshStyles(text));
+        TSynMemo memo;
+        const QByteArray text = typedInto(memo, page, at, typed);
+        QCOMPARE(text, QByteArray(page).insert(at, typed));
+        const QString difference = firstDifference(text, allStyles(memo.Editor()), freshStyles(text));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
