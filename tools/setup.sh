@@ -14,17 +14,49 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 
+# QScintilla is built from Debian's own source package (tools/qscintilla/build.sh), which
+# apt finds only through the archive's source entries; many systems list none. They are
+# added beside the binary ones, from the same archives.
+add_source_entries() {
+    apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources && return 1
+    local file dir=/etc/apt/sources.list.d stanzas="" lines=""
+    for file in "$dir"/*.sources; do
+        [ -e "$file" ] || continue
+        stanzas+=$(awk 'BEGIN { RS = ""; ORS = "\n\n" }
+            /(^|\n)Types:[^\n]*[ \t]deb([ \t]|\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file")
+        stanzas+=$'\n\n'
+    done
+    for file in /etc/apt/sources.list "$dir"/*.list; do
+        [ -e "$file" ] || continue
+        lines+=$(sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file")
+        lines+=$'\n'
+    done
+    echo "Adding Debian's source entries (deb-src) for QScintilla's source package"
+    if [ -n "${stanzas//[[:space:]]/}" ]; then
+        printf '%s' "$stanzas" | "${sudo_cmd[@]}" tee "$dir/tessaline-deb-src.sources" >/dev/null
+    fi
+    if [ -n "${lines//[[:space:]]/}" ]; then
+        printf '%s' "$lines" | "${sudo_cmd[@]}" tee "$dir/tessaline-deb-src.list" >/dev/null
+    fi
+    return 0
+}
+
 install_missing() {
-    local missing=() pkg
+    local missing=() pkg update=no
+    if add_source_entries || ! apt-cache showsrc qscintilla2 2>/dev/null | grep -q '^Version:'; then
+        update=yes
+    fi
     while read -r pkg; do
         [ -z "$pkg" ] && continue
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi
     done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$root/packages.txt")
+    if [ $update = yes ] || [ ${#missing[@]} -gt 0 ]; then
+        "${sudo_cmd[@]}" apt-get update
+    fi
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
-        "${sudo_cmd[@]}" apt-get update
         "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y --no-install-recommends "${missing[@]}"
     fi
