@@ -76,9 +76,9 @@ QString mismatch(QsciScintilla *text, const LongLineView &view)
             return QStringLiteral("a break at an end: %1").arg(cut);
         if (i > 0 && breaks[i - 1] == cut)
             return QStringLiteral("a break twice at %1").arg(cut);
-        if (bytes[cut - 1] == '\n' || bytes[cut] == '\n')
+        if (bytes.at(cut - 1) == '\n' || bytes.at(cut) == '\n')
             return QStringLiteral("a break beside a line break at %1").arg(cut);
-        if ((static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        if ((static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
             return QStringLiteral("a break inside a character at %1").arg(cut);
     }
     for (const QByteArray &line : textOf(view.shown()).split('\n'))
@@ -103,7 +103,7 @@ QByteArray expectedAfterShownEdit(const QByteArray &shownBefore, const std::vect
             break;
         const bool taken = pos >= at && pos < at + removed;
         if (!feed[pos] && !taken)
-            text += shownBefore[pos];
+            text += shownBefore.at(pos);
     }
     return text;
 }
@@ -216,10 +216,10 @@ private slots:
                 // Never inside a character.
                 const QByteArray before = textOf(m_text);
                 long from = at;
-                while (from > 0 && from < before.size() && (uchar(before[from]) & 0xC0) == 0x80)
+                while (from > 0 && from < before.size() && (uchar(before.at(from)) & 0xC0) == 0x80)
                     --from;
                 long to = std::min<long>(from + removed, before.size());
-                while (to < before.size() && (uchar(before[to]) & 0xC0) == 0x80)
+                while (to < before.size() && (uchar(before.at(to)) & 0xC0) == 0x80)
                     ++to;
                 replace(m_text, from, to, inserted);
                 QCOMPARE(textOf(m_text), before.left(from) + inserted + before.mid(to));
@@ -228,10 +228,10 @@ private slots:
                 const QByteArray shownBefore = textOf(m_shown);
                 const std::vector<long> breaksBefore = m_view->breaks();
                 long at = random.bounded(int(shownBefore.size()) + 1);
-                while (at > 0 && at < shownBefore.size() && (uchar(shownBefore[at]) & 0xC0) == 0x80)
+                while (at > 0 && at < shownBefore.size() && (uchar(shownBefore.at(at)) & 0xC0) == 0x80)
                     --at;
                 long removed = kind >= 7 ? std::min<long>(random.bounded(1, 40), shownBefore.size() - at) : 0;
-                while (at + removed < shownBefore.size() && (uchar(shownBefore[at + removed]) & 0xC0) == 0x80)
+                while (at + removed < shownBefore.size() && (uchar(shownBefore.at(at + removed)) & 0xC0) == 0x80)
                     ++removed;
                 const QByteArray inserted = kind >= 7 ? QByteArray() : pieces[random.bounded(int(pieces.size()))];
                 replace(m_shown, at, at + removed, inserted);
