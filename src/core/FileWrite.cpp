@@ -114,8 +114,16 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
         return fail(EINVAL);
 
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
+    if (fd < 0) {
+        const int made = errno;
+        // The new copy goes into the folder: a refusal there is the folder's, so it is named.
+        if (error && (made == EACCES || made == EPERM || made == EROFS)) {
+            *error = QStringLiteral("%1: the folder %2 cannot be written to.")
+                         .arg(systemReason(made), info.absolutePath());
+            return false;
+        }
+        return fail(made);
+    }
     auto abandon = [&](int errorNumber, bool open) {
         if (open)
             ::close(fd);

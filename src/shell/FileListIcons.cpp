@@ -10,38 +10,12 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-bool OpenRegularFile(QFile &file, const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    // Without waiting: an open for reading blocks on a pipe until a writer comes.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 QImage ReadThumbnail(const QString &path, int size)
 {
-    QFile file;
-    if (!OpenRegularFile(file, path))
+    PictureReader picture(path);
+    if (!picture.isOpen())
         return {};
-    QImageReader reader(&file);
+    QImageReader &reader = picture.reader();
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > size || full.height() > size))
         reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

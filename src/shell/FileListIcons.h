@@ -16,14 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 
-class QFile;
-
 // The side of the square a thumbnail fits into.
 inline constexpr int ThumbnailSize = 100;
-
-// Opens a file for reading when it is a regular file, without waiting on anything else
-// (the open itself does not block on a pipe). False, with the file closed, otherwise.
-bool OpenRegularFile(QFile &file, const QString &path);
 
 // The picture in a regular file, scaled to fit a square of the size (never enlarged); null
 // when the file is not a regular file or holds no readable picture.

@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
+
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -62,6 +65,7 @@ private slots:
     void danglingLinkCreatesItsTarget();
     void failureKeepsOldFile_data();
     void failureKeepsOldFile();
+    void refusingFolderIsNamed();
     void fullFileSystem_data();
     void fullFileSystem();
     void fileSizeLimit_data();
@@ -142,6 +146,30 @@ void TestFileWrite::failureKeepsOldFile_data()
     QTest::newRow("parent is a file") << QStringLiteral("parent-file") << ENOTDIR;
     QTest::newRow("parent is missing") << QStringLiteral("no-parent") << ENOENT;
     QTest::newRow("target is a pipe") << QStringLiteral("fifo") << EINVAL;
+}
+
+// A folder the user may not write to: the reason names the folder, not only the refusal.
+void TestFileWrite::refusingFolderIsNamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.filePath(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto restore = qScopeGuard([&folder] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    // The superuser writes into any folder of ours; the kernel's own still refuses it.
+    if (::geteuid() == 0)
+        folder = QStringLiteral("/sys");
+    const QString target = folder + QStringLiteral("/page.html");
+    QString error;
+    QVERIFY(!FileWrite::replaceFile(target, "page", &error));
+    if (!error.startsWith(reasonFor(EACCES)))
+        QSKIP(qPrintable(QStringLiteral("the folder refuses otherwise here: ") + error));
+    QCOMPARE(error, reasonFor(EACCES) + QStringLiteral(": the folder ") + folder +
+                        QStringLiteral(" cannot be written to."));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestFileWrite::failureKeepsOldFile()
