@@ -55,6 +55,11 @@ extern "C" const char *__asan_default_options()
 namespace
 {
 
+// A bound for a file-system change to reach a list: the watcher's answer takes a few
+// milliseconds, but a machine five times slower under a sanitizer and other builds may
+// take seconds. Waits end as soon as the change arrives.
+constexpr int SlowMachineWaitMs = 30000;
+
 // Reads an interface and everything below it as a screen reader walking the window does:
 // name, value, role, state and place of each, and the cells of tables and trees. Returns
 // how many interfaces were read.
@@ -303,10 +308,10 @@ void TestFileList::readerWalksWhileFolderChanges()
         const QString name = dir.filePath(QStringLiteral("new%1.html").arg(round));
         QSignalSpy sorted(listed, &QAbstractItemModel::layoutChanged);
         QVERIFY(writeFile(name, "<p>x</p>"));
-        QVERIFY(sorted.wait(5000));
+        QVERIFY(sorted.wait(SlowMachineWaitMs));
         QSignalSpy renamed(listed, &QAbstractItemModel::rowsInserted);
         QVERIFY(QFile::rename(name, dir.filePath(QStringLiteral("moved%1.png").arg(round))));
-        QVERIFY(renamed.wait(5000));
+        QVERIFY(renamed.wait(SlowMachineWaitMs));
         files.filter->setCurrentIndex(round % files.filter->count());
         folderBrowser->setFileMasks(round % 2 ? QStringLiteral("*.html") : QStringLiteral("*.png;*.gif"));
         QString error;
@@ -315,7 +320,7 @@ void TestFileList::readerWalksWhileFolderChanges()
         if (round % 3 == 2) {
             QSignalSpy removed(listed, &QAbstractItemModel::rowsRemoved);
             QVERIFY(QFile::remove(dir.filePath(QStringLiteral("moved%1.png").arg(round - 1))));
-            QVERIFY(removed.wait(5000));
+            QVERIFY(removed.wait(SlowMachineWaitMs));
         }
     }
     reader.stop();
