@@ -656,14 +656,14 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
         return false;
     }
 
-    const RegularFile::Kind kind = RegularFile::kindOf(fileName);
-    if (kind == RegularFile::Kind::Missing) {
+    const RegularFile::Kind found = RegularFile::kindOf(fileName);
+    if (found == RegularFile::Kind::Missing) {
         prompts().message(QStringLiteral("File Not Found"),
                           QStringLiteral("The following file could not be found:\n\n%1").arg(fileName),
                           PromptIcon::Warning, PromptButtons::Ok, m_host->window());
         return false;
     }
-    if (reportNotAFile(fileName, kind, QStringLiteral("opened")))
+    if (reportNotAFile(fileName, found, QStringLiteral("opened")))
         return false;
 
     const int before = m_tabs->count();

@@ -744,9 +744,9 @@ void TfrmTableWizard::insertImage()
         return;
     const QString path = QFileInfo(chosen.first()).absoluteFilePath();
     // A GIF shows its first frame, without animation.
-    PictureReader picture(path);
-    QImageReader &reader = picture.reader();
-    const QSize size = !picture.isOpen()        ? QSize()
+    PictureReader file(path);
+    QImageReader &reader = file.reader();
+    const QSize size = !file.isOpen()           ? QSize()
                        : reader.size().isValid() ? reader.size()
                                                  : ReadImagePixels(reader).size();
     if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
