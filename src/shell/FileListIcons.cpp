@@ -24,23 +24,35 @@ QImage ReadThumbnail(const QString &path, int size)
 
 // ---- Plain icons by name -------------------------------------------------------------------
 
-QIcon NameIconProvider::icon(const QFileInfo &info) const
+NameIconProvider::Named NameIconProvider::named(const QString &fileName) const
 {
-    if (info.isDir())
-        return icon(Folder);
-    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    {
+        const QMutexLocker held(&m_lock);
+        const auto found = m_named.constFind(fileName);
+        if (found != m_named.constEnd())
+            return *found;
+    }
+    const QMimeType type = m_types.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     QIcon themed = QIcon::fromTheme(type.iconName());
     if (themed.isNull())
         themed = QIcon::fromTheme(type.genericIconName());
-    return themed.isNull() ? icon(File) : themed;
+    Named found{themed.isNull() ? icon(File) : themed, type.comment().isEmpty() ? type.name() : type.comment()};
+    const QMutexLocker held(&m_lock);
+    // Names seen in many large folders are forgotten together rather than kept for good.
+    if (m_named.size() >= 20000)
+        m_named.clear();
+    m_named.insert(fileName, found);
+    return found;
+}
+
+QIcon NameIconProvider::icon(const QFileInfo &info) const
+{
+    return info.isDir() ? icon(Folder) : named(info.fileName()).icon;
 }
 
 QString NameIconProvider::type(const QFileInfo &info) const
 {
-    if (info.isDir())
-        return QStringLiteral("Folder");
-    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    return type.comment().isEmpty() ? type.name() : type.comment();
+    return info.isDir() ? QStringLiteral("Folder") : named(info.fileName()).type;
 }
 
 NameIconProvider *NameIcons()

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -24,6 +25,9 @@ inline constexpr int ThumbnailSize = 100;
 QImage ReadThumbnail(const QString &path, int size = ThumbnailSize);
 
 // The desktop's icons for folders and plain files; a file's own type by its name.
+// The file model asks about every entry of a folder each time the folder changes, on the
+// window's thread too, and a look-up in the type database by name matches the name against
+// hundreds of patterns: so each name is looked up once, for its icon and type together.
 class NameIconProvider : public QFileIconProvider
 {
 public:
@@ -32,7 +36,15 @@ public:
     QString type(const QFileInfo &info) const override;
 
 private:
+    struct Named {
+        QIcon icon;
+        QString type;
+    };
+    Named named(const QString &fileName) const;
+
     QMimeDatabase m_types;
+    mutable QMutex m_lock; // the models' threads and the window's ask at once
+    mutable QHash<QString, Named> m_named;
 };
 
 // The provider every file list uses. It lives as long as the program: a file model asks
