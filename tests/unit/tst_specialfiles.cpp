@@ -2,6 +2,7 @@
 // device, a socket or a folder at once, saying what it is, and never waits on it; and a
 // damaged picture whose parts claim gigabytes is refused before any decoder reads it.
 
+#include "PngBytes.h"
 #include "TestSupport.h"
 
 #include "authoring/PictureIO.h"
@@ -23,7 +24,6 @@
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
-#include <QtEndian>
 
 #include <atomic>
 #include <functional>
@@ -31,7 +31,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,27 +42,34 @@ namespace
 constexpr int RefusalBoundMs = 30000;
 
 // A PNG of 54 bytes whose text chunk claims 1.5 GB: a decoder that believes the length
-// sets aside that much before it finds the file short.
+// sets aside that much (and clears it) before it finds the file short. The header is
+// sound, checksum and all, so that a decoder reads on to the text.
 QByteArray damagedPng()
 {
-    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-    const auto chunk = [&bytes](const char *type, quint32 length, const QByteArray &data) {
-        char head[8];
-        qToBigEndian<quint32>(length, head);
-        std::memcpy(head + 4, type, 4);
-        bytes.append(head, 8);
-        bytes.append(data);
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(16, header.data());
-    qToBigEndian<quint32>(16, header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 2; // colour type: RGB
-    chunk("IHDR", 13, header);
-    bytes.append(QByteArray(4, '\0')); // checksum (not checked before the length is)
-    chunk("tEXt", 0x60000000u, QByteArray("Comment\0abcde", 13));
-    Q_ASSERT(bytes.size() == 54);
-    return bytes;
+    QByteArray header = PngBytes::bigEndian(16) + PngBytes::bigEndian(16);
+    header.append(char(8)); // bit depth
+    header.append(char(2)); // colour type: RGB
+    header.append(QByteArray(3, '\0'));
+    return PngBytes::Signature + PngBytes::chunk("IHDR", header) + PngBytes::bigEndian(0x60000000u) +
+           QByteArray("tEXt") + QByteArray("Comment\0abcde", 13);
+}
+
+// The most memory the process has held since the last reset, in KB (-1 when unknown).
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -292,8 +298,10 @@ void TestSpecialFiles::damagedPictureIsRefusedUnread()
     QCOMPARE(bytes.size(), 54);
     QVERIFY(writeBytes(path, bytes));
 
-    struct rusage before;
-    QCOMPARE(::getrusage(RUSAGE_SELF, &before), 0);
+    // The peak is started afresh, so that an earlier row's cannot hide this one's.
+    QVERIFY(resetPeakMemory());
+    const qint64 before = peakMemoryKb();
+    QVERIFY(before > 0);
     if (reader == QLatin1String("check")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -321,11 +329,9 @@ void TestSpecialFiles::damagedPictureIsRefusedUnread()
         QVERIFY(!ReadPicture(path, &image, &error));
         QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
     }
-    struct rusage after;
-    QCOMPARE(::getrusage(RUSAGE_SELF, &after), 0);
-    // ru_maxrss is in KB; the chunk claims 1.5 GB.
-    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 256 * 1024,
-             qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(after.ru_maxrss - before.ru_maxrss)));
+    // The chunk claims 1.5 GB.
+    const qint64 grown = peakMemoryKb() - before;
+    QVERIFY2(grown < 256 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
 }
 
 // The check leaves sound pictures alone: sizes, thumbnails and pixels as before.
