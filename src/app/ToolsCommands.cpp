@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -164,15 +165,15 @@ bool TestInBrowser(TfrmTSEditor &window, int n)
     const QString file = copied ? documents->DocumentSaveBrowserCopy() : rec->FileName;
     if (file.isEmpty())
         return false;
-    if (n < 0) {
-        PlayAppSound(QStringLiteral("loading.wav"));
-        return shellRun(file, &window);
-    }
     PlayAppSound(QStringLiteral("loading.wav"));
     QString error;
-    if (ShellRun::startProgram(program, {file}, QString(), &error))
+    if (n < 0 ? shellRun(file, &window) : ShellRun::startProgram(program, {file}, QString(), &error))
         return true;
-    reportStartFailure(program, error, &window);
+    if (n >= 0)
+        reportStartFailure(program, error, &window);
+    // No browser took the copy: it is not kept until the program ends.
+    if (copied)
+        QFile::remove(file);
     return false;
 }
 
