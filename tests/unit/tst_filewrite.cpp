@@ -141,11 +141,11 @@ void TestFileWrite::danglingLinkCreatesItsTarget()
 void TestFileWrite::failureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("layout"); // what stands in the way
-    QTest::addColumn<int>("expectedErrno");
-    QTest::newRow("target is a folder") << QStringLiteral("folder") << EISDIR;
-    QTest::newRow("parent is a file") << QStringLiteral("parent-file") << ENOTDIR;
-    QTest::newRow("parent is missing") << QStringLiteral("no-parent") << ENOENT;
-    QTest::newRow("target is a pipe") << QStringLiteral("fifo") << EINVAL;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("target is a folder") << QStringLiteral("folder") << reasonFor(EISDIR);
+    QTest::newRow("parent is a file") << QStringLiteral("parent-file") << reasonFor(ENOTDIR);
+    QTest::newRow("parent is missing") << QStringLiteral("no-parent") << reasonFor(ENOENT);
+    QTest::newRow("target is a pipe") << QStringLiteral("fifo") << QStringLiteral("It is a named pipe, not a file.");
 }
 
 // A folder the user may not write to: the reason names the folder, not only the refusal.
@@ -175,7 +175,7 @@ void TestFileWrite::refusingFolderIsNamed()
 void TestFileWrite::failureKeepsOldFile()
 {
     QFETCH(QString, layout);
-    QFETCH(int, expectedErrno);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QString target;
     QString keep; // a file whose bytes must not change
@@ -198,13 +198,13 @@ void TestFileWrite::failureKeepsOldFile()
 
     QString error;
     QVERIFY(!FileWrite::replaceFile(target, tenKilobytePage(), &error));
-    QCOMPARE(error, reasonFor(expectedErrno));
+    QCOMPARE(error, reason);
     if (!keep.isEmpty())
         QCOMPARE(readAll(keep), before);
     // StringToFile is the same routine for its callers.
     QString helperError;
     QVERIFY(!StringToFile(QStringLiteral("text"), target, &helperError));
-    QCOMPARE(helperError, reasonFor(expectedErrno));
+    QCOMPARE(helperError, reason);
     if (layout == QLatin1String("fifo")) {
         struct stat st;
         QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);
