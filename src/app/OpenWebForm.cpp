@@ -270,10 +270,10 @@ void TfrmOpenWeb::btnGetClick()
         const RegularFile::Kind kind = RegularFile::kindOf(file);
         if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing) {
             // The page is opened from there once saved: never a pipe or a device.
-            prompts().message(ApplicationTitle(),
-                              QStringLiteral("The page cannot be saved to:\n\n%1\n\n%2")
-                                  .arg(file, RegularFile::notAFileText(kind)),
-                              PromptIcon::Information, PromptButtons::Ok, this);
+            prompts().message(
+                ApplicationTitle(),
+                QStringLiteral("The page cannot be saved to:\n\n%1\n\n%2").arg(file, RegularFile::notAFileText(kind)),
+                PromptIcon::Information, PromptButtons::Ok, this);
             txtLocalFile->setFocus();
             return;
         }

@@ -123,8 +123,8 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
         const int made = errno;
         // The new copy goes into the folder: a refusal there is the folder's, so it is named.
         if (error && (made == EACCES || made == EPERM || made == EROFS)) {
-            *error = QStringLiteral("%1: the folder %2 cannot be written to.")
-                         .arg(systemReason(made), info.absolutePath());
+            *error =
+                QStringLiteral("%1: the folder %2 cannot be written to.").arg(systemReason(made), info.absolutePath());
             return false;
         }
         return fail(made);

@@ -126,8 +126,8 @@ FileOutcome searchNative(const QByteArray &nativePath, const FileSearcher &searc
     reader.fd = RegularFile::openDescriptor(nativePath, &kind, &failure);
     if (reader.fd < 0) {
         outcome.status = FileOutcome::Unreadable;
-        outcome.reason = kind == RegularFile::Kind::Missing ? FileWrite::systemReason(failure)
-                                                            : RegularFile::notAFileText(kind);
+        outcome.reason =
+            kind == RegularFile::Kind::Missing ? FileWrite::systemReason(failure) : RegularFile::notAFileText(kind);
         return outcome;
     }
     bool readable = true;

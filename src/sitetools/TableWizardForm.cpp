@@ -746,7 +746,7 @@ void TfrmTableWizard::insertImage()
     // A GIF shows its first frame, without animation.
     PictureReader file(path);
     QImageReader &reader = file.reader();
-    const QSize size = !file.isOpen()           ? QSize()
+    const QSize size = !file.isOpen()            ? QSize()
                        : reader.size().isValid() ? reader.size()
                                                  : ReadImagePixels(reader).size();
     if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||

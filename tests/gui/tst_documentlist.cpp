@@ -21,23 +21,23 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QImage>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace TestBytes;
@@ -292,8 +292,10 @@ private slots:
         QTest::addColumn<QString>("said");
         for (const bool insert : {false, true}) {
             const char *how = insert ? "insert" : "open";
-            QTest::addRow("%s named pipe", how) << QStringLiteral("pipe") << insert << "It is a named pipe, not a file.";
-            QTest::addRow("%s /dev/zero", how) << QStringLiteral("/dev/zero") << insert << "It is a device, not a file.";
+            QTest::addRow("%s named pipe", how)
+                << QStringLiteral("pipe") << insert << "It is a named pipe, not a file.";
+            QTest::addRow("%s /dev/zero", how)
+                << QStringLiteral("/dev/zero") << insert << "It is a device, not a file.";
             QTest::addRow("%s socket", how) << QStringLiteral("socket") << insert << "It is a socket, not a file.";
             QTest::addRow("%s folder", how) << QStringLiteral("folder") << insert << "It is a folder, not a file.";
         }

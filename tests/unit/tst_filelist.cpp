@@ -55,10 +55,7 @@ extern "C" const char *__asan_default_options()
 namespace
 {
 
-// A bound for a file-system change to reach a list: the watcher's answer takes a few
-// milliseconds, but a machine five times slower under a sanitizer and other builds may
-// take seconds. Waits end as soon as the change arrives.
-constexpr int SlowMachineWaitMs = 30000;
+using TestSupport::SlowMachineWaitMs;
 
 // Reads an interface and everything below it as a screen reader walking the window does:
 // name, value, role, state and place of each, and the cells of tables and trees. Returns
@@ -378,9 +375,9 @@ void TestFileList::windowAnswersWhileSpecialFilesShow()
         connect(page.browser.get(), &FileBrowser::thumbnailShown, this,
                 [&shown](const QString &path) { shown.insert(QFileInfo(path).fileName()); });
         page.browser->setThumbnails(true);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            shown.contains(QStringLiteral("large.png")) && shown.contains(QStringLiteral("small.png")),
-            SlowMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("large.png")) &&
+                                     shown.contains(QStringLiteral("small.png")),
+                                 SlowMachineWaitMs);
         bestWork = qMin(bestWork, probe.longestWork());
         bestGap = qMin(bestGap, probe.longestGap());
     }
@@ -442,8 +439,9 @@ void TestFileList::foldersBeforeFiles()
     page.window.show();
     page.browser->setFolder(dir.path());
     // Folders, then files, each part by name whatever the letter case.
-    QTRY_COMPARE(TreeProbes::shownRows(page.widgets.list),
-                 (QStringList{"Alpha", "m", "zeta", "0.gif", "a.html", "B.png", "zz.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(TreeProbes::shownRows(page.widgets.list),
+                              (QStringList{"Alpha", "m", "zeta", "0.gif", "a.html", "B.png", "zz.txt"}),
+                              SlowMachineWaitMs);
 
     // Thumbnails fit a square of 100.
     page.browser->setThumbnails(true);

@@ -14,16 +14,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QScopeGuard>
-
-#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -167,8 +166,8 @@ void TestFileWrite::refusingFolderIsNamed()
     QVERIFY(!FileWrite::replaceFile(target, "page", &error));
     if (!error.startsWith(reasonFor(EACCES)))
         QSKIP(qPrintable(QStringLiteral("the folder refuses otherwise here: ") + error));
-    QCOMPARE(error, reasonFor(EACCES) + QStringLiteral(": the folder ") + folder +
-                        QStringLiteral(" cannot be written to."));
+    QCOMPARE(error,
+             reasonFor(EACCES) + QStringLiteral(": the folder ") + folder + QStringLiteral(" cannot be written to."));
     QVERIFY(!QFileInfo::exists(target));
 }
 

@@ -29,8 +29,7 @@ namespace
 QByteArray headerOnlyPng(quint32 width, quint32 height)
 {
     const QByteArray ihdr = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
-    return Signature + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) +
-           chunk("IEND", QByteArray());
+    return Signature + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
 }
 
 // A picture of one colour, as a file of the format holds it; empty when it cannot be written.

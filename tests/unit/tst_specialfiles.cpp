@@ -148,11 +148,10 @@ void TestSpecialFiles::readersRefuseAtOnce_data()
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("said"); // in the reason given, where the reader gives one
-    const QStringList readers{QStringLiteral("page"),        QStringLiteral("text file"),
-                              QStringLiteral("project"),     QStringLiteral("snippet"),
-                              QStringLiteral("find"),        QStringLiteral("replace"),
-                              QStringLiteral("picture size"), QStringLiteral("thumbnail"),
-                              QStringLiteral("preview"),     QStringLiteral("picture")};
+    const QStringList readers{QStringLiteral("page"),         QStringLiteral("text file"), QStringLiteral("project"),
+                              QStringLiteral("snippet"),      QStringLiteral("find"),      QStringLiteral("replace"),
+                              QStringLiteral("picture size"), QStringLiteral("thumbnail"), QStringLiteral("preview"),
+                              QStringLiteral("picture")};
     for (const QString &reader : readers) {
         QTest::addRow("%s, named pipe", qPrintable(reader)) << reader << QStringLiteral("pipe") << "a named pipe";
         QTest::addRow("%s, /dev/zero", qPrintable(reader)) << reader << QStringLiteral("/dev/zero") << "a device";
