@@ -321,10 +321,10 @@ private:
     // Says that the file named could not be <done> (opened, inserted) because it is a pipe,
     // a device, a socket or a folder; false, saying nothing, for a file or a missing name.
     bool reportNotAFile(const QString &fileName, RegularFile::Kind kind, const QString &done);
-    // askIfBinary: a file that does not look like text opens only when the user agrees.
-    // The text comes as the editor's bytes (UTF-8, line feeds).
     // The bytes of the active page's temporary copies, in the page's own encoding.
     QByteArray tempCopyBytes(const TDocumentRec *rec, const QString &text) const;
+    // askIfBinary: a file that does not look like text opens only when the user agrees.
+    // The text comes as the editor's bytes (UTF-8, line feeds).
     bool readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file, bool askIfBinary,
                           FileSnapshot *snapshot);
     // The digest of a document's text as it stands, wherever it lives.
