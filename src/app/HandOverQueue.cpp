@@ -1,10 +1,10 @@
 #include "app/HandOverQueue.h"
 
+#include "core/RegularFile.h"
 #include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
@@ -143,13 +143,14 @@ void HandOverQueue::handlePending()
         const auto done = qScopeGuard([this] { m_handling = false; });
         while (!m_pending.isEmpty()) {
             const QString name = m_pending.takeFirst();
-            const QFileInfo info(name);
-            if (info.isDir())
+            // A pipe, a device or a socket goes to the open, which says what it is.
+            const RegularFile::Kind kind = RegularFile::kindOf(name);
+            if (kind == RegularFile::Kind::Folder)
                 m_folders += name;
-            else if (info.isFile())
-                m_open(name);
-            else
+            else if (kind == RegularFile::Kind::Missing)
                 m_missing += name;
+            else
+                m_open(name);
         }
     }
     // Opening a file may have left a dialog open; the report waits for it too.

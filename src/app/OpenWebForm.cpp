@@ -2,6 +2,7 @@
 
 #include "shell/CommandDialogs.h"
 #include "authoring/DialogSupport.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "core/WebPage.h"
 #include "platform/Prompts.h"
@@ -266,7 +267,17 @@ void TfrmOpenWeb::btnGetClick()
 
     if (optSave->isChecked()) {
         const QString file = txtLocalFile->text();
-        if (QFileInfo::exists(file) && file != m_confirmedFile) {
+        const RegularFile::Kind kind = RegularFile::kindOf(file);
+        if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing) {
+            // The page is opened from there once saved: never a pipe or a device.
+            prompts().message(
+                ApplicationTitle(),
+                QStringLiteral("The page cannot be saved to:\n\n%1\n\n%2").arg(file, RegularFile::notAFileText(kind)),
+                PromptIcon::Information, PromptButtons::Ok, this);
+            txtLocalFile->setFocus();
+            return;
+        }
+        if (kind == RegularFile::Kind::Regular && file != m_confirmedFile) {
             const PromptAnswer answer = prompts().message(
                 ApplicationTitle(), file + QStringLiteral(" already exists.\n\nDo you want to replace it?"),
                 PromptIcon::Question, PromptButtons::YesNo, this);

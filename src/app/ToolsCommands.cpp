@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -151,27 +152,28 @@ bool TestInBrowser(TfrmTSEditor &window, int n)
     const TDocumentRec *rec = documents->DocumentGet(-1);
     if (!rec)
         return false;
-    QString file = rec->FileName;
-    if (rec->Untitled || documents->DocumentIsModified(-1)) {
-        // The browser shows what the user sees in the editor, not the file on disk.
-        if (!documents->DocumentSaveTempFile(-1))
-            return false;
-        file = documents->DocumentTempFileName(-1);
-    }
-    if (!window.PreviewRules.CanPreview(file, true))
+    const bool copied = rec->Untitled || documents->DocumentIsModified(-1);
+    // A copy is an .html page whatever the page's own name.
+    if (!copied && !window.PreviewRules.CanPreview(rec->FileName, true))
         return false;
-    if (n < 0) {
-        PlayAppSound(QStringLiteral("loading.wav"));
-        return shellRun(file, &window);
-    }
-    const QString program = BrowserPath(n, &window);
-    if (program.isEmpty())
+    // The browser is found before any copy is written.
+    const QString program = n < 0 ? QString() : BrowserPath(n, &window);
+    if (n >= 0 && program.isEmpty())
+        return false;
+    // The browser shows what the user sees in the editor, not the file on disk: a copy in
+    // the program's temporary folder, never one beside the page that could outlive us.
+    const QString file = copied ? documents->DocumentSaveBrowserCopy() : rec->FileName;
+    if (file.isEmpty())
         return false;
     PlayAppSound(QStringLiteral("loading.wav"));
     QString error;
-    if (ShellRun::startProgram(program, {file}, QString(), &error))
+    if (n < 0 ? shellRun(file, &window) : ShellRun::startProgram(program, {file}, QString(), &error))
         return true;
-    reportStartFailure(program, error, &window);
+    if (n >= 0)
+        reportStartFailure(program, error, &window);
+    // No browser took the copy: it is not kept until the program ends.
+    if (copied)
+        QFile::remove(file);
     return false;
 }
 

@@ -33,6 +33,7 @@
 #include "authoring/DWindowForm.h"
 #include "authoring/HTMLUtils.h"
 #include "core/PathNames.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/InstanceManager.h"
 #include "platform/Prompts.h"
@@ -646,7 +647,7 @@ void TfrmTSEditor::OpenStartupFiles()
         return;
     if (!m_parameters.isEmpty()) {
         for (const QString &parameter : std::as_const(m_parameters)) {
-            if (QFileInfo(parameter).isFile())
+            if (RegularFile::kindOf(parameter) == RegularFile::Kind::Regular)
                 m_documents->DocumentOpen(TrueFileName(parameter), 0);
         }
         return;
@@ -655,7 +656,7 @@ void TfrmTSEditor::OpenStartupFiles()
         runItem(QStringLiteral("miNewBlank"));
     } else if (StartDocMode == 2) {
         const QString first = RecentFileList.value(0);
-        if (!first.isEmpty() && QFileInfo(first).isFile())
+        if (RegularFile::kindOf(first) == RegularFile::Kind::Regular)
             m_documents->DocumentOpen(first, 0);
     }
 }

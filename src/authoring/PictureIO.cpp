@@ -28,11 +28,16 @@ QString writeFailure(const QString &path, const QString &reason)
 
 bool ReadPicture(const QString &path, QImage *image, QString *error, int *frames)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const int count = reader.imageCount();
-    QString reason;
-    QImage read = ReadImagePixels(reader, &reason);
+    PictureReader picture(path);
+    QImage read;
+    QString reason = picture.error();
+    int count = 0;
+    if (picture.isOpen()) {
+        QImageReader &reader = picture.reader();
+        reader.setAutoTransform(true);
+        count = reader.imageCount();
+        read = ReadImagePixels(reader, &reason);
+    }
     if (read.isNull()) {
         if (error)
             *error = readFailure(path, reason);

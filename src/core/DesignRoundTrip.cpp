@@ -1,5 +1,6 @@
 #include "core/DesignRoundTrip.h"
 
+#include "core/DocumentText.h"
 #include "core/HTMLCompressor.h"
 #include "core/HtmlTokenizer.h"
 #include "core/TagCase.h"
@@ -457,28 +458,9 @@ void Page::build(const QString &baseHref)
 
     // 2. The masked text in tokens: units of the source and the design copy.
     m_tags.assign(1, StartTag());
-    bool hasBase = false;
     const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(masked);
-    for (const HtmlToken &t : tokens) {
-        if (t.type == HtmlToken::StartTag && t.name == QLatin1String("base"))
-            hasBase = true;
-    }
-    // Where a <base> goes: after the head start tag, else before the first start tag other
-    // than html (a base before the doctype would change the page's mode).
-    qsizetype baseBefore = -1; // token index
-    if (!baseHref.isEmpty() && !hasBase) {
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const HtmlToken &t = tokens.at(i);
-            if (t.type != HtmlToken::StartTag)
-                continue;
-            if (t.name == QLatin1String("html"))
-                continue;
-            baseBefore = t.name == QLatin1String("head") ? i + 1 : i;
-            break;
-        }
-        if (baseBefore < 0)
-            baseBefore = tokens.size();
-    }
+    // A base before the doctype would change the page's mode.
+    const qsizetype baseBefore = baseHref.isEmpty() ? -1 : DocumentText::BaseElementToken(tokens); // token index
     const QString baseElement = QStringLiteral("<base href=\"%1\" %2=\"\">")
                                     .arg(escapeAttribute(baseHref, QLatin1Char('"')), QLatin1String(BaseAttribute));
 

@@ -377,4 +377,30 @@ QString AddCreditFooter(const QString &text, bool *added)
     return out;
 }
 
+qsizetype BaseElementToken(const QList<HtmlToken> &tokens)
+{
+    for (const HtmlToken &t : tokens)
+        if (t.type == HtmlToken::StartTag && t.name == QLatin1String("base"))
+            return -1;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const HtmlToken &t = tokens.at(i);
+        if (t.type != HtmlToken::StartTag || t.name == QLatin1String("html"))
+            continue;
+        return t.name == QLatin1String("head") ? i + 1 : i;
+    }
+    return tokens.size();
+}
+
+QString WithBaseElement(const QString &text, const QString &href)
+{
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(text);
+    const qsizetype before = BaseElementToken(tokens);
+    if (before < 0)
+        return text;
+    const qsizetype at = before < tokens.size() ? tokens.at(before).start : text.size();
+    QString out = text;
+    out.insert(at, QStringLiteral("<base href=\"%1\">").arg(EscapeAttributeValue(href)));
+    return out;
+}
+
 } // namespace DocumentText

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+struct HtmlToken;
+
 namespace DocumentText
 {
 
@@ -111,5 +113,14 @@ QString CreditFooter();
 // The text with the footer before the first "</body>" (any case); the text
 // unchanged and *added false when it has none.
 QString AddCreditFooter(const QString &text, bool *added = nullptr);
+
+// Where a <base> element goes among a page's tokens: the index of the token it goes
+// before (the one after the head start tag, else the first start tag other than html, so
+// that it never precedes the doctype; the end when there is none); -1 when the page has a
+// base of its own.
+qsizetype BaseElementToken(const QList<HtmlToken> &tokens);
+// The page with a <base href> of the address where BaseElementToken puts it; the page as
+// it is when it has a base of its own.
+QString WithBaseElement(const QString &text, const QString &href);
 
 } // namespace DocumentText

@@ -1,5 +1,7 @@
 #include "core/FileWrite.h"
 
+#include "core/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,12 +112,23 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     if (existed && S_ISDIR(old.st_mode))
         return fail(EISDIR);
     // A pipe or a device is not a file to be replaced by a rename.
-    if (existed && !S_ISREG(old.st_mode))
-        return fail(EINVAL);
+    if (existed && !S_ISREG(old.st_mode)) {
+        if (error)
+            *error = RegularFile::notAFileText(RegularFile::kindOf(target));
+        return false;
+    }
 
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
+    if (fd < 0) {
+        const int made = errno;
+        // The new copy goes into the folder: a refusal there is the folder's, so it is named.
+        if (error && (made == EACCES || made == EPERM || made == EROFS)) {
+            *error =
+                QStringLiteral("%1: the folder %2 cannot be written to.").arg(systemReason(made), info.absolutePath());
+            return false;
+        }
+        return fail(made);
+    }
     auto abandon = [&](int errorNumber, bool open) {
         if (open)
             ::close(fd);

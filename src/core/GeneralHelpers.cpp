@@ -1,6 +1,7 @@
 #include "core/GeneralHelpers.h"
 
 #include "core/FileWrite.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,12 +78,9 @@ int BoolToInt(bool flag)
 
 bool FileToString(const QString &fileName, QString &text, QString *error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QFile f;
+    if (!OpenRegularFile(f, fileName, error))
         return false;
-    }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)

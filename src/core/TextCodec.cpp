@@ -7,6 +7,7 @@
 #include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
 #include "core/ParallelFor.h"
+#include "core/RegularFile.h"
 #include "core/SingleByteCodec.h"
 #include "core/Utf8Bytes.h"
 
@@ -1282,11 +1283,9 @@ void TextFile::markSaved(const QByteArray &bytes, const QString &text)
 ReadResult readFile(const QString &path, ReadForm form)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QFile file;
+    if (!OpenRegularFile(file, path, &result.error))
         return result;
-    }
     if (form == ReadForm::Utf8LineFeeds) {
         if (TextFile::readWindows1252Slices(file, &result.file, &result.utf8Lf)) {
             // Such a page's text tells its bytes: its digest serves as the snapshot's hash.

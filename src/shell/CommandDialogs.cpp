@@ -51,7 +51,10 @@ QPixmap picturePreview(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kPreviewMaxBytes)
         return QPixmap();
-    QImageReader reader(path);
+    PictureReader picture(path);
+    if (!picture.isOpen())
+        return QPixmap();
+    QImageReader &reader = picture.reader();
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))

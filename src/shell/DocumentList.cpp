@@ -11,6 +11,8 @@
 #include "core/GeneralHelpers.h"
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
+#include "core/RegularFile.h"
+#include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/EditorSettings.h"
@@ -25,10 +27,12 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTabBar>
 #include <QTimer>
+#include <QUrl>
 
 using namespace DocumentListText;
 
@@ -455,6 +459,18 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
 
 // ---- creating and opening ----------------------------------------------------------------
 
+bool DocumentList::reportNotAFile(const QString &fileName, RegularFile::Kind kind, const QString &done)
+{
+    if (kind == RegularFile::Kind::Regular || kind == RegularFile::Kind::Missing)
+        return false;
+    // Reading a pipe or a device would hold the window up, maybe for good.
+    prompts().message(QStringLiteral("Error"),
+                      QStringLiteral("The following file could not be %1:\n\n%2\n\n%3")
+                          .arg(done, fileName, RegularFile::notAFileText(kind)),
+                      PromptIcon::Error, PromptButtons::Ok, m_host->window());
+    return true;
+}
+
 bool DocumentList::readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file,
                                     bool askIfBinary, FileSnapshot *snapshot)
 {
@@ -640,12 +656,15 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
         return false;
     }
 
-    if (!QFileInfo::exists(fileName)) {
+    const RegularFile::Kind found = RegularFile::kindOf(fileName);
+    if (found == RegularFile::Kind::Missing) {
         prompts().message(QStringLiteral("File Not Found"),
                           QStringLiteral("The following file could not be found:\n\n%1").arg(fileName),
                           PromptIcon::Warning, PromptButtons::Ok, m_host->window());
         return false;
     }
+    if (reportNotAFile(fileName, found, QStringLiteral("opened")))
+        return false;
 
     const int before = m_tabs->count();
     DocumentNew(false, false, QString(), QString(), fileName, 0);
@@ -1209,6 +1228,42 @@ bool DocumentList::DocumentSaveAll()
     return true;
 }
 
+QByteArray DocumentList::tempCopyBytes(const TDocumentRec *rec, const QString &text) const
+{
+    // Written in the page's own encoding, so the preview reads it as the page declares.
+    if (rec->File.unencodable(text, 1).isEmpty())
+        return rec->File.encode(text);
+    // The copy is written as UTF-8 and must say so, or the preview reads it in the old charset.
+    const QString utf8 = QStringLiteral("UTF-8");
+    return TextCodec::encodeText(CharsetDeclaration::apply(text, CharsetDeclaration::edits(text, utf8)), utf8, false);
+}
+
+QString DocumentList::DocumentSaveBrowserCopy()
+{
+    TDocumentRec *rec = DocumentGet(-1);
+    if (!rec)
+        return QString();
+    const QString text = m_activeView == VisualView && m_designer ? DesignFetchText() : DocumentGetTextOf(-1);
+    const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
+    const QString base =
+        folder.isEmpty() ? QString() : QUrl::fromLocalFile(IncludeBackslash(folder)).toString(QUrl::FullyEncoded);
+    const QString page = base.isEmpty() ? text : DocumentText::WithBaseElement(text, base);
+    QString error;
+    // Created exclusively under a name of its own, then replaced as a whole.
+    const QString temp = AppPaths::tempFolder();
+    const QString copy = temp.isEmpty() ? QString() : DocumentFiles::CreateDocumentTempFile(temp, temp, &error);
+    if (copy.isEmpty() || !TextCodec::saveFileAtomic(copy, tempCopyBytes(rec, page), &error)) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        prompts().message(QString(),
+                          QStringLiteral("The copy of the page for the browser could not be written:\n\n%1\n\n%2")
+                              .arg(copy.isEmpty() ? temp : copy, error),
+                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
+        return QString();
+    }
+    return copy;
+}
+
 bool DocumentList::DocumentSaveTempFile(int index)
 {
     (void)index;
@@ -1217,17 +1272,7 @@ bool DocumentList::DocumentSaveTempFile(int index)
     if (!rec)
         return false;
     const QString text = m_activeView == VisualView && m_designer ? DesignFetchText() : DocumentGetTextOf(-1);
-    // Written in the page's own encoding, so the preview reads it as the page declares.
-    TextCodec::TextFile file = rec->File;
-    QByteArray bytes;
-    if (file.unencodable(text, 1).isEmpty()) {
-        bytes = file.encode(text);
-    } else {
-        // The copy is written as UTF-8 and must say so, or the preview reads it in the old charset.
-        const QString utf8 = QStringLiteral("UTF-8");
-        bytes =
-            TextCodec::encodeText(CharsetDeclaration::apply(text, CharsetDeclaration::edits(text, utf8)), utf8, false);
-    }
+    const QByteArray bytes = tempCopyBytes(rec, text);
     QString error;
     // The private copy is replaced as a whole under its own name; it was created
     // exclusively, so no other file is ever written through it.

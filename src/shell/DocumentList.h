@@ -20,6 +20,7 @@
 //
 // Tab indexes: -1 means the active tab.
 
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/VisualEditor.h"
 #include "shell/CommandDialogs.h"
@@ -261,6 +262,11 @@ public:
     // From the last tab to the first; false when one was not saved (the rest are left).
     bool DocumentSaveAll();
     bool DocumentSaveTempFile(int index = -1);
+    // The active page as it stands, written for a browser into the program's temporary
+    // folder (removed when the program ends), with a <base> of the page's folder so that
+    // its relative addresses still resolve; nothing is written beside the page. The copy's
+    // path, or empty with the failure reported.
+    QString DocumentSaveBrowserCopy();
 
     // Text routines on the active document, in whichever view is live --------------------
     QString DocumentGetText();
@@ -312,6 +318,11 @@ private:
     void storeRecord(TDocumentRec *rec);
     void activateRecord(TDocumentRec *rec);
     void log(const QString &line);
+    // Says that the file named could not be <done> (opened, inserted) because it is a pipe,
+    // a device, a socket or a folder; false, saying nothing, for a file or a missing name.
+    bool reportNotAFile(const QString &fileName, RegularFile::Kind kind, const QString &done);
+    // The bytes of the active page's temporary copies, in the page's own encoding.
+    QByteArray tempCopyBytes(const TDocumentRec *rec, const QString &text) const;
     // askIfBinary: a file that does not look like text opens only when the user agrees.
     // The text comes as the editor's bytes (UTF-8, line feeds).
     bool readFileReported(const QString &fileName, QByteArray *storeBytes, TextCodec::TextFile *file, bool askIfBinary,

@@ -238,7 +238,7 @@ bool DocumentList::DocumentInsertSound(const QString &file)
 
 bool DocumentList::DocumentInsertImage(const QString &file, const QString &alternativeText, int border)
 {
-    if (!DocumentsOpen())
+    if (!DocumentsOpen() || reportNotAFile(file, RegularFile::kindOf(file), QStringLiteral("inserted")))
         return false;
     const QSize size = NaturalImageSize(file);
     const int width = size.width();

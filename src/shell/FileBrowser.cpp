@@ -65,13 +65,13 @@ QSize PreviewSize(const QSize &image, const QSize &pane)
 
 QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
 {
-    QFile file;
-    if (!OpenRegularFile(file, path)) {
+    PictureReader picture(path);
+    if (!picture.isOpen()) {
         if (size)
             *size = QSize();
         return {};
     }
-    QImageReader reader(&file);
+    QImageReader &reader = picture.reader();
     const QSize full = reader.size();
     if (size)
         *size = NaturalImageSize(reader);
@@ -280,13 +280,8 @@ void FileBrowser::PreviewImageFile(const QString &path)
     QImage image;
     if (picture && filesPageActive())
         image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
-    else if (picture) {
-        QFile file;
-        if (OpenRegularFile(file, path)) {
-            QImageReader reader(&file);
-            size = NaturalImageSize(reader);
-        }
-    }
+    else if (picture)
+        size = NaturalImageSize(path);
     if (size.isValid()) {
         ImageWidth = size.width();
         ImageHeight = size.height();

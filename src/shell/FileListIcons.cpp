@@ -10,38 +10,12 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-bool OpenRegularFile(QFile &file, const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    // Without waiting: an open for reading blocks on a pipe until a writer comes.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 QImage ReadThumbnail(const QString &path, int size)
 {
-    QFile file;
-    if (!OpenRegularFile(file, path))
+    PictureReader picture(path);
+    if (!picture.isOpen())
         return {};
-    QImageReader reader(&file);
+    QImageReader &reader = picture.reader();
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > size || full.height() > size))
         reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
@@ -50,23 +24,35 @@ QImage ReadThumbnail(const QString &path, int size)
 
 // ---- Plain icons by name -------------------------------------------------------------------
 
-QIcon NameIconProvider::icon(const QFileInfo &info) const
+NameIconProvider::Named NameIconProvider::named(const QString &fileName) const
 {
-    if (info.isDir())
-        return icon(Folder);
-    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    {
+        const QMutexLocker held(&m_lock);
+        const auto found = m_named.constFind(fileName);
+        if (found != m_named.constEnd())
+            return *found;
+    }
+    const QMimeType type = m_types.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     QIcon themed = QIcon::fromTheme(type.iconName());
     if (themed.isNull())
         themed = QIcon::fromTheme(type.genericIconName());
-    return themed.isNull() ? icon(File) : themed;
+    Named found{themed.isNull() ? icon(File) : themed, type.comment().isEmpty() ? type.name() : type.comment()};
+    const QMutexLocker held(&m_lock);
+    // Names seen in many large folders are forgotten together rather than kept for good.
+    if (m_named.size() >= 20000)
+        m_named.clear();
+    m_named.insert(fileName, found);
+    return found;
+}
+
+QIcon NameIconProvider::icon(const QFileInfo &info) const
+{
+    return info.isDir() ? icon(Folder) : named(info.fileName()).icon;
 }
 
 QString NameIconProvider::type(const QFileInfo &info) const
 {
-    if (info.isDir())
-        return QStringLiteral("Folder");
-    const QMimeType type = m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    return type.comment().isEmpty() ? type.name() : type.comment();
+    return info.isDir() ? QStringLiteral("Folder") : named(info.fileName()).type;
 }
 
 NameIconProvider *NameIcons()

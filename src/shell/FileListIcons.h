@@ -11,25 +11,23 @@
 #include <QHash>
 #include <QImage>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 
-class QFile;
-
 // The side of the square a thumbnail fits into.
 inline constexpr int ThumbnailSize = 100;
-
-// Opens a file for reading when it is a regular file, without waiting on anything else
-// (the open itself does not block on a pipe). False, with the file closed, otherwise.
-bool OpenRegularFile(QFile &file, const QString &path);
 
 // The picture in a regular file, scaled to fit a square of the size (never enlarged); null
 // when the file is not a regular file or holds no readable picture.
 QImage ReadThumbnail(const QString &path, int size = ThumbnailSize);
 
 // The desktop's icons for folders and plain files; a file's own type by its name.
+// The file model asks about every entry of a folder each time the folder changes, on the
+// window's thread too, and a look-up in the type database by name matches the name against
+// hundreds of patterns: so each name is looked up once, for its icon and type together.
 class NameIconProvider : public QFileIconProvider
 {
 public:
@@ -38,7 +36,15 @@ public:
     QString type(const QFileInfo &info) const override;
 
 private:
+    struct Named {
+        QIcon icon;
+        QString type;
+    };
+    Named named(const QString &fileName) const;
+
     QMimeDatabase m_types;
+    mutable QMutex m_lock; // the models' threads and the window's ask at once
+    mutable QHash<QString, Named> m_named;
 };
 
 // The provider every file list uses. It lives as long as the program: a file model asks

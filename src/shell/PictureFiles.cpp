@@ -1,6 +1,7 @@
 #include "shell/PictureFiles.h"
 
 #include "core/DocumentFiles.h"
+#include "core/RegularFile.h"
 #include "platform/Prompts.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
@@ -15,8 +16,34 @@
 
 #include <cstring>
 
+namespace
+{
+
+QString DamagedPictureText()
+{
+    return QStringLiteral("The file is damaged: a part of it claims more bytes than the file holds.");
+}
+
+} // namespace
+
+PictureReader::PictureReader(const QString &path)
+{
+    if (!OpenRegularFile(m_file, path, &m_error))
+        return;
+    if (!PictureChunksFit(&m_file)) {
+        m_error = DamagedPictureText();
+        m_file.close();
+        return;
+    }
+    // The format is told by the content, as for any opened device.
+    m_reader.setDevice(&m_file);
+    m_open = true;
+}
+
 QSize NaturalImageSize(QImageReader &reader)
 {
+    if (!PictureChunksFit(reader.device()))
+        return QSize(0, 0);
     QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return QSize(0, 0);
@@ -28,8 +55,8 @@ QSize NaturalImageSize(QImageReader &reader)
 
 QSize NaturalImageSize(const QString &path)
 {
-    QImageReader reader(path);
-    return NaturalImageSize(reader);
+    PictureReader picture(path);
+    return picture.isOpen() ? NaturalImageSize(picture.reader()) : QSize(0, 0);
 }
 
 bool PictureChunksFit(QIODevice *device)
@@ -63,7 +90,7 @@ QImage ReadImagePixels(QImageReader &reader, QString *error)
 {
     if (!PictureChunksFit(reader.device())) {
         if (error)
-            *error = QStringLiteral("The file is damaged: a part of it claims more bytes than the file holds.");
+            *error = DamagedPictureText();
         return QImage();
     }
     QImage image = reader.read();

@@ -3,17 +3,41 @@
 // size read from the header only, and the copy of a picture into the working folder
 // that asks before replacing a different file of the same name.
 
+#include <QFile>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 
 class QImage;
-class QImageReader;
 class QIODevice;
 class QWidget;
 
+// A picture file opened for reading. Every read of a picture file, its size as well as
+// its pixels, starts here: the file must be a regular file (see OpenRegularFile), so that
+// no pipe or device holds the reader up, and its parts must fit in it (PictureChunksFit),
+// so that a damaged file cannot make the decoder reserve gigabytes. The reader has no
+// device when either fails, and error() says why.
+class PictureReader
+{
+public:
+    explicit PictureReader(const QString &path);
+    PictureReader(const PictureReader &) = delete;
+    PictureReader &operator=(const PictureReader &) = delete;
+
+    bool isOpen() const { return m_open; }
+    const QString &error() const { return m_error; }
+    QImageReader &reader() { return m_reader; }
+
+private:
+    QFile m_file;
+    QImageReader m_reader;
+    QString m_error;
+    bool m_open = false;
+};
+
 // Width and height in pixels as the picture is shown, read from the header without
 // decoding the pixels (JPEG, PNG, GIF, BMP, WebP, and SVG at its default size); 0 by 0
-// when Qt cannot read it.
+// when Qt cannot read it or the file is refused (see PictureReader).
 QSize NaturalImageSize(const QString &path);
 // The same for a reader opened on a picture: the size the picture is shown at, which is
 // the stored size turned where the file turns the picture (a photo's EXIF orientation).

@@ -3,6 +3,7 @@
 #include "core/GeneralHelpers.h"
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -102,8 +103,8 @@ QString SnippetFileOf(const QTreeWidgetItem *node)
 
 QString ReadSnippet(const QTreeWidgetItem *node)
 {
-    QFile file(SnippetFileOf(node));
-    if (!node || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!node || !OpenRegularFile(file, SnippetFileOf(node)))
         return {};
     // UTF-8 (what snippets are saved in) as it stands; other bytes decoded as a page
     // file's are, so that they keep their characters.

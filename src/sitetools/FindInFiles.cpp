@@ -2,6 +2,7 @@
 
 #include "core/FileFinder.h"
 #include "core/FileWrite.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "sitetools/FindEngine.h"
 
@@ -40,14 +41,14 @@ struct ReadFile {
 // The whole file's bytes; false, with r saying why, when it cannot be read.
 bool readAllBytes(const QString &path, QByteArray &bytes, ReadFile &r)
 {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (OpenRegularFile(f, path, &r.reason)) {
         bytes = f.readAll();
         if (f.error() == QFileDevice::NoError)
             return true;
+        r.reason = f.errorString();
     }
     r.status = FileOutcome::Unreadable;
-    r.reason = f.errorString();
     return false;
 }
 
@@ -104,10 +105,14 @@ FileOutcome searchNative(const QByteArray &nativePath, const FileSearcher &searc
 {
     FileOutcome outcome;
     FileReader reader;
-    reader.fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    // A file the walk listed may have been swapped for a pipe or a device since.
+    RegularFile::Kind kind = RegularFile::Kind::Missing;
+    int failure = 0;
+    reader.fd = RegularFile::openDescriptor(nativePath, &kind, &failure);
     if (reader.fd < 0) {
         outcome.status = FileOutcome::Unreadable;
-        outcome.reason = FileWrite::systemReason(errno);
+        outcome.reason =
+            kind == RegularFile::Kind::Missing ? FileWrite::systemReason(failure) : RegularFile::notAFileText(kind);
         return outcome;
     }
     bool readable = true;

@@ -30,8 +30,8 @@ void addPicture(QTextDocument *document, const Inline &picture)
     const QUrl url = pictureUrl(picture.path);
     if (document->resource(QTextDocument::ImageResource, url).isValid())
         return;
-    QImageReader reader(picture.path);
-    QImage image = ReadImagePixels(reader);
+    PictureReader file(picture.path);
+    QImage image = file.isOpen() ? ReadImagePixels(file.reader()) : QImage();
     if (image.isNull()) {
         // A picture that moved away still takes its place.
         image = QImage(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_RGB32);

@@ -744,8 +744,11 @@ void TfrmTableWizard::insertImage()
         return;
     const QString path = QFileInfo(chosen.first()).absoluteFilePath();
     // A GIF shows its first frame, without animation.
-    QImageReader reader(path);
-    const QSize size = reader.size().isValid() ? reader.size() : ReadImagePixels(reader).size();
+    PictureReader file(path);
+    QImageReader &reader = file.reader();
+    const QSize size = !file.isOpen()            ? QSize()
+                       : reader.size().isValid() ? reader.size()
+                                                 : ReadImagePixels(reader).size();
     if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
         size.height() > TableDesignFile::MaxPictureSide) {
         prompts().message(QStringLiteral("Error"), QStringLiteral("Image loading error"), PromptIcon::Error,

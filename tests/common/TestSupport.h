@@ -9,6 +9,12 @@
 
 namespace TestSupport {
 
+// A bound for waits on something the program does in the background (a file-system
+// change reaching a list, a picture read for a preview, an animation): a few milliseconds
+// here, but seconds on a machine five times slower under a sanitizer and other builds.
+// Waits end as soon as the thing happens.
+inline constexpr int SlowMachineWaitMs = 30000;
+
 // Points TESSALINE_HOME at a fresh temporary folder for the life of the process.
 inline QString isolateHome()
 {

@@ -19,17 +19,26 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace TestBytes;
 
@@ -269,6 +278,79 @@ private slots:
         QVERIFY(m_docs->DocumentSave(-1));
         QCOMPARE(readBytes(file), bytes.left(byteOffset) + typed + bytes.mid(byteOffset));
         QVERIFY(!m_docs->DocumentIsModified(-1));
+    }
+
+    // A named pipe without a writer, a device that never ends, a socket and a folder: the
+    // open (File > Open, Recent Files, drops, the side panel) and the insertion of a dropped
+    // picture refuse each at once and say what it is. A watchdog gives the pipe a writer once
+    // a bound far above any refusal has passed, so a reader that waits fails the test
+    // instead of holding it up for good.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("said");
+        for (const bool insert : {false, true}) {
+            const char *how = insert ? "insert" : "open";
+            QTest::addRow("%s named pipe", how)
+                << QStringLiteral("pipe") << insert << "It is a named pipe, not a file.";
+            QTest::addRow("%s /dev/zero", how)
+                << QStringLiteral("/dev/zero") << insert << "It is a device, not a file.";
+            QTest::addRow("%s socket", how) << QStringLiteral("socket") << insert << "It is a socket, not a file.";
+            QTest::addRow("%s folder", how) << QStringLiteral("folder") << insert << "It is a folder, not a file.";
+        }
+    }
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, insert);
+        QFETCH(QString, said);
+        QLocalServer socket;
+        QString target = file;
+        if (file == QLatin1String("pipe")) {
+            target = path(QStringLiteral("pipe.png"));
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (file == QLatin1String("socket")) {
+            target = path(QStringLiteral("socket.png"));
+            QVERIFY(socket.listen(target));
+        } else if (file == QLatin1String("folder")) {
+            target = path(QStringLiteral("folder.png"));
+            QVERIFY(QDir().mkpath(target));
+        }
+        if (insert) {
+            m_docs->DocumentNew(false, false, QStringLiteral("<p>x</p>"), QString(), QString(), 0);
+            QCOMPARE(m_docs->DocumentCount(), 1);
+        }
+        std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        bool woken = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (finished.wait_for(held, std::chrono::seconds(30), [&] { return done; }))
+                return;
+            woken = true;
+            if (file == QLatin1String("pipe")) {
+                const int writer = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        });
+        const bool acted = insert ? m_docs->DocumentInsertImage(target, QString(), 0) : m_docs->DocumentOpen(target);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        finished.notify_all();
+        watchdog.join();
+        QVERIFY2(!woken, "the window waited on the file");
+        QVERIFY(!acted);
+        QCOMPARE(m_docs->DocumentCount(), insert ? 1 : 0);
+        if (insert)
+            QCOMPARE(textOf(-1), QStringLiteral("<p>x</p>"));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(m_prompts->messages().first().text.contains(target));
+        QVERIFY2(m_prompts->messages().first().text.endsWith(said), qPrintable(m_prompts->messages().first().text));
     }
 
     void binaryFileDeclinedIsNotOpened()

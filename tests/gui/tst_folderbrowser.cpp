@@ -60,8 +60,10 @@ private slots:
         QVERIFY(browser.setFolder(m_dir.path()));
         QCOMPARE(browser.folder(), m_dir.path());
         // Folders first, then files by name regardless of case; hidden files shown.
-        QTRY_COMPARE(listedNames(browser), QStringList({QStringLiteral("sub"), QStringLiteral(".hidden.png"),
-                                                        QStringLiteral("a.gif"), QStringLiteral("b.PNG")}));
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(browser),
+                                  QStringList({QStringLiteral("sub"), QStringLiteral(".hidden.png"),
+                                               QStringLiteral("a.gif"), QStringLiteral("b.PNG")}),
+                                  TestSupport::SlowMachineWaitMs);
         QCOMPARE(browser.FilesCombo->currentText(), m_dir.path());
         QVERIFY(!browser.setFolder(m_dir.filePath(QStringLiteral("a.gif"))));
         QCOMPARE(browser.folder(), m_dir.path());
@@ -72,7 +74,7 @@ private slots:
         FolderBrowser browser;
         browser.setFileMasks(QStringLiteral("*.gif"));
         browser.setFolder(m_dir.path());
-        QTRY_COMPARE(listedNames(browser).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(browser).size(), 2, TestSupport::SlowMachineWaitMs);
         QSignalSpy spy(&browser, &FolderBrowser::selectionChanged);
         const QString gif = m_dir.filePath(QStringLiteral("a.gif"));
         QVERIFY(browser.selectFile(gif));
@@ -95,7 +97,7 @@ private slots:
         FolderBrowser browser;
         browser.setFileMasks(QStringLiteral("*.jpg"));
         browser.setFolder(m_dir.path());
-        QTRY_COMPARE(listedNames(browser).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(browser).size(), 1, TestSupport::SlowMachineWaitMs);
         QSignalSpy folders(&browser, &FolderBrowser::folderChanged);
         const QString sub = m_dir.filePath(QStringLiteral("sub"));
         QVERIFY(browser.selectFile(sub));
@@ -104,7 +106,8 @@ private slots:
         QCOMPARE(browser.folder(), sub);
         QCOMPARE(folders.last().at(0).toString(), sub);
         QCOMPARE(browser.selectedPath(), QString());
-        QTRY_COMPARE(listedNames(browser), QStringList{QStringLiteral("inner.jpg")});
+        QTRY_COMPARE_WITH_TIMEOUT(listedNames(browser), QStringList{QStringLiteral("inner.jpg")},
+                                  TestSupport::SlowMachineWaitMs);
         // Double-clicking a file changes nothing.
         QVERIFY(browser.selectFile(m_dir.filePath(QStringLiteral("sub/inner.jpg"))));
         emit browser.FilesList->doubleClicked(browser.FilesList->currentIndex());

@@ -160,7 +160,7 @@ void TestSidePanel::slideOutAndBack()
     else
         QTest::mouseMove(strip, onStrip + QPoint(0, 1));
     QVERIFY(panel->slidOut());
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(TestSupport::SlowMachineWaitMs));
     QCOMPARE(finished.last().at(0).toBool(), true);
     QVERIFY(w->pnlFloat->isVisible());
     // Out: the panel stands right beside the strip, over the editor.
@@ -175,7 +175,7 @@ void TestSidePanel::slideOutAndBack()
 
     // Away from strip and panel it slides back and hides.
     QCursor::setPos(w->mapToGlobal(QPoint(w->width() - 20, w->height() / 2)));
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(TestSupport::SlowMachineWaitMs));
     QCOMPARE(finished.last().at(0).toBool(), false);
     QVERIFY(!panel->slidOut());
     QVERIFY(!w->pnlFloat->parentWidget()->isVisible());
@@ -228,7 +228,7 @@ void TestSidePanel::pinAndUnpin()
     QVERIFY(!w->SidePanelPinned);
     QCOMPARE(pin->toolTip(), QStringLiteral("Pin to Side"));
     QCOMPARE(glyphs(), QSet<QString>{SidePanelPinGlyph(false)});
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(TestSupport::SlowMachineWaitMs));
     QVERIFY(!w->pnlFloat->parentWidget()->isVisible());
     QTRY_COMPARE(w->pnlBrowserHost->width(), w->pcFloat->width() + 4);
 
@@ -506,7 +506,7 @@ void TestSidePanel::filesPreviewBySelection()
         }
     };
     click(QStringLiteral("pic.png"));
-    QVERIFY(shown.wait(2000));
+    QVERIFY(shown.wait(TestSupport::SlowMachineWaitMs));
     QCOMPARE(w->ImageWidth, 300);
     QCOMPARE(w->ImagePreviewFile, m_files->filePath(QStringLiteral("pic.png")));
     // A page selected instead hides the pane.

@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QUrl>
 
@@ -93,6 +94,8 @@ private slots:
     void cleanup();
 
     void favoriteBrowserGetsTheTemporaryCopyAsOneArgument();
+    void browserCopyOfAChangedPage_data();
+    void browserCopyOfAChangedPage();
     void browserNamedOnThePath();
     void browserCaptions();
     void listedApplications_data();
@@ -125,6 +128,11 @@ private:
     // A shell script that writes each argument it gets on a line of its own.
     QString recorderProgram(const QString &name);
     bool openPage(const QString &name, const QByteArray &content);
+    // The copy a browser got of the changed page: in the program's temporary folder, with a
+    // <base> of the page's folder before the page's own text, and nothing beside the page.
+    void checkBrowserCopy(const QString &copy, const QString &pageFolder, const QByteArray &text);
+    // The files in the folder and in the program's temporary folder.
+    QStringList writtenFiles(const QString &folder) const;
 
     ProgramDialogs m_dialogs;
     std::unique_ptr<TfrmTSEditor> m_window;
@@ -175,6 +183,80 @@ bool TestToolsCommands::openPage(const QString &name, const QByteArray &content)
 
 // ---- Browsers and programs -----------------------------------------------------------------
 
+QStringList TestToolsCommands::writtenFiles(const QString &folder) const
+{
+    QStringList files;
+    for (const QString &where : {folder, AppPaths::tempFolder()})
+        for (const QFileInfo &entry : QDir(where).entryInfoList(QDir::Files | QDir::Hidden))
+            files << entry.absoluteFilePath();
+    files.sort();
+    return files;
+}
+
+void TestToolsCommands::checkBrowserCopy(const QString &copy, const QString &pageFolder, const QByteArray &text)
+{
+    QCOMPARE(QFileInfo(copy).absolutePath(), QDir(AppPaths::tempFolder()).absolutePath());
+    const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(pageFolder + QLatin1Char('/')).toEncoded() + "\">";
+    QCOMPARE(readFile(copy), base + text);
+    const QStringList beside = QDir(pageFolder).entryList({QStringLiteral(".~tmp*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(beside.isEmpty(), qPrintable(beside.join(QLatin1Char(' '))));
+}
+
+// A changed page goes to the browser as a copy in the program's temporary folder, with a
+// <base> of the page's folder so that its pictures and links resolve; nothing is written
+// beside the page. When no browser takes the copy (none chosen, the desktop has none, the
+// program does not start), no copy is left anywhere.
+void TestToolsCommands::browserCopyOfAChangedPage_data()
+{
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("default browser") << QStringLiteral("default") << true;
+    QTest::newRow("no default browser") << QStringLiteral("default missing") << false;
+    QTest::newRow("favourite not chosen") << QStringLiteral("none chosen") << false;
+    QTest::newRow("browser does not start") << QStringLiteral("broken program") << false;
+}
+
+void TestToolsCommands::browserCopyOfAChangedPage()
+{
+    QFETCH(QString, browser);
+    QFETCH(bool, shown);
+    UrlCatcher desktop;
+    if (browser == QLatin1String("default"))
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    AppSettings->BrowserExe()[0].clear();
+    if (browser == QLatin1String("broken program")) {
+        // Marked as a program, but the system cannot run it.
+        const QString broken = m_files->filePath(QStringLiteral("broken"));
+        QVERIFY(writeFile(broken, "not a program\n"));
+        QVERIFY(QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        AppSettings->BrowserExe()[1] = broken;
+    }
+
+    const QString site = m_files->filePath(QStringLiteral("site"));
+    QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("site")));
+    QVERIFY(openPage(QStringLiteral("site/page.html"), "<p>on disk</p>"));
+    m_window->SynEditor->setText(QStringLiteral("<p>edited</p>"));
+    m_window->UpdateCommandStates();
+    const QStringList before = writtenFiles(site);
+    if (browser.startsWith(QLatin1String("default")))
+        item("miTestDefault")->trigger();
+    else if (browser == QLatin1String("none chosen"))
+        item("miTestFavorite")->trigger();
+    else
+        item("miBrowser1")->trigger();
+
+    if (!shown) {
+        QCOMPARE(writtenFiles(site), before);
+        QVERIFY(desktop.urls.isEmpty());
+        return;
+    }
+    QCOMPARE(desktop.urls.size(), 1);
+    QVERIFY(desktop.urls.first().isLocalFile());
+    checkBrowserCopy(desktop.urls.first().toLocalFile(), site, "<p>edited</p>");
+    QCOMPARE(QDir(site).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.html")});
+}
+
 void TestToolsCommands::favoriteBrowserGetsTheTemporaryCopyAsOneArgument()
 {
     const QString browser = recorderProgram(QStringLiteral("browser"));
@@ -197,9 +279,8 @@ void TestToolsCommands::favoriteBrowserGetsTheTemporaryCopyAsOneArgument()
     const QList<QByteArray> arguments = readFile(log).split('\n');
     QCOMPARE(arguments.size(), 2); // one argument and the final line break
     const QString shown = QString::fromUtf8(arguments.at(0));
-    QCOMPARE(shown, m_window->documents()->DocumentTempFileName(-1));
     QVERIFY(shown != m_files->filePath(name));
-    QVERIFY(readFile(shown).contains("edited"));
+    checkBrowserCopy(shown, m_files->path(), "<p>edited</p>");
 
     // Chosen once, it runs directly from then on.
     QVERIFY(QFile::remove(log));

@@ -55,6 +55,8 @@ extern "C" const char *__asan_default_options()
 namespace
 {
 
+using TestSupport::SlowMachineWaitMs;
+
 // Reads an interface and everything below it as a screen reader walking the window does:
 // name, value, role, state and place of each, and the cells of tables and trees. Returns
 // how many interfaces were read.
@@ -118,6 +120,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // the processor do not count) and the longest wait by the clock (a wait on a pipe, say,
 // takes no processor time). From a thread of its own it ends the program when the loop
 // has not answered at all for a long time (a blocked window would otherwise hang the run).
+// Milliseconds of processor time this thread has used.
+qint64 threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 class EventLoopProbe : public QObject
 {
 public:
@@ -156,13 +166,6 @@ public:
     qint64 longestWork() const { return m_longestWork; }
 
 private:
-    // Milliseconds of processor time this thread has used.
-    static qint64 threadTime()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    }
     void beat()
     {
         const qint64 now = m_clock.elapsed();
@@ -303,10 +306,10 @@ void TestFileList::readerWalksWhileFolderChanges()
         const QString name = dir.filePath(QStringLiteral("new%1.html").arg(round));
         QSignalSpy sorted(listed, &QAbstractItemModel::layoutChanged);
         QVERIFY(writeFile(name, "<p>x</p>"));
-        QVERIFY(sorted.wait(5000));
+        QVERIFY(sorted.wait(SlowMachineWaitMs));
         QSignalSpy renamed(listed, &QAbstractItemModel::rowsInserted);
         QVERIFY(QFile::rename(name, dir.filePath(QStringLiteral("moved%1.png").arg(round))));
-        QVERIFY(renamed.wait(5000));
+        QVERIFY(renamed.wait(SlowMachineWaitMs));
         files.filter->setCurrentIndex(round % files.filter->count());
         folderBrowser->setFileMasks(round % 2 ? QStringLiteral("*.html") : QStringLiteral("*.png;*.gif"));
         QString error;
@@ -315,7 +318,7 @@ void TestFileList::readerWalksWhileFolderChanges()
         if (round % 3 == 2) {
             QSignalSpy removed(listed, &QAbstractItemModel::rowsRemoved);
             QVERIFY(QFile::remove(dir.filePath(QStringLiteral("moved%1.png").arg(round - 1))));
-            QVERIFY(removed.wait(5000));
+            QVERIFY(removed.wait(SlowMachineWaitMs));
         }
     }
     reader.stop();
@@ -343,10 +346,20 @@ void TestFileList::windowAnswersWhileSpecialFilesShow()
     // file model, which asks its icon provider about every entry.
     const QStringList names{QStringLiteral("large.png"), QStringLiteral("small.png")};
 
+    // What the window's thread must never do is read a picture: its longest piece of work
+    // is held to a fifth of what reading the large picture costs this thread here, so the
+    // bound grows with a slower machine or a sanitizer. The best of the tries counts.
+    qint64 readCost = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 2; ++round) {
+        const qint64 before = threadTime();
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("large.png"))).size(), large.size());
+        readCost = qMin(readCost, threadTime() - before);
+    }
+
     // Thumbnails are turned on while the folder shows, as from the View menu. The best of
     // three rounds counts (one round may lose the processor to other programs, three will
-    // not): the window's thread must never work longer than 100 ms at a time, nor wait at
-    // all (2 s by the clock allows for a machine that is merely busy).
+    // not): the window's thread must not work long at a time, nor wait at all (2 s by the
+    // clock allows for a machine that is merely busy; a read blocked on a pipe never ends).
     qint64 bestWork = std::numeric_limits<qint64>::max();
     qint64 bestGap = std::numeric_limits<qint64>::max();
     for (int round = 0; round < 3; ++round) {
@@ -357,17 +370,21 @@ void TestFileList::windowAnswersWhileSpecialFilesShow()
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
         probe.restart();
         page.browser->setFolder(dir.path());
-        QTRY_COMPARE_WITH_TIMEOUT(sortedShownRows(page.widgets.list), names, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sortedShownRows(page.widgets.list), names, SlowMachineWaitMs);
         QSet<QString> shown;
         connect(page.browser.get(), &FileBrowser::thumbnailShown, this,
                 [&shown](const QString &path) { shown.insert(QFileInfo(path).fileName()); });
         page.browser->setThumbnails(true);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            shown.contains(QStringLiteral("large.png")) && shown.contains(QStringLiteral("small.png")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("large.png")) &&
+                                     shown.contains(QStringLiteral("small.png")),
+                                 SlowMachineWaitMs);
         bestWork = qMin(bestWork, probe.longestWork());
         bestGap = qMin(bestGap, probe.longestGap());
     }
-    QVERIFY2(bestWork < 100, qPrintable(QStringLiteral("the window worked for %1 ms without answering").arg(bestWork)));
+    QVERIFY2(bestWork * 5 < readCost, qPrintable(QStringLiteral("the window worked for %1 ms without answering "
+                                                                "(reading the large picture takes %2 ms)")
+                                                     .arg(bestWork)
+                                                     .arg(readCost)));
     QVERIFY2(bestGap < 2000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(bestGap)));
 }
 
@@ -422,8 +439,9 @@ void TestFileList::foldersBeforeFiles()
     page.window.show();
     page.browser->setFolder(dir.path());
     // Folders, then files, each part by name whatever the letter case.
-    QTRY_COMPARE(TreeProbes::shownRows(page.widgets.list),
-                 (QStringList{"Alpha", "m", "zeta", "0.gif", "a.html", "B.png", "zz.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(TreeProbes::shownRows(page.widgets.list),
+                              (QStringList{"Alpha", "m", "zeta", "0.gif", "a.html", "B.png", "zz.txt"}),
+                              SlowMachineWaitMs);
 
     // Thumbnails fit a square of 100.
     page.browser->setThumbnails(true);

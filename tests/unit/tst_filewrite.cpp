@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,6 +64,7 @@ private slots:
     void danglingLinkCreatesItsTarget();
     void failureKeepsOldFile_data();
     void failureKeepsOldFile();
+    void refusingFolderIsNamed();
     void fullFileSystem_data();
     void fullFileSystem();
     void fileSizeLimit_data();
@@ -137,17 +140,41 @@ void TestFileWrite::danglingLinkCreatesItsTarget()
 void TestFileWrite::failureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("layout"); // what stands in the way
-    QTest::addColumn<int>("expectedErrno");
-    QTest::newRow("target is a folder") << QStringLiteral("folder") << EISDIR;
-    QTest::newRow("parent is a file") << QStringLiteral("parent-file") << ENOTDIR;
-    QTest::newRow("parent is missing") << QStringLiteral("no-parent") << ENOENT;
-    QTest::newRow("target is a pipe") << QStringLiteral("fifo") << EINVAL;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("target is a folder") << QStringLiteral("folder") << reasonFor(EISDIR);
+    QTest::newRow("parent is a file") << QStringLiteral("parent-file") << reasonFor(ENOTDIR);
+    QTest::newRow("parent is missing") << QStringLiteral("no-parent") << reasonFor(ENOENT);
+    QTest::newRow("target is a pipe") << QStringLiteral("fifo") << QStringLiteral("It is a named pipe, not a file.");
+}
+
+// A folder the user may not write to: the reason names the folder, not only the refusal.
+void TestFileWrite::refusingFolderIsNamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.filePath(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto restore = qScopeGuard([&folder] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    // The superuser writes into any folder of ours; the kernel's own still refuses it.
+    if (::geteuid() == 0)
+        folder = QStringLiteral("/sys");
+    const QString target = folder + QStringLiteral("/page.html");
+    QString error;
+    QVERIFY(!FileWrite::replaceFile(target, "page", &error));
+    if (!error.startsWith(reasonFor(EACCES)))
+        QSKIP(qPrintable(QStringLiteral("the folder refuses otherwise here: ") + error));
+    QCOMPARE(error,
+             reasonFor(EACCES) + QStringLiteral(": the folder ") + folder + QStringLiteral(" cannot be written to."));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestFileWrite::failureKeepsOldFile()
 {
     QFETCH(QString, layout);
-    QFETCH(int, expectedErrno);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QString target;
     QString keep; // a file whose bytes must not change
@@ -170,13 +197,13 @@ void TestFileWrite::failureKeepsOldFile()
 
     QString error;
     QVERIFY(!FileWrite::replaceFile(target, tenKilobytePage(), &error));
-    QCOMPARE(error, reasonFor(expectedErrno));
+    QCOMPARE(error, reason);
     if (!keep.isEmpty())
         QCOMPARE(readAll(keep), before);
     // StringToFile is the same routine for its callers.
     QString helperError;
     QVERIFY(!StringToFile(QStringLiteral("text"), target, &helperError));
-    QCOMPARE(helperError, reasonFor(expectedErrno));
+    QCOMPARE(helperError, reason);
     if (layout == QLatin1String("fifo")) {
         struct stat st;
         QCOMPARE(::lstat(QFile::encodeName(target).constData(), &st), 0);

@@ -1,6 +1,7 @@
 // Picture files: the natural size read from the header, the GIF writer, and writing
 // pictures through the checked write routine.
 
+#include "PngBytes.h"
 #include "TestSupport.h"
 
 #include "authoring/GifWriter.h"
@@ -19,39 +20,16 @@
 
 #include <cmath>
 
+using namespace PngBytes;
+
 namespace
 {
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(char((value >> shift) & 0xff));
-    return bytes;
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
-}
 
 // A PNG file that is only a header: it claims the size, and its one data chunk is empty.
 QByteArray headerOnlyPng(quint32 width, quint32 height)
 {
     const QByteArray ihdr = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray()) +
-           pngChunk("IEND", QByteArray());
+    return Signature + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray()) + chunk("IEND", QByteArray());
 }
 
 // A picture of one colour, as a file of the format holds it; empty when it cannot be written.
@@ -204,7 +182,9 @@ private slots:
         const QString file = path(QStringLiteral("damaged.png"));
         writeBytes(file, damaged);
         QImageReader reader(file);
-        QCOMPARE(NaturalImageSize(reader), QSize(2, 2)); // the header is whole
+        // Refused as a whole, its size as well as its pixels, though its header is whole.
+        QCOMPARE(NaturalImageSize(reader), QSize(0, 0));
+        QCOMPARE(NaturalImageSize(file), QSize(0, 0));
         QVERIFY(!PictureChunksFit(reader.device()));
         QString reason;
         QVERIFY(ReadImagePixels(reader, &reason).isNull());
