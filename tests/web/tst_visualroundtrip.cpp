@@ -430,6 +430,63 @@ private slots:
         QVERIFY2(text == expected, firstDifference(text, expected).constData());
     }
 
+    // Enter at the end of a list item and a word typed: the new item gets a line of its own,
+    // indented as the items beside it.
+    void newListItemGoesOnItsOwnLine_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("lowerCase"); // tag names set to come back in lower case
+        // The page after the edit: `find` (once in the page) becomes `replacement`.
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        const QByteArray withEndTags =
+            crlf({"<HTML><BODY>", "<UL>", "  <LI>one</LI>", "  <LI>two</LI>", "</UL>", "</BODY></HTML>"});
+        QTest::newRow("items with end tags") << withEndTags << false << "  <LI>two</LI>\r\n"
+                                             << "  <LI>two</LI>\r\n  <LI>three</LI>\r\n";
+        QTest::newRow("items with end tags, lower case")
+            << withEndTags << true << "  <LI>two</LI>\r\n"
+            << "  <LI>two</LI>\r\n  <li>three</li>\r\n";
+        const QByteArray withoutEndTags =
+            crlf({"<HTML><BODY>", "<UL>", "\t<LI>one", "\t<LI>two", "</UL>", "</BODY></HTML>"});
+        QTest::newRow("items without end tags")
+            << withoutEndTags << false << "\t<LI>two\r\n</UL>"
+            << "\t<LI>two\r\n\t<LI>three</LI>\r\n</UL>";
+        QTest::newRow("items without end tags, lower case")
+            << withoutEndTags << true << "\t<LI>two\r\n</UL>"
+            << "\t<LI>two\r\n\t<li>three</li>\r\n</UL>";
+        QTest::newRow("last item on the line of the list's end")
+            << crlf({"<HTML><BODY>", "<UL>", "  <LI>one", "  <LI>two</UL>", "</BODY></HTML>"}) << true
+            << "  <LI>two</UL>"
+            << "  <LI>two\r\n  <li>three</li></UL>";
+    }
+
+    void newListItemGoesOnItsOwnLine()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(bool, lowerCase);
+        AppSettings->setConvertToLConSwitch(lowerCase);
+        const QString path = writeTestFile(QStringLiteral("list.html"), page);
+        auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
+        QVERIFY(window);
+        QVERIFY(window->documents()->DocumentOpen(path, 0));
+        QVERIFY(toVisualView(window.get()));
+        WebVisualEditor *editor = visual(window.get());
+        editor->view()->setFocus();
+        QVERIFY(selectWord(editor, QStringLiteral("two"), true));
+        QTest::keyClick(inputTarget(editor), Qt::Key_Return);
+        QTest::keyClicks(inputTarget(editor), QStringLiteral("three"));
+        QTRY_VERIFY_WITH_TIMEOUT(editorSource(editor).contains(QStringLiteral("three")), 10000);
+        window->pcEditor->setCurrentWidget(window->tsEditHTML);
+        QCOMPARE(window->pcEditor->currentWidget(), window->tsEditHTML);
+        QString expected = QString::fromUtf8(page);
+        QCOMPARE(expected.count(find), 1);
+        expected.replace(find, replacement);
+        const QString text = codeText(window.get());
+        QVERIFY2(text == expected, firstDifference(text, expected).constData());
+    }
+
     void enterSplitsOnlyItsParagraph()
     {
         const QByteArray page = crlf({"<html><body>", "<P CLASS=intro>Opening words &mdash; and more</P>",
