@@ -750,7 +750,7 @@ void TestDWindowDesigner::refusedNameIsToldWhenDone()
         QTRY_VERIFY(other->hasFocus());
     }
     QCOMPARE(m_prompts.messages().size(), 1);
-    const MessageRequest &message = m_prompts.messages().first();
+    const MessageRequest message = m_prompts.messages().first(); // a copy: more messages follow
     QCOMPARE(message.icon, PromptIcon::Warning);
     QVERIFY2(
         message.text.startsWith(QLatin1Char('"') + typed + QStringLiteral("\" cannot be the window's name: ") + reason),
