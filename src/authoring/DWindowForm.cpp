@@ -131,6 +131,9 @@ TfrmDwindow::TfrmDwindow(QWidget *owner) : QMainWindow(nullptr)
 
 TfrmDwindow::~TfrmDwindow()
 {
+    // The box loses the focus while the window goes: nothing of this window may answer then.
+    if (QWidget *name = m_controls.value(QStringLiteral("aWindowName")))
+        name->disconnect(this);
     designers().removeAll(this);
     designers().removeAll(nullptr);
 }
@@ -225,6 +228,11 @@ QWidget *TfrmDwindow::createControl(const Property &property, QWidget *parent)
             edit->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*")), edit));
             connect(edit, &QLineEdit::textChanged, this, &TfrmDwindow::windowNameChanged);
+            // Checked once the user is done with it, never while typing.
+            connect(edit, &QLineEdit::editingFinished, this, [this] {
+                if (!m_closing)
+                    checkWindowName();
+            });
         } else {
             connect(edit, &QLineEdit::textChanged, this, &TfrmDwindow::propertyChanged);
         }
@@ -615,10 +623,25 @@ void TfrmDwindow::propertyChanged()
 
 void TfrmDwindow::windowNameChanged()
 {
+    m_reportedName.clear();
     // An emptied name refreshes too, which puts the default name back.
     if (!m_loading)
         m_refreshTimer.start();
     updateSnippet();
+}
+
+bool TfrmDwindow::checkWindowName()
+{
+    auto *name = static_cast<QLineEdit *>(m_controls.value(QStringLiteral("aWindowName")));
+    const QString typed = name->text().trimmed();
+    const QString problem = windowNameProblem(typed);
+    if (problem.isEmpty())
+        return true;
+    if (typed != m_reportedName) {
+        m_reportedName = typed;
+        prompts().message(Caption, problem, PromptIcon::Warning, PromptButtons::Ok, this);
+    }
+    return false;
 }
 
 // ---- Refresh and preview ----------------------------------------------------------------
@@ -672,17 +695,19 @@ void TfrmDwindow::RefreshPreview()
     if (m_loading)
         return;
     auto *name = static_cast<QLineEdit *>(m_controls.value(QStringLiteral("aWindowName")));
-    const QString problem = windowNameProblem(name->text().trimmed());
-    if (!problem.isEmpty())
-        prompts().message(Caption, problem, PromptIcon::Warning, PromptButtons::Ok, this);
-    if (name->text().trimmed().isEmpty() || !problem.isEmpty()) {
+    if (name->text().trimmed().isEmpty()) {
         m_loading = true;
-        name->setText(problem.isEmpty() ? DefaultWindowName : m_windowName);
+        name->setText(DefaultWindowName);
         m_loading = false;
         updateSnippet();
     }
-    m_windowName = name->text();
-    const QString script = BuildWindowScript(values());
+    // A name the script cannot use stays in the box (it may be the start of a longer one);
+    // the script keeps the last usable name until the box holds another.
+    if (windowNameProblem(name->text().trimmed()).isEmpty())
+        m_windowName = name->text();
+    Values design = values();
+    design.insert(QStringLiteral("aWindowName"), m_windowName);
+    const QString script = BuildWindowScript(design);
     QString plain = script;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     memoScript->setPlainText(plain);
@@ -713,6 +738,7 @@ void TfrmDwindow::PreviewInDefaultBrowser()
 void TfrmDwindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    m_closing = false;
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -801,6 +827,8 @@ void TfrmDwindow::applyDesign(const Values &design)
     updateCaption();
     updateHowTo();
     RefreshPreview();
+    // A design written elsewhere may hold a name its script cannot use.
+    checkWindowName();
 }
 
 bool TfrmDwindow::askSaveChanges()
@@ -856,8 +884,20 @@ bool TfrmDwindow::OpenFile(const QString &path)
     return true;
 }
 
+bool TfrmDwindow::nameReadyToSave()
+{
+    // A design is saved with a name its script can use; the user is told before choosing a file.
+    m_reportedName.clear();
+    if (checkWindowName())
+        return true;
+    m_controls.value(QStringLiteral("aWindowName"))->setFocus();
+    return false;
+}
+
 bool TfrmDwindow::Save()
 {
+    if (!nameReadyToSave())
+        return false;
     if (m_untitled)
         return SaveAs();
     return SaveToFile(m_fileName);
@@ -865,6 +905,8 @@ bool TfrmDwindow::Save()
 
 bool TfrmDwindow::SaveAs()
 {
+    if (!nameReadyToSave())
+        return false;
     const QString proposed =
         m_untitled ? QDir(designDialogFolder()).filePath(QStringLiteral("Untitled.dwd")) : m_fileName;
     const QString path = commandDialogs().saveFileName(this, QStringLiteral("Save As"), proposed, DesignFilter);
@@ -881,6 +923,8 @@ void TfrmDwindow::reportWriteError(const QString &path, const QString &reason)
 
 bool TfrmDwindow::SaveToFile(const QString &path)
 {
+    if (!nameReadyToSave())
+        return false;
     const QString scriptPath = scriptPathFor(path);
     if (scriptPath == path) {
         prompts().message(Caption,
@@ -952,6 +996,8 @@ void TfrmDwindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_refreshTimer.stop();
+    // A window going away says nothing more about its name box.
+    m_closing = true;
     event->accept();
 }
 

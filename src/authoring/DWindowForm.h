@@ -93,6 +93,11 @@ private:
     void addFontButton(QWidget *page, class QVBoxLayout *layout, const QString &prefix);
     void propertyChanged();
     void windowNameChanged();
+    // Says when the typed window name cannot be used; the name stays in the box for the user
+    // to change. True when it can be used.
+    bool checkWindowName();
+    // checkWindowName before a save, which a refused name stops; the box gets the focus then.
+    bool nameReadyToSave();
     void editText(const QString &key);
     void browseImage(const QString &key);
     void editFont(const QString &prefix);
@@ -117,9 +122,13 @@ private:
     bool m_untitled = true;
     bool m_loading = false;
     bool m_shownOnce = false;
+    bool m_closing = false;
     DWindow::Values m_saved;
-    // The last window name the script was built with; a refused name is set back to it.
+    // The last usable window name: the script keeps it while the box holds one that is not
+    // (such as "in" on the way to "infoWin").
     QString m_windowName = DWindow::DefaultWindowName;
+    // The refused name last reported, so that moving the focus about does not say it again.
+    QString m_reportedName;
 };
 
 // Opens a new, independent designer beside the owner and returns at once.

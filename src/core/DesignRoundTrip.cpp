@@ -279,18 +279,19 @@ std::vector<char> itemsWithin(const Items &items, const QStringList &names)
 }
 
 // Whole elements around which white space never shows: from a block start tag to a block end
-// tag (or one void block element such as a rule).
+// tag (or one void block element such as a rule). New markup, or a copy of an element of the
+// page (the browser makes a new list item or paragraph so, identity and all).
 bool isBlockMarkup(const Items &items)
 {
-    if (items.empty() || items.front().kind != Item::Markup || items.back().kind != Item::Markup)
+    if (items.empty())
         return false;
     bool endTag = false;
-    const QString first = markupElementName(items.front().data, &endTag);
+    const QString first = itemElementName(items.front(), &endTag);
     if (first.isEmpty() || endTag || !HtmlCompression::isBlockTag(first.toLatin1()))
         return false;
     if (items.size() == 1)
         return isVoid(first);
-    const QString last = markupElementName(items.back().data, &endTag);
+    const QString last = itemElementName(items.back(), &endTag);
     return endTag && HtmlCompression::isBlockTag(last.toLatin1());
 }
 
@@ -608,7 +609,7 @@ QString Page::unmask(const QString &text) const
     return out;
 }
 
-QString Page::onOwnLine(qsizetype at, const QString &markup) const
+QString Page::onOwnLine(qsizetype at, const QString &markup, qsizetype siblingStart) const
 {
     const QStringView src(m_source);
     const QString lineBreak = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
@@ -616,22 +617,42 @@ QString Page::onOwnLine(qsizetype at, const QString &markup) const
         return std::all_of(text.begin(), text.end(),
                            [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
     };
-    qsizetype lineStart = at;
-    while (lineStart > 0 && src.at(lineStart - 1) != QLatin1Char('\n') && src.at(lineStart - 1) != QLatin1Char('\r'))
-        --lineStart;
+    auto startOfLine = [&](qsizetype p) {
+        while (p > 0 && src.at(p - 1) != QLatin1Char('\n') && src.at(p - 1) != QLatin1Char('\r'))
+            --p;
+        return p;
+    };
+    const qsizetype lineStart = startOfLine(at);
     qsizetype indentEnd = lineStart;
     while (indentEnd < at && (src.at(indentEnd) == QLatin1Char(' ') || src.at(indentEnd) == QLatin1Char('\t')))
         ++indentEnd;
     const QString indent = src.mid(lineStart, indentEnd - lineStart).toString();
+    // The indentation of the element before the new one, when that element begins its line:
+    // a new last child goes under it, not under its parent's end tag.
+    QString siblingIndent;
+    bool siblingBeginsLine = false;
+    if (siblingStart >= 0 && siblingStart <= at) {
+        const qsizetype siblingLine = startOfLine(siblingStart);
+        siblingBeginsLine = blank(src.mid(siblingLine, siblingStart - siblingLine));
+        siblingIndent = src.mid(siblingLine, siblingStart - siblingLine).toString();
+    }
+    const bool beforeEndTag = src.mid(at).startsWith(QLatin1String("</"));
     // At the start of a line (after its indentation): the line's own content moves down.
-    if (indentEnd == at)
+    if (indentEnd == at) {
+        if (beforeEndTag && siblingBeginsLine && siblingIndent.startsWith(indent))
+            return siblingIndent.mid(indent.size()) + markup + lineBreak + indent;
         return markup + lineBreak + indent;
+    }
     qsizetype lineEnd = at;
     while (lineEnd < src.size() && src.at(lineEnd) != QLatin1Char('\n') && src.at(lineEnd) != QLatin1Char('\r'))
         ++lineEnd;
     // At the end of a line: a new line below it.
     if (blank(src.mid(at, lineEnd - at)))
         return lineBreak + indent + markup;
+    // Before the parent's end tag, on the line the element before it begins ("<LI>two</UL>"):
+    // a line of its own under that element; the end tag stays where it was.
+    if (beforeEndTag && siblingBeginsLine && siblingStart >= lineStart)
+        return lineBreak + siblingIndent + markup;
     return markup;
 }
 
@@ -1095,8 +1116,17 @@ QString Page::writeBack(const Items &loaded, const Items &now, WrittenMarkup wri
                 ConvertTagCase(true, true, text, QString(text));
             markup += text;
         }
-        if (r.a == r.b && startPos == endPos && isBlockMarkup(fresh) && !isPreformatted(r.c))
-            markup = onOwnLine(startPos, markup);
+        if (r.a == r.b && startPos == endPos && isBlockMarkup(fresh) && !isPreformatted(r.c)) {
+            // Where the element before the new one begins in the source, when it has a place.
+            qsizetype siblingStart = -1;
+            const Item *before = r.c > 0 ? &now[size_t(r.c - 1)] : nullptr;
+            if (before && before->kind == Item::End && before->id > 0 && size_t(before->id) < m_tags.size()) {
+                const qsizetype unit = m_tags[size_t(before->id)].unit;
+                if (unit >= 0)
+                    siblingStart = m_units[size_t(unit)].start;
+            }
+            markup = onOwnLine(startPos, markup, siblingStart);
+        }
         out += markup;
         cut = endPos;
     }

@@ -13,8 +13,9 @@
 //  - writeBack() compares the two lists and takes every stretch the user did not change from
 //    the original text, byte for byte; only what changed is written as new markup, and a
 //    start tag whose attributes changed keeps the text of every attribute that did not.
-//    New block elements (a rule, a table row) inserted at the start or end of a line go on a
-//    line of their own, indented as the line they join.
+//    New block elements (a rule, a table row, a list item) inserted at the start or end of a
+//    line, or as the last one before their parent's end tag, go on a line of their own,
+//    indented as the line they join or the element before them.
 
 #include <QList>
 #include <QString>
@@ -115,8 +116,10 @@ private:
     QString itemMarkup(const Item &item, const Items &loaded) const;
     QString unmask(const QString &text) const;
     QString lineBreaks(const QString &text) const;
-    // New block markup inserted at `at`: on a line of its own when `at` starts or ends a line.
-    QString onOwnLine(qsizetype at, const QString &markup) const;
+    // New block markup inserted at `at`: on a line of its own when `at` starts or ends a line,
+    // or comes before the parent's end tag on the line the element before it (which begins at
+    // siblingStart, -1 when unknown) begins; indented as that element then.
+    QString onOwnLine(qsizetype at, const QString &markup, qsizetype siblingStart) const;
 
     QString m_source;
     QString m_design;

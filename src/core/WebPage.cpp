@@ -65,13 +65,12 @@ AddressCheck checkAddress(const QString &address)
 
 QString completeAddress(const QString &address)
 {
+    // "http://host" and "http://host/" name the same page, so the slash is safe there; after a
+    // path it is not: "/download" and "/download/" may be different pages.
     const QString rest = afterScheme(address);
-    if (rest.isNull() || rest.size() <= 1 || rest.endsWith(QLatin1Char('/')))
+    if (rest.isNull() || rest.size() <= 1 || rest.contains(QLatin1Char('/')))
         return address;
-    if (rest.contains(QLatin1Char('?')) || rest.contains(QLatin1Char('#')))
-        return address;
-    const QString last = rest.mid(rest.lastIndexOf(QLatin1Char('/')) + 1);
-    if (last.size() <= 1 || last.contains(QLatin1Char('.')))
+    if (rest.contains(QLatin1Char('?')) || rest.contains(QLatin1Char('#')) || rest.contains(QLatin1Char('.')))
         return address;
     return address + QLatin1Char('/');
 }

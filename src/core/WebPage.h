@@ -20,9 +20,9 @@ AddressCheck checkAddress(const QString &address);
 // The file types that are never fetched, as a mask list.
 QString refusedMasks();
 
-// A trailing "/" for an address whose last path segment is a name of two or more characters
-// without a dot (or a host name without a dot). Only the path counts: an address with a
-// query or a fragment, one that ends in "/" and one ending in a file name stay as typed.
+// A trailing "/" for an address that is a host name without a dot and nothing else
+// ("http://intranet"), which names the same page. Every other address stays as typed: a
+// path ("https://host/download" is not "https://host/download/"), a query or a fragment.
 QString completeAddress(const QString &address);
 
 // A fetched body as text: a byte-order mark, else valid UTF-8, else the charset the response

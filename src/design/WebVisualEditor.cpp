@@ -333,6 +333,12 @@ function state() {
         } catch (e) {
         }
     }
+    // The program copies and cuts with the browser's own actions, which the clipboard rights of
+    // a script (what the engine answers for "copy" and "cut" here, until the user clicks the
+    // page) do not limit: what counts is a selection to take and, to cut, one that may go.
+    const ranged = !!(sel && sel.rangeCount && !sel.isCollapsed);
+    s.enabled.copy = ranged;
+    s.enabled.cut = ranged && s.enabled['delete'] === true;
     const t = tableStates();
     for (const k in t) s.enabled[k] = t[k];
     s.enabled.moveText = s.html !== '' && !cur.control;

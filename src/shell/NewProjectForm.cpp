@@ -43,7 +43,8 @@ QString NewProjectName(const QString &typedName)
 
 QString ProjectLocationPath(const QString &typed)
 {
-    QString path = typed;
+    // Blanks around a typed or pasted location are taken for no part of a folder's name.
+    QString path = typed.trimmed();
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));

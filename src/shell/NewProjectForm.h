@@ -24,7 +24,7 @@ class TBVFileFinder;
 QStringList NewProjectFileTypes();
 // The name with each of / \ : * ? " < > | replaced by a blank.
 QString NewProjectName(const QString &typedName);
-// The root folder a typed location stands for: "~" at its start is the home folder, and a
+// The root folder a typed location stands for, without blanks around it: "~" at its start is the home folder, and a
 // relative location is taken from the current folder; the result is absolute and clean.
 QString ProjectLocationPath(const QString &typed);
 // root (with a trailing "/") + name + ".tpf".

@@ -1,5 +1,6 @@
 #include "sitetools/DocReports.h"
 
+#include "core/CharacterEntities.h"
 #include "core/HTMLParser.h"
 #include "core/StringUtils.h"
 #include "core/TextCodec.h"
@@ -29,6 +30,12 @@ bool hasScheme(const QString &value)
 QString folderOf(const QString &pagePath)
 {
     return QFileInfo(pagePath).absolutePath();
+}
+
+// An attribute value as the browser reads it: "a.php?x=1&amp;y=2" names "a.php?x=1&y=2".
+QString attributeValue(const QString &written)
+{
+    return DecodeCharacterReferences(written, ReferencePlace::AttributeValue);
 }
 
 QString lineFor(const ResolvedReference &ref)
@@ -96,7 +103,8 @@ QList<ResolvedReference> uniqueDependencies(const QString &list, const QString &
 {
     QList<ResolvedReference> refs;
     QSet<QString> seen;
-    for (const QString &value : ParserListValues(list)) {
+    for (const QString &written : ParserListValues(list)) {
+        const QString value = attributeValue(written);
         if (value.trimmed().isEmpty())
             continue;
         const ResolvedReference ref = ResolvePageReference(value, folder);
@@ -137,7 +145,7 @@ DocDependencies ComputeDocDependencies(const QString &pagePath)
     const QString folder = folderOf(pagePath);
     deps.copyText = QLatin1String(DocDepCaption) + QStringLiteral(" for ") + pagePath + kCrLf + kCrLf;
 
-    const QString backgroundValue = GetBodyBackground(pagePath);
+    const QString backgroundValue = attributeValue(GetBodyBackground(pagePath));
     ResolvedReference background;
     if (backgroundValue.trimmed().isEmpty()) {
         deps.background = QStringLiteral("(No Background)");
@@ -165,8 +173,9 @@ DocDependencies ComputeDocDependencies(const QString &pagePath)
     deps.copyText += kCrLf + QStringLiteral("External Links") + kCrLf;
     const TextCodec::ReadResult page = TextCodec::readFile(pagePath);
     const QString ownPath = QDir::cleanPath(QFileInfo(pagePath).absoluteFilePath());
-    for (const QString &href :
+    for (const QString &written :
          ParserListValues(GetTagAttribute(page.text, QStringLiteral("a"), QStringLiteral("href")))) {
+        const QString href = attributeValue(written);
         // An empty target, a bare anchor and a bare query name no other file.
         if (href.trimmed().isEmpty() || href.trimmed().startsWith(QLatin1Char('#')) ||
             href.trimmed().startsWith(QLatin1Char('?')))

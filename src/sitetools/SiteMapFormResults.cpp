@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
+#include "shell/GeneralUtils.h"
 #include "sitetools/GlobeFrames.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapScan.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,7 +42,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -588,7 +587,8 @@ void TfrmSiteMapMain::WriteSiteMapOutput()
 void TfrmSiteMapMain::viewOutputFile()
 {
     const QString path = m_profile.OutputType == moutInsert ? m_profile.OutputInsert : m_profile.OutputFileName;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Through the shell as the other browser commands go, so a missing browser is said.
+    ShellOpen(path, this);
 }
 
 void TfrmSiteMapMain::copyOutput()

@@ -112,7 +112,9 @@ QString PageLinkText(const QByteArray &nativePath, const QString &name, bool use
     if (!readNativeFile(nativePath, bytes))
         return name;
     const QString title = DecodeCharacterReferences(pageTitle(bytes));
-    return title.isEmpty() ? name : title;
+    // A title of blanks alone (or of no-break spaces, which decode to blanks) would make a
+    // link nobody can see or click; the file name stands in. Other titles keep their blanks.
+    return title.trimmed().isEmpty() ? name : title;
 }
 
 QString PageLinkText(const QString &path, bool usePageTitles)

@@ -69,8 +69,10 @@ private slots:
     void editTextButtonKeepsLineBreaks();
     void browseButtonSetsPicture();
 
-    void refusedNamesAreSetBack_data();
-    void refusedNamesAreSetBack();
+    void pausedNameStays_data();
+    void pausedNameStays();
+    void refusedNameIsToldWhenDone_data();
+    void refusedNameIsToldWhenDone();
     void openStartsFromTheDefaults();
     void openAsksAboutChanges_data();
     void openAsksAboutChanges();
@@ -664,43 +666,117 @@ void TestDWindowDesigner::browseButtonSetsPicture()
     QCOMPARE(edit(designer, "aResizeBoxSrc")->text(), picture);
 }
 
-void TestDWindowDesigner::refusedNamesAreSetBack_data()
+// A pause while typing a name never throws away what was typed, also when the start of
+// the name is a word a script cannot use.
+void TestDWindowDesigner::pausedNameStays_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("language word") << "class"
-                                   << "it is a word of JavaScript";
-    QTest::newRow("another language word") << "new"
-                                           << "it is a word of JavaScript";
-    QTest::newRow("the page's top") << "top"
-                                    << "a web page already uses that name";
-    QTest::newRow("the page's status") << "status"
-                                       << "a web page already uses that name";
-    QTest::newRow("the page's window") << "window"
-                                       << "a web page already uses that name";
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("in, on the way to infoWin") << "in"
+                                               << "foWin";
+    QTest::newRow("top, on the way to topMenu") << "top"
+                                                << "Menu";
+    QTest::newRow("new, on the way to newsBox") << "new"
+                                                << "sBox";
+    QTest::newRow("open, on the way to openHelp") << "open"
+                                                  << "Help";
 }
 
-void TestDWindowDesigner::refusedNamesAreSetBack()
+void TestDWindowDesigner::pausedNameStays()
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, reason);
+    QFETCH(QString, first);
+    QFETCH(QString, rest);
     TfrmDwindow *designer = open();
     QLineEdit *name = edit(designer, "aWindowName");
     name->setText(QStringLiteral("helpBox"));
     QTRY_VERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
     name->clear();
+    QTest::keyClicks(name, first);
+    QVERIFY(designer->refreshPending());
+    QTRY_VERIFY(!designer->refreshPending());
+    // The refresh after the pause leaves the box alone and says nothing; the script keeps
+    // the last name it can use.
+    QCOMPARE(name->text(), first);
+    QVERIFY(m_prompts.messages().isEmpty());
+    QVERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
+    QTest::keyClicks(name, rest);
+    QCOMPARE(name->text(), first + rest);
+    QTRY_VERIFY(script(designer).endsWith(QStringLiteral("var %1 = new OrvelDHTMLWindow(params);").arg(first + rest)));
+    QVERIFY(designer->memoHowTo->toPlainText().contains(first + rest + QStringLiteral(".OpenWindow()")));
+    QVERIFY(m_prompts.messages().isEmpty());
+}
+
+// A name a script cannot use is told when the user leaves the box, presses Enter or saves;
+// the box keeps it for the user to change, and no design is saved with it.
+void TestDWindowDesigner::refusedNameIsToldWhenDone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("byEnter"); // else the focus moves on
+    QTest::newRow("language word") << "class"
+                                   << "it is a word of JavaScript" << true;
+    QTest::newRow("another language word") << "new"
+                                           << "it is a word of JavaScript" << false;
+    QTest::newRow("the page's top") << "top"
+                                    << "a web page already uses that name" << true;
+    QTest::newRow("the page's status") << "status"
+                                       << "a web page already uses that name" << false;
+    QTest::newRow("the page's window") << "window"
+                                       << "a web page already uses that name" << true;
+}
+
+void TestDWindowDesigner::refusedNameIsToldWhenDone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QFETCH(bool, byEnter);
+    TfrmDwindow *designer = open();
+    designer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(designer));
+    QLineEdit *name = edit(designer, "aWindowName");
+    name->setText(QStringLiteral("helpBox"));
+    QTRY_VERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    name->clear();
     QTest::keyClicks(name, typed);
-    QCOMPARE(name->text(), typed);
-    // The refresh refuses it with a message and puts the last name back.
-    QTRY_COMPARE(m_prompts.messages().size(), 1);
-    const MessageRequest &message = m_prompts.messages().first();
+    QTRY_VERIFY(!designer->refreshPending());
+    QVERIFY(m_prompts.messages().isEmpty());
+    QLineEdit *other = edit(designer, "aTitleBarText");
+    if (byEnter) {
+        QTest::keyClick(name, Qt::Key_Return);
+    } else {
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+    }
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const MessageRequest message = m_prompts.messages().first(); // a copy: more messages follow
     QCOMPARE(message.icon, PromptIcon::Warning);
     QVERIFY2(
         message.text.startsWith(QLatin1Char('"') + typed + QStringLiteral("\" cannot be the window's name: ") + reason),
         qPrintable(message.text));
-    QCOMPARE(name->text(), QStringLiteral("helpBox"));
+    QCOMPARE(name->text(), typed);
     QVERIFY(script(designer).endsWith(QStringLiteral("var helpBox = new OrvelDHTMLWindow(params);")));
-    QVERIFY(designer->memoHowTo->toPlainText().contains(QStringLiteral("helpBox.OpenWindow()")));
+    // Moving on again does not say it twice.
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(m_prompts.messages().size(), 1);
+    // A save says it again and writes nothing.
+    const QString path = m_files->filePath(QStringLiteral("refused.dwd"));
+    QVERIFY(!designer->SaveToFile(path));
+    QCOMPARE(m_prompts.messages().size(), 2);
+    QCOMPARE(m_prompts.messages().last().text, message.text);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(m_files->filePath(QStringLiteral("refused.js"))));
+    QCOMPARE(name->text(), typed);
+    QTRY_VERIFY(name->hasFocus());
+    // Changed into a usable name, it is used and saved.
+    QTest::keyClicks(name, QStringLiteral("Box"));
+    QVERIFY(designer->SaveToFile(path));
+    QCOMPARE(m_prompts.messages().size(), 2);
+    QVERIFY(script(designer).endsWith(QStringLiteral("var %1Box = new OrvelDHTMLWindow(params);").arg(typed)));
 }
 
 void TestDWindowDesigner::openStartsFromTheDefaults()

@@ -503,6 +503,11 @@ void TestProjects::typedLocationBecomesAbsoluteRoot_data()
                               << "web/site";
     QTest::newRow("dots") << "web/../site/"
                           << "site";
+    // Blanks typed or pasted around the location are no part of the folder's name.
+    QTest::newRow("trailing blanks") << "web/site   "
+                                     << "web/site";
+    QTest::newRow("blanks around the home folder") << "  ~/site\t "
+                                                   << "site";
 }
 
 void TestProjects::typedLocationBecomesAbsoluteRoot()

@@ -5,6 +5,7 @@
 #include "ScopedDialogs.h"
 #include "Shots.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/tsEditorForm.h"
 #include "authoring/ColorPickerButton.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -224,6 +226,20 @@ void TestSiteMapWizard::fileOutputAndFailedWrite()
     QVERIFY(page.contains("Tom &amp; Jerry"));
     QVERIFY(QFileInfo::exists(m_root + "smfolder.gif"));
     QCOMPARE(form.btnCancel->text(), QString("Close"));
+
+    // The written page goes to the desktop's browser; without one the user is told.
+    QVERIFY(form.btnViewOutputFile->isEnabled());
+    const qsizetype told = m_prompts.messages().size();
+    form.btnViewOutputFile->click();
+    QCOMPARE(m_prompts.messages().size(), told + 1);
+    QCOMPARE(m_prompts.messages().last().caption, QString("Error"));
+    QCOMPARE(m_prompts.messages().last().text, "No web browser was found to show:\n\n" + m_root + "sitemap.html");
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    form.btnViewOutputFile->click();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(browser.urls, QList<QUrl>{QUrl::fromLocalFile(m_root + "sitemap.html")});
+    QCOMPARE(m_prompts.messages().size(), told + 1);
 
     // A folder that is not there: reported, never announced as saved.
     form.btnBack->click();

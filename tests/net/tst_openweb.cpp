@@ -147,7 +147,10 @@ private slots:
         QTest::newRow("page with html tag") << "/page.html" << page;
         QTest::newRow("charset of the response kept")
             << "/latin.html" << QByteArray("<html><body><p>Caf\xE9</p></body></html>\r\n");
-        QTest::newRow("completed address") << "/docs" << QByteArray("<html><body>docs index</body></html>\r\n");
+        QTest::newRow("address without a slash kept")
+            << "/download" << QByteArray("<html><body>the download page</body></html>\r\n");
+        QTest::newRow("address with a slash kept")
+            << "/download/" << QByteArray("<html><body>the download folder</body></html>\r\n");
         QTest::newRow("redirected") << "/to-page.html" << page;
     }
     void saveModeWritesThePage()

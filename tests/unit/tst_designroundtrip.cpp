@@ -255,6 +255,21 @@ private slots:
             << inBody({start(1, "pre"), text("one\n"), start(2, "hr"), text("two"), end(1, "pre")})
             << inBody({start(1, "pre"), text("one\n"), markup("<hr>"), start(2, "hr"), text("two"), end(1, "pre")})
             << "<PRE>one\n<hr><HR>two</PRE>";
+        // The browser makes a new list item as a copy of the one the caret was in, identity and all.
+        auto list = [](const Items &last) {
+            Items items{start(1, "ul"), text("\n\t"), start(2, "li"), text("one\n\t"), end(2, "li"), start(3, "li")};
+            items.insert(items.end(), last.begin(), last.end());
+            items.push_back(end(1, "ul"));
+            return inBody(items);
+        };
+        QTest::newRow("a copied list item before the list's end tag, under the item before it")
+            << "<UL>\n\t<LI>one\n\t<LI>two\n</UL>" << list({text("two\n"), end(3, "li")})
+            << list({text("two\n"), end(3, "li"), start(3, "li"), text("three"), end(3, "li")})
+            << "<UL>\n\t<LI>one\n\t<LI>two\n\t<LI>three</LI>\n</UL>";
+        QTest::newRow("a copied list item before the list's end tag on the line of the item before it")
+            << "<UL>\n\t<LI>one\n\t<LI>two</UL>" << list({text("two"), end(3, "li")})
+            << list({text("two"), end(3, "li"), start(3, "li"), text("three"), end(3, "li")})
+            << "<UL>\n\t<LI>one\n\t<LI>two\n\t<LI>three</LI></UL>";
         QTest::newRow("a picture is inline: no line break beside it")
             << "<P>\n<IMG SRC=a.png></P>" << inBody({start(1, "p"), text("\n"), start(2, "img", {{"src", "a.png"}}), end(1, "p")})
             << inBody({start(1, "p"), text("\n"), markup("<img src=\"b.png\">"), start(2, "img", {{"src", "a.png"}}),

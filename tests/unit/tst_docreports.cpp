@@ -21,6 +21,7 @@ private slots:
     void downloadTimes();
     void dependencies();
     void dependenciesOfMissingPage();
+    void referencesAreDecoded();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -233,6 +234,29 @@ void TestDocReports::dependenciesOfMissingPage()
     QVERIFY(!deps.ok);
     QCOMPARE(deps.background, QString("(No Background)"));
     QCOMPARE(deps.copyText, "Document Dependencies for " + page + "\r\n\r\nBackground Image\r\n  (No Background)\r\n");
+}
+
+// Attribute values name what the browser reads: their character references decoded.
+void TestDocReports::referencesAreDecoded()
+{
+    write("r/bg&1.gif", QByteArray(1024, 'b'));
+    write("r/a&b.png", QByteArray(512, 'a'));
+    write("r/page two.html", "<p>");
+    const QString page = write("r/page.html", "<body background=\"bg&amp;1.gif\"><img src=\"a&amp;b.png\">"
+                                              "<a href=\"page two.html?a=1&amp;b=2\">two</a>"
+                                              "<a href=\"https://example.org/?x=1&#38;y=2\">w</a>"
+                                              "<a href=\"x.php?a=1&copy=2\">legacy name kept</a>");
+    const QString dir = m_site + "/r/";
+    const DocDependencies deps = ComputeDocDependencies(page);
+    QVERIFY(deps.ok);
+    QCOMPARE(deps.background, dir + "bg&1.gif");
+    QCOMPARE(deps.items, QStringList{dir + "a&b.png"});
+    QCOMPARE(deps.links, (QStringList{dir + "page two.html?a=1&b=2", "https://example.org/?x=1&y=2",
+                                      dir + "x.php?a=1&copy=2"}));
+
+    const DocWeight w = ComputeDocWeight(page);
+    QVERIFY(w.ok);
+    QCOMPARE(w.dependencyBytes, qint64(1024 + 512));
 }
 
 TESSALINE_TEST_MAIN(TestDocReports, QCoreApplication)

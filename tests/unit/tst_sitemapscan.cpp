@@ -233,6 +233,11 @@ void TestSiteMapScan::entityTitles_data()
                                            << "caf\u00e9 \u00a9";
     QTest::newRow("Windows-1252 page") << QByteArray("<meta charset=\"windows-1252\"><title>caf\xe9 &euro;</title>")
                                        << "caf\u00e9 \u20ac";
+    // A title that shows nothing gives way to the file name ("@").
+    QTest::newRow("blanks only") << QByteArray("<title>   </title>") << "@";
+    QTest::newRow("line breaks and tabs only") << QByteArray("<title>\r\n\t \n</title>") << "@";
+    QTest::newRow("no-break spaces only") << QByteArray("<title>&nbsp; &#160;</title>") << "@";
+    QTest::newRow("blanks around words kept") << QByteArray("<title> Caf&eacute; </title>") << " Caf\u00e9 ";
 }
 
 void TestSiteMapScan::entityTitles()
@@ -245,7 +250,7 @@ void TestSiteMapScan::entityTitles()
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(page), page.size());
     f.close();
-    QCOMPARE(PageLinkText(path, true), text);
+    QCOMPARE(PageLinkText(path, true), text == QLatin1String("@") ? QFileInfo(path).fileName() : text);
 }
 
 // A name that is no valid UTF-8 keeps its bytes in the link, so the link leads to the

@@ -17,7 +17,12 @@ private slots:
         QTest::addColumn<int>("check");
         QTest::addColumn<QString>("fetched");
         using C = WebPage::AddressCheck;
-        QTest::newRow("path segment docs") << "http://example.org/docs" << int(C::Ok) << "http://example.org/docs/";
+        // A path is fetched as typed: "download" and "download/" may be different pages.
+        QTest::newRow("path segment docs") << "http://example.org/docs" << int(C::Ok) << "http://example.org/docs";
+        QTest::newRow("path without a dot") << "https://host/download" << int(C::Ok) << "https://host/download";
+        QTest::newRow("deeper path without a dot")
+            << "https://host/files/download" << int(C::Ok) << "https://host/files/download";
+        QTest::newRow("host without dot and port") << "http://intranet:8080" << int(C::Ok) << "http://intranet:8080/";
         QTest::newRow("one-letter segment") << "http://example.org/a" << int(C::Ok) << "http://example.org/a";
         QTest::newRow("host without dot") << "http://intranet" << int(C::Ok) << "http://intranet/";
         QTest::newRow("host with dots") << "http://www.example.org" << int(C::Ok) << "http://www.example.org";
@@ -26,8 +31,8 @@ private slots:
         QTest::newRow("query stays") << "http://example.org/show?id=5" << int(C::Ok) << "http://example.org/show?id=5";
         QTest::newRow("fragment stays") << "http://example.org/guide#top" << int(C::Ok)
                                         << "http://example.org/guide#top";
-        QTest::newRow("https") << "https://example.org/docs" << int(C::Ok) << "https://example.org/docs/";
-        QTest::newRow("capital scheme") << "HTTP://example.org/docs" << int(C::Ok) << "HTTP://example.org/docs/";
+        QTest::newRow("https") << "https://intranet" << int(C::Ok) << "https://intranet/";
+        QTest::newRow("capital scheme") << "HTTP://intranet" << int(C::Ok) << "HTTP://intranet/";
         QTest::newRow("ftp refused") << "ftp://example.org/docs" << int(C::NoScheme) << "";
         QTest::newRow("no scheme") << "example.org/docs" << int(C::NoScheme) << "";
         QTest::newRow("gif refused") << "http://example.org/logo.gif" << int(C::NotText) << "";

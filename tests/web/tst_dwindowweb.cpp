@@ -16,6 +16,7 @@
 #include "shell/tsEditorConst.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>

@@ -203,6 +203,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
     }
 
+    // Cut, Copy and Paste follow the page's selection from the moment the visual view shows,
+    // without a click into the page first: Edit > Select All turns Cut and Copy on.
+    void clipboardItemsFollowTheSelectionWithoutAClick()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+        auto window = openWindow();
+        QVERIFY(window);
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluateInEditor(editor, QStringLiteral("!!window.__tessaline")).toBool(), 20000);
+        QAction *cut = window->bars().action(QStringLiteral("miCut"));
+        QAction *copy = window->bars().action(QStringLiteral("miCopy"));
+        QAction *paste = window->bars().action(QStringLiteral("miPaste"));
+        QVERIFY(cut && copy && paste);
+        // Shown: the caret is in the page, so what the clipboard holds can go in there.
+        QTRY_VERIFY_WITH_TIMEOUT(paste->isEnabled(), 10000);
+        QVERIFY(!cut->isEnabled());
+        QVERIFY(!copy->isEnabled());
+
+        window->MenuClick(window->bars().action(QStringLiteral("miSelectAll")));
+        QTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), 10000);
+        QVERIFY(cut->isEnabled());
+        QVERIFY(paste->isEnabled());
+        // And Copy does copy what is selected.
+        QApplication::clipboard()->clear();
+        window->MenuClick(copy);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QStringLiteral("Hello")), 10000);
+        QApplication::clipboard()->clear();
+    }
+
     void savedInVisualViewIsWhatCodeViewShows()
     {
         const QString file = sitePath(QStringLiteral("saved.html"));

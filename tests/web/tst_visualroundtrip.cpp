@@ -1,7 +1,7 @@
 // A page through the visual view of the real main window and back: one edit there changes
 // only what it edits; server code, entities, doctype, tag style and layout stay as written,
-// also with tag names set to come back in lower case; a rule or a table row inserted there
-// gets a line of its own.
+// also with tag names set to come back in lower case; a rule, a table row or a list item
+// added there gets a line of its own.
 // Page scripts do not run in the design view; style sheets never enter it; the page's folder
 // gets no file of ours.
 
@@ -384,19 +384,42 @@ private slots:
     {
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("caretAfter"); // the caret goes after this text
-        QTest::addColumn<QString>("insert");     // markup to insert, or empty for a table row
+        // Markup to insert; empty for a table row; after a line break, Enter and the words typed.
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<bool>("lowerCase"); // tag names set to come back in lower case
         // The page after the insertion: `find` (once in the page) becomes `replacement`.
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
         QTest::newRow("table row")
             << crlf({"<HTML><BODY>", "<TABLE BORDER=1>", "  <TR><TD>One</TD><TD>Two</TD></TR>",
                      "  <TR><TD>Three</TD><TD>Four</TD></TR>", "</TABLE>", "</BODY></HTML>"})
-            << "Three" << QString() << "  <TR><TD>Three"
+            << "Three" << QString() << false << "  <TR><TD>Three"
             << "  <tr><td></td><td></td></tr>\r\n  <TR><TD>Three";
         QTest::newRow("rule")
             << crlf({"<HTML><BODY>", "\t<P>First words</P>", "\t<P>Second words</P>", "</BODY></HTML>"})
-            << "First words" << "<hr>" << "\t<P>First words</P>\r\n"
+            << "First words" << "<hr>" << false << "\t<P>First words</P>\r\n"
             << "\t<P>First words</P>\r\n\t<hr>\r\n";
+        // The browser makes a new list item as a copy of the one the caret was in.
+        const QByteArray withEndTags =
+            crlf({"<HTML><BODY>", "<UL>", "  <LI>one</LI>", "  <LI>two</LI>", "</UL>", "</BODY></HTML>"});
+        QTest::newRow("list item after items with end tags")
+            << withEndTags << "two" << "\nthree" << false << "  <LI>two</LI>\r\n"
+            << "  <LI>two</LI>\r\n  <LI>three</LI>\r\n";
+        QTest::newRow("list item after items with end tags, lower case")
+            << withEndTags << "two" << "\nthree" << true << "  <LI>two</LI>\r\n"
+            << "  <LI>two</LI>\r\n  <li>three</li>\r\n";
+        const QByteArray withoutEndTags =
+            crlf({"<HTML><BODY>", "<UL>", "\t<LI>one", "\t<LI>two", "</UL>", "</BODY></HTML>"});
+        QTest::newRow("list item after items without end tags")
+            << withoutEndTags << "two" << "\nthree" << false << "\t<LI>two\r\n</UL>"
+            << "\t<LI>two\r\n\t<LI>three</LI>\r\n</UL>";
+        QTest::newRow("list item after items without end tags, lower case")
+            << withoutEndTags << "two" << "\nthree" << true << "\t<LI>two\r\n</UL>"
+            << "\t<LI>two\r\n\t<li>three</li>\r\n</UL>";
+        QTest::newRow("list item after the last one on the line of the list's end")
+            << crlf({"<HTML><BODY>", "<UL>", "  <LI>one", "  <LI>two</UL>", "</BODY></HTML>"}) << "two"
+            << "\nthree" << true << "  <LI>two</UL>"
+            << "  <LI>two\r\n  <li>three</li></UL>";
     }
 
     void insertedBlocksGoOnTheirOwnLines()
@@ -404,8 +427,10 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QString, caretAfter);
         QFETCH(QString, insert);
+        QFETCH(bool, lowerCase);
         QFETCH(QString, find);
         QFETCH(QString, replacement);
+        AppSettings->setConvertToLConSwitch(lowerCase);
         const QString path = writeTestFile(QStringLiteral("blocks.html"), page);
         auto window = makeWindow({}, WebViewFactories(), QSize(1000, 760));
         QVERIFY(window);
@@ -416,6 +441,12 @@ private slots:
         if (insert.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertRow")), 10000);
             window->MenuClick(window->bars().action(QStringLiteral("miTableRowInsert")));
+        } else if (insert.startsWith(QLatin1Char('\n'))) {
+            editor->view()->setFocus();
+            QVERIFY(selectWord(editor, caretAfter, true));
+            QTest::keyClick(inputTarget(editor), Qt::Key_Return);
+            QTest::keyClicks(inputTarget(editor), insert.mid(1));
+            QTRY_VERIFY_WITH_TIMEOUT(editorSource(editor).contains(insert.mid(1)), 10000);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(editor->commandEnabled(QStringLiteral("insertHTML")), 10000);
             window->documents()->DocumentInsertText(insert, false);

@@ -21,7 +21,9 @@ PAGES = {
     "/fragment.html": (200, "text/html", b"<p>No html tag here</p>\nSecond line\n"),
     "/latin.html": (200, "text/html; charset=iso-8859-1",
                     "<html><body><p>Caf\u00e9</p></body></html>\n".encode("latin-1")),
-    "/docs/": (200, "text/html; charset=utf-8", b"<html><body>docs index</body></html>\n"),
+    # Two addresses that differ only in the trailing "/" name two different pages.
+    "/download": (200, "text/html; charset=utf-8", b"<html><body>the download page</body></html>\n"),
+    "/download/": (200, "text/html; charset=utf-8", b"<html><body>the download folder</body></html>\n"),
     "/forbidden.html": (403, "text/html", b"<html><body>no</body></html>\n"),
     "/broken.html": (500, "text/html", b"<html><body>oops</body></html>\n"),
     "/missing.html": (404, "text/html", b"<html><body>The page you asked for is not here.</body></html>\n"),
