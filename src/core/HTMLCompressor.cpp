@@ -443,34 +443,49 @@ bool isNameDelimiter(const char *s, qsizetype n, qsizetype pos)
 
 // One past the end of the content (and end tag) of an element whose content is kept as
 // written; its start tag ends at from.
-qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start)
+qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start,
+                       std::vector<Attribute> &scratch)
 {
     if (start.flags & ToEnd)
         return n;
     const std::string_view name = start.key.text();
-    const bool nested = start.flags & Nested;
+    if (!(start.flags & Nested)) {
+        // Raw text: only the element's own end tag ends it.
+        for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
+            if (p + 1 >= n || s[p + 1] != '/')
+                continue;
+            const qsizetype at = p + 2;
+            if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
+                continue;
+            const qsizetype close = findChar(s, n, at, '>');
+            return close < 0 ? n : close + 1;
+        }
+        return n;
+    }
+    // Markup: the end tag counts only where a browser reads one, not inside a comment,
+    // an attribute value, server code or a script, style or textarea element.
     int depth = 1;
-    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
-        if (nested && startsWithNoCase(s, n, p, "<!--")) {
-            const qsizetype close = findText(s, n, p + 4, "-->");
-            if (close < 0)
-                return n;
-            p = close + 2;
+    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
+        const Markup m = scanMarkup(s, n, p, scratch);
+        switch (m.kind) {
+        case Kind::Text:
+            ++p;
             continue;
-        }
-        const bool closing = p + 1 < n && s[p + 1] == '/';
-        const qsizetype at = p + (closing ? 2 : 1);
-        if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
-            continue;
-        if (!closing) {
-            if (nested)
+        case Kind::Unclosed:
+            return n;
+        case Kind::StartTag:
+            if (m.key.text() == name)
                 ++depth;
+            p = (m.flags & (RawText | ToEnd)) ? protectedEnd(s, n, m.end, m, scratch) : m.end;
             continue;
+        case Kind::EndTag:
+            if (m.key.text() == name && --depth == 0)
+                return m.end;
+            break;
+        default:
+            break;
         }
-        if (--depth > 0)
-            continue;
-        const qsizetype close = findChar(s, n, at, '>');
-        return close < 0 ? n : close + 1;
+        p = m.end;
     }
     return n;
 }
@@ -585,11 +600,15 @@ private:
             m_lastBlock = false;
             return m.end;
         case Kind::Declaration:
-        case Kind::ServerCode:
-            flush(m.doctype);
+        case Kind::ServerCode: {
+            // A doctype after the page's first content is ignored by browsers: the text
+            // on both sides of it stays apart, as beside a comment.
+            const bool lineStart = m.doctype && m_head;
+            flush(lineStart);
             put(s + m.begin, m.end - m.begin);
-            m_lastBlock = m.doctype;
+            m_lastBlock = lineStart;
             return m.end;
+        }
         case Kind::StartTag: {
             const bool block = m.flags & Block;
             flush(block);
@@ -598,7 +617,7 @@ private:
             startTag(m);
             qsizetype end = m.end;
             if (m.flags & (RawText | Nested | ToEnd)) {
-                end = protectedEnd(s, n, m.end, m);
+                end = protectedEnd(s, n, m.end, m, m_scratch);
                 put(s + m.end, end - m.end);
             }
             m_lastBlock = block;
@@ -728,7 +747,7 @@ private:
             case Kind::StartTag:
                 if (m.key.text() == "p")
                     return -1;
-                p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m) : m.end;
+                p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m, m_scratch) : m.end;
                 continue;
             case Kind::EndTag:
                 if (m.key.text() == "p")

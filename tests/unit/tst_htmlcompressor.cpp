@@ -467,6 +467,10 @@ private slots:
                           "</html>\n")
             << QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>T  t</title>"
                           "<script src=\"a.js\"></script><link rel=\"x\"></head><body><p>a</p></body></html>");
+        QTest::newRow("doctype between words") << QByteArray("Hello <!DOCTYPE html> world")
+                                               << QByteArray("Hello <!DOCTYPE html> world");
+        QTest::newRow("doctype between lines") << QByteArray("<p>Hello\r\n<!DOCTYPE html>\r\nworld</p>")
+                                               << QByteArray("<p>Hello <!DOCTYPE html> world</p>");
         QTest::newRow("text in a head starts the body")
             << QByteArray("<head><title>t</title>\n hello <b>x</b> <script>f()</script> y")
             << QByteArray("<head><title>t</title>hello <b>x</b> <script>f()</script> y");
@@ -499,6 +503,18 @@ private slots:
                                     << QByteArray("<pre><pre>a</pre>\n\n  <em>b</em></pre>");
         QTest::newRow("end tag in a comment of a pre")
             << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>") << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>");
+        QTest::newRow("end tag in a script of a pre")
+            << QByteArray("<p>a</p>\n<pre><script>var end = \"</pre>\"\nvar n = 2</script></pre>\n")
+            << QByteArray("<pre><script>var end = \"</pre>\"\nvar n = 2</script></pre>");
+        QTest::newRow("end tag in server code of a pre")
+            << QByteArray("<pre><?php // ... </pre>\necho \"total\"; ?>\n\n  a</pre>\n")
+            << QByteArray("<pre><?php // ... </pre>\necho \"total\"; ?>\n\n  a</pre>");
+        QTest::newRow("end tag in an attribute value of a pre")
+            << QByteArray("<pre><a title=\"</pre>\">a\n\n  b</a></pre>")
+            << QByteArray("<pre><a title=\"</pre>\">a\n\n  b</a></pre>");
+        QTest::newRow("end tag in a textarea of a pre")
+            << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>")
+            << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>");
         QTest::newRow("textarea") << QByteArray("<textarea name=\"t\">  a\r\n\r\n  b</textarea>")
                                   << QByteArray(">  a\r\n\r\n  b</textarea>");
         QTest::newRow("php") << QByteArray("<p>\n<?php\n  if ($a  >  1) {\n    echo  \"<p  align=\\\"center\\\">\";\n  }\n?>\n</p>")
