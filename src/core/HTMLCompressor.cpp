@@ -5,12 +5,17 @@
 #include <QFile>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace HtmlCompression
 {
@@ -97,26 +102,36 @@ enum TagFlag : unsigned {
     Synonym = 32, // has a shorter synonym
 };
 
-// A lower-case tag name of up to 16 characters; longer names match nothing.
+// A lower-case tag name of up to 16 characters; longer names match nothing. The name is
+// gathered in two words in registers: a key written byte by byte and read back as words
+// stalls the processor on every tag.
 struct NameKey {
-    char name[16] = {};
+    std::uint64_t words[2] = {0, 0};
     int length = 0; // -1: too long to be one of ours
     bool operator==(const NameKey &other) const
     {
-        return length == other.length && std::memcmp(name, other.name, sizeof name) == 0;
+        return length == other.length && words[0] == other.words[0] && words[1] == other.words[1];
     }
-    std::string_view text() const { return {name, size_t(length > 0 ? length : 0)}; }
+    std::string_view text() const
+    {
+        return {reinterpret_cast<const char *>(words), size_t(length > 0 ? length : 0)};
+    }
 };
 
 NameKey makeKey(const char *name, qsizetype length)
 {
     NameKey key;
-    if (length > qsizetype(sizeof key.name)) {
+    if (length > 16) {
         key.length = -1;
         return key;
     }
-    for (qsizetype i = 0; i < length; ++i)
-        key.name[i] = lowerAscii(name[i]);
+    std::uint64_t words[2] = {0, 0};
+    for (qsizetype i = 0; i < length; ++i) {
+        const int byte = std::endian::native == std::endian::little ? int(i & 7) : 7 - int(i & 7);
+        words[i >> 3] |= std::uint64_t(static_cast<unsigned char>(lowerAscii(name[i]))) << (8 * byte);
+    }
+    key.words[0] = words[0];
+    key.words[1] = words[1];
     key.length = int(length);
     return key;
 }
@@ -235,11 +250,7 @@ private:
     static constexpr size_t Size = 256;
     static size_t slot(const NameKey &key)
     {
-        std::uint64_t lo = 0;
-        std::uint64_t hi = 0;
-        std::memcpy(&lo, key.name, 8);
-        std::memcpy(&hi, key.name + 8, 8);
-        return size_t(((lo ^ (hi * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
+        return size_t(((key.words[0] ^ (key.words[1] * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
     }
     std::array<NameKey, Size> m_keys{};
     std::array<unsigned, Size> m_flags{};
@@ -504,6 +515,46 @@ bool valueNeedsNoQuotes(const char *value, qsizetype length)
     return true;
 }
 
+// Where a run of text that goes to the output as it is ends: at a "<", a white-space
+// character other than a blank, or a blank beside other white space or a "<" (a single
+// blank between two pieces of text is never changed).
+qsizetype textEnd(const char *s, qsizetype n, qsizetype q)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, with the byte after each of them.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i ff = _mm_set1_epi8('\f');
+    const __m128i cr = _mm_set1_epi8('\r');
+    auto stops = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, tab)),
+                            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ff)),
+                                         _mm_cmpeq_epi8(v, cr)));
+    };
+    while (q + 17 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q + 1));
+        const __m128i nextNotPlain = _mm_or_si128(stops(next), _mm_cmpeq_epi8(next, blank));
+        const __m128i end = _mm_or_si128(stops(v), _mm_and_si128(_mm_cmpeq_epi8(v, blank), nextNotPlain));
+        const unsigned mask = unsigned(_mm_movemask_epi8(end));
+        if (mask)
+            return q + std::countr_zero(mask);
+        q += 16;
+    }
+#endif
+    for (;;) {
+        while (q < n && charClass(s[q]) == ChPlain)
+            ++q;
+        if (q + 1 < n && s[q] == ' ' && charClass(s[q + 1]) == ChPlain) {
+            q += 2;
+            continue;
+        }
+        return q;
+    }
+}
+
 class Walker
 {
 public:
@@ -543,16 +594,7 @@ public:
             flush(false);
             m_head = false;
             m_lastBlock = false;
-            qsizetype q = pos + 1;
-            for (;;) {
-                while (q < n && charClass(s[q]) == ChPlain)
-                    ++q;
-                if (q + 1 < n && s[q] == ' ' && charClass(s[q + 1]) == ChPlain) {
-                    q += 2;
-                    continue;
-                }
-                break;
-            }
+            const qsizetype q = textEnd(s, n, pos + 1);
             put(s + pos, q - pos);
             pos = q;
         }
