@@ -100,6 +100,8 @@ enum TagFlag : unsigned {
     Nested = 8,   // content is markup kept to the matching end tag; same-named elements nest
     ToEnd = 16,   // content runs to the end of the page
     Synonym = 32, // has a shorter synonym
+    Void = 64,    // has no content: a "/" before its ">" means nothing to HTML
+    Foreign = 128, // svg and math: inside them a "/" before ">" ends the element
 };
 
 // A lower-case tag name of up to 16 characters; longer names match nothing. The name is
@@ -142,20 +144,22 @@ struct TagEntry {
 };
 
 // Block-level by the browsers' default style sheet (display block, list-item, table parts),
-// br, the elements a head may hold, and those whose content is kept as written.
+// br, the elements a head may hold, those whose content is kept as written, the void
+// elements, and svg and math.
 constexpr TagEntry kTags[] = {
     {"address", Block},
+    {"area", Void},
     {"article", Block},
     {"aside", Block},
-    {"base", InHead},
-    {"basefont", InHead},
-    {"bgsound", InHead},
+    {"base", InHead | Void},
+    {"basefont", InHead | Void},
+    {"bgsound", InHead | Void},
     {"blockquote", Block | Synonym},
     {"body", Block},
-    {"br", Block},
+    {"br", Block | Void},
     {"caption", Block},
     {"center", Block},
-    {"col", Block},
+    {"col", Block | Void},
     {"colgroup", Block},
     {"dd", Block},
     {"details", Block},
@@ -165,12 +169,13 @@ constexpr TagEntry kTags[] = {
     {"dl", Block},
     {"dt", Block},
     {"em", Synonym},
+    {"embed", Void},
     {"fieldset", Block},
     {"figcaption", Block},
     {"figure", Block},
     {"footer", Block},
     {"form", Block},
-    {"frame", Block},
+    {"frame", Block | Void},
     {"frameset", Block},
     {"h1", Block},
     {"h2", Block},
@@ -181,15 +186,19 @@ constexpr TagEntry kTags[] = {
     {"head", Block | InHead},
     {"header", Block},
     {"hgroup", Block},
-    {"hr", Block},
+    {"hr", Block | Void},
     {"html", Block | InHead},
+    {"img", Void},
+    {"input", Void},
+    {"keygen", Void},
     {"legend", Block},
     {"li", Block},
-    {"link", InHead},
+    {"link", InHead | Void},
     {"listing", Block | Nested},
     {"main", Block},
+    {"math", Foreign},
     {"menu", Block},
-    {"meta", InHead},
+    {"meta", InHead | Void},
     {"nav", Block},
     {"noframes", InHead},
     {"noscript", InHead},
@@ -197,15 +206,18 @@ constexpr TagEntry kTags[] = {
     {"optgroup", Block},
     {"option", Block},
     {"p", Block},
+    {"param", Void},
     {"plaintext", Block | ToEnd},
     {"pre", Block | Nested},
     {"script", InHead | RawText},
     {"search", Block},
     {"section", Block},
+    {"source", Void},
     {"strike", Synonym},
     {"strong", Synonym},
     {"style", InHead | RawText},
     {"summary", Block},
+    {"svg", Foreign},
     {"table", Block},
     {"tbody", Block},
     {"td", Block},
@@ -216,7 +228,9 @@ constexpr TagEntry kTags[] = {
     {"thead", Block},
     {"title", InHead | RawText},
     {"tr", Block},
+    {"track", Void},
     {"ul", Block},
+    {"wbr", Void},
     {"xmp", Block | RawText},
 };
 
@@ -505,7 +519,7 @@ qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup 
 // them: nothing in it ends an unquoted value or changes how it is read.
 bool valueNeedsNoQuotes(const char *value, qsizetype length)
 {
-    if (length == 0 || value[length - 1] == '/')
+    if (length == 0)
         return false;
     for (qsizetype i = 0; i < length; ++i) {
         const char c = value[i];
@@ -637,11 +651,16 @@ private:
         case Kind::Comment:
             if (m_passes.webbots && m.webbot)
                 return m.end; // the white space on both sides becomes one run
-            flush(false);
+            // A comment shows nothing: the white space before it goes after it and
+            // joins the white space there, decided on once what follows is known.
             put(s + m.begin, m.end - m.begin);
-            m_lastBlock = false;
             return m.end;
         case Kind::Declaration:
+            if (!m.doctype) { // a bogus comment ("<!x>", "</ x>")
+                put(s + m.begin, m.end - m.begin);
+                return m.end;
+            }
+            [[fallthrough]];
         case Kind::ServerCode: {
             // A doctype after the page's first content is ignored by browsers: the text
             // on both sides of it stays apart, as beside a comment.
@@ -660,7 +679,10 @@ private:
             qsizetype end = m.end;
             if (m.flags & (RawText | Nested | ToEnd)) {
                 end = protectedEnd(s, n, m.end, m, m_scratch);
-                put(s + m.end, end - m.end);
+                if ((m.flags & Nested) && m_passes.quotes)
+                    putKeptMarkup(m.end, end);
+                else
+                    put(s + m.end, end - m.end);
             }
             m_lastBlock = block;
             return end;
@@ -670,6 +692,8 @@ private:
             flush(block);
             if (!(m.flags & InHead))
                 m_head = false;
+            if ((m.flags & Foreign) && m_foreign > 0)
+                --m_foreign;
             endTag(m);
             m_lastBlock = block;
             return m.end;
@@ -711,11 +735,58 @@ private:
     void startTag(const Markup &m)
     {
         const qsizetype tagStart = w;
+        writeStartTag(m);
+        if ((m.flags & Foreign) && s[m.close - 1] != '/')
+            ++m_foreign;
+        replaceStartTag(m, tagStart);
+    }
+
+    // The content of a pre or listing element, from to to (its end tag included), when
+    // quotes go: its tags lose their quotes as anywhere else; everything else, the white
+    // space in its tags included, stays as written.
+    void putKeptMarkup(qsizetype from, qsizetype to)
+    {
+        const bool spaces = m_passes.spaces;
+        m_passes.spaces = false;
+        for (qsizetype p = from; p < to;) {
+            const qsizetype open = findChar(s, to, p, '<');
+            if (open < 0) {
+                put(s + p, to - p);
+                break;
+            }
+            put(s + p, open - p);
+            const Markup m = scanMarkup(s, n, open, m_attributes);
+            if (m.kind == Kind::Text) {
+                put('<');
+                p = open + 1;
+                continue;
+            }
+            if (m.kind != Kind::StartTag) {
+                put(s + open, m.end - open);
+                p = m.end;
+                continue;
+            }
+            writeStartTag(m);
+            p = m.end;
+            if (m.flags & (RawText | ToEnd)) {
+                p = protectedEnd(s, n, m.end, m, m_scratch);
+                put(s + m.end, p - m.end);
+            }
+        }
+        m_passes.spaces = spaces;
+    }
+
+    void writeStartTag(const Markup &m)
+    {
         if (!m_rewriteTags || m.serverCode) {
             put(s + m.begin, m.end - m.begin);
         } else {
             put(s + m.begin, m.nameEnd - m.begin);
+            // Outside svg and math, the "/" of a void element's "<br />" goes with the
+            // blanks before it: HTML reads the tag the same without it.
+            const bool dropSlash = m_passes.spaces && (m.flags & Void) && m_foreign == 0;
             const bool unquote = m_passes.quotes && !m.singleQuote;
+            qsizetype slashValueEnd = -1; // where an unquoted value that ends in "/" ends
             qsizetype previous = m.nameEnd;
             for (size_t i = 0; i < m_attributes.size(); ++i) {
                 const Attribute &a = m_attributes[i];
@@ -733,16 +804,22 @@ private:
                 const qsizetype inner = a.valueOpen + 1;
                 const qsizetype innerLength = a.valueClose - a.valueOpen - 2;
                 if (unquote && a.quote == '"' && valueNeedsNoQuotes(s + inner, innerLength) &&
-                    endsValue(a.valueClose, next, last))
+                    (endsValue(a.valueClose, next, last) || (last && dropSlash))) {
                     put(s + inner, innerLength);
-                else
+                    if (s[inner + innerLength - 1] == '/')
+                        slashValueEnd = w;
+                } else {
                     put(s + a.valueOpen, a.valueClose - a.valueOpen);
+                }
                 previous = a.valueClose;
             }
-            putTagSpace(previous, m.close, true);
+            if (!dropSlash)
+                putTagSpace(previous, m.close, true);
+            // "<a href=x/>" would read as a "/" that ends the tag: a blank keeps it apart.
+            if (w == slashValueEnd)
+                put(' ');
             put('>');
         }
-        replaceStartTag(m, tagStart);
     }
 
     // The synonyms and the centred paragraph, on the tag as written so far.
@@ -900,6 +977,7 @@ private:
     std::vector<Attribute> m_scratch;
     std::array<std::vector<bool>, std::size(kSynonyms)> m_synonymStacks;
     qsizetype m_centreEnd = -1;
+    int m_foreign = 0; // svg and math elements open
 };
 
 } // namespace
