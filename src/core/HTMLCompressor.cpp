@@ -748,6 +748,7 @@ private:
     {
         const bool spaces = m_passes.spaces;
         m_passes.spaces = false;
+        m_keptMarkup = true;
         for (qsizetype p = from; p < to;) {
             const qsizetype open = findChar(s, to, p, '<');
             if (open < 0) {
@@ -774,6 +775,7 @@ private:
             }
         }
         m_passes.spaces = spaces;
+        m_keptMarkup = false;
     }
 
     void writeStartTag(const Markup &m)
@@ -803,8 +805,13 @@ private:
                 const qsizetype next = last ? m.close : m_attributes[i + 1].nameStart;
                 const qsizetype inner = a.valueOpen + 1;
                 const qsizetype innerLength = a.valueClose - a.valueOpen - 2;
+                // A value ending in "/" right before ">" would need a blank added,
+                // which a pre's markup does not get.
+                const bool blankNeeded = last && a.valueClose == m.close && innerLength > 0 &&
+                                         s[inner + innerLength - 1] == '/';
                 if (unquote && a.quote == '"' && valueNeedsNoQuotes(s + inner, innerLength) &&
-                    (endsValue(a.valueClose, next, last) || (last && dropSlash))) {
+                    (endsValue(a.valueClose, next, last) || (last && dropSlash)) &&
+                    !(m_keptMarkup && blankNeeded)) {
                     put(s + inner, innerLength);
                     if (s[inner + innerLength - 1] == '/')
                         slashValueEnd = w;
@@ -977,7 +984,8 @@ private:
     std::vector<Attribute> m_scratch;
     std::array<std::vector<bool>, std::size(kSynonyms)> m_synonymStacks;
     qsizetype m_centreEnd = -1;
-    int m_foreign = 0; // svg and math elements open
+    int m_foreign = 0;         // svg and math elements open
+    bool m_keptMarkup = false; // inside a pre or listing
 };
 
 } // namespace

@@ -422,6 +422,9 @@ private slots:
                                                        << QByteArray("<a href=\"dir/\"/>");
         QTest::newRow("in a pre") << QByteArray("<pre>a  <span class=\"k\">if</span>\n\n  b</pre>")
                                   << QByteArray("<pre>a  <span class=k>if</span>\n\n  b</pre>");
+        // Without quotes it would need a blank before ">"; a pre's markup gets none.
+        QTest::newRow("ends in slash, last, in a pre") << QByteArray("<pre><a href=\"dir/\">d</a></pre>")
+                                                       << QByteArray("<pre><a href=\"dir/\">d</a></pre>");
         QTest::newRow("back tick kept") << QByteArray("<a title=\"a`b\">") << QByteArray("<a title=\"a`b\">");
         QTest::newRow("angle kept") << QByteArray("<a title=\"a>b\">x") << QByteArray("<a title=\"a>b\">x");
         QTest::newRow("several") << QByteArray("<img src=\"a.gif\" width=\"10\" alt=\"A B\">")
