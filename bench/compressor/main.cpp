@@ -1,19 +1,24 @@
 // The HTML compressor's speed and output size on real pages, beside other minifiers.
 //
-// Usage: bench_compressor [folder] [--runs N]
+// Usage: bench_compressor [folder ...] [--runs N]
 //
-// The folder (default: Debian's Python documentation, python3-doc) is searched for
-// *.html pages; all are read into memory first. Each run times, one after the other:
+// The folders (default: Debian's Python documentation, python3-doc, and Qt 5's
+// documentation, qtbase5-doc-html) are searched for *.html pages; all are read into
+// memory first. Each run times, one after the other:
 // - our compressor over all pages in memory, with the upload's settings, with quote
-//   removal added, and with every pass;
+//   removal added, and with every pass: two rounds over all pages, each page loaded
+//   from memory (LoadFromBytes), compressed (Compress) and its output size added up;
+//   the second, warm round is the one compared. No file is read or written;
 // - html-minifier-terser (npm; `npm install -g html-minifier-terser`) in one node
-//   process that reads all pages into memory and minifies them twice, timing each
-//   round itself: the second, warm round is the one compared (the first includes the
-//   JIT's warm-up). It runs with collapseWhitespace (the closest to our upload
-//   settings) and with removeAttributeQuotes added;
-// - Debian's `minify` (tdewolff) over the folder with end and document tags kept; its
-//   time includes reading and writing the files, ours does not.
-// The medians of the runs and the ratios of the peers' time to ours are printed.
+//   process that reads all pages into memory as strings and minifies them twice,
+//   timing each round itself around `await minify(page)` for every page: the second,
+//   warm round is the one compared (the first includes the JIT's warm-up). It runs
+//   with collapseWhitespace (the closest to our upload settings) and with
+//   removeAttributeQuotes added; its output is counted in UTF-8 bytes;
+// - Debian's `minify` (tdewolff) over each folder with end and document tags kept;
+//   its time includes starting it and reading and writing the files, ours does not.
+// The medians of the runs, the ratios of the peers' time to ours and the output sizes
+// (also per folder) are printed, with the load average before and after.
 // A peer that is not installed is skipped with a message.
 
 #include "BenchSupport.h"
@@ -37,38 +42,60 @@ namespace
 struct Result {
     double ms = -1;
     qint64 outputBytes = 0;
+    std::vector<qint64> pageBytes; // per page, where the peer tells them
 };
 
 struct Series {
     std::vector<double> times;
     qint64 outputBytes = 0;
+    std::vector<qint64> pageBytes;
     void add(const Result &r)
     {
         if (r.ms < 0)
             return;
         times.push_back(r.ms);
         outputBytes = r.outputBytes;
+        if (!r.pageBytes.empty())
+            pageBytes = r.pageBytes;
     }
     double median() const { return BenchSupport::median(times); }
 };
 
+// The pages read, in order, and where each folder's pages end.
+struct Corpus {
+    std::vector<QByteArray> pages;
+    QStringList names;
+    QStringList folders;
+    std::vector<size_t> folderEnds;
+    std::vector<qint64> folderInput;
+    qint64 input = 0;
+};
+
 enum class Ours { Upload, Quotes, Every };
 
+// Two rounds over all pages; the second is timed.
 Result runOurs(const std::vector<QByteArray> &pages, Ours settings)
 {
-    QElapsedTimer timer;
-    timer.start();
-    qint64 output = 0;
-    for (const QByteArray &page : pages) {
-        THTMLCompressor compressor = THTMLCompressor::forUpload();
-        compressor.InvCommas = settings != Ours::Upload;
-        if (settings == Ours::Every)
-            compressor.BlockquoteToUl = compressor.Center = true;
-        compressor.LoadFromBytes(page);
-        compressor.Compress();
-        output += compressor.bytes().size();
+    Result result;
+    for (int round = 0; round < 2; ++round) {
+        result.pageBytes.assign(pages.size(), 0);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 output = 0;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            THTMLCompressor compressor = THTMLCompressor::forUpload();
+            compressor.InvCommas = settings != Ours::Upload;
+            if (settings == Ours::Every)
+                compressor.BlockquoteToUl = compressor.Center = true;
+            compressor.LoadFromBytes(pages[i]);
+            compressor.Compress();
+            result.pageBytes[i] = compressor.bytes().size();
+            output += result.pageBytes[i];
+        }
+        result.ms = double(timer.nsecsElapsed()) / 1e6;
+        result.outputBytes = output;
     }
-    return {double(timer.nsecsElapsed()) / 1e6, output};
+    return result;
 }
 
 qint64 folderBytes(const QString &folder)
@@ -80,25 +107,31 @@ qint64 folderBytes(const QString &folder)
     return total;
 }
 
-// Debian's minify over the whole folder into a fresh output folder.
-Result runMinify(const QString &program, const QString &folder)
+// Debian's minify over each whole folder into a fresh output folder.
+Result runMinify(const QString &program, const QStringList &folders)
 {
-    QTemporaryDir dir;
-    const QString output = dir.path() + QStringLiteral("/");
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {QStringLiteral("-r"), QStringLiteral("--match"), QStringLiteral("\\.html$"),
-                            QStringLiteral("--html-keep-end-tags"), QStringLiteral("--html-keep-document-tags"),
-                            QStringLiteral("-o"), output, QDir(folder).absolutePath() + QStringLiteral("/")});
-    if (!process.waitForFinished(3600000) || process.exitCode() != 0)
-        return {};
-    return {double(timer.nsecsElapsed()) / 1e6, folderBytes(output)};
+    Result result{0, 0, {}};
+    for (const QString &folder : folders) {
+        QTemporaryDir dir;
+        const QString output = dir.path() + QStringLiteral("/");
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, {QStringLiteral("-r"), QStringLiteral("--match"), QStringLiteral("\\.html$"),
+                                QStringLiteral("--html-keep-end-tags"), QStringLiteral("--html-keep-document-tags"),
+                                QStringLiteral("-o"), output, QDir(folder).absolutePath() + QStringLiteral("/")});
+        if (!process.waitForFinished(3600000) || process.exitCode() != 0)
+            return {};
+        result.ms += double(timer.nsecsElapsed()) / 1e6;
+        result.outputBytes += folderBytes(output);
+    }
+    return result;
 }
 
 // Reads the listed pages, then minifies all of them in each round and prints one line
-// per round: milliseconds, output bytes, pages the minifier refused (counted unchanged).
+// per round: milliseconds, output bytes, pages the minifier refused (counted unchanged),
+// then the output bytes of each page in the last round.
 const char *const TerserScript = R"js(
 const fs = require('fs');
 const { minify } = require('html-minifier-terser');
@@ -108,16 +141,23 @@ const options = JSON.parse(optionsJson);
 (async () => {
     for (let round = 0; round < Number(rounds); ++round) {
         let bytes = 0, refused = 0;
+        const outputs = [];
         const start = process.hrtime.bigint();
         for (const page of pages) {
             try {
-                bytes += Buffer.byteLength(await minify(page, options), 'utf8');
+                outputs.push(await minify(page, options));
             } catch (e) {
                 ++refused;
-                bytes += Buffer.byteLength(page, 'utf8');
+                outputs.push(page);
             }
         }
-        console.log(`${Number(process.hrtime.bigint() - start) / 1e6} ${bytes} ${refused}`);
+        const ms = Number(process.hrtime.bigint() - start) / 1e6;
+        const sizes = outputs.map(o => Buffer.byteLength(o, 'utf8'));
+        for (const size of sizes)
+            bytes += size;
+        console.log(`${ms} ${bytes} ${refused}`);
+        if (round + 1 == Number(rounds))
+            console.log(sizes.join(' '));
     }
 })();
 )js";
@@ -170,14 +210,17 @@ Result runTerser(const Terser &t, const char *optionsJson)
         return {};
     const QStringList rounds = QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'),
                                                                                           Qt::SkipEmptyParts);
-    if (rounds.size() != 2)
+    if (rounds.size() != 3)
         return {};
-    const QStringList fields = rounds.last().split(QLatin1Char(' '));
+    const QStringList fields = rounds.at(1).split(QLatin1Char(' '));
     if (fields.size() != 3)
         return {};
     if (fields.at(2) != QLatin1String("0"))
         std::printf("  (html-minifier-terser refused %s pages; they count unchanged)\n", qPrintable(fields.at(2)));
-    return {fields.at(0).toDouble(), fields.at(1).toLongLong()};
+    Result result{fields.at(0).toDouble(), fields.at(1).toLongLong(), {}};
+    for (const QString &size : rounds.at(2).split(QLatin1Char(' ')))
+        result.pageBytes.push_back(size.toLongLong());
+    return result;
 }
 
 void print(const char *name, const Series &series, qint64 input)
@@ -188,10 +231,34 @@ void print(const char *name, const Series &series, qint64 input)
                 input ? 100.0 * double(series.outputBytes) / double(input) : 0.0);
 }
 
-void ratio(const char *name, const Series &peer, const Series &ours)
+// The time ratio, and the size ratio over all pages and per folder.
+void ratio(const char *name, const Series &peer, const Series &ours, const Corpus &corpus)
 {
-    std::printf("%-52s %9.1fx   size ours/peer %.4f\n", name, peer.median() / ours.median(),
+    std::printf("%-52s %9.1fx   size ours/peer %.4f", name, peer.median() / ours.median(),
                 double(ours.outputBytes) / double(peer.outputBytes));
+    if (peer.pageBytes.size() == corpus.pages.size() && ours.pageBytes.size() == corpus.pages.size()) {
+        size_t begin = 0;
+        for (int f = 0; f < corpus.folders.size(); ++f) {
+            qint64 mine = 0;
+            qint64 theirs = 0;
+            for (size_t i = begin; i < corpus.folderEnds[size_t(f)]; ++i) {
+                mine += ours.pageBytes[i];
+                theirs += peer.pageBytes[i];
+            }
+            begin = corpus.folderEnds[size_t(f)];
+            if (theirs > 0)
+                std::printf(" (%s %.4f)", qPrintable(corpus.folders.at(f)), double(mine) / double(theirs));
+        }
+    }
+    std::printf("\n");
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 } // namespace
@@ -199,39 +266,58 @@ void ratio(const char *name, const Series &peer, const Series &ours)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString folder = QStringLiteral("/usr/share/doc/python3/html");
+    QStringList folders;
     int runs = 5;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args.at(++i).toInt());
         else
-            folder = args.at(i);
+            folders << args.at(i);
     }
+    if (folders.isEmpty())
+        folders = QStringList{QStringLiteral("/usr/share/doc/python3/html"), QStringLiteral("/usr/share/qt5/doc")};
 
-    std::vector<QByteArray> pages;
-    qint64 input = 0;
-    QStringList names;
-    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << it.next();
-    names.sort();
-    for (const QString &name : std::as_const(names)) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        pages.push_back(file.readAll());
-        input += qint64(pages.back().size());
+    Corpus corpus;
+    for (const QString &folder : std::as_const(folders)) {
+        QStringList names;
+        QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next();
+        names.sort();
+        qint64 folderInput = 0;
+        for (const QString &name : std::as_const(names)) {
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            corpus.pages.push_back(file.readAll());
+            corpus.names << name;
+            folderInput += qint64(corpus.pages.back().size());
+        }
+        if (folderInput == 0) {
+            std::fprintf(stderr, "no *.html pages in %s (install python3-doc and qtbase5-doc-html or name folders)\n",
+                         qPrintable(folder));
+            return 1;
+        }
+        corpus.folders << folder;
+        corpus.folderEnds.push_back(corpus.pages.size());
+        corpus.folderInput.push_back(folderInput);
+        corpus.input += folderInput;
     }
-    if (pages.empty()) {
-        std::fprintf(stderr, "no *.html pages in %s (install python3-doc or name a folder)\n", qPrintable(folder));
-        return 1;
-    }
-    std::printf("%zu pages, %lld bytes, %d runs each, taking turns (medians)\n\n", pages.size(),
-                static_cast<long long>(input), runs);
+    const qint64 input = corpus.input;
+    std::printf("%zu pages, %lld bytes, from", corpus.pages.size(), static_cast<long long>(input));
+    for (int f = 0; f < corpus.folders.size(); ++f)
+        std::printf(" %s (%lld bytes)", qPrintable(corpus.folders.at(f)),
+                    static_cast<long long>(corpus.folderInput[size_t(f)]));
+    std::printf("\n%d runs each, taking turns (medians); load average before: %s\n", runs, qPrintable(loadAverage()));
+    std::printf("ours: the second of two rounds over all pages in memory (LoadFromBytes, Compress),\n"
+                "      no file read or written\n"
+                "terser: the second of two rounds in one node process over all pages in memory,\n"
+                "      `await minify(page)` each, timed in node; output counted in UTF-8 bytes\n"
+                "minify: the program over each folder, files read and written\n\n");
 
     QTemporaryDir work;
-    const Terser terser = findTerser(work, names);
+    const Terser terser = findTerser(work, corpus.names);
     const QString minify = QStandardPaths::findExecutable(QStringLiteral("minify"));
     if (terser.node.isEmpty())
         std::printf("html-minifier-terser: not run (install it with `npm install -g html-minifier-terser`)\n");
@@ -240,15 +326,15 @@ int main(int argc, char **argv)
 
     Series upload, quotes, every, terserSpace, terserQuotes, tdewolff;
     for (int r = 0; r < runs; ++r) {
-        upload.add(runOurs(pages, Ours::Upload));
+        upload.add(runOurs(corpus.pages, Ours::Upload));
         if (!terser.node.isEmpty())
             terserSpace.add(runTerser(terser, R"({"collapseWhitespace":true})"));
-        quotes.add(runOurs(pages, Ours::Quotes));
-        every.add(runOurs(pages, Ours::Every));
+        quotes.add(runOurs(corpus.pages, Ours::Quotes));
+        every.add(runOurs(corpus.pages, Ours::Every));
         if (!terser.node.isEmpty())
             terserQuotes.add(runTerser(terser, R"({"collapseWhitespace":true,"removeAttributeQuotes":true})"));
         if (!minify.isEmpty())
-            tdewolff.add(runMinify(minify, folder));
+            tdewolff.add(runMinify(minify, corpus.folders));
     }
 
     print("ours, upload settings", upload, input);
@@ -265,13 +351,14 @@ int main(int argc, char **argv)
     else if (!minify.isEmpty())
         std::printf("minify: failed\n");
 
-    std::printf("\nspeed, peer's time / ours (target for terser: at least 25x)\n");
+    std::printf("\nspeed, peer's time / ours (target for terser: at least 25x); sizes over all pages (per folder)\n");
     if (!terserSpace.times.empty()) {
-        ratio("terser whitespace / ours upload", terserSpace, upload);
-        ratio("terser whitespace + quotes / ours + quotes", terserQuotes, quotes);
-        ratio("terser whitespace + quotes / ours every pass", terserQuotes, every);
+        ratio("terser whitespace / ours upload", terserSpace, upload, corpus);
+        ratio("terser whitespace + quotes / ours + quotes", terserQuotes, quotes, corpus);
+        ratio("terser whitespace + quotes / ours every pass", terserQuotes, every, corpus);
     }
     if (!tdewolff.times.empty())
-        ratio("minify / ours + quotes", tdewolff, quotes);
+        ratio("minify / ours + quotes", tdewolff, quotes, corpus);
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -5,12 +5,17 @@
 #include <QFile>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace HtmlCompression
 {
@@ -95,28 +100,40 @@ enum TagFlag : unsigned {
     Nested = 8,   // content is markup kept to the matching end tag; same-named elements nest
     ToEnd = 16,   // content runs to the end of the page
     Synonym = 32, // has a shorter synonym
+    Void = 64,    // has no content: a "/" before its ">" means nothing to HTML
+    Foreign = 128, // svg and math: inside them a "/" before ">" ends the element
 };
 
-// A lower-case tag name of up to 16 characters; longer names match nothing.
+// A lower-case tag name of up to 16 characters; longer names match nothing. The name is
+// gathered in two words in registers: a key written byte by byte and read back as words
+// stalls the processor on every tag.
 struct NameKey {
-    char name[16] = {};
+    std::uint64_t words[2] = {0, 0};
     int length = 0; // -1: too long to be one of ours
     bool operator==(const NameKey &other) const
     {
-        return length == other.length && std::memcmp(name, other.name, sizeof name) == 0;
+        return length == other.length && words[0] == other.words[0] && words[1] == other.words[1];
     }
-    std::string_view text() const { return {name, size_t(length > 0 ? length : 0)}; }
+    std::string_view text() const
+    {
+        return {reinterpret_cast<const char *>(words), size_t(length > 0 ? length : 0)};
+    }
 };
 
 NameKey makeKey(const char *name, qsizetype length)
 {
     NameKey key;
-    if (length > qsizetype(sizeof key.name)) {
+    if (length > 16) {
         key.length = -1;
         return key;
     }
-    for (qsizetype i = 0; i < length; ++i)
-        key.name[i] = lowerAscii(name[i]);
+    std::uint64_t words[2] = {0, 0};
+    for (qsizetype i = 0; i < length; ++i) {
+        const int byte = std::endian::native == std::endian::little ? int(i & 7) : 7 - int(i & 7);
+        words[i >> 3] |= std::uint64_t(static_cast<unsigned char>(lowerAscii(name[i]))) << (8 * byte);
+    }
+    key.words[0] = words[0];
+    key.words[1] = words[1];
     key.length = int(length);
     return key;
 }
@@ -127,20 +144,22 @@ struct TagEntry {
 };
 
 // Block-level by the browsers' default style sheet (display block, list-item, table parts),
-// br, the elements a head may hold, and those whose content is kept as written.
+// br, the elements a head may hold, those whose content is kept as written, the void
+// elements, and svg and math.
 constexpr TagEntry kTags[] = {
     {"address", Block},
+    {"area", Void},
     {"article", Block},
     {"aside", Block},
-    {"base", InHead},
-    {"basefont", InHead},
-    {"bgsound", InHead},
+    {"base", InHead | Void},
+    {"basefont", InHead | Void},
+    {"bgsound", InHead | Void},
     {"blockquote", Block | Synonym},
     {"body", Block},
-    {"br", Block},
+    {"br", Block | Void},
     {"caption", Block},
     {"center", Block},
-    {"col", Block},
+    {"col", Block | Void},
     {"colgroup", Block},
     {"dd", Block},
     {"details", Block},
@@ -150,12 +169,13 @@ constexpr TagEntry kTags[] = {
     {"dl", Block},
     {"dt", Block},
     {"em", Synonym},
+    {"embed", Void},
     {"fieldset", Block},
     {"figcaption", Block},
     {"figure", Block},
     {"footer", Block},
     {"form", Block},
-    {"frame", Block},
+    {"frame", Block | Void},
     {"frameset", Block},
     {"h1", Block},
     {"h2", Block},
@@ -166,15 +186,19 @@ constexpr TagEntry kTags[] = {
     {"head", Block | InHead},
     {"header", Block},
     {"hgroup", Block},
-    {"hr", Block},
+    {"hr", Block | Void},
     {"html", Block | InHead},
+    {"img", Void},
+    {"input", Void},
+    {"keygen", Void},
     {"legend", Block},
     {"li", Block},
-    {"link", InHead},
+    {"link", InHead | Void},
     {"listing", Block | Nested},
     {"main", Block},
+    {"math", Foreign},
     {"menu", Block},
-    {"meta", InHead},
+    {"meta", InHead | Void},
     {"nav", Block},
     {"noframes", InHead},
     {"noscript", InHead},
@@ -182,15 +206,18 @@ constexpr TagEntry kTags[] = {
     {"optgroup", Block},
     {"option", Block},
     {"p", Block},
+    {"param", Void},
     {"plaintext", Block | ToEnd},
     {"pre", Block | Nested},
     {"script", InHead | RawText},
     {"search", Block},
     {"section", Block},
+    {"source", Void},
     {"strike", Synonym},
     {"strong", Synonym},
     {"style", InHead | RawText},
     {"summary", Block},
+    {"svg", Foreign},
     {"table", Block},
     {"tbody", Block},
     {"td", Block},
@@ -201,7 +228,9 @@ constexpr TagEntry kTags[] = {
     {"thead", Block},
     {"title", InHead | RawText},
     {"tr", Block},
+    {"track", Void},
     {"ul", Block},
+    {"wbr", Void},
     {"xmp", Block | RawText},
 };
 
@@ -235,11 +264,7 @@ private:
     static constexpr size_t Size = 256;
     static size_t slot(const NameKey &key)
     {
-        std::uint64_t lo = 0;
-        std::uint64_t hi = 0;
-        std::memcpy(&lo, key.name, 8);
-        std::memcpy(&hi, key.name + 8, 8);
-        return size_t(((lo ^ (hi * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
+        return size_t(((key.words[0] ^ (key.words[1] * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
     }
     std::array<NameKey, Size> m_keys{};
     std::array<unsigned, Size> m_flags{};
@@ -443,34 +468,49 @@ bool isNameDelimiter(const char *s, qsizetype n, qsizetype pos)
 
 // One past the end of the content (and end tag) of an element whose content is kept as
 // written; its start tag ends at from.
-qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start)
+qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start,
+                       std::vector<Attribute> &scratch)
 {
     if (start.flags & ToEnd)
         return n;
     const std::string_view name = start.key.text();
-    const bool nested = start.flags & Nested;
+    if (!(start.flags & Nested)) {
+        // Raw text: only the element's own end tag ends it.
+        for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
+            if (p + 1 >= n || s[p + 1] != '/')
+                continue;
+            const qsizetype at = p + 2;
+            if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
+                continue;
+            const qsizetype close = findChar(s, n, at, '>');
+            return close < 0 ? n : close + 1;
+        }
+        return n;
+    }
+    // Markup: the end tag counts only where a browser reads one, not inside a comment,
+    // an attribute value, server code or a script, style or textarea element.
     int depth = 1;
-    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
-        if (nested && startsWithNoCase(s, n, p, "<!--")) {
-            const qsizetype close = findText(s, n, p + 4, "-->");
-            if (close < 0)
-                return n;
-            p = close + 2;
+    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
+        const Markup m = scanMarkup(s, n, p, scratch);
+        switch (m.kind) {
+        case Kind::Text:
+            ++p;
             continue;
-        }
-        const bool closing = p + 1 < n && s[p + 1] == '/';
-        const qsizetype at = p + (closing ? 2 : 1);
-        if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
-            continue;
-        if (!closing) {
-            if (nested)
+        case Kind::Unclosed:
+            return n;
+        case Kind::StartTag:
+            if (m.key.text() == name)
                 ++depth;
+            p = (m.flags & (RawText | ToEnd)) ? protectedEnd(s, n, m.end, m, scratch) : m.end;
             continue;
+        case Kind::EndTag:
+            if (m.key.text() == name && --depth == 0)
+                return m.end;
+            break;
+        default:
+            break;
         }
-        if (--depth > 0)
-            continue;
-        const qsizetype close = findChar(s, n, at, '>');
-        return close < 0 ? n : close + 1;
+        p = m.end;
     }
     return n;
 }
@@ -479,7 +519,7 @@ qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup 
 // them: nothing in it ends an unquoted value or changes how it is read.
 bool valueNeedsNoQuotes(const char *value, qsizetype length)
 {
-    if (length == 0 || value[length - 1] == '/')
+    if (length == 0)
         return false;
     for (qsizetype i = 0; i < length; ++i) {
         const char c = value[i];
@@ -487,6 +527,46 @@ bool valueNeedsNoQuotes(const char *value, qsizetype length)
             return false;
     }
     return true;
+}
+
+// Where a run of text that goes to the output as it is ends: at a "<", a white-space
+// character other than a blank, or a blank beside other white space or a "<" (a single
+// blank between two pieces of text is never changed).
+qsizetype textEnd(const char *s, qsizetype n, qsizetype q)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, with the byte after each of them.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i ff = _mm_set1_epi8('\f');
+    const __m128i cr = _mm_set1_epi8('\r');
+    auto stops = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, tab)),
+                            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ff)),
+                                         _mm_cmpeq_epi8(v, cr)));
+    };
+    while (q + 17 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + q + 1));
+        const __m128i nextNotPlain = _mm_or_si128(stops(next), _mm_cmpeq_epi8(next, blank));
+        const __m128i end = _mm_or_si128(stops(v), _mm_and_si128(_mm_cmpeq_epi8(v, blank), nextNotPlain));
+        const unsigned mask = unsigned(_mm_movemask_epi8(end));
+        if (mask)
+            return q + std::countr_zero(mask);
+        q += 16;
+    }
+#endif
+    for (;;) {
+        while (q < n && charClass(s[q]) == ChPlain)
+            ++q;
+        if (q + 1 < n && s[q] == ' ' && charClass(s[q + 1]) == ChPlain) {
+            q += 2;
+            continue;
+        }
+        return q;
+    }
 }
 
 class Walker
@@ -528,16 +608,7 @@ public:
             flush(false);
             m_head = false;
             m_lastBlock = false;
-            qsizetype q = pos + 1;
-            for (;;) {
-                while (q < n && charClass(s[q]) == ChPlain)
-                    ++q;
-                if (q + 1 < n && s[q] == ' ' && charClass(s[q + 1]) == ChPlain) {
-                    q += 2;
-                    continue;
-                }
-                break;
-            }
+            const qsizetype q = textEnd(s, n, pos + 1);
             put(s + pos, q - pos);
             pos = q;
         }
@@ -580,16 +651,25 @@ private:
         case Kind::Comment:
             if (m_passes.webbots && m.webbot)
                 return m.end; // the white space on both sides becomes one run
-            flush(false);
+            // A comment shows nothing: the white space before it goes after it and
+            // joins the white space there, decided on once what follows is known.
             put(s + m.begin, m.end - m.begin);
-            m_lastBlock = false;
             return m.end;
         case Kind::Declaration:
-        case Kind::ServerCode:
-            flush(m.doctype);
+            if (!m.doctype) { // a bogus comment ("<!x>", "</ x>")
+                put(s + m.begin, m.end - m.begin);
+                return m.end;
+            }
+            [[fallthrough]];
+        case Kind::ServerCode: {
+            // A doctype after the page's first content is ignored by browsers: the text
+            // on both sides of it stays apart, as beside a comment.
+            const bool lineStart = m.doctype && m_head;
+            flush(lineStart);
             put(s + m.begin, m.end - m.begin);
-            m_lastBlock = m.doctype;
+            m_lastBlock = lineStart;
             return m.end;
+        }
         case Kind::StartTag: {
             const bool block = m.flags & Block;
             flush(block);
@@ -598,8 +678,11 @@ private:
             startTag(m);
             qsizetype end = m.end;
             if (m.flags & (RawText | Nested | ToEnd)) {
-                end = protectedEnd(s, n, m.end, m);
-                put(s + m.end, end - m.end);
+                end = protectedEnd(s, n, m.end, m, m_scratch);
+                if ((m.flags & Nested) && m_passes.quotes)
+                    putKeptMarkup(m.end, end);
+                else
+                    put(s + m.end, end - m.end);
             }
             m_lastBlock = block;
             return end;
@@ -609,6 +692,8 @@ private:
             flush(block);
             if (!(m.flags & InHead))
                 m_head = false;
+            if ((m.flags & Foreign) && m_foreign > 0)
+                --m_foreign;
             endTag(m);
             m_lastBlock = block;
             return m.end;
@@ -650,11 +735,60 @@ private:
     void startTag(const Markup &m)
     {
         const qsizetype tagStart = w;
+        writeStartTag(m);
+        if ((m.flags & Foreign) && s[m.close - 1] != '/')
+            ++m_foreign;
+        replaceStartTag(m, tagStart);
+    }
+
+    // The content of a pre or listing element, from to to (its end tag included), when
+    // quotes go: its tags lose their quotes as anywhere else; everything else, the white
+    // space in its tags included, stays as written.
+    void putKeptMarkup(qsizetype from, qsizetype to)
+    {
+        const bool spaces = m_passes.spaces;
+        m_passes.spaces = false;
+        m_keptMarkup = true;
+        for (qsizetype p = from; p < to;) {
+            const qsizetype open = findChar(s, to, p, '<');
+            if (open < 0) {
+                put(s + p, to - p);
+                break;
+            }
+            put(s + p, open - p);
+            const Markup m = scanMarkup(s, n, open, m_attributes);
+            if (m.kind == Kind::Text) {
+                put('<');
+                p = open + 1;
+                continue;
+            }
+            if (m.kind != Kind::StartTag) {
+                put(s + open, m.end - open);
+                p = m.end;
+                continue;
+            }
+            writeStartTag(m);
+            p = m.end;
+            if (m.flags & (RawText | ToEnd)) {
+                p = protectedEnd(s, n, m.end, m, m_scratch);
+                put(s + m.end, p - m.end);
+            }
+        }
+        m_passes.spaces = spaces;
+        m_keptMarkup = false;
+    }
+
+    void writeStartTag(const Markup &m)
+    {
         if (!m_rewriteTags || m.serverCode) {
             put(s + m.begin, m.end - m.begin);
         } else {
             put(s + m.begin, m.nameEnd - m.begin);
+            // Outside svg and math, the "/" of a void element's "<br />" goes with the
+            // blanks before it: HTML reads the tag the same without it.
+            const bool dropSlash = m_passes.spaces && (m.flags & Void) && m_foreign == 0;
             const bool unquote = m_passes.quotes && !m.singleQuote;
+            qsizetype slashValueEnd = -1; // where an unquoted value that ends in "/" ends
             qsizetype previous = m.nameEnd;
             for (size_t i = 0; i < m_attributes.size(); ++i) {
                 const Attribute &a = m_attributes[i];
@@ -671,17 +805,28 @@ private:
                 const qsizetype next = last ? m.close : m_attributes[i + 1].nameStart;
                 const qsizetype inner = a.valueOpen + 1;
                 const qsizetype innerLength = a.valueClose - a.valueOpen - 2;
+                // A value ending in "/" right before ">" would need a blank added,
+                // which a pre's markup does not get.
+                const bool blankNeeded = last && a.valueClose == m.close && innerLength > 0 &&
+                                         s[inner + innerLength - 1] == '/';
                 if (unquote && a.quote == '"' && valueNeedsNoQuotes(s + inner, innerLength) &&
-                    endsValue(a.valueClose, next, last))
+                    (endsValue(a.valueClose, next, last) || (last && dropSlash)) &&
+                    !(m_keptMarkup && blankNeeded)) {
                     put(s + inner, innerLength);
-                else
+                    if (s[inner + innerLength - 1] == '/')
+                        slashValueEnd = w;
+                } else {
                     put(s + a.valueOpen, a.valueClose - a.valueOpen);
+                }
                 previous = a.valueClose;
             }
-            putTagSpace(previous, m.close, true);
+            if (!dropSlash)
+                putTagSpace(previous, m.close, true);
+            // "<a href=x/>" would read as a "/" that ends the tag: a blank keeps it apart.
+            if (w == slashValueEnd)
+                put(' ');
             put('>');
         }
-        replaceStartTag(m, tagStart);
     }
 
     // The synonyms and the centred paragraph, on the tag as written so far.
@@ -728,7 +873,7 @@ private:
             case Kind::StartTag:
                 if (m.key.text() == "p")
                     return -1;
-                p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m) : m.end;
+                p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m, m_scratch) : m.end;
                 continue;
             case Kind::EndTag:
                 if (m.key.text() == "p")
@@ -839,6 +984,8 @@ private:
     std::vector<Attribute> m_scratch;
     std::array<std::vector<bool>, std::size(kSynonyms)> m_synonymStacks;
     qsizetype m_centreEnd = -1;
+    int m_foreign = 0;         // svg and math elements open
+    bool m_keptMarkup = false; // inside a pre or listing
 };
 
 } // namespace

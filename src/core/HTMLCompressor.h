@@ -6,13 +6,15 @@
 // The work is byte-wise on the file's raw bytes; only ASCII letters are case-folded, so
 // the bytes of UTF-8 (or any other encoding that keeps ASCII as ASCII) pass untouched.
 // What the page shows stays the same:
-// - pre, listing, xmp, plaintext, textarea, title, script and style elements and server
-//   code (<? ... ?>, <% ... %>) are kept byte for byte;
+// - xmp, plaintext, textarea, title, script and style elements and server code
+//   (<? ... ?>, <% ... %>) are kept byte for byte, and so is the text of pre and listing
+//   elements (their tags lose quotes as any other);
 // - white space is removed only where a browser never shows it (beside block tags and in
 //   the page's head); elsewhere a run becomes one blank, so two runs of visible text are
-//   never joined;
+//   never joined; white space around a comment becomes one run after it;
 // - attribute values are never changed, and quotes go only where HTML reads the value
-//   back the same without them.
+//   back the same without them; the "/" before a void element's ">" goes with Spaces
+//   (not inside svg or math, where it ends the element).
 // All switched-on passes run together in one walk over the text.
 
 #include <QByteArray>

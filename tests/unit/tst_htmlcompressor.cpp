@@ -72,12 +72,22 @@ QString synonymName(const HtmlToken &t, const PassEffects &s)
     return name;
 }
 
+// Void elements: a "/" before their ">" means nothing to HTML (outside svg and math).
+bool isVoid(const QString &name)
+{
+    static const QSet<QString> names{"area",  "base", "basefont", "bgsound", "br",    "col",   "embed", "frame",
+                                     "hr",    "img",  "input",    "keygen",  "link",  "meta",  "param", "source",
+                                     "track", "wbr"};
+    return names.contains(name);
+}
+
 // A page as the program's tokenizer reads it, in the terms that decide what it holds and
-// shows: every tag with its attribute names and values, comments, doctypes and server code
-// as written, the content of script, style, title, textarea, xmp, pre, listing and
-// plaintext as written, and the text's visible characters with one blank where white
-// space stands between two things shown on one line (a blank at a line's start or end,
-// or beside a block, never shows).
+// shows: every tag with its attribute names and values (and a self-closing "/" where it
+// counts), comments, doctypes and server code as written, the content of script, style,
+// title, textarea, xmp and plaintext as written, the text of pre and listing as written
+// with their tags read as tags, and the text's visible characters with one blank where
+// white space stands between two things shown on one line (a blank at a line's start or
+// end, or beside a block, never shows).
 QString readBack(const QByteArray &page, const PassEffects &effects)
 {
     const QString text = QString::fromLatin1(page);
@@ -105,12 +115,41 @@ QString readBack(const QByteArray &page, const PassEffects &effects)
         space = false;
         lineShows = false;
     };
+    int foreign = 0; // inside svg or math
+    auto tagText = [&](const HtmlToken &t, const QString &name) {
+        const bool end = t.type == HtmlToken::EndTag;
+        QString tag = end ? QStringLiteral("</") : QStringLiteral("<");
+        tag += name;
+        if (name != u"center" || t.name == u"center") {
+            for (const HtmlAttribute &a : t.attributes) {
+                tag += u' ';
+                tag += a.name;
+                if (a.hasValue) {
+                    tag += u"={";
+                    tag += a.value;
+                    tag += u'}';
+                }
+            }
+        }
+        const bool slashCounts = foreign > 0 || !isVoid(t.name);
+        tag += t.selfClosing && slashCounts ? u" />" : u">";
+        if (t.name == u"svg" || t.name == u"math") {
+            if (end)
+                foreign = qMax(0, foreign - 1);
+            else if (!t.selfClosing)
+                ++foreign;
+        }
+        return tag;
+    };
     HtmlTokenizer tokenizer(text);
     HtmlToken t;
     while (tokenizer.next(t)) {
         const QStringView raw = QStringView(text).mid(t.start, t.length());
         if (asWritten > 0 && !(t.type == HtmlToken::EndTag && (t.name == u"pre" || t.name == u"listing"))) {
-            asIs(raw);
+            if (t.type == HtmlToken::StartTag || t.type == HtmlToken::EndTag)
+                asIs(tagText(t, t.name));
+            else
+                asIs(raw);
             if (t.type == HtmlToken::StartTag && (t.name == u"pre" || t.name == u"listing"))
                 ++asWritten;
             continue;
@@ -140,21 +179,7 @@ QString readBack(const QByteArray &page, const PassEffects &effects)
                 newLine();
             else if (!end && showsInLine(t.name))
                 beforeShown();
-            const QString name = synonymName(t, effects);
-            out += end ? u"</" : u"<";
-            out += name;
-            if (name != u"center" || t.name == u"center") {
-                for (const HtmlAttribute &a : t.attributes) {
-                    out += u' ';
-                    out += a.name;
-                    if (a.hasValue) {
-                        out += u"={";
-                        out += a.value;
-                        out += u'}';
-                    }
-                }
-            }
-            out += t.selfClosing ? u" />" : u">";
+            out += tagText(t, synonymName(t, effects));
             if (!end && t.name == u"plaintext") {
                 asIs(QStringView(text).mid(t.end));
                 return out;
@@ -302,7 +327,11 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("six blanks to one") << QByteArray("a      b") << QByteArray("a b");
         QTest::newRow("blank before >") << QByteArray("<p class=x >a</p>") << QByteArray("<p class=x>a</p>");
-        QTest::newRow("self-closing kept") << QByteArray("a<br />b") << QByteArray("a<br />b");
+        QTest::newRow("slash of a void element") << QByteArray("a<br />b<img src=\"x.png\"/>") << QByteArray("a<br>b<img src=\"x.png\">");
+        QTest::newRow("slash of another element kept") << QByteArray("a<div />b") << QByteArray("a<div />b");
+        QTest::newRow("slash in svg kept") << QByteArray("<svg><link href=\"x\" /><path/></svg><br/>")
+                                           << QByteArray("<svg><link href=\"x\" /><path/></svg><br>");
+        QTest::newRow("slash of a value kept") << QByteArray("<img src=x/ >") << QByteArray("<img src=x/>");
         QTest::newRow("beside a table tag") << QByteArray("<div> <TABLE>") << QByteArray("<div><TABLE>");
         QTest::newRow("between inline tags kept") << QByteArray("<b>a</b> <i>b</i>") << QByteArray("<b>a</b> <i>b</i>");
         QTest::newRow("tt and label are inline")
@@ -386,7 +415,16 @@ private slots:
             << QByteArray("<a href=\"x\" title='y'>") << QByteArray("<a href=\"x\" title='y'>");
         QTest::newRow("empty value kept") << QByteArray("<input value=\"\">") << QByteArray("<input value=\"\">");
         QTest::newRow("equals sign kept") << QByteArray("<a href=\"p?a=b\">") << QByteArray("<a href=\"p?a=b\">");
-        QTest::newRow("ends in slash kept") << QByteArray("<a href=\"dir/\">") << QByteArray("<a href=\"dir/\">");
+        QTest::newRow("ends in slash, last") << QByteArray("<a href=\"dir/\">") << QByteArray("<a href=dir/ >");
+        QTest::newRow("ends in slash, then another") << QByteArray("<a href=\"dir/\" title=\"t\">")
+                                                     << QByteArray("<a href=dir/ title=t>");
+        QTest::newRow("ends in slash, before a slash") << QByteArray("<a href=\"dir/\"/>")
+                                                       << QByteArray("<a href=\"dir/\"/>");
+        QTest::newRow("in a pre") << QByteArray("<pre>a  <span class=\"k\">if</span>\n\n  b</pre>")
+                                  << QByteArray("<pre>a  <span class=k>if</span>\n\n  b</pre>");
+        // Without quotes it would need a blank before ">"; a pre's markup gets none.
+        QTest::newRow("ends in slash, last, in a pre") << QByteArray("<pre><a href=\"dir/\">d</a></pre>")
+                                                       << QByteArray("<pre><a href=\"dir/\">d</a></pre>");
         QTest::newRow("back tick kept") << QByteArray("<a title=\"a`b\">") << QByteArray("<a title=\"a`b\">");
         QTest::newRow("angle kept") << QByteArray("<a title=\"a>b\">x") << QByteArray("<a title=\"a>b\">x");
         QTest::newRow("several") << QByteArray("<img src=\"a.gif\" width=\"10\" alt=\"A B\">")
@@ -458,7 +496,7 @@ private slots:
                                << QByteArray("<object>one <param name=x> two</object>");
         QTest::newRow("noscript") << QByteArray("<p>one <noscript>no</noscript> two</p>")
                                   << QByteArray("<p>one <noscript>no</noscript> two</p>");
-        QTest::newRow("comment") << QByteArray("<p>one <!-- c --> two</p>") << QByteArray("<p>one <!-- c --> two</p>");
+        QTest::newRow("comment") << QByteArray("<p>one <!-- c --> two</p>") << QByteArray("<p>one<!-- c --> two</p>");
         QTest::newRow("line breaks") << QByteArray("<p>one\n  <script>f()</script>\n  two</p>")
                                      << QByteArray("<p>one <script>f()</script> two</p>");
         QTest::newRow("a page's head shows nothing")
@@ -467,6 +505,14 @@ private slots:
                           "</html>\n")
             << QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>T  t</title>"
                           "<script src=\"a.js\"></script><link rel=\"x\"></head><body><p>a</p></body></html>");
+        QTest::newRow("between comments") << QByteArray("<div>a</div>\n<!-- a -->\n<!-- b -->\n<div>b</div>")
+                                          << QByteArray("<div>a</div><!-- a --><!-- b --><div>b</div>");
+        QTest::newRow("between text and a comment") << QByteArray("a\n<!-- a -->\n<!-- b -->\nb")
+                                                    << QByteArray("a<!-- a --><!-- b --> b");
+        QTest::newRow("doctype between words") << QByteArray("Hello <!DOCTYPE html> world")
+                                               << QByteArray("Hello <!DOCTYPE html> world");
+        QTest::newRow("doctype between lines") << QByteArray("<p>Hello\r\n<!DOCTYPE html>\r\nworld</p>")
+                                               << QByteArray("<p>Hello <!DOCTYPE html> world</p>");
         QTest::newRow("text in a head starts the body")
             << QByteArray("<head><title>t</title>\n hello <b>x</b> <script>f()</script> y")
             << QByteArray("<head><title>t</title>hello <b>x</b> <script>f()</script> y");
@@ -499,6 +545,18 @@ private slots:
                                     << QByteArray("<pre><pre>a</pre>\n\n  <em>b</em></pre>");
         QTest::newRow("end tag in a comment of a pre")
             << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>") << QByteArray("<pre>a <!-- </pre> -->\n\n  b</pre>");
+        QTest::newRow("end tag in a script of a pre")
+            << QByteArray("<p>a</p>\n<pre><script>var end = \"</pre>\"\nvar n = 2</script></pre>\n")
+            << QByteArray("<pre><script>var end = \"</pre>\"\nvar n = 2</script></pre>");
+        QTest::newRow("end tag in server code of a pre")
+            << QByteArray("<pre><?php // ... </pre>\necho \"total\"; ?>\n\n  a</pre>\n")
+            << QByteArray("<pre><?php // ... </pre>\necho \"total\"; ?>\n\n  a</pre>");
+        QTest::newRow("end tag in an attribute value of a pre")
+            << QByteArray("<pre><a title=\"</pre>\">a\n\n  b</a></pre>")
+            << QByteArray("<pre><a title=\"</pre>\">a\n\n  b</a></pre>");
+        QTest::newRow("end tag in a textarea of a pre")
+            << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>")
+            << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>");
         QTest::newRow("textarea") << QByteArray("<textarea name=\"t\">  a\r\n\r\n  b</textarea>")
                                   << QByteArray(">  a\r\n\r\n  b</textarea>");
         QTest::newRow("php") << QByteArray("<p>\n<?php\n  if ($a  >  1) {\n    echo  \"<p  align=\\\"center\\\">\";\n  }\n?>\n</p>")
@@ -577,6 +635,9 @@ private slots:
         QTest::newRow("collapsed pre") << QByteArray("<pre>a  b</pre>") << QByteArray("<pre>a b</pre>");
         QTest::newRow("changed value") << QByteArray("<a title=\"a  b\">") << QByteArray("<a title=\"a b\">");
         QTest::newRow("lost comment") << QByteArray("a<!-- x -->") << QByteArray("a");
+        QTest::newRow("lost slash in svg") << QByteArray("<svg><link href=x /></svg>") << QByteArray("<svg><link href=x></svg>");
+        QTest::newRow("changed value in a pre") << QByteArray("<pre><a title=\"a b\">x</a></pre>")
+                                                << QByteArray("<pre><a title=a b>x</a></pre>");
     }
     void readBackSeesChanges()
     {

@@ -2,7 +2,8 @@
 // the browser: the body's innerText and every element's attributes are unchanged.
 // Real pages (Debian's Python documentation) and a page of the cases that once went
 // wrong (text beside elements that show nothing, elements kept as written, values
-// before a self-closing slash).
+// before a self-closing slash, a pre's end tag inside its script, a doctype between
+// words, comments between runs of white space, slashes inside svg).
 
 #include "TestSupport.h"
 #include "WebProbes.h"
@@ -26,6 +27,9 @@ const char *const kCases =
     "<p><img src=\"none.png\" alt=\"Logo\"/> <input type=\"submit\" value=\"Go\"/>\n"
     "<a href=\"x.html\"title=\"t\">link</a> <label for = \"f\" title = \"two  blanks\">label</label></p>\n"
     "<ul>\n  <li><strong>strong</strong> <em>em</em>\n  <li>two</li>\n</ul>\n"
+    "<pre><script>var end = \"</pre>\"\nvar n = 2</script>  <span class=\"k\">if</span>\n\n  x</pre>\n"
+    "<p>Hello <!DOCTYPE html> world <!-- a -->\n<!-- b --> again <a href=\"dir/\">dir</a> <br />\n"
+    "<svg><g><link href=\"x.css\" /><text x=\"0\" y=\"10\">in svg</text></g></svg> after</p>\n"
     "</body>\n</html>\n";
 
 // innerText, then each element's attributes in document order (tag names aside: a
