@@ -57,6 +57,11 @@ QString BuildImageMarkup(const ImageValues &v)
     return markup;
 }
 
+QUrl ImagePreviewUrl(const QString &picturePath)
+{
+    return QUrl::fromLocalFile(QDir::fromNativeSeparators(picturePath));
+}
+
 QString ImagePreviewHtml(const ImageValues &v)
 {
     const bool link = !v.linkTo.isEmpty();
@@ -64,7 +69,7 @@ QString ImagePreviewHtml(const ImageValues &v)
     if (link)
         element += QStringLiteral("<a href=\"foo.html\">");
     element += QStringLiteral("<img src=\"") +
-               QUrl::fromLocalFile(QDir::fromNativeSeparators(v.picturePath)).toString(QUrl::FullyEncoded) +
+               ImagePreviewUrl(v.picturePath).toString(QUrl::FullyEncoded) +
                QLatin1Char('"');
     if (v.includeSize)
         element += sizeAttributes(v);
