@@ -1,5 +1,6 @@
 #include "core/HTMLCompressor.h"
 
+#include "core/AsciiChars.h"
 #include "core/FileWrite.h"
 
 #include <QFile>
@@ -55,10 +56,7 @@ inline bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-inline char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+using Ascii::toLower;
 
 // Whether the bytes at pos equal the lower-case pattern, ASCII letters compared without case.
 bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_view pattern)
@@ -66,7 +64,7 @@ bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_vie
     if (pos < 0 || pos + qsizetype(pattern.size()) > n)
         return false;
     for (size_t i = 0; i < pattern.size(); ++i)
-        if (lowerAscii(s[pos + qsizetype(i)]) != pattern[i])
+        if (toLower(s[pos + qsizetype(i)]) != pattern[i])
             return false;
     return true;
 }
@@ -116,7 +114,7 @@ NameKey makeKey(const char *name, qsizetype length)
         return key;
     }
     for (qsizetype i = 0; i < length; ++i)
-        key.name[i] = lowerAscii(name[i]);
+        key.name[i] = toLower(name[i]);
     key.length = int(length);
     return key;
 }

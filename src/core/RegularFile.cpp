@@ -110,7 +110,52 @@ int openDescriptor(const QByteArray &nativePath, Kind *kind, int *error)
     return fd;
 }
 
+bool readAll(const QByteArray &nativePath, QByteArray *bytes, QString *error)
+{
+    Kind kind = Kind::Missing;
+    int failure = 0;
+    const int fd = openDescriptor(nativePath, &kind, &failure);
+    if (fd < 0) {
+        if (error)
+            *error = reasonFor(kind, failure);
+        return false;
+    }
+    struct stat info;
+    // Room for the whole file as it is now and one byte more, so that a file that stays as
+    // it is is read into a buffer that never grows, and its end found by the next read. A
+    // file that tells no size (as those under /proc) is read in growing steps.
+    const qsizetype size = ::fstat(fd, &info) == 0 && info.st_size > 0 ? qsizetype(info.st_size) : 0;
+    bytes->resize(size > 0 ? size + 1 : 4096);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes->size())
+            bytes->resize(bytes->size() * 2);
+        const ssize_t got = ::read(fd, bytes->data() + have, size_t(bytes->size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = errno;
+            ::close(fd);
+            bytes->clear();
+            if (error)
+                *error = FileWrite::systemReason(failure);
+            return false;
+        }
+        if (got == 0)
+            break;
+        have += qsizetype(got);
+    }
+    bytes->truncate(have);
+    ::close(fd);
+    return true;
+}
+
 } // namespace RegularFile
+
+bool ReadRegularFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return RegularFile::readAll(QFile::encodeName(path), bytes, error);
+}
 
 bool OpenRegularFile(QFile &file, const QString &path, QString *error)
 {

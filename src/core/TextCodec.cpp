@@ -1,5 +1,6 @@
 #include "core/TextCodec.h"
 
+#include "core/AsciiChars.h"
 #include "core/BigBuffer.h"
 #include "core/ByteScan.h"
 #include "core/ContentHash.h"
@@ -639,9 +640,7 @@ QString declaredCharset(const QByteArray &bytes)
     // byte for byte so that any ASCII-compatible charset shows its markup.
     const QString head = QString::fromLatin1(bytes.left(64 * 1024));
     // White space in the content is ASCII white space, as browsers take it (no vertical tab).
-    const auto isSpace = [](QChar ch) {
-        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\f' || ch == u'\r';
-    };
+    using Ascii::isSpace;
     HtmlTokenizer tokenizer(head);
     HtmlToken token;
     while (tokenizer.next(token)) {
