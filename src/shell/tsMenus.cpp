@@ -333,8 +333,8 @@ void UpdateInsertStates(const CommandStateInput &in, CommandStates &out)
 
 void UpdateFormatStates(const CommandStateInput &in, CommandStates &out)
 {
-    // The fixed-tag commands act in the code and visual views alone, as the Header Sizes
-    // sub-menu they sit beside does; without a document there is nothing to format.
+    // The font-size steps and the header sizes (toolbar buttons too) act only in the code and
+    // visual views, the rule of the Header Sizes sub-menu: with no document, nothing to format.
     setEnabled(out, {"miFontSizeIncrease", "miFontSizeDecrease", "miH1", "miH2", "miH3", "miH4", "miH5", "miH6"},
                conditions(in).CV);
     if (in.page == ViewPage::Visual && in.documentsOpen) {
