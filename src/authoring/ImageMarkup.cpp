@@ -68,9 +68,8 @@ QString ImagePreviewHtml(const ImageValues &v)
     QString element;
     if (link)
         element += QStringLiteral("<a href=\"foo.html\">");
-    element += QStringLiteral("<img src=\"") +
-               ImagePreviewUrl(v.picturePath).toString(QUrl::FullyEncoded) +
-               QLatin1Char('"');
+    element +=
+        QStringLiteral("<img src=\"") + ImagePreviewUrl(v.picturePath).toString(QUrl::FullyEncoded) + QLatin1Char('"');
     if (v.includeSize)
         element += sizeAttributes(v);
     if (hasAlign(v.align))

@@ -82,7 +82,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
     // scaled size is the stored picture's, before it is turned as the file says.
     reader.setAutoTransform(true);
     reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? shown.transposed()
-                                                                                          : shown);
+                                                                                           : shown);
     return ReadImagePixels(reader);
 }
 

@@ -80,13 +80,13 @@ inline QByteArray jpegWithOrientation(const QImage &image, int orientation)
         qFatal("cannot make a JPEG");
     QByteArray jpeg = buffer.data();
     QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);        // byte order, magic, first directory at 8
-    exif += QByteArray("\0\x01", 2);                       // one entry:
+    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);       // byte order, magic, first directory at 8
+    exif += QByteArray("\0\x01", 2);                   // one entry:
     exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, a 16-bit number, one of them
     exif += char(0);
     exif += char(orientation);
-    exif += QByteArray(2, '\0');                            // padding of the value
-    exif += QByteArray(4, '\0');                            // no further directory
+    exif += QByteArray(2, '\0'); // padding of the value
+    exif += QByteArray(4, '\0'); // no further directory
     const int length = int(exif.size()) + 2;
     QByteArray segment("\xFF\xE1", 2);
     segment += char(length >> 8);

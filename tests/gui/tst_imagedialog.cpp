@@ -221,8 +221,7 @@ private slots:
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 30; ++x)
                 photo.setPixel(x, y, qRgb(255, 0, 0));
-        const QString picture =
-            writeTestFile(QStringLiteral("photo.jpg"), TestBytes::jpegWithOrientation(photo, 6));
+        const QString picture = writeTestFile(QStringLiteral("photo.jpg"), TestBytes::jpegWithOrientation(photo, 6));
         QVERIFY(!picture.isEmpty());
         TfrmImage &f = form(page());
         QVERIFY(pick(f, picture));
@@ -230,8 +229,7 @@ private slots:
         QCOMPARE(f.txtHeight->text(), QStringLiteral("60"));
         const QVariant shown =
             f.htmlPreview->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
-        const QImage image =
-            shown.canConvert<QImage>() ? shown.value<QImage>() : shown.value<QPixmap>().toImage();
+        const QImage image = shown.canConvert<QImage>() ? shown.value<QImage>() : shown.value<QPixmap>().toImage();
         QCOMPARE(image.size(), QSize(40, 60));
         // Turned clockwise, the left half is on top.
         QVERIFY(qRed(image.pixel(20, 10)) > 200 && qBlue(image.pixel(20, 10)) < 60);

@@ -81,16 +81,33 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("included"); // IncludeBackslash: nothing stays nothing
         QTest::addColumn<QString>("appended"); // AppendSlash: nothing becomes the root
-        QTest::newRow("nothing") << "" << "" << "/";
-        QTest::newRow("root") << "/" << "/" << "/";
-        QTest::newRow("home") << "/home/ann" << "/home/ann/" << "/home/ann/";
-        QTest::newRow("with slash") << "/home/ann/site/" << "/home/ann/site/" << "/home/ann/site/";
-        QTest::newRow("blanks and accents") << "/srv/Mon Site/Übung" << "/srv/Mon Site/Übung/"
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "/";
+        QTest::newRow("root") << "/"
+                              << "/"
+                              << "/";
+        QTest::newRow("home") << "/home/ann"
+                              << "/home/ann/"
+                              << "/home/ann/";
+        QTest::newRow("with slash") << "/home/ann/site/"
+                                    << "/home/ann/site/"
+                                    << "/home/ann/site/";
+        QTest::newRow("blanks and accents") << "/srv/Mon Site/Übung"
+                                            << "/srv/Mon Site/Übung/"
                                             << "/srv/Mon Site/Übung/";
-        QTest::newRow("relative") << "site/img" << "site/img/" << "site/img/";
-        QTest::newRow("one letter") << "a" << "a/" << "a/";
-        QTest::newRow("two slashes kept") << "/data//" << "/data//" << "/data//";
-        QTest::newRow("backslash is a name") << "/data\\" << "/data\\/" << "/data\\/";
+        QTest::newRow("relative") << "site/img"
+                                  << "site/img/"
+                                  << "site/img/";
+        QTest::newRow("one letter") << "a"
+                                    << "a/"
+                                    << "a/";
+        QTest::newRow("two slashes kept") << "/data//"
+                                          << "/data//"
+                                          << "/data//";
+        QTest::newRow("backslash is a name") << "/data\\"
+                                             << "/data\\/"
+                                             << "/data\\/";
     }
     void folderSlash()
     {

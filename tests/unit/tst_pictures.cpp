@@ -170,7 +170,7 @@ private slots:
     void picturesShownTurned_data()
     {
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<bool>("upright");    // shown taller than wide
+        QTest::addColumn<bool>("upright");     // shown taller than wide
         QTest::addColumn<QPointF>("redPoint"); // where the red half is, as a fraction of the size shown
         QTest::newRow("as stored") << 1 << false << QPointF(0.25, 0.5);
         QTest::newRow("upside down") << 3 << false << QPointF(0.75, 0.5);

@@ -152,10 +152,11 @@ void TestSpecialFiles::readersRefuseAtOnce_data()
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("said"); // in the reason given, where the reader gives one
-    const QStringList readers{QStringLiteral("page"),         QStringLiteral("text file"), QStringLiteral("project"),
-                              QStringLiteral("snippet"),      QStringLiteral("find"),      QStringLiteral("replace"),
-                              QStringLiteral("picture size"), QStringLiteral("thumbnail"), QStringLiteral("preview"),
-                              QStringLiteral("picture"),      QStringLiteral("whole file"), QStringLiteral("site map title")};
+    const QStringList readers{
+        QStringLiteral("page"),         QStringLiteral("text file"),  QStringLiteral("project"),
+        QStringLiteral("snippet"),      QStringLiteral("find"),       QStringLiteral("replace"),
+        QStringLiteral("picture size"), QStringLiteral("thumbnail"),  QStringLiteral("preview"),
+        QStringLiteral("picture"),      QStringLiteral("whole file"), QStringLiteral("site map title")};
     for (const QString &reader : readers) {
         QTest::addRow("%s, named pipe", qPrintable(reader)) << reader << QStringLiteral("pipe") << "a named pipe";
         QTest::addRow("%s, /dev/zero", qPrintable(reader)) << reader << QStringLiteral("/dev/zero") << "a device";
@@ -238,8 +239,8 @@ void TestSpecialFiles::readersRefuseAtOnce()
         };
     } else if (reader == QLatin1String("site map title")) {
         read = [=] {
-            outcome->refused = PageLinkText(QFile::encodeName(path), QStringLiteral("page.html"), true) ==
-                               QLatin1String("page.html");
+            outcome->refused =
+                PageLinkText(QFile::encodeName(path), QStringLiteral("page.html"), true) == QLatin1String("page.html");
             outcome->givesReason = false;
         };
     } else {
