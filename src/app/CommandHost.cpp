@@ -25,9 +25,14 @@ CommandHost commandHostFor(TfrmTSEditor &window)
     return host;
 }
 
+bool documentsOpen(const CommandHost &host)
+{
+    return host.documents && host.documents->DocumentsOpen();
+}
+
 bool beginDocumentCommand(const CommandHost &host, bool editingViewsOnly)
 {
-    if (!host.documents || !host.documents->DocumentsOpen())
+    if (!documentsOpen(host))
         return false;
     if (host.focusEditor)
         host.focusEditor();

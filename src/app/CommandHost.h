@@ -33,6 +33,9 @@ struct CommandHost {
 // The host over the main window's own parts.
 CommandHost commandHostFor(TfrmTSEditor &window);
 
+// Whether a document is open.
+bool documentsOpen(const CommandHost &host);
+
 // The start of a command on the active document: false while no document is open, else
 // the editor gets the focus. With editingViewsOnly also false on the preview and help
 // pages, where such a command does nothing.

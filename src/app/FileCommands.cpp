@@ -57,11 +57,6 @@ int integerOf(const QString &text)
     return value;
 }
 
-bool documentsOpen(const CommandHost &host)
-{
-    return host.documents && host.documents->DocumentsOpen();
-}
-
 void fileCommand(const CommandHost &host, const CommandInvocation &command)
 {
     if (host.focusEditor)

@@ -23,11 +23,6 @@
 namespace
 {
 
-bool documentsOpen(const CommandHost &host)
-{
-    return host.documents && host.documents->DocumentsOpen();
-}
-
 VisualEditor *liveVisualEditor(const CommandHost &host)
 {
     DocumentList *documents = host.documents;

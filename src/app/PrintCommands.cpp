@@ -115,7 +115,7 @@ void RegisterPrintCommands(CommandDispatcher &dispatcher, const CommandHost &hos
     dispatcher.registerHandler(20107, [host](const CommandInvocation &) {
         if (!onWebPage(host))
             PrintDocument(host);
-        else if (host.documents && host.documents->DocumentsOpen())
+        else if (documentsOpen(host))
             printWebDocument(host);
     });
     // The same page-setup dialog on the same record, whichever page is shown.

@@ -18,11 +18,6 @@ namespace
 
 enum : int { Find = 20233, Replace = 20234, FindNext = 20239 };
 
-bool documentsOpen(const CommandHost &host)
-{
-    return host.documents && host.documents->DocumentsOpen();
-}
-
 void searchCommand(const CommandHost &host, const SearchHost &search, const CommandInvocation &command)
 {
     switch (command.code) {

@@ -4,6 +4,7 @@
 #include "app/RunTimeItems.h"
 #include "app/SiteToolCommands.h"
 #include "app/tsEditorForm.h"
+#include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/CommandCodes.h"
 #include "shell/CommandTable.h"
@@ -76,7 +77,7 @@ QStringList selectedNames(QTreeView *view)
 QStringList existingFiles(const QString &folder, const QStringList &names)
 {
     QStringList files;
-    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString base = AppendSlash(folder);
     for (const QString &name : names) {
         const QFileInfo info(base + name);
         if (!name.isEmpty() && info.isFile())

@@ -4,6 +4,7 @@
 #include "authoring/DWindowFontForm.h"
 #include "authoring/DesignerChanges.h"
 #include "authoring/EditTextForm.h"
+#include "core/DocumentFiles.h"
 #include "core/FileWrite.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -965,23 +965,22 @@ bool TfrmDwindow::saveCompanions(const QString &folder)
     const QString samples = AppPaths::dataFolder() + QStringLiteral("/Samples/");
     bool ok = true;
     for (const QString &file : companionFiles(values())) {
-        const QString source = samples + file;
         const QString target = folder + QLatin1Char('/') + file;
-        if (QFileInfo::exists(target)) {
-            QFile shipped(source);
-            QFile present(target);
-            if (shipped.open(QIODevice::ReadOnly) && present.open(QIODevice::ReadOnly) &&
-                shipped.readAll() == present.readAll())
-                continue;
+        const QString into = QFileInfo(target).absolutePath();
+        QString error;
+        DocumentFiles::CopyOutcome outcome = QDir().mkpath(into)
+                                                 ? DocumentFiles::CopyIntoFolder(samples + file, into, nullptr, &error)
+                                                 : DocumentFiles::CopyOutcome::Failed;
+        if (outcome == DocumentFiles::CopyOutcome::OtherExists) {
             if (prompts().message(Caption,
                                   QStringLiteral("\"%1\" already exists and differs from the one the window needs."
                                                  "\n\nDo you want to replace it?")
                                       .arg(target),
                                   PromptIcon::Question, PromptButtons::YesNo, this) != PromptAnswer::Yes)
                 continue;
+            outcome = DocumentFiles::CopyIntoFolder(samples + file, into, nullptr, &error, true);
         }
-        QString error;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !FileWrite::copyFile(source, target, &error)) {
+        if (outcome != DocumentFiles::CopyOutcome::Copied) {
             reportWriteError(target, error);
             ok = false;
         }

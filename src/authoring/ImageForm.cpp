@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -342,6 +343,14 @@ void TfrmImage::RefreshPreview()
     const QString path = picturePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
+    // The browser shows a file's picture as stored: a photo the file turns is handed to it
+    // turned, once, under the address the page names it by.
+    if (path != m_previewed) {
+        m_previewed = path;
+        const QImage turned = ReadTurnedPicture(path);
+        if (!turned.isNull())
+            htmlPreview->document()->addResource(QTextDocument::ImageResource, ImagePreviewUrl(path), turned);
+    }
     htmlPreview->setHtml(ImagePreviewHtml(values()));
 }
 

@@ -98,6 +98,7 @@ private:
     bool m_shown = false;
     QSize m_natural{0, 0};
     QString m_source;        // the picture picked in the list
+    QString m_previewed;     // the picture the preview has been given, turned where the file says
     QString m_madeThumbnail; // the thumbnail this dialog wrote, replaced without asking
 };
 

@@ -57,15 +57,19 @@ QString BuildImageMarkup(const ImageValues &v)
     return markup;
 }
 
+QUrl ImagePreviewUrl(const QString &picturePath)
+{
+    return QUrl::fromLocalFile(QDir::fromNativeSeparators(picturePath));
+}
+
 QString ImagePreviewHtml(const ImageValues &v)
 {
     const bool link = !v.linkTo.isEmpty();
     QString element;
     if (link)
         element += QStringLiteral("<a href=\"foo.html\">");
-    element += QStringLiteral("<img src=\"") +
-               QUrl::fromLocalFile(QDir::fromNativeSeparators(v.picturePath)).toString(QUrl::FullyEncoded) +
-               QLatin1Char('"');
+    element +=
+        QStringLiteral("<img src=\"") + ImagePreviewUrl(v.picturePath).toString(QUrl::FullyEncoded) + QLatin1Char('"');
     if (v.includeSize)
         element += sizeAttributes(v);
     if (hasAlign(v.align))

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 struct ImageValues {
     QString picturePath; // the chosen picture (or its thumbnail)
@@ -28,6 +29,8 @@ QString BuildImageMarkup(const ImageValues &values);
 
 // The preview page: three lines, the picture by its file:// URL, no alt text.
 QString ImagePreviewHtml(const ImageValues &values);
+// The file:// URL the preview page names the picture by.
+QUrl ImagePreviewUrl(const QString &picturePath);
 
 // The size that fits the picture into the box keeping its aspect; halves round to the
 // even neighbour. A picture smaller than that in both directions keeps its size. A

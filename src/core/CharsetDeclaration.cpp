@@ -1,5 +1,6 @@
 #include "core/CharsetDeclaration.h"
 
+#include "core/AsciiChars.h"
 #include "core/HtmlTokenizer.h"
 
 namespace CharsetDeclaration
@@ -26,11 +27,7 @@ void addEdit(QList<Edit> &out, const QString &text, qsizetype start, qsizetype l
     out.append({start, length, hasLowerCase(old) ? charset.toLower() : charset.toUpper()});
 }
 
-bool isSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-           c == QLatin1Char('\f');
-}
+using Ascii::isSpace;
 
 // The value after `name` = in a meta element's content such as "text/html; charset=x"
 // (metaContent: the value ends at ";") or the inside of an XML declaration (an unquoted

@@ -1,5 +1,6 @@
 #include "core/DesignRoundTrip.h"
 
+#include "core/AsciiChars.h"
 #include "core/DocumentText.h"
 #include "core/HTMLCompressor.h"
 #include "core/HtmlTokenizer.h"
@@ -23,11 +24,7 @@ constexpr char16_t PlaceholderOpen = 0xE000;
 constexpr char16_t PlaceholderClose = 0xE001;
 constexpr char16_t ServerCommentEnd = 0xE003;
 
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
+using Ascii::isSpace;
 
 bool isAlnum(QChar c)
 {

@@ -2,6 +2,7 @@
 
 #include "core/FileWrite.h"
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 #include "core/TextCodec.h"
 
 #include <QDir>
@@ -87,10 +88,7 @@ bool IsInWorkingFolder(const QString &file, const QString &workingFolder)
 {
     if (file.isEmpty() || workingFolder.isEmpty())
         return false;
-    QString folder = canonicalOrClean(workingFolder);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return canonicalOrClean(file).startsWith(folder);
+    return canonicalOrClean(file).startsWith(AppendSlash(canonicalOrClean(workingFolder)));
 }
 
 bool IsDirectlyInFolder(const QString &file, const QString &folder)

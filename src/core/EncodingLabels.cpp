@@ -1,5 +1,7 @@
 #include "core/EncodingLabels.h"
 
+#include "core/AsciiChars.h"
+
 #include <QHash>
 
 namespace EncodingLabels
@@ -135,20 +137,15 @@ const QHash<QString, QString> &labelTable()
     return table;
 }
 
-bool isAsciiWhitespace(QChar c)
-{
-    return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
-}
-
 } // namespace
 
 QString normalizedLabel(const QString &label)
 {
     qsizetype from = 0;
     qsizetype to = label.size();
-    while (from < to && isAsciiWhitespace(label.at(from)))
+    while (from < to && Ascii::isSpace(label.at(from)))
         ++from;
-    while (to > from && isAsciiWhitespace(label.at(to - 1)))
+    while (to > from && Ascii::isSpace(label.at(to - 1)))
         --to;
     QString key = label.mid(from, to - from);
     for (QChar &c : key) {

@@ -1,6 +1,8 @@
 #include "core/FileFinder.h"
 
+#include "core/AsciiChars.h"
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,11 +34,6 @@ bool isAscii(const QString &text)
             return false;
     }
     return true;
-}
-
-inline unsigned char foldAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 // A compiled pattern with fast paths for the common "*.*" and "*.ext".
@@ -77,8 +74,7 @@ public:
                 return false;
             const char *tail = name + (length - m_literal.size());
             for (size_t i = 0; i < m_literal.size(); ++i) {
-                if (foldAscii(static_cast<unsigned char>(tail[i]))
-                    != static_cast<unsigned char>(m_literal[i]))
+                if (Ascii::toLower(tail[i]) != m_literal[i])
                     return false;
             }
             return true;
@@ -306,9 +302,7 @@ QString TBVFileFinder::normalizedPattern(const QString &filename)
 
 void TBVFileFinder::Execute()
 {
-    QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(m_location));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = AppendSlash(QDir::cleanPath(QDir::current().absoluteFilePath(m_location)));
 
     struct RunningGuard
     {

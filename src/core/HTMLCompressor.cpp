@@ -1,5 +1,6 @@
 #include "core/HTMLCompressor.h"
 
+#include "core/AsciiChars.h"
 #include "core/FileWrite.h"
 
 #include <QFile>
@@ -60,10 +61,7 @@ inline bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-inline char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
+using Ascii::toLower;
 
 // Whether the bytes at pos equal the lower-case pattern, ASCII letters compared without case.
 bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_view pattern)
@@ -71,7 +69,7 @@ bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_vie
     if (pos < 0 || pos + qsizetype(pattern.size()) > n)
         return false;
     for (size_t i = 0; i < pattern.size(); ++i)
-        if (lowerAscii(s[pos + qsizetype(i)]) != pattern[i])
+        if (toLower(s[pos + qsizetype(i)]) != pattern[i])
             return false;
     return true;
 }
@@ -130,7 +128,7 @@ NameKey makeKey(const char *name, qsizetype length)
     std::uint64_t words[2] = {0, 0};
     for (qsizetype i = 0; i < length; ++i) {
         const int byte = std::endian::native == std::endian::little ? int(i & 7) : 7 - int(i & 7);
-        words[i >> 3] |= std::uint64_t(static_cast<unsigned char>(lowerAscii(name[i]))) << (8 * byte);
+        words[i >> 3] |= std::uint64_t(static_cast<unsigned char>(toLower(name[i]))) << (8 * byte);
     }
     key.words[0] = words[0];
     key.words[1] = words[1];

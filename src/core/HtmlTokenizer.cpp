@@ -1,5 +1,7 @@
 #include "core/HtmlTokenizer.h"
 
+#include "core/AsciiChars.h"
+
 #include <algorithm>
 
 namespace
@@ -11,11 +13,7 @@ bool isAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
+using Ascii::isSpace;
 
 // Elements whose content is text up to their own end tag.
 bool hasRawContent(const QString &lowerName)

@@ -85,7 +85,12 @@ QString problem(const QString &path)
     return kind == Kind::Regular ? QString() : reasonFor(kind, 0);
 }
 
-int openDescriptor(const QByteArray &nativePath, Kind *kind, int *error)
+namespace
+{
+
+// Opens without waiting and keeps the descriptor only for a regular file, whose status
+// goes to *info; the descriptor is still non-blocking, which reading a regular file ignores.
+int openRegular(const QByteArray &nativePath, Kind *kind, int *error, struct stat *info)
 {
     // Without waiting: an open for reading blocks on a pipe until a writer comes.
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -96,21 +101,78 @@ int openDescriptor(const QByteArray &nativePath, Kind *kind, int *error)
             *kind = errno == EISDIR ? Kind::Folder : Kind::Missing;
         return -1;
     }
-    struct stat info;
-    const Kind found = ::fstat(fd, &info) == 0 ? kindOfMode(info.st_mode) : Kind::Other;
+    const Kind found = ::fstat(fd, info) == 0 ? kindOfMode(info->st_mode) : Kind::Other;
     if (kind)
         *kind = found;
     if (found != Kind::Regular) {
         ::close(fd);
         return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+int openDescriptor(const QByteArray &nativePath, Kind *kind, int *error)
+{
+    struct stat info;
+    const int fd = openRegular(nativePath, kind, error, &info);
+    if (fd < 0)
+        return -1;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
+bool readAll(const QByteArray &nativePath, QByteArray *bytes, QString *error)
+{
+    Kind kind = Kind::Missing;
+    int failure = 0;
+    struct stat info;
+    const int fd = openRegular(nativePath, &kind, &failure, &info);
+    if (fd < 0) {
+        if (error)
+            *error = reasonFor(kind, failure);
+        return false;
+    }
+    // Room for the whole file as it is now and one byte more: a file that stays as it is
+    // is read by one call into a buffer that never grows, and that call coming back short
+    // with the whole size is its end. A file that tells no size (as those under /proc), or
+    // that changes meanwhile, is read on in growing steps until a read finds nothing.
+    const qsizetype size = info.st_size > 0 ? qsizetype(info.st_size) : 0;
+    bytes->resize(size > 0 ? size + 1 : 4096);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes->size())
+            bytes->resize(bytes->size() * 2);
+        const qsizetype room = bytes->size() - have;
+        const ssize_t got = ::read(fd, bytes->data() + have, size_t(room));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = errno;
+            ::close(fd);
+            bytes->clear();
+            if (error)
+                *error = FileWrite::systemReason(failure);
+            return false;
+        }
+        have += qsizetype(got);
+        if (got == 0 || (got < room && size > 0 && have == size))
+            break;
+    }
+    bytes->truncate(have);
+    ::close(fd);
+    return true;
+}
+
 } // namespace RegularFile
+
+bool ReadRegularFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return RegularFile::readAll(QFile::encodeName(path), bytes, error);
+}
 
 bool OpenRegularFile(QFile &file, const QString &path, QString *error)
 {

@@ -33,8 +33,15 @@ QString problem(const QString &path);
 // failed).
 int openDescriptor(const QByteArray &nativePath, Kind *kind = nullptr, int *error = nullptr);
 
+// The whole file (named as the system spells it) when it is a regular file, opened as
+// openDescriptor opens it; false, with the reason in *error, when it is no regular file or
+// cannot be read.
+bool readAll(const QByteArray &nativePath, QByteArray *bytes, QString *error = nullptr);
+
 } // namespace RegularFile
 
 // Opens a file for reading when it is a regular file, without waiting on anything else.
 // False, with the file closed and the reason in *error, otherwise.
 bool OpenRegularFile(QFile &file, const QString &path, QString *error = nullptr);
+// The whole of a regular file (see RegularFile::readAll).
+bool ReadRegularFile(const QString &path, QByteArray *bytes, QString *error = nullptr);

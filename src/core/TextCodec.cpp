@@ -1,5 +1,6 @@
 #include "core/TextCodec.h"
 
+#include "core/AsciiChars.h"
 #include "core/BigBuffer.h"
 #include "core/ByteScan.h"
 #include "core/ContentHash.h"
@@ -656,9 +657,7 @@ QString declaredCharset(const QByteArray &bytes)
     // byte for byte so that any ASCII-compatible charset shows its markup.
     const QString head = QString::fromLatin1(bytes.left(64 * 1024));
     // White space in the content is ASCII white space, as browsers take it (no vertical tab).
-    const auto isSpace = [](QChar ch) {
-        return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\f' || ch == u'\r';
-    };
+    using Ascii::isSpace;
     // As browsers look for it: anywhere in the first 1024 bytes, and further on only
     // while the head goes on (an element of the body ends it; so does the body itself).
     constexpr qsizetype AlwaysLooked = 1024;

@@ -1,5 +1,7 @@
 #include "platform/VisualEditor.h"
 
+#include "core/PathNames.h"
+
 #include <QUrl>
 
 bool VisualElement::hasAttribute(const QString &name) const
@@ -145,10 +147,8 @@ bool VisualEditor::selectionLink(QString *href, QString *target) const
     if (!link)
         return false;
     QString h = link->attribute(QStringLiteral("href"));
-    QString base = baseFolder();
+    const QString base = IncludeBackslash(baseFolder());
     if (!base.isEmpty()) {
-        if (!base.endsWith(QLatin1Char('/')))
-            base.append(QLatin1Char('/'));
         const QString baseUrl = QUrl::fromLocalFile(base).toString();
         if (h.startsWith(baseUrl))
             h = h.mid(baseUrl.size());

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPixmap>
@@ -51,21 +50,7 @@ QPixmap picturePreview(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kPreviewMaxBytes)
         return QPixmap();
-    PictureReader picture(path);
-    if (!picture.isOpen())
-        return QPixmap();
-    QImageReader &reader = picture.reader();
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kPreviewSide || size.height() > kPreviewSide))
-        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
-    const QImage image = ReadImagePixels(reader);
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(
-        image.width() > kPreviewSide || image.height() > kPreviewSide
-            ? image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : image);
+    return QPixmap::fromImage(ReadPictureInSquare(path, kPreviewSide));
 }
 
 } // namespace

@@ -72,14 +72,17 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
         return {};
     }
     QImageReader &reader = picture.reader();
-    const QSize full = reader.size();
+    const QSize full = NaturalImageSize(reader);
     if (size)
-        *size = NaturalImageSize(reader);
+        *size = full;
     const QSize shown = PreviewSize(full, pane);
     if (!shown.isValid())
         return {};
-    // Decoded at the size shown, so a big picture costs little more than a small one.
-    reader.setScaledSize(shown);
+    // Decoded at the size shown, so a big picture costs little more than a small one; the
+    // scaled size is the stored picture's, before it is turned as the file says.
+    reader.setAutoTransform(true);
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? shown.transposed()
+                                                                                           : shown);
     return ReadImagePixels(reader);
 }
 

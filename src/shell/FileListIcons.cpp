@@ -8,18 +8,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIcon>
-#include <QImageReader>
 
 QImage ReadThumbnail(const QString &path, int size)
 {
-    PictureReader picture(path);
-    if (!picture.isOpen())
-        return {};
-    QImageReader &reader = picture.reader();
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > size || full.height() > size))
-        reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return ReadImagePixels(reader);
+    return ReadPictureInSquare(path, size);
 }
 
 // ---- Plain icons by name -------------------------------------------------------------------

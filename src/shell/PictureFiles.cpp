@@ -99,6 +99,34 @@ QImage ReadImagePixels(QImageReader &reader, QString *error)
     return image;
 }
 
+QImage ReadPictureInSquare(const QString &path, int side)
+{
+    PictureReader picture(path);
+    if (!picture.isOpen())
+        return {};
+    QImageReader &reader = picture.reader();
+    reader.setAutoTransform(true);
+    // The scaled size applies to the picture as stored, before it is turned: a square
+    // fits either way round.
+    const QSize stored = reader.size();
+    if (stored.isValid() && (stored.width() > side || stored.height() > side))
+        reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage image = ReadImagePixels(reader);
+    // A format that does not tell its size before decoding is scaled afterwards.
+    if (image.width() > side || image.height() > side)
+        return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage ReadTurnedPicture(const QString &path)
+{
+    PictureReader picture(path);
+    if (!picture.isOpen() || picture.reader().transformation() == QImageIOHandler::TransformationNone)
+        return {};
+    picture.reader().setAutoTransform(true);
+    return ReadImagePixels(picture.reader());
+}
+
 QString ReplaceOtherFileCaption()
 {
     return QStringLiteral("Replace File?");

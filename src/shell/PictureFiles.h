@@ -51,6 +51,14 @@ bool PictureChunksFit(QIODevice *device);
 // The pixels the reader decodes, or a null image (with the reason in *error) when the
 // reader fails or the file is damaged as above.
 QImage ReadImagePixels(QImageReader &reader, QString *error = nullptr);
+// The picture in a regular file as it is shown (turned where the file says, as a photo's
+// EXIF orientation does), scaled to fit a square of the side and never enlarged; null when
+// the file is refused (see PictureReader) or holds no readable picture.
+QImage ReadPictureInSquare(const QString &path, int side);
+// The whole picture turned as the file says, for a view that shows a file's picture as
+// stored (a text browser does); null when the file does not turn its picture or holds
+// no readable one.
+QImage ReadTurnedPicture(const QString &path);
 
 // Copies the picture into the folder under its own name. When a different file of that
 // name is there, the user is asked before it is replaced; a failed copy is reported.

@@ -1,6 +1,7 @@
 #include "shell/SmallPrompts.h"
 
 #include "core/GeneralHelpers.h"
+#include "core/PathNames.h"
 #include "core/StringUtils.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
@@ -56,11 +57,6 @@ QCheckBox *makeCheck(const QString &name, const QString &text, QWidget *parent)
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(name);
     return c;
-}
-
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 HelpOpener &helpOpener()
@@ -562,7 +558,7 @@ void TfrmWorkingPrompt::btnBrowseClick()
     const QString chosen = m_chooser(this, QStringLiteral("Select a Default Working Folder"), statWorking->text());
     if (chosen.isEmpty())
         return;
-    WorkingFolder = withTrailingSlash(chosen);
+    WorkingFolder = AppendSlash(chosen);
     statWorking->setText(WorkingFolder);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/SynEditUtil.h"
 
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 #include "platform/AppPaths.h"
 #include "shell/GeneralUtils.h"
 #include "shell/ParserScript.h"
@@ -144,9 +145,7 @@ QString ParserScriptFile(const QString &fileName)
 
 bool LoadHtmlHighlighter(QsciScintilla *editBox, const QString &parsersFolder)
 {
-    QString folder = parsersFolder.isEmpty() ? DefaultParsersFolder() : parsersFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = AppendSlash(parsersFolder.isEmpty() ? DefaultParsersFolder() : parsersFolder);
     ParserScript script;
     if (!editBox || !script.load(folder + QStringLiteral("html.xs")))
         return false;

@@ -1,5 +1,6 @@
 #include "shell/SynMemo.h"
 
+#include "core/PathNames.h"
 #include "core/TextCodec.h"
 #include "platform/Prompts.h"
 #include "shell/EditorPositions.h"
@@ -510,9 +511,7 @@ void TSynMemo::setLiveSpell(bool value)
 
 void TSynMemo::setParserFolder(const QString &value)
 {
-    m_parserFolder = value;
-    if (!m_parserFolder.endsWith(QLatin1Char('/')))
-        m_parserFolder += QLatin1Char('/');
+    m_parserFolder = AppendSlash(value);
 }
 
 void TSynMemo::applyGutter()

@@ -2,6 +2,7 @@
 
 #include "core/FileFinder.h"
 #include "core/GeneralHelpers.h"
+#include "core/PathNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,7 +130,7 @@ bool TWebItem::setSourceDir(const QString &folder, QString *error)
             *error = QStringLiteral("Source Directory not found!");
         return false;
     }
-    m_sourceDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    m_sourceDir = AppendSlash(folder);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/WebLinks.h"
 
+#include "core/PathNames.h"
 #include "platform/Ini_Unit.h"
 
 #include <QFileInfo>
@@ -54,12 +55,10 @@ bool externalViewAllowed(const QUrl &location, const QString &helpFolder)
     if (!location.isLocalFile() || helpFolder.isEmpty())
         return false;
     const QString file = QFileInfo(location.toLocalFile()).canonicalFilePath();
-    QString folder = QFileInfo(helpFolder).canonicalFilePath();
+    const QString folder = QFileInfo(helpFolder).canonicalFilePath();
     if (file.isEmpty() || folder.isEmpty())
         return false;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return file.startsWith(folder);
+    return file.startsWith(AppendSlash(folder));
 }
 
 } // namespace WebLinks

@@ -1,5 +1,7 @@
 #include "shell/tsEditorConst.h"
 
+#include "core/PathNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -28,11 +30,6 @@ std::function<QString()> &activePageFolderQuery()
     return query;
 }
 
-QString withFolderSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 } // namespace
 
 void SetActivePageFolderQuery(std::function<QString()> query)
@@ -43,13 +40,13 @@ void SetActivePageFolderQuery(std::function<QString()> query)
 QString CurrentWorkingFolder()
 {
     if (!WorkingFolder.isEmpty())
-        return withFolderSlash(WorkingFolder);
+        return IncludeBackslash(WorkingFolder);
     if (const auto &query = activePageFolderQuery()) {
         const QString page = query();
         if (!page.isEmpty())
-            return withFolderSlash(page);
+            return IncludeBackslash(page);
     }
-    return withFolderSlash(QDir::homePath());
+    return IncludeBackslash(QDir::homePath());
 }
 QString ImagesFolder;
 QString BackgroundFolder;

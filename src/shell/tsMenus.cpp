@@ -333,6 +333,10 @@ void UpdateInsertStates(const CommandStateInput &in, CommandStates &out)
 
 void UpdateFormatStates(const CommandStateInput &in, CommandStates &out)
 {
+    // The font-size steps and the header sizes (toolbar buttons too) act only in the code and
+    // visual views, the rule of the Header Sizes sub-menu: with no document, nothing to format.
+    setEnabled(out, {"miFontSizeIncrease", "miFontSizeDecrease", "miH1", "miH2", "miH3", "miH4", "miH5", "miH6"},
+               conditions(in).CV);
     if (in.page == ViewPage::Visual && in.documentsOpen) {
         const auto &v = in.visual;
         setEnabled(out,

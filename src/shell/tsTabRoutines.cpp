@@ -1,6 +1,7 @@
 #include "shell/tsTabRoutines.h"
 
 #include "core/MaskUtils.h"
+#include "core/PathNames.h"
 #include "platform/Prompts.h"
 
 #include <QApplication>
@@ -94,10 +95,8 @@ QString AttributeNodeText(const QString &line)
 } // namespace TagData
 
 TagsTab::TagsTab(QTreeWidget *tree, const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_tree(tree), m_dataFolder(dataFolder)
+    : QObject(parent), m_tree(tree), m_dataFolder(IncludeBackslash(dataFolder))
 {
-    if (!m_dataFolder.isEmpty() && !m_dataFolder.endsWith(QLatin1Char('/')))
-        m_dataFolder += QLatin1Char('/');
     connect(m_tree, &QTreeWidget::itemExpanded, this, &TagsTab::expanded);
 }
 

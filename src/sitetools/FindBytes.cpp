@@ -1,5 +1,7 @@
 #include "sitetools/FindBytes.h"
 
+#include "core/AsciiChars.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -97,8 +99,7 @@ namespace
 int commonness(uchar c)
 {
     static constexpr char byFrequency[] = " etaoinsrhl<>/=\"dcumpfgwy.,-_:;bv0123456789k#x&jqz";
-    if (c >= 'A' && c <= 'Z')
-        c = uchar(c + ('a' - 'A'));
+    c = uchar(Ascii::toLower(char(c)));
     if (const char *at = std::strchr(byFrequency, c); at && c != 0)
         return int(at - byFrequency);
     if (c == '\n' || c == '\t')
@@ -114,7 +115,7 @@ BytePattern::BytePattern(QByteArrayView pattern, bool foldAsciiLetters)
     if (foldAsciiLetters) {
         for (qsizetype k = 0; k < m_pattern.size(); ++k) {
             const char c = m_pattern.at(k);
-            const char lower = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+            const char lower = Ascii::toLower(c);
             if (lower >= 'a' && lower <= 'z') {
                 m_pattern[k] = lower;
                 m_fold[k] = 0x20; // x | 0x20 is the lower-case letter just for the letter's two cases

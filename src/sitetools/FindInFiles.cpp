@@ -41,13 +41,8 @@ struct ReadFile {
 // The whole file's bytes; false, with r saying why, when it cannot be read.
 bool readAllBytes(const QString &path, QByteArray &bytes, ReadFile &r)
 {
-    QFile f;
-    if (OpenRegularFile(f, path, &r.reason)) {
-        bytes = f.readAll();
-        if (f.error() == QFileDevice::NoError)
-            return true;
-        r.reason = f.errorString();
-    }
+    if (ReadRegularFile(path, &bytes, &r.reason))
+        return true;
     r.status = FileOutcome::Unreadable;
     return false;
 }

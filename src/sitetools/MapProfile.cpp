@@ -1,10 +1,10 @@
 #include "sitetools/MapProfile.h"
 
 #include "core/FileWrite.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -436,17 +436,6 @@ bool applyEntries(const QByteArray &bytes, const char *className, const QHash<QS
     return true;
 }
 
-bool readFileBytes(const QString &path, QByteArray &bytes, QString &reason)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    return true;
-}
-
 } // namespace
 
 SiteMapPageOptions TMapProfile::pageOptions() const
@@ -574,7 +563,7 @@ bool LoadMapProfileFile(const QString &path, TMapProfile &profile, QString *mess
 {
     QByteArray bytes;
     QString reason;
-    if (readFileBytes(path, bytes, reason) && ReadMapProfileStream(bytes, profile, &reason)) {
+    if (ReadRegularFile(path, &bytes, &reason) && ReadMapProfileStream(bytes, profile, &reason)) {
         profile.FileName = path;
         return true;
     }
@@ -608,7 +597,7 @@ bool LoadSiteMapSettings(TSiteMapSettings &settings, QString *message)
         return true;
     QByteArray bytes;
     QString reason;
-    if (readFileBytes(path, bytes, reason) && ReadSiteMapSettingsStream(bytes, settings, &reason))
+    if (ReadRegularFile(path, &bytes, &reason) && ReadSiteMapSettingsStream(bytes, settings, &reason))
         return true;
     if (message)
         *message = QStringLiteral("The site map settings %1 could not be read: %2.").arg(path, reason);

@@ -2,6 +2,7 @@
 // What the files of the site map wizard share: its texts, the tags of its buttons, the
 // roles its tree items keep their node fields in, and small helpers.
 
+#include "core/PathNames.h"
 #include "core/StringUtils.h"
 #include "sitetools/SiteMapMainForm.h"
 
@@ -77,11 +78,6 @@ enum NodeRole { RolePath = Qt::UserRole, RoleFolder, RoleIsFolder, RoleURL, Role
 
 // The installed chooser, else the desktop's file dialogs.
 const SiteMapFileChooser &chooser();
-
-inline QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 inline QStringList listLines(const QListWidget *list)
 {

@@ -148,7 +148,7 @@ void TfrmSiteMapMain::ScanSiteFolder()
     options.root = indexFolder();
     options.fileTypes = m_profile.FileTypes;
     for (const QString &folder : listLines(lstIgnoreFolders))
-        options.ignoreFolders.insert(withSlash(folder));
+        options.ignoreFolders.insert(AppendSlash(folder));
     for (const QString &file : listLines(lstIgnoreFiles))
         options.ignoreFiles.insert(file);
     if (m_profile.OutputType == moutFile)

@@ -297,7 +297,7 @@ bool TfrmSiteMapMain::checkOutputPaths()
         "are based on the index file location.\n\nWould you like to fix this now?\n\n");
     if (m_profile.OutputType == moutFile) {
         const QFileInfo out(m_profile.OutputFileName);
-        if (withSlash(out.absolutePath()) != index) {
+        if (AppendSlash(out.absolutePath()) != index) {
             const PromptAnswer answer = prompts().message(
                 QStringLiteral("File Paths"),
                 question + QStringLiteral("Yes\t= Fix it for me.\nNo\t= Leave it as it is.\nCancel\t= I'll fix it "
@@ -312,7 +312,7 @@ bool TfrmSiteMapMain::checkOutputPaths()
         }
     } else if (m_profile.OutputType == moutInsert) {
         const QFileInfo out(m_profile.OutputInsert);
-        if (withSlash(out.absolutePath()) != index) {
+        if (AppendSlash(out.absolutePath()) != index) {
             const PromptAnswer answer =
                 prompts().message(QStringLiteral("File Paths"),
                                   question + QStringLiteral("Yes\t= Allow me to edit it.\nNo\t= Leave it as it is.\n"),
@@ -343,7 +343,7 @@ QString TfrmSiteMapMain::indexFolder() const
 {
     if (m_profile.IndexPage.trimmed().isEmpty())
         return {};
-    return withSlash(QFileInfo(m_profile.IndexPage.trimmed()).absolutePath());
+    return AppendSlash(QFileInfo(m_profile.IndexPage.trimmed()).absolutePath());
 }
 
 QString TfrmSiteMapMain::profilesFolder() const
@@ -621,7 +621,7 @@ void TfrmSiteMapMain::addIgnoreFolder()
     const QString chosen = chooser().folder(this, QStringLiteral("Select a Folder to Ignore"), m_folderDialogRoot);
     if (chosen.isEmpty())
         return;
-    const QString folder = withSlash(QDir::cleanPath(chosen));
+    const QString folder = AppendSlash(QDir::cleanPath(chosen));
     const QList<QListWidgetItem *> existing = lstIgnoreFolders->findItems(folder, Qt::MatchExactly);
     if (!existing.isEmpty()) {
         prompts().message(kTitle, QStringLiteral("The folder you selected is already in the list."),
@@ -676,7 +676,7 @@ bool ExecuteSiteMap(const QString &profilePath, QString &pageText, QString &outp
     pageText = form->generatedText();
     switch (p.OutputType) {
     case moutEditor: {
-        outputFile = withSlash(QFileInfo(p.IndexPage.trimmed()).absolutePath()) + QStringLiteral("sitemap.html");
+        outputFile = AppendSlash(QFileInfo(p.IndexPage.trimmed()).absolutePath()) + QStringLiteral("sitemap.html");
         return true;
     }
     case moutFile:

@@ -4,7 +4,9 @@
 #include "core/BVStrings.h"
 #include "core/CharacterEntities.h"
 #include "core/FileFinder.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
+#include "sitetools/FindBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +14,7 @@
 #include <QHash>
 #include <QThread>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 const char *const SiteMapImageTypes = "*.gif;*.bmp;*.jpg;*.jpeg;*.png;*.swf;";
 const char *const SiteMapTitleTypes = "*.htm;*.html;*.php;*.php4;*.php5;";
@@ -36,57 +34,14 @@ QString SiteMapURL(const QString &path, const QString &root)
 namespace
 {
 
-// The whole file at a path as the file system names it; false when it cannot be read.
-bool readNativeFile(const QByteArray &path, QByteArray &bytes)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    // A page is mostly read by one call: a short read of a file is its end.
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got > 0)
-            bytes.append(buffer, qsizetype(got));
-        if (got < qsizetype(sizeof buffer)) {
-            ::close(fd);
-            return got >= 0;
-        }
-    }
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Where an ASCII pattern (lower case, starting with "<") first stands in bytes, letters in
-// any case; -1 if nowhere.
-qsizetype findNoCase(const QByteArray &bytes, const char *pattern)
-{
-    const qsizetype length = qsizetype(std::strlen(pattern));
-    for (qsizetype at = 0; at + length <= bytes.size(); ++at) {
-        at = bytes.indexOf('<', at);
-        if (at < 0 || at + length > bytes.size())
-            return -1;
-        qsizetype i = 1;
-        while (i < length && asciiLower(bytes.at(at + i)) == pattern[i])
-            ++i;
-        if (i == length)
-            return at;
-    }
-    return -1;
-}
-
 // The text between the first "<title>" and the first "</title>" (any case), decoded as
 // the editor decodes the page.
 QString pageTitle(const QByteArray &bytes)
 {
-    const qsizetype open = findNoCase(bytes, "<title>");
-    const qsizetype close = findNoCase(bytes, "</title>");
+    static const FindBytes::BytePattern openTag("<title>", true);
+    static const FindBytes::BytePattern closeTag("</title>", true);
+    const qsizetype open = openTag.indexIn(bytes, 0);
+    const qsizetype close = closeTag.indexIn(bytes, 0);
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || TextCodec::looksLikeUtf16(bytes);
     if (!utf16 && (open < 0 || close < open + 7))
         return {};
@@ -109,7 +64,7 @@ QString PageLinkText(const QByteArray &nativePath, const QString &name, bool use
     if (!usePageTitles || !ExtensionInList(name, QLatin1String(SiteMapTitleTypes)))
         return name;
     QByteArray bytes;
-    if (!readNativeFile(nativePath, bytes))
+    if (!RegularFile::readAll(nativePath, &bytes))
         return name;
     const QString title = DecodeCharacterReferences(pageTitle(bytes));
     // A title of blanks alone (or of no-break spaces, which decode to blanks) would make a

@@ -1,6 +1,7 @@
 #include "sitetools/TidyForm.h"
 
 #include "authoring/DialogSupport.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
@@ -651,11 +652,9 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
         return false;
     }
 
-    QString log;
-    QFile logFile(logPath);
-    if (logFile.open(QIODevice::ReadOnly))
-        log = QString::fromUtf8(logFile.readAll());
-    const QString shown = CodeCleaner::LogForDisplay(log);
+    QByteArray log;
+    ReadRegularFile(logPath, &log); // no log is an empty one
+    const QString shown = CodeCleaner::LogForDisplay(QString::fromUtf8(log));
 
     if (exitCode == 2) {
         // tidy refused: the page has errors it will not guess about.
@@ -675,19 +674,11 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
         return false;
     }
 
-    QFile cleanedFile(textPath);
-    if (!cleanedFile.open(QIODevice::ReadOnly)) {
+    QByteArray cleaned;
+    QString unreadable;
+    if (!ReadRegularFile(textPath, &cleaned, &unreadable)) {
         prompts().message(kCleanerCaption,
-                          QStringLiteral("The cleaned document could not be read: %1").arg(cleanedFile.errorString()) +
-                              unchanged,
-                          PromptIcon::Error, PromptButtons::Ok, owner);
-        return false;
-    }
-    const QByteArray cleaned = cleanedFile.readAll();
-    if (cleanedFile.error() != QFileDevice::NoError) {
-        prompts().message(kCleanerCaption,
-                          QStringLiteral("The cleaned document could not be read: %1").arg(cleanedFile.errorString()) +
-                              unchanged,
+                          QStringLiteral("The cleaned document could not be read: %1").arg(unreadable) + unchanged,
                           PromptIcon::Error, PromptButtons::Ok, owner);
         return false;
     }

@@ -1,12 +1,12 @@
 #include "sitetools/W3CValidatorForm.h"
 
 #include "authoring/DialogSupport.h"
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "sitetools/GlobeFrames.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHttpMultiPart>
@@ -196,14 +196,10 @@ void TfrmW3CValidator::start()
         fail(QStringLiteral("The validator address \"%1\" is not an http or https address.").arg(m_address));
         return;
     }
-    QFile page(m_pageFile);
-    if (!page.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("The page could not be read: %1").arg(page.errorString()));
-        return;
-    }
-    const QByteArray bytes = page.readAll();
-    if (page.error() != QFileDevice::NoError) {
-        fail(QStringLiteral("The page could not be read: %1").arg(page.errorString()));
+    QByteArray bytes;
+    QString reason;
+    if (!ReadRegularFile(m_pageFile, &bytes, &reason)) {
+        fail(QStringLiteral("The page could not be read: %1").arg(reason));
         return;
     }
 

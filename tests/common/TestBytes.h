@@ -81,4 +81,32 @@ inline QByteArray wavBytes()
     return bytes;
 }
 
+// The picture as a JPEG whose EXIF block gives the orientation (1 as stored, 3 upside
+// down, 6 turned a quarter clockwise, 8 a quarter anticlockwise): an APP1 segment with a
+// big-endian TIFF header and one entry, put right after the start-of-image marker, as a
+// camera writes it.
+inline QByteArray jpegWithOrientation(const QImage &image, int orientation)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 95))
+        qFatal("cannot make a JPEG");
+    QByteArray jpeg = buffer.data();
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);       // byte order, magic, first directory at 8
+    exif += QByteArray("\0\x01", 2);                   // one entry:
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, a 16-bit number, one of them
+    exif += char(0);
+    exif += char(orientation);
+    exif += QByteArray(2, '\0'); // padding of the value
+    exif += QByteArray(4, '\0'); // no further directory
+    const int length = int(exif.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += exif;
+    jpeg.insert(2, segment);
+    return jpeg;
+}
+
 } // namespace TestBytes

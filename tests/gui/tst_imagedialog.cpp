@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "TestBytes.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 
@@ -35,10 +36,12 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -207,6 +210,30 @@ private slots:
         f.txtWidth->setText(QStringLiteral("80"));
         f.btnReset->click();
         QCOMPARE(f.txtWidth->text(), QStringLiteral("40"));
+    }
+
+    // A photo the file turns a quarter (EXIF orientation 6): the preview's browser gets the
+    // picture turned, as the size boxes give it, rather than reading the file as stored.
+    void turnedPhotoPreviewedTurned()
+    {
+        QImage photo(60, 40, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x)
+                photo.setPixel(x, y, qRgb(255, 0, 0));
+        const QString picture = writeTestFile(QStringLiteral("photo.jpg"), TestBytes::jpegWithOrientation(photo, 6));
+        QVERIFY(!picture.isEmpty());
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        QCOMPARE(f.txtWidth->text(), QStringLiteral("40"));
+        QCOMPARE(f.txtHeight->text(), QStringLiteral("60"));
+        const QVariant shown =
+            f.htmlPreview->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
+        const QImage image = shown.canConvert<QImage>() ? shown.value<QImage>() : shown.value<QPixmap>().toImage();
+        QCOMPARE(image.size(), QSize(40, 60));
+        // Turned clockwise, the left half is on top.
+        QVERIFY(qRed(image.pixel(20, 10)) > 200 && qBlue(image.pixel(20, 10)) < 60);
+        QVERIFY(qBlue(image.pixel(20, 50)) > 200 && qRed(image.pixel(20, 50)) < 60);
     }
 
     // "Get Free Graphics..." opens the graphics page of the web links, and is not there

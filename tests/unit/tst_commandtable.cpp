@@ -878,7 +878,14 @@ void TestCommandTable::commandStates_data()
     row("code", "btnTidyCopy", on, unset);
     row("code", "miBold", on, unset);
     row("code", "miFontSize7", on, unset);
-    row("code", "miFontSizeIncrease", unset, unset);
+    // Font Size +1/-1 and the header sizes act in the code and visual views only: off
+    // without a document and on the preview page.
+    for (const char *item : {"miFontSizeIncrease", "miFontSizeDecrease", "miH1", "miH6"}) {
+        row("none", item, off, unset);
+        row("code", item, on, unset);
+        row("visual", item, on, unset);
+        row("preview", item, off, unset);
+    }
     row("code", "miInsertTextDiv", off, unset);
     row("code", "miTableRowInsert", unset, unset);
     row("code", "miToggleBorders", unset, unset);

@@ -74,14 +74,52 @@ private slots:
         QCOMPARE(BoolToInt(false), 0);
     }
 
+    // The folder names the program hands on: working, page, home, data, parser, help,
+    // upload, site map and picture folders, canonical or as typed.
+    void folderSlash_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("included"); // IncludeBackslash: nothing stays nothing
+        QTest::addColumn<QString>("appended"); // AppendSlash: nothing becomes the root
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "/";
+        QTest::newRow("root") << "/"
+                              << "/"
+                              << "/";
+        QTest::newRow("home") << "/home/ann"
+                              << "/home/ann/"
+                              << "/home/ann/";
+        QTest::newRow("with slash") << "/home/ann/site/"
+                                    << "/home/ann/site/"
+                                    << "/home/ann/site/";
+        QTest::newRow("blanks and accents") << "/srv/Mon Site/Übung"
+                                            << "/srv/Mon Site/Übung/"
+                                            << "/srv/Mon Site/Übung/";
+        QTest::newRow("relative") << "site/img"
+                                  << "site/img/"
+                                  << "site/img/";
+        QTest::newRow("one letter") << "a"
+                                    << "a/"
+                                    << "a/";
+        QTest::newRow("two slashes kept") << "/data//"
+                                          << "/data//"
+                                          << "/data//";
+        QTest::newRow("backslash is a name") << "/data\\"
+                                             << "/data\\/"
+                                             << "/data\\/";
+    }
+    void folderSlash()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, included);
+        QFETCH(QString, appended);
+        QCOMPARE(IncludeBackslash(folder), included);
+        QCOMPARE(AppendSlash(folder), appended);
+    }
+
     void pathHelpers()
     {
-        QCOMPARE(IncludeBackslash(""), QString(""));
-        QCOMPARE(IncludeBackslash("/a"), QString("/a/"));
-        QCOMPARE(IncludeBackslash("/a/"), QString("/a/"));
-        QCOMPARE(AppendSlash(""), QString("/"));
-        QCOMPARE(AppendSlash("a"), QString("a/"));
-        QCOMPARE(AppendSlash("/a/"), QString("/a/"));
         const QString folder = QDir(m_dir.path()).canonicalPath();
         writeFile(folder + "/real/file.txt", "x");
         QVERIFY(QFile::link(folder + "/real", folder + "/link"));

@@ -2,10 +2,13 @@
 // pictures through the checked write routine.
 
 #include "PngBytes.h"
+#include "TestBytes.h"
 #include "TestSupport.h"
 
 #include "authoring/GifWriter.h"
 #include "authoring/PictureIO.h"
+#include "shell/FileBrowser.h"
+#include "shell/FileListIcons.h"
 #include "shell/PictureFiles.h"
 
 #include <QBuffer>
@@ -147,16 +150,9 @@ private slots:
     // and its <img> size given, 5 by 7, as the picture dialog's preview shows it.
     void naturalSizeIsTheSizeShown()
     {
-        QByteArray jpeg = encodedPicture(QSize(7, 5), Qt::darkGreen, "JPEG");
-        QVERIFY(!jpeg.isEmpty());
-        // An Exif segment after the start marker: one IFD entry, orientation (0x0112) = 6.
-        const QByteArray exif = QByteArray::fromHex("FFE10022"
-                                                    "457869660000"
-                                                    "4D4D002A00000008"
-                                                    "0001"
-                                                    "011200030000000100060000"
-                                                    "00000000");
-        jpeg.insert(2, exif);
+        QImage photo(7, 5, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const QByteArray jpeg = TestBytes::jpegWithOrientation(photo, 6);
         const QString file = path(QStringLiteral("turned.jpg"));
         writeBytes(file, jpeg);
         QCOMPARE(QImageReader(file).size(), QSize(7, 5));
@@ -165,6 +161,98 @@ private slots:
         QVERIFY2(ReadPicture(file, &shown, &error), qPrintable(error));
         QCOMPARE(shown.size(), QSize(5, 7));
         QCOMPARE(NaturalImageSize(file), QSize(5, 7));
+    }
+
+    // A photo stored 200 by 100, red on its left half, that the file turns: the file list's
+    // thumbnail, the picture dialogs' preview, the side panel's preview and the picture
+    // handed to the image dialog's browser all show it turned, the red half where the
+    // turn puts it.
+    void picturesShownTurned_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("upright");     // shown taller than wide
+        QTest::addColumn<QPointF>("redPoint"); // where the red half is, as a fraction of the size shown
+        QTest::newRow("as stored") << 1 << false << QPointF(0.25, 0.5);
+        QTest::newRow("upside down") << 3 << false << QPointF(0.75, 0.5);
+        QTest::newRow("quarter clockwise") << 6 << true << QPointF(0.5, 0.25);
+        QTest::newRow("quarter anticlockwise") << 8 << true << QPointF(0.5, 0.75);
+    }
+    void picturesShownTurned()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, upright);
+        QFETCH(QPointF, redPoint);
+        QImage photo(200, 100, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                photo.setPixel(x, y, qRgb(255, 0, 0));
+        const QString file = path(QStringLiteral("photo%1.jpg").arg(orientation));
+        writeBytes(file, TestBytes::jpegWithOrientation(photo, orientation));
+
+        const auto check = [&](const QImage &image, QSize expected, const char *what) {
+            QVERIFY2(!image.isNull(), what);
+            QCOMPARE(image.size(), upright ? expected.transposed() : expected);
+            const QPoint red(int(redPoint.x() * image.width()), int(redPoint.y() * image.height()));
+            const QPoint blue(image.width() - 1 - red.x(), image.height() - 1 - red.y());
+            QVERIFY2(qRed(image.pixel(red)) > 200 && qBlue(image.pixel(red)) < 60, what);
+            QVERIFY2(qBlue(image.pixel(blue)) > 200 && qRed(image.pixel(blue)) < 60, what);
+        };
+        check(ReadThumbnail(file), QSize(100, 50), "thumbnail");
+        check(ReadPictureInSquare(file, 160), QSize(160, 80), "dialog preview");
+        // A pane of 117 by 217 leaves 100 by 200 for the picture, the size it is shown at
+        // when it is turned a quarter; as stored, its width fits.
+        QSize natural;
+        const QImage pane = ReadPreviewImage(file, QSize(117, 217), &natural);
+        QCOMPARE(natural, upright ? QSize(100, 200) : QSize(200, 100));
+        check(pane, upright ? QSize(200, 100) : QSize(100, 50), "side panel preview");
+        const QImage turned = ReadTurnedPicture(file);
+        if (orientation == 1)
+            QVERIFY(turned.isNull()); // the browser shows it as it is
+        else
+            check(turned, QSize(200, 100), "image dialog's browser");
+    }
+
+    // The picture scaled into a square, as the file list's thumbnails (100) and the picture
+    // dialogs' preview (160) read it: never enlarged, at least a pixel a side, nothing for
+    // what is no readable picture in a regular file.
+    void pictureInSquare_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QSize>("size"); // invalid: no picture
+        QTest::newRow("wide thumbnail") << QStringLiteral("wide.png") << 100 << QSize(100, 50);
+        QTest::newRow("tall thumbnail") << QStringLiteral("tall.png") << 100 << QSize(33, 100);
+        QTest::newRow("small thumbnail") << QStringLiteral("small.png") << 100 << QSize(60, 30);
+        QTest::newRow("thin line") << QStringLiteral("line.png") << 100 << QSize(100, 1);
+        QTest::newRow("wide preview") << QStringLiteral("wide.png") << 160 << QSize(160, 80);
+        QTest::newRow("tall preview") << QStringLiteral("tall.png") << 160 << QSize(53, 160);
+        QTest::newRow("small preview") << QStringLiteral("small.png") << 160 << QSize(60, 30);
+        QTest::newRow("gif preview") << QStringLiteral("wide.gif") << 160 << QSize(160, 80);
+        QTest::newRow("not a picture") << QStringLiteral("notes.png") << 160 << QSize();
+        QTest::newRow("folder") << QStringLiteral("folder.png") << 100 << QSize();
+        QTest::newRow("missing") << QStringLiteral("missing.png") << 100 << QSize();
+    }
+    void pictureInSquare()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, side);
+        QFETCH(QSize, size);
+        const auto picture = [this](const char *file, int width, int height) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            const QString target = path(QString::fromLatin1(file));
+            return target.endsWith(QLatin1String(".gif")) ? GifWriter::write(image, target) : image.save(target);
+        };
+        QVERIFY(picture("wide.png", 400, 200));
+        QVERIFY(picture("tall.png", 100, 300));
+        QVERIFY(picture("small.png", 60, 30));
+        QVERIFY(picture("line.png", 1000, 1));
+        QVERIFY(picture("wide.gif", 400, 200));
+        writeBytes(path(QStringLiteral("notes.png")), "This is a text file, not a picture.\n");
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.png")));
+        const QImage image = ReadPictureInSquare(path(name), side);
+        QCOMPARE(image.size(), size.isValid() ? size : QSize(0, 0));
     }
 
     // A PNG of a few dozen bytes whose chunk after the pixels states a length of 1.8 GB:

@@ -16,9 +16,11 @@
 #include "shell/Snippets.h"
 #include "sitetools/FindEngine.h"
 #include "sitetools/FindInFiles.h"
+#include "sitetools/SiteMapScan.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLocalServer>
@@ -91,6 +93,8 @@ private slots:
     void readersRefuseAtOnce_data();
     void readersRefuseAtOnce();
     void swappedForPipeAfterCheck();
+    void wholeFileRead_data();
+    void wholeFileRead();
     void damagedPictureIsRefusedUnread_data();
     void damagedPictureIsRefusedUnread();
     void soundPicturesStillRead();
@@ -148,10 +152,11 @@ void TestSpecialFiles::readersRefuseAtOnce_data()
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("said"); // in the reason given, where the reader gives one
-    const QStringList readers{QStringLiteral("page"),         QStringLiteral("text file"), QStringLiteral("project"),
-                              QStringLiteral("snippet"),      QStringLiteral("find"),      QStringLiteral("replace"),
-                              QStringLiteral("picture size"), QStringLiteral("thumbnail"), QStringLiteral("preview"),
-                              QStringLiteral("picture")};
+    const QStringList readers{
+        QStringLiteral("page"),         QStringLiteral("text file"),  QStringLiteral("project"),
+        QStringLiteral("snippet"),      QStringLiteral("find"),       QStringLiteral("replace"),
+        QStringLiteral("picture size"), QStringLiteral("thumbnail"),  QStringLiteral("preview"),
+        QStringLiteral("picture"),      QStringLiteral("whole file"), QStringLiteral("site map title")};
     for (const QString &reader : readers) {
         QTest::addRow("%s, named pipe", qPrintable(reader)) << reader << QStringLiteral("pipe") << "a named pipe";
         QTest::addRow("%s, /dev/zero", qPrintable(reader)) << reader << QStringLiteral("/dev/zero") << "a device";
@@ -227,6 +232,17 @@ void TestSpecialFiles::readersRefuseAtOnce()
             outcome->refused = ReadPreviewImage(path, QSize(200, 200), &size).isNull() && !size.isValid();
             outcome->givesReason = false;
         };
+    } else if (reader == QLatin1String("whole file")) {
+        read = [=] {
+            QByteArray bytes;
+            outcome->refused = !ReadRegularFile(path, &bytes, &outcome->reason) && bytes.isEmpty();
+        };
+    } else if (reader == QLatin1String("site map title")) {
+        read = [=] {
+            outcome->refused =
+                PageLinkText(QFile::encodeName(path), QStringLiteral("page.html"), true) == QLatin1String("page.html");
+            outcome->givesReason = false;
+        };
     } else {
         read = [=] {
             QImage image;
@@ -275,6 +291,62 @@ void TestSpecialFiles::swappedForPipeAfterCheck()
     QVERIFY(!OpenRegularFile(file, path, &error));
     QVERIFY(!file.isOpen());
     QCOMPARE(error, QStringLiteral("It is a named pipe, not a file."));
+}
+
+// The one whole-file reader of the site tools (find and replace in files, site map titles
+// and profiles, the validator's upload, the Code Cleaner's output): every byte of files
+// around the sizes its buffer is made for, a file that tells no size, and the reason when
+// there is no file to read.
+void TestSpecialFiles::wholeFileRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("size"); // -1: whatever the file holds
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << QStringLiteral("empty.html") << 0 << QString();
+    QTest::newRow("a page") << QStringLiteral("page.html") << 8 << QString();
+    QTest::newRow("4096 bytes") << QStringLiteral("4096.bin") << 4096 << QString();
+    QTest::newRow("64 KiB and one") << QStringLiteral("65537.bin") << 65537 << QString();
+    QTest::newRow("a megabyte and three") << QStringLiteral("1048579.bin") << 1048579 << QString();
+    QTest::newRow("no size told") << QStringLiteral("/proc/self/status") << -1 << QString();
+    QTest::newRow("missing") << QStringLiteral("none.html") << 0 << QStringLiteral("No such file or directory");
+    QTest::newRow("folder") << QStringLiteral("folder.html") << 0 << QStringLiteral("It is a folder, not a file.");
+}
+
+void TestSpecialFiles::wholeFileRead()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QFETCH(QString, said);
+    const QString path = file.startsWith(QLatin1Char('/')) ? file : m_dir.filePath(file);
+    QByteArray expected;
+    if (file.endsWith(QLatin1String(".bin"))) {
+        for (int i = 0; i < size; ++i)
+            expected.append(char((i * 7 + i / 251) & 0xFF));
+        QVERIFY(writeBytes(path, expected));
+    } else if (file == QLatin1String("empty.html")) {
+        QVERIFY(writeBytes(path, QByteArray()));
+    } else if (size > 0) {
+        expected = "<p>x</p>";
+    }
+    QByteArray bytes("left over");
+    QString error;
+    const bool read = ReadRegularFile(path, &bytes, &error);
+    QCOMPARE(read, said.isEmpty());
+    QCOMPARE(error, said);
+    if (!read)
+        return;
+    if (size < 0) {
+        QVERIFY(QFileInfo(path).size() == 0);
+        QVERIFY2(bytes.startsWith("Name:") && bytes.endsWith('\n'), bytes.constData());
+    } else {
+        QCOMPARE(bytes.size(), qsizetype(size));
+        QVERIFY(bytes == expected);
+    }
+    // The same bytes by the name the system spells.
+    QByteArray native;
+    QVERIFY(RegularFile::readAll(QFile::encodeName(path), &native));
+    if (size >= 0)
+        QVERIFY(native == bytes);
 }
 
 void TestSpecialFiles::damagedPictureIsRefusedUnread_data()

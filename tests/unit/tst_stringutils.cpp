@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "core/AsciiChars.h"
 #include "core/BVStrings.h"
 #include "core/StringUtils.h"
 #include "platform/AppPaths.h"
@@ -20,6 +21,71 @@ class TestStringUtils : public QObject
     Q_OBJECT
 
 private slots:
+    // Markup's white space, as the tokenizer, the charset declaration, the visual view's
+    // round trip and the encoding labels take it: these five and nothing else, neither the
+    // vertical tab nor any Unicode space.
+    void asciiSpace_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("space");
+        QTest::newRow("space") << 0x20 << true;
+        QTest::newRow("tab") << 0x09 << true;
+        QTest::newRow("line feed") << 0x0A << true;
+        QTest::newRow("carriage return") << 0x0D << true;
+        QTest::newRow("form feed") << 0x0C << true;
+        QTest::newRow("vertical tab") << 0x0B << false;
+        QTest::newRow("nul") << 0x00 << false;
+        QTest::newRow("letter") << int('a') << false;
+        QTest::newRow("no-break space") << 0xA0 << false;
+        QTest::newRow("next line") << 0x85 << false;
+        QTest::newRow("ideographic space") << 0x3000 << false;
+        QTest::newRow("line separator") << 0x2028 << false;
+        QTest::newRow("byte-order mark") << 0xFEFF << false;
+        QTest::newRow("space plus 256") << 0x120 << false;
+    }
+    void asciiSpace()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, space);
+        QCOMPARE(Ascii::isSpace(QChar(char16_t(code))), space);
+    }
+
+    // Letters folded a byte at a time, as tag names in the compressor, titles in the site
+    // map, patterns in find in files and masks in the file finder are: A to Z only, and
+    // every byte of UTF-8 or Latin-1 text beyond ASCII as it is.
+    void asciiToLower_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("lower");
+        QTest::newRow("A") << int('A') << int('a');
+        QTest::newRow("Z") << int('Z') << int('z');
+        QTest::newRow("a") << int('a') << int('a');
+        QTest::newRow("@ before A") << int('@') << int('@');
+        QTest::newRow("[ after Z") << int('[') << int('[');
+        QTest::newRow("digit") << int('7') << int('7');
+        QTest::newRow("<") << int('<') << int('<');
+        QTest::newRow("Latin-1 A grave") << 0xC0 << 0xC0;
+        QTest::newRow("UTF-8 lead byte") << 0xC3 << 0xC3;
+        QTest::newRow("UTF-8 trail byte") << 0x80 << 0x80;
+        QTest::newRow("0xFF") << 0xFF << 0xFF;
+    }
+    void asciiToLower()
+    {
+        QFETCH(int, byte);
+        QFETCH(int, lower);
+        QCOMPARE(int(uchar(Ascii::toLower(char(byte)))), lower);
+    }
+    void asciiClassesOfEveryByte()
+    {
+        // Only the 26 capitals change, each by the same step; only the five are space.
+        for (int b = 0; b < 256; ++b) {
+            const bool capital = b >= 'A' && b <= 'Z';
+            QCOMPARE(int(uchar(Ascii::toLower(char(b)))), capital ? b + 32 : b);
+            const bool space = b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == '\f';
+            QCOMPARE(Ascii::isSpace(QChar(char16_t(b))), space);
+        }
+    }
+
     void posFrom_data();
     void posFrom();
     void posInTail_data();
