@@ -1,6 +1,6 @@
 // Files that are no files: every reader of a file the user names refuses a named pipe, a
 // device, a socket or a folder at once, saying what it is, and never waits on it; and a
-// damaged picture whose parts claim gigabytes is refused before any decoder reads it.
+// damaged picture whose chunks claim gigabytes is refused before any decoder reads it.
 
 #include "PngBytes.h"
 #include "TestSupport.h"
@@ -38,10 +38,6 @@
 
 namespace
 {
-
-// Far longer than any refusal takes on a machine five times slower than this one, and
-// far shorter than a wait for a writer that never comes.
-constexpr int RefusalBoundMs = 30000;
 
 // A PNG of 54 bytes whose text chunk claims 1.5 GB: a decoder that believes the length
 // sets aside that much (and clears it) before it finds the file short. The header is
@@ -82,7 +78,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestSpecialFiles : public QObject
+class TestNonRegularFiles : public QObject
 {
     Q_OBJECT
 
@@ -106,7 +102,7 @@ private:
     QLocalServer m_socket;
 };
 
-void TestSpecialFiles::initTestCase()
+void TestNonRegularFiles::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_pipe = m_dir.filePath(QStringLiteral("pipe.html"));
@@ -117,7 +113,7 @@ void TestSpecialFiles::initTestCase()
     QVERIFY(writeBytes(m_dir.filePath(QStringLiteral("page.html")), "<p>x</p>"));
 }
 
-void TestSpecialFiles::kindsAreNamed_data()
+void TestNonRegularFiles::kindsAreNamed_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
@@ -135,7 +131,7 @@ void TestSpecialFiles::kindsAreNamed_data()
                              << QStringLiteral("No such file or directory");
 }
 
-void TestSpecialFiles::kindsAreNamed()
+void TestNonRegularFiles::kindsAreNamed()
 {
     QFETCH(QString, name);
     QFETCH(int, kind);
@@ -147,7 +143,7 @@ void TestSpecialFiles::kindsAreNamed()
 
 // Each reader of a file the user names, on a named pipe without a writer and on a device
 // that never ends: it returns at once, refusing the file and saying what it is.
-void TestSpecialFiles::readersRefuseAtOnce_data()
+void TestNonRegularFiles::readersRefuseAtOnce_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("file");
@@ -163,7 +159,7 @@ void TestSpecialFiles::readersRefuseAtOnce_data()
     }
 }
 
-void TestSpecialFiles::readersRefuseAtOnce()
+void TestNonRegularFiles::readersRefuseAtOnce()
 {
     QFETCH(QString, reader);
     QFETCH(QString, file);
@@ -253,11 +249,9 @@ void TestSpecialFiles::readersRefuseAtOnce()
         read();
         done->store(true);
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done->load() && clock.elapsed() < RefusalBoundMs)
-        QTest::qWait(10);
-    const bool inTime = done->load();
+    // A refusal ends the wait at once; the bound only keeps a reader that waits on the
+    // file from hanging the test.
+    const bool inTime = QTest::qWaitFor([&done] { return done->load(); }, TestSupport::SlowMachineWaitMs);
     if (!inTime && path == m_pipe) {
         // Lets a reader blocked in its open go on (and find the pipe empty).
         const int writer = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK);
@@ -273,7 +267,7 @@ void TestSpecialFiles::readersRefuseAtOnce()
 
 // The open itself never waits and checks what it opened: a name that is a pipe by the
 // time it is opened is refused there, whatever a check before found.
-void TestSpecialFiles::swappedForPipeAfterCheck()
+void TestNonRegularFiles::swappedForPipeAfterCheck()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -297,7 +291,7 @@ void TestSpecialFiles::swappedForPipeAfterCheck()
 // and profiles, the validator's upload, the Code Cleaner's output): every byte of files
 // around the sizes its buffer is made for, a file that tells no size, and the reason when
 // there is no file to read.
-void TestSpecialFiles::wholeFileRead_data()
+void TestNonRegularFiles::wholeFileRead_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("size"); // -1: whatever the file holds
@@ -312,7 +306,7 @@ void TestSpecialFiles::wholeFileRead_data()
     QTest::newRow("folder") << QStringLiteral("folder.html") << 0 << QStringLiteral("It is a folder, not a file.");
 }
 
-void TestSpecialFiles::wholeFileRead()
+void TestNonRegularFiles::wholeFileRead()
 {
     QFETCH(QString, file);
     QFETCH(int, size);
@@ -349,7 +343,7 @@ void TestSpecialFiles::wholeFileRead()
         QVERIFY(native == bytes);
 }
 
-void TestSpecialFiles::damagedPictureIsRefusedUnread_data()
+void TestNonRegularFiles::damagedPictureIsRefusedUnread_data()
 {
     QTest::addColumn<QString>("reader");
     for (const char *reader : {"check", "size", "size of a reader", "thumbnail", "preview", "picture"})
@@ -359,7 +353,7 @@ void TestSpecialFiles::damagedPictureIsRefusedUnread_data()
 // The file's text chunk claims 1.5 GB in a file of 54 bytes. Every picture read refuses
 // it before a decoder looks at it: the verdict of the check, an empty size, no picture,
 // and the memory the process ever held stays far below what the chunk claims.
-void TestSpecialFiles::damagedPictureIsRefusedUnread()
+void TestNonRegularFiles::damagedPictureIsRefusedUnread()
 {
     QFETCH(QString, reader);
     QTemporaryDir dir;
@@ -406,7 +400,7 @@ void TestSpecialFiles::damagedPictureIsRefusedUnread()
 }
 
 // The check leaves sound pictures alone: sizes, thumbnails and pixels as before.
-void TestSpecialFiles::soundPicturesStillRead()
+void TestNonRegularFiles::soundPicturesStillRead()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -423,5 +417,5 @@ void TestSpecialFiles::soundPicturesStillRead()
     }
 }
 
-TESSALINE_TEST_MAIN(TestSpecialFiles, QApplication)
-#include "tst_specialfiles.moc"
+TESSALINE_TEST_MAIN(TestNonRegularFiles, QApplication)
+#include "tst_nonregularfiles.moc"
