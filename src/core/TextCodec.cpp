@@ -1023,14 +1023,15 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
             fromUtf8 = true;
         else
             decoded = decodeUtf8(bytes);
-    } else if (Utf8Bytes::readsAsBrokenUtf8(bytes)) {
+    } else if (const QString declared = declaredCharset(bytes);
+               Utf8Bytes::readsAsBrokenUtf8(Utf8Bytes::profileBytes(bytes), declared)) {
         // UTF-8 with a few broken bytes, as find in files reads it too, so
-        // that its hits are where the editor shows them.
+        // that its hits are where the editor shows them. (A byte-order mark was
+        // dealt with above; the declaration is read once for both branches.)
         f.encoding = kUtf8;
         file.m_faithful = false;
         decoded = decodeUtf8(bytes);
     } else {
-        const QString declared = declaredCharset(bytes);
         const QString name = declared.isEmpty() ? QString() : canonicalCharset(declared);
         // A single-byte code page is decoded by its table below, straight into the
         // form asked for; other charsets through the converter here.

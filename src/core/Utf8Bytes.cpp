@@ -1,7 +1,5 @@
 #include "core/Utf8Bytes.h"
 
-#include "core/TextCodec.h"
-
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -149,16 +147,6 @@ bool readsAsBrokenUtf8(const Profile &profile, const QString &declaredCharset)
         declaredCharset != QLatin1String("utf8"))
         return false;
     return profile.multiByte > 0 && profile.multiByte >= profile.brokenBytes;
-}
-
-bool readsAsBrokenUtf8(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return false; // a byte-order mark decides by itself
-    const Profile profile = profileBytes(bytes);
-    if (profile.validUtf8 || profile.hasNul)
-        return false;
-    return readsAsBrokenUtf8(profile, TextCodec::declaredCharset(bytes));
 }
 
 } // namespace Utf8Bytes

@@ -62,9 +62,8 @@ private:
 // bytes. Read as a single-byte code page, every character of such a page
 // beyond ASCII would turn into two or three others; a page whose bytes beyond
 // ASCII are mostly single ones is in a code page, whatever it declares.
-bool readsAsBrokenUtf8(const QByteArray &bytes);
-// The same from the profile of the whole bytes (without a byte-order mark)
-// and the charset their page declares, as TextCodec::declaredCharset gives it.
+// Decided from the profile of the whole bytes (without a byte-order mark) and
+// the charset their page declares, as TextCodec::declaredCharset gives it.
 bool readsAsBrokenUtf8(const Profile &profile, const QString &declaredCharset);
 
 } // namespace Utf8Bytes
