@@ -259,12 +259,14 @@ bool OpenSearchResult(const CommandHost &host, QTreeView *list, const QString &s
         selectViewPage(0);
     QCoreApplication::processEvents();
     TSynMemo *editor = host.editor;
-    const QString text = editor->Text();
-    // Text() joins lines with CR LF, so a selection position is an index + 1.
+    // Positions count each line break as CR LF, and a selection position is an index + 1.
+    // Only the text at the hit is read: a match is at most twice as long as the find text
+    // (a line break in it may match CR LF).
     const qsizetype index = hit.position - 1;
+    const QString text = editor->TextMid(index, 2 * qint64(searchText.size()) + 1);
     const TextMatcher matcher(searchText, false);
-    const TextMatcher::Match m = matcher.find(text, index);
-    if (index < 0 || m.index != index) {
+    const TextMatcher::Match m = matcher.find(text, 0);
+    if (index < 0 || m.index != 0) {
         prompts().message(QString(),
                           QStringLiteral("Can't go to search result.\n\nThe text in the document may have changed "
                                          "since the search was performed"),

@@ -505,9 +505,10 @@ void TfrmTSEditor::UpdateCommandStates()
                 action->setEnabled(false);
     }
     // A plain button named by the rules stays off while its page has not given it work.
-    for (auto it = states.cbegin(); it != states.cend(); ++it) {
-        auto *button = findChild<QAbstractButton *>(it.key());
-        if (button && button->property(InertButtonProperty).toBool())
+    // This runs on every caret move: one pass over the window's buttons, where a search of
+    // the whole window for each rule's name cost milliseconds.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (button->property(InertButtonProperty).toBool() && states.contains(button->objectName()))
             button->setEnabled(false);
     }
     // Inserting a snippet also needs one chosen in its list.

@@ -722,6 +722,27 @@ QString TSynMemo::Text() const
     return EditorPositions::toCallerText(TextCodec::decodeUtf8(ScintillaText::controlBytes(m_editor)));
 }
 
+QString TSynMemo::TextMid(qint64 from, qint64 length) const
+{
+    if (from < 0 || length <= 0 || from >= m_positions->textLength())
+        return QString();
+    // The bytes of the character at `from`, and where they stand in the text with CR LF
+    // line breaks. A line feed of such a pair has no byte of its own: start at the line
+    // break's byte (its CR). Inside a pair of surrogates, start at the line's start.
+    qint64 start = m_positions->bytesFromTextPos(from + 1);
+    qint64 at = m_positions->textPosFromBytes(start) - 1;
+    if (at > from && start > 0 && m_editor->SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(start - 1)) == '\n')
+        at = m_positions->textPosFromBytes(--start) - 1;
+    if (at > from)
+        at = m_positions->textPosFromBytes(start = m_index->lineStartBytes(m_index->lineFromBytes(start))) - 1;
+    // Each UTF-16 unit wanted needs at most four bytes (half a surrogate pair needs the
+    // pair's four), a line break one byte for two units.
+    const qint64 end = std::min(m_index->lengthBytes(), start + 4 * (from - at + length));
+    const QString text = EditorPositions::toCallerText(
+        TextCodec::decodeUtf8(ScintillaText::bytes(m_editor, static_cast<long>(start), static_cast<long>(end))));
+    return text.mid(from - at, length);
+}
+
 void TSynMemo::setText(const QString &value)
 {
     const QByteArray bytes = EditorPositions::toStoreBytes(value);

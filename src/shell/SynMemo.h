@@ -80,6 +80,8 @@ public:
     QString SelText() const;
     void setSelText(const QString &value);
     QString Text() const;
+    // Text().mid(from, length), read from the control around that place only.
+    QString TextMid(qint64 from, qint64 length) const;
     void setText(const QString &value);
     // Replaces the whole text with bytes already in the control's form (UTF-8, line
     // feeds only; see EditorPositions::toStoreBytes), NUL bytes included, as one

@@ -459,6 +459,9 @@ void applyCommandStates(QObject *window, const CommandStates &states, const Comm
         if (!action->objectName().isEmpty())
             actionsByName[action->objectName()].append(action);
 
+    // Plain buttons by name, gathered in one pass the first time a rule names no action.
+    QHash<QString, QAbstractButton *> buttonsByName;
+    bool buttonsGathered = false;
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         const ItemState &state = it.value();
         const auto named = actionsByName.constFind(it.key());
@@ -473,7 +476,14 @@ void applyCommandStates(QObject *window, const CommandStates &states, const Comm
             continue;
         }
         // Plain buttons elsewhere in the window (side panel, result panes).
-        if (auto *button = window->findChild<QAbstractButton *>(it.key())) {
+        if (!buttonsGathered) {
+            buttonsGathered = true;
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (!button->objectName().isEmpty() && !buttonsByName.contains(button->objectName()))
+                    buttonsByName.insert(button->objectName(), button);
+            }
+        }
+        if (QAbstractButton *button = buttonsByName.value(it.key())) {
             if (state.enabled)
                 button->setEnabled(*state.enabled);
             if (state.visible)

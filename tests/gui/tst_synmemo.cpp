@@ -125,6 +125,33 @@ private slots:
         QVERIFY(!memo.Editor()->text().contains(QLatin1Char('\r')));
     }
 
+    // The text at a place, read without the whole text, is the whole text's piece there:
+    // from every start, line feeds of CR LF pairs and halves of surrogate pairs included.
+    void textMidIsThePieceOfTheText_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("lines") << QStringLiteral("ab\r\ncd\r\n\r\nef");
+        QTest::newRow("line break at the end") << QStringLiteral("a\r\n\u00e9\r\n");
+        QTest::newRow("non-BMP") << QStringLiteral("x\U0001F600\r\n\U0001F600\U0001F600y\r\n\u20ac");
+        QTest::newRow("three-byte characters") << QStringLiteral("\u201cq\u201d\r\n\u4e2d\u6587\r\nz");
+        QTest::newRow("nul characters") << withNuls(u"a\0b\r\n\0\r\nc");
+    }
+
+    void textMidIsThePieceOfTheText()
+    {
+        QFETCH(QString, written);
+        TSynMemo memo;
+        memo.setText(written);
+        const QString text = memo.Text();
+        for (qint64 from = -1; from <= text.size() + 1; ++from) {
+            for (const qint64 length : {0, 1, 2, 3, 7, 100}) {
+                const QString expected = from < 0 ? QString() : text.mid(from, length);
+                QVERIFY2(memo.TextMid(from, length) == expected,
+                         qPrintable(QStringLiteral("from %1, length %2").arg(from).arg(length)));
+            }
+        }
+    }
+
     // A text holding NUL characters travels whole: written, selected, replaced, wrapped
     // and read back, with positions counted past the NULs.
     void nulCharactersTravelWithTheText()
