@@ -1,0 +1,241 @@
+// The editor control's text buffer as our build of it keeps it: line starts for every
+// kind of line break, the index of UTF-16 positions, and the styles of text that goes
+// in, whether it is loaded afresh, appended or inserted among text already styled.
+
+#include "shell/SynMemo.h"
+
+#include "TestSupport.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QtTest>
+
+namespace
+{
+
+using Sci = QsciScintillaBase;
+
+long send(QsciScintilla &control, unsigned int message, unsigned long w = 0, long l = 0)
+{
+    return control.SendScintilla(message, w, l);
+}
+
+void insertAt(QsciScintilla &control, long position, const QByteArray &bytes)
+{
+    control.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(position), bytes.constData());
+}
+
+QByteArray controlBytes(QsciScintilla &control)
+{
+    const long length = send(control, Sci::SCI_GETLENGTH);
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (long i = 0; i < length; ++i)
+        bytes[qsizetype(i)] = char(send(control, Sci::SCI_GETCHARAT, static_cast<unsigned long>(i)));
+    return bytes;
+}
+
+// Where lines start: after each LF, and after each CR that no LF follows.
+QList<long> lineStartsOf(const QByteArray &text)
+{
+    QList<long> starts{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == '\n' || (text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n')))
+            starts.append(long(i + 1));
+    }
+    return starts;
+}
+
+QList<long> controlLineStarts(QsciScintilla &control)
+{
+    QList<long> starts;
+    const long lines = send(control, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line)
+        starts.append(send(control, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    return starts;
+}
+
+// Each line's width in the UTF-16 index against the control's own count of UTF-16
+// units over the same bytes, which reads the text character by character.
+bool indexAgreesWithCount(QsciScintilla &control, QString *where)
+{
+    const long lines = send(control, Sci::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        const long start = send(control, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = line + 1 < lines ? send(control, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1))
+                                          : send(control, Sci::SCI_GETLENGTH);
+        const long indexed =
+            send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
+                 Sci::SC_LINECHARACTERINDEX_UTF16) -
+            send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), Sci::SC_LINECHARACTERINDEX_UTF16);
+        const long counted = send(control, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end);
+        if (indexed != counted) {
+            *where = QStringLiteral("line %1: index %2, count %3").arg(line).arg(indexed).arg(counted);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestControlBuffer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Text inserted into text: the lines start where its line breaks say, CR LF pairs
+    // made or split by the insertion included.
+    void lineStartsFollowTheLineBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("lf") << QByteArray() << 0 << QByteArray("a\nbb\n\nccc");
+        QTest::newRow("cr lf") << QByteArray() << 0 << QByteArray("a\r\nbb\r\n\r\nccc\r\n");
+        QTest::newRow("lone cr") << QByteArray() << 0 << QByteArray("a\rb\r\rc\r");
+        QTest::newRow("mixed") << QByteArray() << 0 << QByteArray("\n\r\r\n\n\r\ra\r\n\rb\n");
+        QTest::newRow("line break first") << QByteArray("x") << 0 << QByteArray("\ny");
+        QTest::newRow("lf after a cr in the text") << QByteArray("a\rb") << 2 << QByteArray("\nz\n");
+        QTest::newRow("cr before an lf in the text") << QByteArray("a\nb") << 1 << QByteArray("z\r");
+        QTest::newRow("between cr and lf") << QByteArray("a\r\nb") << 2 << QByteArray("mid");
+        QTest::newRow("line breaks between cr and lf") << QByteArray("a\r\nb") << 2 << QByteArray("\n\r");
+        QTest::newRow("at the end") << QByteArray("a\r") << 2 << QByteArray("\nb\r\n");
+        QTest::newRow("no line break") << QByteArray("one\ntwo") << 5 << QByteArray("plain text");
+        QByteArray longLines;
+        for (int i = 0; i < 300; ++i)
+            longLines += QByteArray(i % 37, 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        QTest::newRow("many lines") << QByteArray("a\r\nb") << 2 << longLines;
+    }
+
+    void lineStartsFollowTheLineBreaks()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, position);
+        QFETCH(QByteArray, inserted);
+        QsciScintilla control;
+        insertAt(control, 0, before);
+        insertAt(control, position, inserted);
+        const QByteArray text = controlBytes(control);
+        QCOMPARE(text, before.left(position) + inserted + before.mid(position));
+        QCOMPARE(controlLineStarts(control), lineStartsOf(text));
+    }
+
+    // The UTF-16 index, kept line by line as text goes in and made afresh for a text
+    // loaded whole, counts what the control counts: ASCII runs of every length beside
+    // characters of two, three and four bytes, and bytes that are not UTF-8.
+    void utf16IndexCountsEveryLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray runs;
+        const QByteArray characters[] = {"\xC3\xA9", "\xE2\x80\x9C", "\xF0\x9F\x98\x80", "a"};
+        for (int run = 0; run < 20; ++run)
+            runs += QByteArray(run, 'x') + characters[run % 4] + QByteArray(run % 9, 'y') + (run % 5 ? "" : "\n");
+        QTest::newRow("ASCII runs") << runs;
+        QTest::newRow("ASCII only") << QByteArray("0123456789abcdef0123\nshort\n\n") + QByteArray(100, 'z');
+        QTest::newRow("four-byte characters") << QByteArray("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\n12345678\xF0\x9F\x98\x80");
+        QTest::newRow("broken bytes") << QByteArray("abc\x80\x80xyz\xFF\n"
+                                                    "12345678\xC3\n"
+                                                    "\xE2\x80\n"
+                                                    "\xC0\xAF and \xED\xA0\x80 and \xF4\x90\x80\x80\n"
+                                                    "tail\xF0\x9F\x98");
+        QTest::newRow("nul bytes") << QByteArray("a\0b\0\0\0\0\0\0\0\0c\xC3\xA9\n\0", 17);
+    }
+
+    void utf16IndexCountsEveryLine()
+    {
+        QFETCH(QByteArray, text);
+        QString where;
+
+        // Kept line by line: appended in pieces, then inserted in the middle.
+        QsciScintilla kept;
+        send(kept, Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+        for (qsizetype at = 0; at < text.size(); at += 7) {
+            const QByteArray piece = text.mid(at, 7);
+            kept.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(piece.size()), piece.constData());
+        }
+        QVERIFY2(indexAgreesWithCount(kept, &where), qPrintable(where));
+        kept.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(text.size() / 2), "12345678\xC3\xA9\n");
+        QVERIFY2(indexAgreesWithCount(kept, &where), qPrintable(where));
+
+        // Made afresh for a text loaded whole, as the editor loads a page.
+        TSynMemo memo;
+        memo.loadAllBytes(text);
+        QVERIFY2(indexAgreesWithCount(*memo.Editor(), &where), qPrintable(where));
+        QCOMPARE(controlBytes(*memo.Editor()), text);
+    }
+
+    // In well-formed UTF-8 a line's width is its length as a QString.
+    void utf16IndexOfALoadedPage()
+    {
+        const QString line = QStringLiteral("<p class=\"c1\">caf\u00e9 \u201cquoted\u201d \U0001F600 <a href=\"x.html\">link</a></p>\n");
+        TSynMemo memo;
+        memo.loadAllBytes(line.repeated(5000).toUtf8());
+        QsciScintilla &control = *memo.Editor();
+        QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 5001L);
+        for (const long n : {0L, 1L, 2500L, 4999L, 5000L})
+            QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(n),
+                          Sci::SC_LINECHARACTERINDEX_UTF16),
+                     n * long(line.size()));
+    }
+
+    // New text has style 0 wherever it goes: into a fresh buffer, after styled text,
+    // and where deleted styled text left its old styles behind.
+    void newTextHasNoStyle_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("appended after styled text") << 0;
+        QTest::newRow("inserted where styled text was deleted") << 1;
+        QTest::newRow("inserted at the start of styled text") << 2;
+        QTest::newRow("loaded after styled text was cleared") << 3;
+        QTest::newRow("loaded into room made for it") << 4;
+    }
+
+    void newTextHasNoStyle()
+    {
+        QFETCH(int, step);
+        QsciScintilla control;
+        const QByteArray old(4000, 'o');
+        insertAt(control, 0, old);
+        send(control, Sci::SCI_STARTSTYLING, 0, 0);
+        send(control, Sci::SCI_SETSTYLING, static_cast<unsigned long>(old.size()), 7);
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 1234), 7L);
+        const QByteArray fresh(3000, 'n');
+        long from = 0;
+        switch (step) {
+        case 0:
+            from = long(old.size());
+            insertAt(control, from, fresh);
+            break;
+        case 1:
+            send(control, Sci::SCI_DELETERANGE, 1000, 2500);
+            from = 1000;
+            insertAt(control, from, fresh);
+            break;
+        case 2:
+            insertAt(control, 0, fresh);
+            break;
+        case 3:
+            send(control, Sci::SCI_CLEARALL);
+            insertAt(control, 0, fresh);
+            break;
+        case 4:
+            send(control, Sci::SCI_CLEARALL);
+            send(control, Sci::SCI_ALLOCATE, 200000);
+            insertAt(control, 0, fresh);
+            break;
+        }
+        for (long i = from; i < from + long(fresh.size()); ++i) {
+            if (send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(i)) != 0)
+                QFAIL(qPrintable(QStringLiteral("style %1 at %2").arg(send(control, Sci::SCI_GETSTYLEAT, i)).arg(i)));
+        }
+        // Text that was there keeps its style.
+        if (step == 0 || step == 1)
+            QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(from - 1)), 7L);
+        if (step == 2)
+            QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(fresh.size())), 7L);
+    }
+};
+
+TESSALINE_TEST_MAIN(TestControlBuffer, QApplication)
+#include "tst_controlbuffer.moc"
