@@ -106,6 +106,8 @@ private slots:
         for (int i = 0; i < 300; ++i)
             longLines += QByteArray(i % 37, 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
         QTest::newRow("many lines") << QByteArray("a\r\nb") << 2 << longLines;
+        // An insertion of a megabyte or more makes room for its lines at once.
+        QTest::newRow("a megabyte of lines") << QByteArray("a\r\nb") << 2 << longLines.repeated(200);
     }
 
     void lineStartsFollowTheLineBreaks()
@@ -165,15 +167,16 @@ private slots:
         QCOMPARE(controlBytes(*memo.Editor()), text);
     }
 
-    // In well-formed UTF-8 a line's width is its length as a QString.
+    // In well-formed UTF-8 a line's width is its length as a QString, in a page of over a
+    // megabyte, whose lines go in at once.
     void utf16IndexOfALoadedPage()
     {
         const QString line = QStringLiteral("<p class=\"c1\">caf\u00e9 \u201cquoted\u201d \U0001F600 <a href=\"x.html\">link</a></p>\n");
         TSynMemo memo;
-        memo.loadAllBytes(line.repeated(5000).toUtf8());
+        memo.loadAllBytes(line.repeated(20000).toUtf8());
         QsciScintilla &control = *memo.Editor();
-        QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 5001L);
-        for (const long n : {0L, 1L, 2500L, 4999L, 5000L})
+        QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 20001L);
+        for (const long n : {0L, 1L, 2500L, 19999L, 20000L})
             QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(n),
                           Sci::SC_LINECHARACTERINDEX_UTF16),
                      n * long(line.size()));
