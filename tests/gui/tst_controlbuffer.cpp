@@ -182,6 +182,49 @@ private slots:
                      n * long(line.size()));
     }
 
+    // A page whose text, styles and line starts each take megabytes: what goes in comes
+    // back, through edits that move and grow the buffers and a reload that frees them.
+    void bigBuffersKeepWhatGoesIn()
+    {
+        QByteArray text;
+        for (int i = 0; i < 600000; ++i)
+            text += (i % 3 == 0) ? QByteArray("caf\xC3\xA9\n") : QByteArray("ab\n");
+        TSynMemo memo;
+        QsciScintilla &control = *memo.Editor();
+        const auto contents = [&control] {
+            const long length = send(control, Sci::SCI_GETLENGTH);
+            return QByteArray(reinterpret_cast<const char *>(control.SendScintilla(Sci::SCI_GETCHARACTERPOINTER)),
+                              length);
+        };
+        memo.loadAllBytes(text);
+        QCOMPARE(contents(), text);
+        QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 600001L);
+        QCOMPARE(send(control, Sci::SCI_POSITIONFROMLINE, 300000), long(100000 * 6 + 200000 * 3));
+        QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 600000, Sci::SC_LINECHARACTERINDEX_UTF16),
+                 long(200000 * 5 + 400000 * 3));
+
+        // Styles set over the whole page, then new text in the middle has none.
+        send(control, Sci::SCI_STARTSTYLING, 0, 0);
+        send(control, Sci::SCI_SETSTYLING, static_cast<unsigned long>(text.size()), 9);
+        const QByteArray inserted = QByteArray("new\n").repeated(300000);
+        insertAt(control, 1000000, inserted);
+        text.insert(1000000, inserted);
+        QCOMPARE(contents(), text);
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 999999), 9L);
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 1000000), 0L);
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 1000000 + inserted.size() - 1), 0L);
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 1000000 + inserted.size()), 9L);
+        QCOMPARE(controlLineStarts(control), lineStartsOf(text));
+
+        // A reload gives the buffers back and starts again from nothing.
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 2999999), 9L);
+        memo.loadAllBytes(text.left(3000000));
+        QCOMPARE(contents(), text.left(3000000));
+        QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, 2999999), 0L);
+        QString where;
+        QVERIFY2(indexAgreesWithCount(control, &where), qPrintable(where));
+    }
+
     // New text has style 0 wherever it goes: into a fresh buffer, after styled text,
     // and where deleted styled text left its old styles behind.
     void newTextHasNoStyle_data()
