@@ -141,6 +141,10 @@ private slots:
                                                     "\xE2\x80\n"
                                                     "\xC0\xAF and \xED\xA0\x80 and \xF4\x90\x80\x80\n"
                                                     "tail\xF0\x9F\x98");
+        QTest::newRow("leads with special cases") << QByteArray("\xE0\xA0\x80 \xE0\x80\x80 \xED\x9F\xBF \xED\xA0\x80\n"
+                                                                "\xEF\xBB\xBF\xEF\xBF\xBD \xEE\x80\x80 \xE1\x80x \xC1\xBF\n"
+                                                                "\xC2\x80\xDF\xBF\xC2\n"
+                                                                "tail \xEE\x80");
         QTest::newRow("nul bytes") << QByteArray("a\0b\0\0\0\0\0\0\0\0c\xC3\xA9\n\0", 17);
     }
 
@@ -165,6 +169,18 @@ private slots:
         memo.loadAllBytes(text);
         QVERIFY2(indexAgreesWithCount(*memo.Editor(), &where), qPrintable(where));
         QCOMPARE(controlBytes(*memo.Editor()), text);
+    }
+
+    // The non-characters U+FFFE and U+FDD0 are one character each in the index, as the
+    // control has always counted them (its count of code units reads them byte by byte).
+    void nonCharactersInTheIndex()
+    {
+        TSynMemo memo;
+        memo.loadAllBytes(QByteArray("a\n\xEF\xBF\xBE \xEF\xB7\x90 z\nb"));
+        QsciScintilla &control = *memo.Editor();
+        QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 2, Sci::SC_LINECHARACTERINDEX_UTF16) -
+                     send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 1, Sci::SC_LINECHARACTERINDEX_UTF16),
+                 6L);
     }
 
     // In well-formed UTF-8 a line's width is its length as a QString, in a page of over a
