@@ -549,7 +549,6 @@ qint64 TfrmTSEditor::codeTextUnits() const
 {
     // UTF-16 code units with each line break counted once, from the control's line index.
     const ScintillaLineIndex index(SynEditor->Editor());
-    index.ensureAllocated();
     const qint64 last = index.lineCount() - 1;
     return index.lineStartUnits(last) + index.unitsBetween(index.lineStartBytes(last), index.lengthBytes());
 }

@@ -42,12 +42,14 @@ qint64 ScintillaLineIndex::lineStartBytes(qint64 line) const
 
 qint64 ScintillaLineIndex::lineStartUnits(qint64 line) const
 {
+    ensureAllocated();
     return m_control->SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
                                     static_cast<long>(Sci::SC_LINECHARACTERINDEX_UTF16));
 }
 
 qint64 ScintillaLineIndex::lineFromUnits(qint64 units) const
 {
+    ensureAllocated();
     return m_control->SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(units),
                                     static_cast<long>(Sci::SC_LINECHARACTERINDEX_UTF16));
 }

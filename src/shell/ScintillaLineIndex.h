@@ -1,7 +1,8 @@
 #pragma once
 // The line index of a QScintilla control's current document, as the position
 // converter needs it. Uses the control's UTF-16 line index, so every answer costs
-// at most a walk along one line.
+// at most a walk along one line. That index is made for the document the first time
+// an answer in UTF-16 units is asked for, and the control keeps it from then on.
 
 #include "shell/EditorPositions.h"
 
@@ -14,8 +15,8 @@ class ScintillaLineIndex : public EditorLineIndex
 public:
     explicit ScintillaLineIndex(QsciScintillaBase *control) : m_control(control) {}
 
-    // Makes sure the control's current document keeps its UTF-16 line index;
-    // needed again whenever the control is given another document.
+    // Makes sure the control's current document keeps its UTF-16 line index. The
+    // answers in UTF-16 units call it themselves.
     void ensureAllocated() const;
 
     qint64 lineCount() const override;

@@ -353,7 +353,6 @@ TSynMemo::TSynMemo(QWidget *parent) : QWidget(parent)
     m_editor->setAcceptDrops(true);
 
     m_index = std::make_unique<ScintillaLineIndex>(m_editor);
-    m_index->ensureAllocated();
     m_positions = std::make_unique<EditorPositions>(*m_index);
 
     // Bookmarks show their number in the gutter.
@@ -686,14 +685,14 @@ void TSynMemo::loadAllBytes(const QByteArray &storeBytes)
         replaceBytes(0, oldLength, QByteArrayView());
         textModified(0, Sci::SC_MOD_DELETETEXT, oldLength);
         m_editor->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(withTypingRoom(storeBytes.size())));
-        // The control keeps its index of UTF-16 positions line by line as lines go in,
-        // which costs more than making it afresh for the whole text once they are in.
+        // The control would keep its index of UTF-16 positions line by line as lines go
+        // in. It is taken down instead and made for the whole text when a position is
+        // first asked for (see ScintillaLineIndex): opening a page and moving about in it
+        // need none, and a big page opens without it.
         const auto index = static_cast<unsigned long>(m_editor->SendScintilla(Sci::SCI_GETLINECHARACTERINDEX));
         if (index != Sci::SC_LINECHARACTERINDEX_NONE)
             m_editor->SendScintilla(Sci::SCI_RELEASELINECHARACTERINDEX, index);
         replaceBytes(0, 0, QByteArrayView(storeBytes));
-        if (index != Sci::SC_LINECHARACTERINDEX_NONE)
-            m_editor->SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, index);
         m_editor->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
     }
 
@@ -1138,10 +1137,10 @@ void TSynMemo::resumeWrap()
 
 void TSynMemo::storeAttached()
 {
-    // A new store starts without our settings: code page, line breaks, UTF-16 index.
+    // A new store starts without our settings: code page and line breaks (its UTF-16
+    // index is made when first asked for).
     m_editor->setUtf8(true);
     m_editor->setEolMode(QsciScintilla::EolUnix);
-    m_index->ensureAllocated();
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     m_longLinesStale = false;
     const bool shownInView = m_view && m_view->isAttached();

@@ -2,6 +2,7 @@
 // kind of line break, the index of UTF-16 positions, and the styles of text that goes
 // in, whether it is loaded afresh, appended or inserted among text already styled.
 
+#include "shell/ScintillaLineIndex.h"
 #include "shell/SynMemo.h"
 
 #include "TestSupport.h"
@@ -64,10 +65,9 @@ bool indexAgreesWithCount(QsciScintilla &control, QString *where)
         const long start = send(control, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long end = line + 1 < lines ? send(control, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1))
                                           : send(control, Sci::SCI_GETLENGTH);
-        const long indexed =
-            send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line + 1),
-                 Sci::SC_LINECHARACTERINDEX_UTF16) -
-            send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), Sci::SC_LINECHARACTERINDEX_UTF16);
+        // Asked as the program asks: the index is made at the first question.
+        const ScintillaLineIndex index(&control);
+        const long indexed = long(index.lineStartUnits(line + 1) - index.lineStartUnits(line));
         const long counted = send(control, Sci::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end);
         if (indexed != counted) {
             *where = QStringLiteral("line %1: index %2, count %3").arg(line).arg(indexed).arg(counted);
@@ -177,10 +177,8 @@ private slots:
     {
         TSynMemo memo;
         memo.loadAllBytes(QByteArray("a\n\xEF\xBF\xBE \xEF\xB7\x90 z\nb"));
-        QsciScintilla &control = *memo.Editor();
-        QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 2, Sci::SC_LINECHARACTERINDEX_UTF16) -
-                     send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 1, Sci::SC_LINECHARACTERINDEX_UTF16),
-                 6L);
+        const ScintillaLineIndex index(memo.Editor());
+        QCOMPARE(index.lineStartUnits(2) - index.lineStartUnits(1), 6);
     }
 
     // In well-formed UTF-8 a line's width is its length as a QString, in a page of over a
@@ -192,10 +190,9 @@ private slots:
         memo.loadAllBytes(line.repeated(20000).toUtf8());
         QsciScintilla &control = *memo.Editor();
         QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 20001L);
-        for (const long n : {0L, 1L, 2500L, 19999L, 20000L})
-            QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(n),
-                          Sci::SC_LINECHARACTERINDEX_UTF16),
-                     n * long(line.size()));
+        const ScintillaLineIndex index(&control);
+        for (const qint64 n : {0, 1, 2500, 19999, 20000})
+            QCOMPARE(index.lineStartUnits(n), n * line.size());
     }
 
     // A page whose text, styles and line starts each take megabytes: what goes in comes
@@ -216,8 +213,7 @@ private slots:
         QCOMPARE(contents(), text);
         QCOMPARE(send(control, Sci::SCI_GETLINECOUNT), 600001L);
         QCOMPARE(send(control, Sci::SCI_POSITIONFROMLINE, 300000), long(100000 * 6 + 200000 * 3));
-        QCOMPARE(send(control, Sci::SCI_INDEXPOSITIONFROMLINE, 600000, Sci::SC_LINECHARACTERINDEX_UTF16),
-                 long(200000 * 5 + 400000 * 3));
+        QCOMPARE(ScintillaLineIndex(&control).lineStartUnits(600000), 200000 * 5 + 400000 * 3);
 
         // Styles set over the whole page, then new text in the middle has none.
         send(control, Sci::SCI_STARTSTYLING, 0, 0);

@@ -2,6 +2,7 @@
 // undo groups, indenting, bookmarks, dropped files and the swapping of text stores.
 
 #include "platform/Prompts.h"
+#include "shell/ScintillaLineIndex.h"
 #include "shell/SynMemo.h"
 #include "shell/SynMemoFileObj.h"
 
@@ -84,10 +85,10 @@ private slots:
         QCOMPARE(memo.FilterCss(), QStringLiteral("*.css1;*.css;*.css2;"));
     }
 
-    void loadKeepsTheUtf16LineIndex()
+    void loadMakesTheUtf16IndexWhenFirstAsked()
     {
-        // The load takes the control's index of UTF-16 positions down while the lines go
-        // in and makes it afresh: it holds every line's start as before.
+        // A load takes the control's index of UTF-16 positions down; the first position
+        // asked for makes it for the whole text, and the control keeps it through edits.
         TSynMemo memo;
         QsciScintilla *control = memo.Editor();
         control->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
@@ -95,11 +96,22 @@ private slots:
         const QString line = QStringLiteral("caf\u00e9 \U0001F600 <p>\u201cquoted\u201d</p>\n");
         memo.loadAllBytes(line.repeated(3000).toUtf8());
         QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX),
+                 long(QsciScintillaBase::SC_LINECHARACTERINDEX_NONE));
+        // Positions in the text with CR LF line breaks: each line is one unit longer.
+        memo.setSelStart(int(1234 * (line.size() + 1) + 1));
+        QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX),
                  long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-        for (const long n : {0L, 1L, 1234L, 2999L, 3000L})
-            QCOMPARE(control->SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(n),
-                                            long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16)),
-                     n * long(line.size()));
+        int column = 0, caretLine = 0;
+        memo.GetCaretPos(column, caretLine);
+        QCOMPARE(caretLine, 1235);
+        QCOMPARE(column, 1);
+        const ScintillaLineIndex index(control);
+        for (const qint64 n : {0, 1, 1234, 2999, 3000})
+            QCOMPARE(index.lineStartUnits(n), n * line.size());
+        memo.setSelStart(1);
+        memo.setSelText(QStringLiteral("\U0001F600\r\n"));
+        for (const qint64 n : {1, 1235, 3001})
+            QCOMPARE(index.lineStartUnits(n), 3 + (n - 1) * line.size());
     }
 
     void textJoinsLinesWithCrLf_data()
