@@ -141,7 +141,7 @@ private slots:
                                                     "\xE2\x80\n"
                                                     "\xC0\xAF and \xED\xA0\x80 and \xF4\x90\x80\x80\n"
                                                     "tail\xF0\x9F\x98");
-        QTest::newRow("leads with special cases") << QByteArray("\xE0\xA0\x80 \xE0\x80\x80 \xED\x9F\xBF \xED\xA0\x80\n"
+        QTest::newRow("leads with rules of their own") << QByteArray("\xE0\xA0\x80 \xE0\x80\x80 \xED\x9F\xBF \xED\xA0\x80\n"
                                                                 "\xEF\xBB\xBF\xEF\xBF\xBD \xEE\x80\x80 \xE1\x80x \xC1\xBF\n"
                                                                 "\xC2\x80\xDF\xBF\xC2\n"
                                                                 "tail \xEE\x80");
