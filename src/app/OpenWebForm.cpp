@@ -12,7 +12,6 @@
 #include <QAuthenticator>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

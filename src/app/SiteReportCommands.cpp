@@ -108,7 +108,7 @@ void RegisterSiteReportCommands(CommandDispatcher &dispatcher, const CommandHost
     dispatcher.registerHandler(DocumentDependenciesCode,
                                [host](const CommandInvocation &) { ShowDocumentDependencies(host); });
     dispatcher.registerHandler(SpecialCharCheckCode, [host](const CommandInvocation &) {
-        if (host.documents && host.documents->DocumentsOpen() && host.editor)
+        if (documentsOpen(host) && host.editor)
             ExecuteSpecialCharCheck(host.editor);
     });
 }

@@ -505,10 +505,9 @@ void TfrmTSEditor::UpdateCommandStates()
                 action->setEnabled(false);
     }
     // A plain button named by the rules stays off while its page has not given it work.
-    // This runs on every caret move: one pass over the window's buttons, where a search of
-    // the whole window for each rule's name cost milliseconds.
-    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
-        if (button->property(InertButtonProperty).toBool() && states.contains(button->objectName()))
+    // Only these two are ever marked so; this runs on every caret move.
+    for (QPushButton *button : {btnSnipInsert, btnTidyCopy}) {
+        if (button && button->property(InertButtonProperty).toBool() && states.contains(button->objectName()))
             button->setEnabled(false);
     }
     // Inserting a snippet also needs one chosen in its list.

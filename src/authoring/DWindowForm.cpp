@@ -896,8 +896,7 @@ bool TfrmDwindow::nameReadyToSave()
 
 bool TfrmDwindow::Save()
 {
-    if (!nameReadyToSave())
-        return false;
+    // Both ways check the window's name before anything else.
     if (m_untitled)
         return SaveAs();
     return SaveToFile(m_fileName);

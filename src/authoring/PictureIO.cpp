@@ -36,7 +36,7 @@ bool ReadPicture(const QString &path, QImage *image, QString *error, int *frames
         QImageReader &reader = picture.reader();
         reader.setAutoTransform(true);
         count = reader.imageCount();
-        read = ReadImagePixels(reader, &reason);
+        read = picture.read(&reason);
     }
     if (read.isNull()) {
         if (error)

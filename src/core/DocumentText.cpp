@@ -1,5 +1,6 @@
 #include "core/DocumentText.h"
 
+#include "core/AsciiChars.h"
 #include "core/HtmlTokenizer.h"
 #include "core/MarkupEscape.h"
 #include "core/StringUtils.h"
@@ -16,8 +17,7 @@ namespace
 
 bool isTagBoundary(QChar c)
 {
-    return c == QLatin1Char('>') || c == QLatin1Char('/') || c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
-           c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\f');
+    return c == QLatin1Char('>') || c == QLatin1Char('/') || Ascii::isSpace(c);
 }
 
 // Start and end of the first start tag "<name ...>" at or after `from`;

@@ -114,7 +114,7 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     // A pipe or a device is not a file to be replaced by a rename.
     if (existed && !S_ISREG(old.st_mode)) {
         if (error)
-            *error = RegularFile::notAFileText(RegularFile::kindOf(target));
+            *error = RegularFile::notAFileText(RegularFile::kindOfMode(old.st_mode));
         return false;
     }
 

@@ -132,8 +132,9 @@ void HtmlTokenizer::readUntil(HtmlToken &token, HtmlToken::Type type, const QStr
     m_pos = token.end;
 }
 
-qsizetype HtmlTokenizer::lastIndexOf(int which, char16_t c)
+qsizetype HtmlTokenizer::lastIndexOf(char16_t c)
 {
+    const int which = c == u'>' ? 0 : c == u'"' ? 1 : 2;
     if (m_last[which] == -2) {
         m_last[which] = m_text.lastIndexOf(QChar(c));
         m_work += m_text.size();
@@ -157,7 +158,7 @@ bool HtmlTokenizer::readTag(HtmlToken &token)
     ++m_work;
     // Without a ">" after it no tag closes. A "<" inside the name of a tag that did not
     // close has a name that ends where that one's did, and goes on from there alike.
-    if (lastIndexOf(0, u'>') < m_pos || (m_pos > m_failedNameStart && m_pos < m_failedNameEnd))
+    if (lastIndexOf(u'>') < m_pos || (m_pos > m_failedNameStart && m_pos < m_failedNameEnd))
         return false;
     qsizetype p = m_pos + 1;
     const qsizetype nameStart = p;
@@ -215,7 +216,7 @@ bool HtmlTokenizer::readTag(HtmlToken &token)
             attr.hasValue = true;
             const QChar c = m_text.at(q);
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                if (lastIndexOf(c == QLatin1Char('"') ? 1 : 2, c.unicode()) <= q)
+                if (lastIndexOf(c.unicode()) <= q)
                     break; // unclosed quote: not a tag
                 const qsizetype close = m_text.indexOf(c, q + 1);
                 attr.quote = c;
@@ -268,7 +269,7 @@ bool HtmlTokenizer::readEndTag(HtmlToken &token)
         return true;
     }
     // Without a ">" after it, it is text.
-    if (lastIndexOf(0, u'>') < p)
+    if (lastIndexOf(u'>') < p)
         return false;
     const qsizetype nameStart = p;
     while (p < n && !isSpace(m_text.at(p)) && m_text.at(p) != QLatin1Char('/') && m_text.at(p) != QLatin1Char('>'))

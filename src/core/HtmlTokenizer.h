@@ -68,7 +68,7 @@ private:
     bool readRawText(HtmlToken &token);
     void readTextRun(HtmlToken &token);
 
-    qsizetype lastIndexOf(int which, char16_t c);
+    qsizetype lastIndexOf(char16_t c);
     void markFailed(qsizetype nameEnd);
 
     QString m_text; // shared copy: cheap, and safe with temporaries

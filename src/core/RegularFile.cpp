@@ -12,9 +12,6 @@
 namespace RegularFile
 {
 
-namespace
-{
-
 Kind kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -36,8 +33,6 @@ QString reasonFor(Kind kind, int error)
         return FileWrite::systemReason(error);
     return notAFileText(kind);
 }
-
-} // namespace
 
 QString notAFileText(Kind kind)
 {

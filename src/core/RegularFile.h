@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 class QFile;
 
 namespace RegularFile
@@ -18,11 +20,16 @@ enum class Kind { Missing, Regular, Folder, NamedPipe, Socket, Device, Other };
 
 // What the path names, following symbolic links.
 Kind kindOf(const QString &path);
+// What a stat's mode says the file is.
+Kind kindOfMode(mode_t mode);
 // "a named pipe", "a device", "a socket", "a folder", "not a regular file"; empty for a
 // regular file and for a missing one.
 QString kindText(Kind kind);
 // "It is a named pipe, not a file." for a kind other than Regular and Missing.
 QString notAFileText(Kind kind);
+// Why a file of that kind could not be opened: the system's reason (error) for a
+// missing one, notAFileText for the others.
+QString reasonFor(Kind kind, int error);
 // Why the path cannot be read as a file ("It is a named pipe, not a file."); empty for a
 // regular file. A missing file gives the system's reason.
 QString problem(const QString &path);

@@ -72,7 +72,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
         return {};
     }
     QImageReader &reader = picture.reader();
-    const QSize full = NaturalImageSize(reader);
+    const QSize full = picture.naturalSize();
     if (size)
         *size = full;
     const QSize shown = PreviewSize(full, pane);
@@ -83,7 +83,7 @@ QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
     reader.setAutoTransform(true);
     reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? shown.transposed()
                                                                                            : shown);
-    return ReadImagePixels(reader);
+    return picture.read();
 }
 
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen)

@@ -40,10 +40,11 @@ PictureReader::PictureReader(const QString &path)
     m_open = true;
 }
 
-QSize NaturalImageSize(QImageReader &reader)
+namespace
 {
-    if (!PictureChunksFit(reader.device()))
-        return QSize(0, 0);
+
+QSize naturalSizeOf(QImageReader &reader)
+{
     QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return QSize(0, 0);
@@ -53,10 +54,35 @@ QSize NaturalImageSize(QImageReader &reader)
     return size;
 }
 
+QImage pixelsOf(QImageReader &reader, QString *error)
+{
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+QSize PictureReader::naturalSize()
+{
+    return m_open ? naturalSizeOf(m_reader) : QSize(0, 0);
+}
+
+QImage PictureReader::read(QString *error)
+{
+    return m_open ? pixelsOf(m_reader, error) : QImage();
+}
+
+QSize NaturalImageSize(QImageReader &reader)
+{
+    return PictureChunksFit(reader.device()) ? naturalSizeOf(reader) : QSize(0, 0);
+}
+
 QSize NaturalImageSize(const QString &path)
 {
     PictureReader picture(path);
-    return picture.isOpen() ? NaturalImageSize(picture.reader()) : QSize(0, 0);
+    return picture.naturalSize();
 }
 
 bool PictureChunksFit(QIODevice *device)
@@ -93,10 +119,7 @@ QImage ReadImagePixels(QImageReader &reader, QString *error)
             *error = DamagedPictureText();
         return QImage();
     }
-    QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = reader.errorString();
-    return image;
+    return pixelsOf(reader, error);
 }
 
 QImage ReadPictureInSquare(const QString &path, int side)
@@ -111,7 +134,7 @@ QImage ReadPictureInSquare(const QString &path, int side)
     const QSize stored = reader.size();
     if (stored.isValid() && (stored.width() > side || stored.height() > side))
         reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage image = ReadImagePixels(reader);
+    const QImage image = picture.read();
     // A format that does not tell its size before decoding is scaled afterwards.
     if (image.width() > side || image.height() > side)
         return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -124,7 +147,7 @@ QImage ReadTurnedPicture(const QString &path)
     if (!picture.isOpen() || picture.reader().transformation() == QImageIOHandler::TransformationNone)
         return {};
     picture.reader().setAutoTransform(true);
-    return ReadImagePixels(picture.reader());
+    return picture.read();
 }
 
 QString ReplaceOtherFileCaption()

@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return m_open; }
     const QString &error() const { return m_error; }
     QImageReader &reader() { return m_reader; }
+    // NaturalImageSize and ReadImagePixels for this reader, whose file was checked when
+    // it was opened.
+    QSize naturalSize();
+    QImage read(QString *error = nullptr);
 
 private:
     QFile m_file;

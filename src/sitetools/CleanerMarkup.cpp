@@ -3,6 +3,7 @@
 #include "core/CharacterEntities.h"
 #include "core/HtmlTokenizer.h"
 
+#include <optional>
 #include <QHash>
 #include <QList>
 
@@ -54,13 +55,14 @@ PageIds idsOf(const QString &text)
         if (token.type != HtmlToken::StartTag)
             continue;
         const HtmlAttribute *id = token.attribute(QStringLiteral("id"));
-        if (id)
-            ++ids.count[attributeValue(id)];
+        const std::optional<QString> idValue = id ? std::optional<QString>(attributeValue(id)) : std::nullopt;
+        if (idValue)
+            ++ids.count[*idValue];
         const HtmlAttribute *name = token.name == QLatin1String("a") ? token.attribute(QStringLiteral("name")) : nullptr;
         if (!name)
             continue;
         const QString value = attributeValue(name);
-        if (id && attributeValue(id) != value)
+        if (id && *idValue != value)
             continue;
         ids.namedAnchors[value].append({token, id ? qsizetype(id - token.attributes.constData()) : -1});
     }
@@ -93,7 +95,7 @@ QString textareaValue(QStringView content)
 {
     if (content.startsWith(u"\r\n"))
         content = content.mid(2);
-    else if (content.startsWith(QLatin1Char('\n')) || content.startsWith(QLatin1Char('\r')))
+    else if (startsWithLineBreak(content))
         content = content.mid(1);
     return DecodeCharacterReferences(content);
 }

@@ -106,8 +106,7 @@ FileOutcome searchNative(const QByteArray &nativePath, const FileSearcher &searc
     reader.fd = RegularFile::openDescriptor(nativePath, &kind, &failure);
     if (reader.fd < 0) {
         outcome.status = FileOutcome::Unreadable;
-        outcome.reason =
-            kind == RegularFile::Kind::Missing ? FileWrite::systemReason(failure) : RegularFile::notAFileText(kind);
+        outcome.reason = RegularFile::reasonFor(kind, failure);
         return outcome;
     }
     bool readable = true;

@@ -31,7 +31,7 @@ void addPicture(QTextDocument *document, const Inline &picture)
     if (document->resource(QTextDocument::ImageResource, url).isValid())
         return;
     PictureReader file(picture.path);
-    QImage image = file.isOpen() ? ReadImagePixels(file.reader()) : QImage();
+    QImage image = file.read();
     if (image.isNull()) {
         // A picture that moved away still takes its place.
         image = QImage(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_RGB32);

@@ -748,7 +748,7 @@ void TfrmTableWizard::insertImage()
     QImageReader &reader = file.reader();
     const QSize size = !file.isOpen()            ? QSize()
                        : reader.size().isValid() ? reader.size()
-                                                 : ReadImagePixels(reader).size();
+                                                 : file.read().size();
     if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
         size.height() > TableDesignFile::MaxPictureSide) {
         prompts().message(QStringLiteral("Error"), QStringLiteral("Image loading error"), PromptIcon::Error,
