@@ -91,7 +91,8 @@ int lastAllowedProcessor()
 
 // The child: a window with the document list and the source editor, offscreen, shown
 // before the file is named; then the file named on standard input is opened and painted.
-// Answers "<open ns> <paint ns> <bytes in the editor> <their hash>".
+// Answers "<open ns> <paint ns>" as soon as the page is shown, then, for the check that
+// the editor holds the file's text, "<bytes in the editor> <their hash>".
 int runOpenChild()
 {
     QTemporaryDir home;
@@ -116,12 +117,13 @@ int runOpenChild()
     memo->Editor()->viewport()->repaint();
     QCoreApplication::processEvents();
     const qint64 paintNs = t.nsecsElapsed() - openNs;
+    std::printf("%lld %lld\n", qint64(openNs), qint64(paintNs));
+    std::fflush(stdout);
     QsciScintilla *editor = memo->Editor();
     const auto length = qsizetype(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     const char *bytes =
         reinterpret_cast<const char *>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    std::printf("%lld %lld %lld %llu\n", qint64(openNs), qint64(paintNs), qint64(length),
-                qulonglong(qHash(QByteArrayView(bytes, length))));
+    std::printf("%lld %llu\n", qint64(length), qulonglong(qHash(QByteArrayView(bytes, length))));
     std::fflush(stdout);
     return prompts.messages().isEmpty() ? 0 : 4;
 }
@@ -156,13 +158,18 @@ OpenRun openInEditor(const QString &taskset, const QString &cpu, const QString &
             qFatal("the editor child did not open the file");
     }
     const double shownMs = double(t.nsecsElapsed()) / 1e6;
-    const QList<QByteArray> parts = child.readLine().trimmed().split(' ');
+    const QList<QByteArray> times = child.readLine().trimmed().split(' ');
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(120000))
+            qFatal("the editor child did not tell what it holds");
+    }
+    const QList<QByteArray> held = child.readLine().trimmed().split(' ');
     child.waitForFinished(60000);
-    if (parts.size() != 4 || child.exitCode() != 0)
+    if (times.size() != 2 || held.size() != 2 || child.exitCode() != 0)
         qFatal("the editor child failed (exit %d)", child.exitCode());
-    if (parts[2].toLongLong() != expected.size() || parts[3].toULongLong() != qHash(expected))
+    if (held[0].toLongLong() != expected.size() || held[1].toULongLong() != qHash(expected))
         qFatal("the editor does not hold the file's text");
-    return {shownMs, parts[0].toLongLong() / 1e6, parts[1].toLongLong() / 1e6};
+    return {shownMs, times[0].toLongLong() / 1e6, times[1].toLongLong() / 1e6};
 }
 
 } // namespace
@@ -257,7 +264,8 @@ int main(int argc, char **argv)
     //     document list and source editor control in a window, started and shown before
     //     the clock runs; from the moment it is told the file's name until it answers that
     //     the document list opened the file (DocumentOpen: reading, detection, decoding,
-    //     the editor taking the text, the tab) and the editor painted it.
+    //     the editor taking the text, the tab) and the editor painted it. Only then does
+    //     the child hash what the editor holds, for the check that it is the file's text.
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
     const QString taskset = QStandardPaths::findExecutable(QStringLiteral("taskset"));
     if (iconv.isEmpty() || taskset.isEmpty()) {

@@ -1104,10 +1104,12 @@ TextFile TextFile::fromBytes(const QByteArray &bytes, QString *text, QByteArray 
 
 bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf8Lf)
 {
-    // Such a page's text gives its bytes back, so they need not be kept: read in slices
-    // through one buffer that stays in the cache, counted in a first pass and decoded
-    // and hashed in a second, the file costs no memory of its own (the kernel's first
-    // touch of fresh memory for a whole file costs as much as decoding it).
+    // Such a page's text gives its bytes back, so they need not be kept: read once in
+    // slices through one buffer that stays in the cache, each slice counted, checked,
+    // decoded and hashed while it is there, the file costs no memory of its own (the
+    // kernel's copy of a whole file, and its first touch of fresh memory, each cost as
+    // much as decoding it). A slice is counted and decoded from the same bytes in
+    // memory, so a file another program changes meanwhile cannot overrun the text.
     constexpr qsizetype Slice = qsizetype(256) << 10;
     const qint64 fileSize = file.size();
     if (file.isSequential() || fileSize < BigBuffer::HugePageWorthy || file.pos() != 0)
@@ -1134,47 +1136,41 @@ bool TextFile::readWindows1252Slices(QFile &file, TextFile *out, QByteArray *utf
     if (undeclared && !name.isEmpty() && name != kUtf8)
         return false;
     // NUL bytes (which UTF-16 would have) and, undeclared, Windows-1252's undefined
-    // bytes mark a binary file; that and any CR leave the file to be read whole.
+    // bytes mark a binary file; that and any CR leave the file to be read whole, as
+    // does a file that, undeclared, turns out to be UTF-8 with broken bytes.
     const SingleByteCodec::Table &table = SingleByteCodec::windows1252();
     const std::array<bool, 256> *marks = &binaryBytes(undeclared);
     SingleByteCodec::Table::LineFeedsScan scan;
-    std::vector<qsizetype> sizes;
-    qint64 bytesRead = 0;
-    qsizetype textSize = 0;
     Utf8Bytes::PieceProfile utf8; // the whole file decides whether it is UTF-8 with broken bytes
+    ContentHash hash;
+    // Room for a page with a few characters beyond ASCII; more is made as needed (the
+    // untouched end of the room costs no memory).
+    QByteArray text = BigBuffer::uninitialized(qsizetype(fileSize + fileSize / 8));
+    qsizetype textSize = 0;
+    qint64 bytesRead = 0;
     while (n > 0) {
-        sizes.push_back(table.pieceUtf8LineFeedsSize(QByteArrayView(buffer.constData(), n), &scan, marks));
-        textSize += sizes.back();
         bytesRead += n;
+        if (bytesRead > fileSize)
+            return false; // the file grew meanwhile
+        const QByteArrayView piece(buffer.constData(), n);
+        const qsizetype size = table.pieceUtf8LineFeedsSize(piece, &scan, marks);
         if (scan.cr || scan.crlf || scan.marked)
             return false;
         if (undeclared)
-            utf8.add(QByteArrayView(buffer.constData(), n));
-        n = readFull(file, buffer.data(), Slice);
-    }
-    if (bytesRead != fileSize || (undeclared && Utf8Bytes::readsAsBrokenUtf8(utf8.result(), QString())) ||
-        !file.seek(0))
-        return false;
-    QByteArray text = BigBuffer::uninitialized(textSize);
-    char *o = text.data();
-    ContentHash hash;
-    qint64 at = 0;
-    for (const qsizetype size : sizes) {
-        // Counted again: bytes another program changed meanwhile must not overrun the
-        // text, and make the file be read whole instead.
-        n = readFull(file, buffer.data(), Slice);
-        const QByteArrayView piece(buffer.constData(), n);
-        SingleByteCodec::Table::LineFeedsScan again;
-        if (n != std::min<qint64>(Slice, fileSize - at) || table.pieceUtf8LineFeedsSize(piece, &again, marks) != size ||
-            again.cr || again.marked)
-            return false;
-        at += n;
+            utf8.add(piece);
+        if (size > text.size() - textSize) {
+            text.resize(std::max(textSize + size, text.size() * 2));
+            BigBuffer::adviseHugePages(text.data(), text.size());
+        }
+        char *o = text.data() + textSize;
         table.decodePieceUtf8LineFeeds(piece, o, size);
         hash.addData(QByteArrayView(o, size));
-        o += size;
+        textSize += size;
+        n = readFull(file, buffer.data(), Slice);
     }
-    if (readFull(file, buffer.data(), 1) != 0)
-        return false; // the file grew meanwhile
+    if (bytesRead != fileSize || (undeclared && Utf8Bytes::readsAsBrokenUtf8(utf8.result(), QString())))
+        return false;
+    text.resize(textSize);
 
     TextFormat &f = out->m_format;
     f.encoding = kWindows1252;

@@ -112,22 +112,40 @@ void ScintillaLineIndex::forEachPiece(qint64 startBytes, qint64 endBytes,
     }
 }
 
-qint64 ScintillaLineIndex::longestLineBytes(qint64 startBytes, qint64 endBytes) const
+qint64 ScintillaLineIndex::longestLineBytes(qint64 startBytes, qint64 endBytes, qint64 floor) const
 {
-    qint64 longest = 0;
+    // A line can only be longer than the longest so far when no line break lies within
+    // that many bytes of its start: from each line's start the last line break inside
+    // such a window is looked for, backwards, and the lines up to it are passed over.
+    qint64 longest = std::max<qint64>(floor, 0);
     qint64 lineStart = startBytes;
-    const qint64 length = endBytes;
     forEachPiece(startBytes, endBytes, [&](const char *bytes, qint64 from, qint64 count) {
-        const char *p = bytes;
-        const char *end = bytes + count;
-        while (const void *hit = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
-            const qint64 at = from + (static_cast<const char *>(hit) - bytes);
-            longest = std::max(longest, at - lineStart);
-            lineStart = at + 1;
-            p = static_cast<const char *>(hit) + 1;
+        const qint64 pieceEnd = from + count;
+        qint64 at = std::max(lineStart, from);
+        while (at < pieceEnd) {
+            const qint64 windowEnd = lineStart + longest + 1; // a break before it keeps the line short
+            const qint64 searchEnd = std::min(windowEnd, pieceEnd);
+            if (searchEnd > at) {
+                if (const void *hit = memrchr(bytes + (at - from), '\n', size_t(searchEnd - at))) {
+                    lineStart = from + (static_cast<const char *>(hit) - bytes) + 1;
+                    at = lineStart;
+                    continue;
+                }
+            }
+            if (windowEnd > pieceEnd)
+                return; // no break in the rest of the piece, and the line is not long yet
+            // No break in the window: this line is longer than any so far.
+            const qint64 beyond = std::max(at, windowEnd);
+            const void *hit = std::memchr(bytes + (beyond - from), '\n', size_t(pieceEnd - beyond));
+            if (!hit)
+                return; // it goes on into the next piece
+            const qint64 lineEnd = from + (static_cast<const char *>(hit) - bytes);
+            longest = lineEnd - lineStart;
+            lineStart = lineEnd + 1;
+            at = lineStart;
         }
     });
-    return std::max(longest, length - lineStart);
+    return std::max(longest, endBytes - lineStart);
 }
 
 qint64 ScintillaLineIndex::bytesAfterUnits(qint64 startBytes, qint64 units) const

@@ -28,8 +28,10 @@ public:
     qint64 unitsBetween(qint64 startBytes, qint64 endBytes) const override;
     qint64 bytesAfterUnits(qint64 startBytes, qint64 units) const override;
 
-    // Bytes of the longest stretch without a line break in [start, end).
-    qint64 longestLineBytes(qint64 startBytes, qint64 endBytes) const;
+    // Bytes of the longest stretch without a line break in [start, end) where it is
+    // longer than `floor`; otherwise `floor` (lines no longer than it are passed over
+    // a window of `floor` bytes at a time rather than line by line).
+    qint64 longestLineBytes(qint64 startBytes, qint64 endBytes, qint64 floor = 0) const;
 
 private:
     // Calls visit(bytes, position, length) for the text in [start, end), in at most two

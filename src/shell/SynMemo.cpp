@@ -839,7 +839,7 @@ void TSynMemo::textModified(long position, int type, long length)
             m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length));
         const long from = m_editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
         const long to = m_editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-        longest = m_index->longestLineBytes(from, to);
+        longest = m_index->longestLineBytes(from, to, LongLineBytes);
     }
     setLongLines(longest);
 }
@@ -1144,7 +1144,7 @@ void TSynMemo::storeAttached()
     const long length = m_editor->SendScintilla(Sci::SCI_GETLENGTH);
     m_longLinesStale = false;
     const bool shownInView = m_view && m_view->isAttached();
-    setLongLines(length > LongLineBytes ? m_index->longestLineBytes(0, length) : 0);
+    setLongLines(length > LongLineBytes ? m_index->longestLineBytes(0, length, LongLineBytes) : 0);
     m_restyle->reset(); // nothing recorded for the last store applies
     // The highlighter's state lives with the store, so attach it afresh. Only the
     // store's part is set again (language, keywords, properties): the view keeps its

@@ -1,6 +1,7 @@
 // The editor control's text buffer as our build of it keeps it: line starts for every
 // kind of line break, the index of UTF-16 positions, and the styles of text that goes
-// in, whether it is loaded afresh, appended or inserted among text already styled.
+// in, whether it is loaded afresh, appended or inserted among text already styled; and
+// the display lines each line takes, with wrapping, annotations and hidden lines.
 
 #include "shell/ScintillaLineIndex.h"
 #include "shell/SynMemo.h"
@@ -292,6 +293,124 @@ private slots:
             QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(from - 1)), 7L);
         if (step == 2)
             QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(fresh.size())), 7L);
+    }
+
+    // Display lines: each line takes one, plus its annotation's lines, none while hidden;
+    // after wrapping is switched off, after annotations are shown or cleared, and after
+    // text goes in around them.
+    void displayLinesFollowWrappingAndAnnotations_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("annotated"); // the line with a two-line annotation at the end, or -1
+        QTest::addColumn<int>("hiddenFrom");
+        QTest::addColumn<int>("hiddenTo"); // lines hidden at the end, or -1
+        QTest::newRow("wrapped, then wrapping off") << 0 << -1 << -1 << -1;
+        QTest::newRow("loaded after wrapping was switched off") << 1 << -1 << -1 << -1;
+        QTest::newRow("annotation set while not shown, then shown") << 2 << 5 << -1 << -1;
+        QTest::newRow("lines inserted before an annotation") << 3 << 15 << -1 << -1;
+        QTest::newRow("annotation, then wrapped and wrapping off") << 4 << 5 << -1 << -1;
+        QTest::newRow("annotations cleared, lines inserted") << 5 << -1 << -1 << -1;
+        QTest::newRow("lines hidden, text inserted after them") << 6 << -1 << 3 << 6;
+        QTest::newRow("annotated text shown in another view") << 7 << 5 << -1 << -1;
+    }
+
+    void displayLinesFollowWrappingAndAnnotations()
+    {
+        QFETCH(int, step);
+        QFETCH(int, annotated);
+        QFETCH(int, hiddenFrom);
+        QFETCH(int, hiddenTo);
+        QsciScintilla control, other;
+        QsciScintilla *view = &control; // where the display lines are looked at
+        control.resize(300, 400);
+        control.show();
+        const auto paint = [&control] { control.viewport()->repaint(); };
+        QByteArray line = "<p>";
+        while (line.size() < 120)
+            line += "word ";
+        line += "</p>\n";
+        const QByteArray text = line.repeated(300);
+        // Wrapped on screen and then, as the control goes on when idle, in full: every line
+        // takes two display lines or more. Then wrapping goes off.
+        const auto wrapThenUnwrap = [&] {
+            send(control, Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_WORD);
+            paint();
+            const long last = send(control, Sci::SCI_GETLINECOUNT) - 1;
+            const bool wrapped = QTest::qWaitFor(
+                [&] { return send(control, Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(last)) >= 2 * last; },
+                30000);
+            send(control, Sci::SCI_SETWRAPMODE, Sci::SC_WRAP_NONE);
+            paint();
+            return wrapped;
+        };
+        const auto annotate = [&control](int at) {
+            control.SendScintilla(Sci::SCI_ANNOTATIONSETTEXT, static_cast<unsigned long>(at), "first\nsecond");
+        };
+        send(control, Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
+        switch (step) {
+        case 0:
+            insertAt(control, 0, text);
+            QVERIFY(wrapThenUnwrap());
+            break;
+        case 1:
+            insertAt(control, 0, text);
+            QVERIFY(wrapThenUnwrap());
+            send(control, Sci::SCI_CLEARALL);
+            insertAt(control, 0, text);
+            paint();
+            break;
+        case 2:
+            insertAt(control, 0, text);
+            send(control, Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_HIDDEN);
+            annotate(annotated);
+            send(control, Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
+            break;
+        case 3:
+            insertAt(control, 0, text);
+            annotate(5);
+            insertAt(control, 0, line.repeated(10));
+            break;
+        case 4:
+            insertAt(control, 0, text);
+            annotate(annotated);
+            QVERIFY(wrapThenUnwrap());
+            break;
+        case 5:
+            insertAt(control, 0, text);
+            annotate(5);
+            send(control, Sci::SCI_ANNOTATIONCLEARALL);
+            insertAt(control, 0, line.repeated(10));
+            break;
+        case 6:
+            insertAt(control, 0, text);
+            send(control, Sci::SCI_HIDELINES, static_cast<unsigned long>(hiddenFrom), hiddenTo);
+            insertAt(control, long(text.size()), text);
+            break;
+        case 7: {
+            // A view that takes the text lays out its lines afresh.
+            insertAt(control, 0, text);
+            annotate(annotated);
+            other.SendScintilla(Sci::SCI_ANNOTATIONSETVISIBLE, Sci::ANNOTATION_STANDARD);
+            other.setDocument(control.document());
+            view = &other;
+            break;
+        }
+        }
+        paint();
+        const long lines = send(*view, Sci::SCI_GETLINECOUNT);
+        QVERIFY(lines > 300);
+        for (long n = 0; n < lines; ++n) {
+            if (hiddenFrom >= 0 && n >= hiddenFrom && n <= hiddenTo)
+                continue;
+            long expected = n;
+            if (annotated >= 0 && n > annotated)
+                expected += 2;
+            if (hiddenFrom >= 0 && n > hiddenTo)
+                expected -= hiddenTo - hiddenFrom + 1;
+            const long shown = send(*view, Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(n));
+            if (shown != expected)
+                QFAIL(qPrintable(QStringLiteral("line %1 on display line %2, not %3").arg(n).arg(shown).arg(expected)));
+        }
     }
 };
 

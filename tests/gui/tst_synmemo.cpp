@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSet>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +113,83 @@ private slots:
         memo.setSelText(QStringLiteral("\U0001F600\r\n"));
         for (const qint64 n : {1, 1235, 3001})
             QCOMPARE(index.lineStartUnits(n), 3 + (n - 1) * line.size());
+    }
+
+    void longestLineIsFoundWhereverTheGapIs_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("floor");
+        const QByteArray lines = QByteArray("<p>short</p>\n").repeated(500);
+        const QByteArray longLine = QByteArray(3000, 'x') + '\n';
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+        QTest::newRow("line feeds only") << QByteArray(40, '\n') << qint64(0);
+        QTest::newRow("one line, no break") << QByteArray(5000, 'a') << qint64(0);
+        QTest::newRow("short lines") << lines << qint64(0);
+        QTest::newRow("short lines, floor above them") << lines << qint64(100);
+        QTest::newRow("long line first") << longLine + lines << qint64(0);
+        QTest::newRow("long line in the middle") << lines + longLine + lines << qint64(0);
+        QTest::newRow("long line last, no break") << lines + QByteArray(3000, 'y') << qint64(0);
+        QTest::newRow("long line over the floor") << lines + longLine + lines << qint64(2000);
+        QTest::newRow("long line just at the floor") << lines + longLine + lines << qint64(3000);
+        QTest::newRow("long line one under the floor") << lines + longLine + lines << qint64(2999);
+        QTest::newRow("lines growing") << [] {
+            QByteArray t;
+            for (int n = 0; n < 300; ++n)
+                t += QByteArray(n * 7 % 401, 'g') + '\n';
+            return t;
+        }() << qint64(0);
+        QTest::newRow("lines growing, floor") << [] {
+            QByteArray t;
+            for (int n = 0; n < 300; ++n)
+                t += QByteArray(n * 7 % 401, 'g') + '\n';
+            return t;
+        }() << qint64(250);
+    }
+
+    // The longest line, over the control's two pieces of text whichever line the gap
+    // between them cuts, as a plain walk over the text finds it.
+    void longestLineIsFoundWhereverTheGapIs()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, floor);
+        qint64 expected = 0, lineStart = 0;
+        for (qint64 i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                expected = std::max(expected, i - lineStart);
+                lineStart = i + 1;
+            }
+        }
+        expected = std::max(expected, text.size() - lineStart);
+        if (expected <= floor)
+            expected = floor;
+
+        QsciScintilla control;
+        control.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()),
+                              text.constData());
+        const ScintillaLineIndex index(&control);
+        QSet<qint64> gaps = {0, text.size(), text.size() / 2, text.size() / 3};
+        for (qint64 at = 0; at < text.size(); at += std::max<qint64>(1, text.size() / 37))
+            gaps << at << std::min(at + 1, text.size());
+        for (const qint64 gap : gaps) {
+            // The gap goes where text was last inserted.
+            control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(gap), "z");
+            control.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(gap), 1L);
+            QCOMPARE(control.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), long(gap));
+            QCOMPARE(index.longestLineBytes(0, text.size(), floor), expected);
+        }
+        // Part of the text: from the middle of a line to the middle of another.
+        if (text.size() > 10) {
+            const qint64 from = 3, to = text.size() - 2;
+            qint64 part = 0, start = from;
+            for (qint64 i = from; i < to; ++i) {
+                if (text[i] == '\n') {
+                    part = std::max(part, i - start);
+                    start = i + 1;
+                }
+            }
+            part = std::max(part, to - start);
+            QCOMPARE(index.longestLineBytes(from, to, floor), std::max(part, floor));
+        }
     }
 
     void textJoinsLinesWithCrLf_data()

@@ -906,6 +906,14 @@ void TestTextCodec::bigPageReadsAsItsBytes_data()
                                       << QByteArray("\x81") << QString(w1252);
     QTest::newRow("declared UTF-8, is not")
         << QByteArray("<html><head><meta charset=\"utf-8\"></head><body>\n") << cafe << QByteArray() << QString(w1252);
+    // Three bytes of text for each byte of the file: far more than a page's usual share.
+    QTest::newRow("euro signs only") << QByteArray("<html><body>\n")
+                                     << QByteArray("<p>" + QByteArray(60, '\x80') + "</p>\n") << QByteArray()
+                                     << QString(w1252);
+    // Not UTF-8 at the start, yet UTF-8 with one broken byte taken whole.
+    QTest::newRow("undeclared UTF-8, a broken byte at the start")
+        << QByteArray("<html><body>caf\xE9\n") << QByteArray("<p>caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D</p>\n")
+        << QByteArray() << QStringLiteral("UTF-8");
     QTest::newRow("first byte beyond ASCII deep in the page")
         << QByteArray("<html><body>\n") << ascii << QByteArray("caf\xE9") << QString(w1252);
     QTest::newRow("CR LF") << QByteArray("<html><body>\r\n") << QByteArray(cafe).replace("\n", "\r\n") << QByteArray()
