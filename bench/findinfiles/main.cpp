@@ -16,7 +16,8 @@
 //   search, then rg runs whole;
 // - repeated searches: one child that keeps running makes a search, then rg
 //   runs, N times (after one search of its own that is not counted).
-// A search is timed from the click on Find until Edit > Extended Find has
+// A search is timed from the click on Find (made once the dialog is on screen,
+// painted with the search filled in) until Edit > Extended Find has
 // returned (the dialog closed, the results listed with their total row, the
 // first hit opened in the editor, as the command does) and a zero timer has
 // come round on the window's thread (the window answers). The child checks
@@ -58,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -171,22 +173,31 @@ public:
                     QTimer::singleShot(0, form, &TfrmFindEx::reject);
             }
         });
+        // The search is filled in once the dialog is on screen, and Find is clicked on a
+        // later turn of the event loop, once the dialog has been painted with it (a user
+        // clicks what the dialog shows).
         QTimer watch;
         watch.setInterval(1);
+        bool filled = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto *form = qobject_cast<TfrmFindEx *>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible())
+            if (!form || !form->isVisible() || !form->windowHandle() || !form->windowHandle()->isExposed())
                 return;
-            watch.stop();
+            if (filled) {
+                watch.stop();
+                clicked = true;
+                timer.start();
+                form->btnFind->click();
+                return;
+            }
+            filled = true;
             form->optInFolder->setChecked(true);
             form->txtFolder->setText(m_folder);
             form->cboFileTypes->setCurrentText(QStringLiteral("*.htm;*.html"));
             form->chkSubfolders->setChecked(true);
             form->chkMatchCase->setChecked(matchCase);
             form->txtFindText->setPlainText(word);
-            clicked = true;
-            timer.start();
-            form->btnFind->click();
+            form->repaint();
         });
         watch.start();
         m_window->bars().action(QStringLiteral("miFind"))->trigger();

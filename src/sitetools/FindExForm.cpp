@@ -41,6 +41,11 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
     Animate = namedFindWidget(new QProgressBar(this), "Animate", QStringLiteral("Searching"));
     Animate->setRange(0, 0);
     Animate->setTextVisible(false);
+    // Its room is kept while it is hidden: a search starting or ending does not resize
+    // the dialog (and have all of it laid out and painted again).
+    QSizePolicy animatePolicy = Animate->sizePolicy();
+    animatePolicy.setRetainSizeWhenHidden(true);
+    Animate->setSizePolicy(animatePolicy);
     Animate->setVisible(false);
     lblProgress = namedFindWidget(new QLabel(this), "lblProgress", QStringLiteral("Search progress"));
 

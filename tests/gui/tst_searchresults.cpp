@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -40,6 +41,7 @@ private slots:
     void manyHitsAreListedAsTheyCome();
     void hitsAfterAStrayByteAreReached_data();
     void hitsAfterAStrayByteAreReached();
+    void dialogKeepsItsSizeThroughASearch();
 };
 
 void TestSearchResults::hitsSelectExactlyTheFoundText_data()
@@ -227,6 +229,35 @@ void TestSearchResults::hitsAfterAStrayByteAreReached()
         QCOMPARE(window->SynEditor->SelStart(), rows->index(row, 1).data().toInt());
         QCOMPARE(window->SynEditor->SelText(), QStringLiteral("cat"));
     }
+}
+
+// The busy bar has its room while hidden: a search starting and ending leaves the
+// dialog as it is, rather than resizing it and laying all of it out again.
+void TestSearchResults::dialogKeepsItsSizeThroughASearch()
+{
+    QVERIFY(!writeTestFile(QStringLiteral("page.html"), "<p>cat and cat</p>\n").isEmpty());
+    auto window = makeWindow();
+    QVERIFY(window);
+    QSize before, during, after;
+    bool barShown = false;
+    whenModalShown<TfrmFindEx>([&](TfrmFindEx *form) {
+        QVERIFY(form->optInFolder->isChecked());
+        form->txtFindText->setPlainText(QStringLiteral("cat"));
+        QVERIFY(!form->Animate->isVisible());
+        before = form->size();
+        QObject::connect(form, &TfrmFindEx::firstHitFound, form, [&, form] {
+            barShown = form->Animate->isVisible();
+            during = form->size();
+        });
+        form->btnFind->click();
+        QTRY_VERIFY(!form->isVisible());
+        after = form->size();
+    });
+    window->bars().action(QStringLiteral("miFind"))->trigger();
+    QVERIFY(barShown);
+    QVERIFY(before.isValid());
+    QCOMPARE(during, before);
+    QCOMPARE(after, before);
 }
 
 TESSALINE_TEST_MAIN(TestSearchResults, QApplication)
