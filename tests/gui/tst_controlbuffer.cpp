@@ -172,6 +172,37 @@ private slots:
         QCOMPARE(controlBytes(*memo.Editor()), text);
     }
 
+    // The index made with the control's gap at every place in the text, inside characters
+    // and inside runs of bytes beyond ASCII too: each line is counted where its bytes lie,
+    // on both sides of the gap, as it is counted whole.
+    void utf16IndexWhereverTheGapIs_data()
+    {
+        utf16IndexCountsEveryLine_data();
+        QTest::newRow("a run beyond ASCII across the gap")
+            << (QByteArray("ab") + QByteArray("\xC3\xA9\xE2\x80\x9C\xF0\x9F\x98\x80").repeated(12) + "cd\n" +
+                QByteArray("\xE2\x80\x9C").repeated(20));
+        QTest::newRow("a cut sequence at the end") << QByteArray("line\nabc\xF0\x9F\x98");
+    }
+
+    void utf16IndexWhereverTheGapIs()
+    {
+        QFETCH(QByteArray, text);
+        QsciScintilla control;
+        control.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+        QString where;
+        for (long gap = 0; gap <= long(text.size()); ++gap) {
+            // The gap goes where text was last inserted; the index is then made afresh.
+            control.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(gap), "z");
+            send(control, Sci::SCI_DELETERANGE, static_cast<unsigned long>(gap), 1);
+            QCOMPARE(send(control, Sci::SCI_GETGAPPOSITION), gap);
+            send(control, Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+            QVERIFY2(indexAgreesWithCount(control, &where), qPrintable(QStringLiteral("gap at %1, %2").arg(gap).arg(where)));
+            send(control, Sci::SCI_RELEASELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
+            QCOMPARE(send(control, Sci::SCI_GETLINECHARACTERINDEX), long(Sci::SC_LINECHARACTERINDEX_NONE));
+        }
+        QCOMPARE(controlBytes(control), text);
+    }
+
     // The non-characters U+FFFE and U+FDD0 are one character each in the index, as the
     // control has always counted them (its count of code units reads them byte by byte).
     void nonCharactersInTheIndex()
