@@ -132,18 +132,11 @@ private slots:
         QTest::newRow("long line over the floor") << lines + longLine + lines << qint64(2000);
         QTest::newRow("long line just at the floor") << lines + longLine + lines << qint64(3000);
         QTest::newRow("long line one under the floor") << lines + longLine + lines << qint64(2999);
-        QTest::newRow("lines growing") << [] {
-            QByteArray t;
-            for (int n = 0; n < 300; ++n)
-                t += QByteArray(n * 7 % 401, 'g') + '\n';
-            return t;
-        }() << qint64(0);
-        QTest::newRow("lines growing, floor") << [] {
-            QByteArray t;
-            for (int n = 0; n < 300; ++n)
-                t += QByteArray(n * 7 % 401, 'g') + '\n';
-            return t;
-        }() << qint64(250);
+        QByteArray lengths;
+        for (int n = 0; n < 300; ++n)
+            lengths += QByteArray(n * 7 % 401, 'g') + '\n';
+        QTest::newRow("lines of many lengths") << lengths << qint64(0);
+        QTest::newRow("lines of many lengths, floor") << lengths << qint64(250);
     }
 
     // The longest line, over the control's two pieces of text whichever line the gap
