@@ -11,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace
@@ -324,6 +325,75 @@ private slots:
             QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(from - 1)), 7L);
         if (step == 2)
             QCOMPARE(send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(fresh.size())), 7L);
+    }
+
+    // Styles where they were set, and none on text that goes in, through edits and
+    // styling in any order: the buffer's gap moves back and forth over styles set, over
+    // styles never set (which take no memory until set) and over what deleted text left.
+    void stylesStayThroughGapMoves()
+    {
+        QsciScintilla control;
+        QByteArray text;
+        for (int i = 0; text.size() < 20000; ++i)
+            text += "<p>line " + QByteArray::number(i) + "</p>\n";
+        insertAt(control, 0, text);
+        QByteArray styles(text.size(), '\0'); // what each byte's style should be
+        enum Edit { Style, Insert, Delete };
+        const auto edit = [&](Edit kind, long at, long span, char style) {
+            switch (kind) {
+            case Style:
+                send(control, Sci::SCI_STARTSTYLING, static_cast<unsigned long>(at), 0);
+                send(control, Sci::SCI_SETSTYLING, static_cast<unsigned long>(span), style);
+                styles.replace(at, span, QByteArray(span, style));
+                break;
+            case Insert:
+                insertAt(control, at, QByteArray(span, 'x'));
+                styles.insert(at, QByteArray(span, '\0'));
+                break;
+            case Delete:
+                send(control, Sci::SCI_DELETERANGE, static_cast<unsigned long>(at), span);
+                styles.remove(at, span);
+                break;
+            }
+        };
+        const auto sameStyles = [&](const QString &when) {
+            if (send(control, Sci::SCI_GETLENGTH) != long(styles.size()))
+                return when + QStringLiteral(": length");
+            for (long i = 0; i < long(styles.size()); ++i) {
+                const long style = send(control, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(i));
+                if (style != styles.at(i))
+                    return when + QStringLiteral(": style %1 at %2, not %3").arg(style).arg(i).arg(int(styles.at(i)));
+            }
+            return QString();
+        };
+        // Styled text deleted, then text typed far after it: the gap moves on over text
+        // never styled, onto where the deleted styles lie.
+        edit(Style, 1000, 1000, 5);
+        edit(Delete, 1000, 1000, 0);
+        edit(Insert, 15000, 3, 0);
+        QString wrong = sameStyles(QStringLiteral("after the deleted styles"));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // Then edits and styling anywhere, styling mostly near the start as a highlighter goes.
+        QRandomGenerator random(7);
+        for (int step = 0; step < 200; ++step) {
+            const auto length = long(styles.size());
+            const long at = long(random.bounded(quint32(length + 1)));
+            const long span = std::min<long>(long(random.bounded(3000u)) + 1, length - at);
+            switch (random.bounded(3u)) {
+            case 0:
+                if (span > 0)
+                    edit(Style, random.bounded(2u) ? at / 8 : at, span, char(1 + random.bounded(30u)));
+                break;
+            case 1:
+                edit(Insert, at, long(random.bounded(50u)) + 1, 0);
+                break;
+            default:
+                edit(Delete, at, span, 0);
+                break;
+            }
+            wrong = sameStyles(QStringLiteral("step %1").arg(step));
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
     }
 
     // Display lines: each line takes one, plus its annotation's lines, none while hidden;
