@@ -55,9 +55,6 @@ struct EditorViewFactories {
     LazyViewPage::Factory livePreview; // ewbOnDemand, the split live preview
 };
 
-// Set on a window button that has no work yet; the page that connects it clears it.
-inline constexpr char InertButtonProperty[] = "inert";
-
 class TfrmTSEditor : public QMainWindow
 {
     Q_OBJECT

@@ -504,12 +504,6 @@ void TfrmTSEditor::UpdateCommandStates()
             if (action->data().toInt() == 20623)
                 action->setEnabled(false);
     }
-    // A plain button named by the rules stays off while its page has not given it work.
-    // Only these two are ever marked so; this runs on every caret move.
-    for (QPushButton *button : {btnSnipInsert, btnTidyCopy}) {
-        if (button && button->property(InertButtonProperty).toBool() && states.contains(button->objectName()))
-            button->setEnabled(false);
-    }
     // Inserting a snippet also needs one chosen in its list.
     if (btnSnipInsert && !tvSnippets->currentItem())
         btnSnipInsert->setEnabled(false);

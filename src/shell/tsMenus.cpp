@@ -484,7 +484,10 @@ void applyCommandStates(QObject *window, const CommandStates &states, const Comm
             }
         }
         if (QAbstractButton *button = buttonsByName.value(it.key())) {
-            if (state.enabled)
+            // A button stays off while its page has not given it work.
+            if (button->property(InertButtonProperty).toBool())
+                button->setEnabled(false);
+            else if (state.enabled)
                 button->setEnabled(*state.enabled);
             if (state.visible)
                 button->setVisible(*state.visible == ItemVisibility::Always ||

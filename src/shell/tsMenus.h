@@ -147,9 +147,13 @@ void UpdateDesignStates(const CommandStateInput &in, CommandStates &out);
 // All eight, in that order; a later rule for the same item wins.
 CommandStates UpdateCommandStates(const CommandStateInput &in);
 
+// Set on a window button that has no work yet; the page that connects it clears it.
+inline constexpr char InertButtonProperty[] = "inert";
+
 // Writes states onto the window's items (actions and buttons found by objectName). An item
-// whose code has no registered handler stays disabled whatever the rule says; "visible
-// while customising" shows only when customising is true.
+// whose code has no registered handler stays disabled whatever the rule says, as does a
+// button marked with InertButtonProperty; "visible while customising" shows only when
+// customising is true.
 void applyCommandStates(QObject *window, const CommandStates &states, const CommandDispatcher &dispatcher,
                         bool customizing = false);
 // Enables exactly the table's items that can run: call once the bars are built and again
