@@ -15,10 +15,6 @@ class ScintillaLineIndex : public EditorLineIndex
 public:
     explicit ScintillaLineIndex(QsciScintillaBase *control) : m_control(control) {}
 
-    // Makes sure the control's current document keeps its UTF-16 line index. The
-    // answers in UTF-16 units call it themselves.
-    void ensureAllocated() const;
-
     qint64 lineCount() const override;
     qint64 lengthBytes() const override;
     qint64 lineFromBytes(qint64 pos) const override;
@@ -34,6 +30,9 @@ public:
     qint64 longestLineBytes(qint64 startBytes, qint64 endBytes, qint64 floor = 0) const;
 
 private:
+    // Makes sure the control's current document keeps its UTF-16 line index; the
+    // answers in UTF-16 units call it first.
+    void ensureAllocated() const;
     // Calls visit(bytes, position, length) for the text in [start, end), in at most two
     // pieces, without moving the control's gap.
     void forEachPiece(qint64 startBytes, qint64 endBytes,

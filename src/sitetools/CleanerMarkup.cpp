@@ -3,7 +3,6 @@
 #include "core/CharacterEntities.h"
 #include "core/HtmlTokenizer.h"
 
-#include <optional>
 #include <QHash>
 #include <QList>
 
@@ -55,14 +54,14 @@ PageIds idsOf(const QString &text)
         if (token.type != HtmlToken::StartTag)
             continue;
         const HtmlAttribute *id = token.attribute(QStringLiteral("id"));
-        const std::optional<QString> idValue = id ? std::optional<QString>(attributeValue(id)) : std::nullopt;
-        if (idValue)
-            ++ids.count[*idValue];
+        const QString idValue = id ? attributeValue(id) : QString();
+        if (id)
+            ++ids.count[idValue];
         const HtmlAttribute *name = token.name == QLatin1String("a") ? token.attribute(QStringLiteral("name")) : nullptr;
         if (!name)
             continue;
         const QString value = attributeValue(name);
-        if (id && *idValue != value)
+        if (id && idValue != value)
             continue;
         ids.namedAnchors[value].append({token, id ? qsizetype(id - token.attributes.constData()) : -1});
     }
