@@ -145,16 +145,18 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(qint64, floor);
-        qint64 expected = 0, lineStart = 0;
-        for (qint64 i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                expected = std::max(expected, i - lineStart);
-                lineStart = i + 1;
+        // The longest line of [from, to), walked byte by byte.
+        const auto walked = [&text](qint64 from, qint64 to) {
+            qint64 longest = 0, lineStart = from;
+            for (qint64 i = from; i < to; ++i) {
+                if (text[i] == '\n') {
+                    longest = std::max(longest, i - lineStart);
+                    lineStart = i + 1;
+                }
             }
-        }
-        expected = std::max(expected, text.size() - lineStart);
-        if (expected <= floor)
-            expected = floor;
+            return std::max(longest, to - lineStart);
+        };
+        const qint64 expected = std::max(walked(0, text.size()), floor);
 
         QsciScintilla control;
         control.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()),
@@ -173,15 +175,7 @@ private slots:
         // Part of the text: from the middle of a line to the middle of another.
         if (text.size() > 10) {
             const qint64 from = 3, to = text.size() - 2;
-            qint64 part = 0, start = from;
-            for (qint64 i = from; i < to; ++i) {
-                if (text[i] == '\n') {
-                    part = std::max(part, i - start);
-                    start = i + 1;
-                }
-            }
-            part = std::max(part, to - start);
-            QCOMPARE(index.longestLineBytes(from, to, floor), std::max(part, floor));
+            QCOMPARE(index.longestLineBytes(from, to, floor), std::max(walked(from, to), floor));
         }
     }
 
