@@ -94,8 +94,10 @@ run_tests() {
 # The second test leg: the unit tests and the fuzz corpus replays built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (TESSALINE_SANITIZE), where any
 # report fails the test. Only the targets those tests need are built (the layers
-# up to the site tools), at -O1 and without debug information, to keep the leg
-# cheap. The web tests stay out: Chromium reports on its own.
+# up to the site tools), at -O1 and without debug information, with the layers as
+# shared libraries (a hundred programs with the instrumented layers in each took
+# over four gigabytes of disk), to keep the leg cheap. The web tests stay out:
+# Chromium reports on its own.
 build_sanitized() {
     local werror=OFF unit_tests=() src
     [ "${CI:-}" = "true" ] && werror=ON
@@ -104,7 +106,7 @@ build_sanitized() {
     done
     cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DTESSALINE_SANITIZE=ON \
-        -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_UNITY=ON -DTESSALINE_WERROR=$werror
+        -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_UNITY=ON -DTESSALINE_WERROR=$werror -DTESSALINE_SHARED_LAYERS=ON
     cmake --build "$sanitize_build" --parallel "$(nproc)" --target fuzz_targets "${unit_tests[@]}"
 }
 
