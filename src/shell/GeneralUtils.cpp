@@ -157,25 +157,70 @@ void SetPlayAppSoundsQuery(std::function<bool()> query)
     playAppSoundsQuery() = std::move(query);
 }
 
-bool PlayAppSound(const QString &fileName)
+namespace
+{
+
+struct AppSound {
+    QPointer<QSoundEffect> effect;
+    bool playQueued = false; // play() was called while its sound was still loading
+};
+
+AppSound &appSound()
+{
+    static AppSound sound;
+    return sound;
+}
+
+// The sound's file when sounds are wanted and it is one of the data folder's sounds.
+QUrl appSoundUrl(const QString &fileName)
 {
     const auto &wanted = playAppSoundsQuery();
     if (!wanted || !wanted())
-        return false;
+        return QUrl();
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
-        return false;
+        return QUrl();
     const QString path = AppPaths::dataFolder() + QStringLiteral("/AppSounds/") + fileName;
     if (!QFileInfo(path).isFile())
-        return false;
-    static QPointer<QSoundEffect> effect;
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-    } else if (effect->isPlaying() || effect->status() == QSoundEffect::Loading) {
-        return false; // a sound already playing (or about to) is not cut off
+        return QUrl();
+    return QUrl::fromLocalFile(path);
+}
+
+// The effect with that sound set, or null while another sound plays or is about to.
+QSoundEffect *appSoundEffect(const QUrl &url)
+{
+    AppSound &sound = appSound();
+    if (!sound.effect)
+        sound.effect = new QSoundEffect(QCoreApplication::instance());
+    QSoundEffect *effect = sound.effect;
+    if (effect->isPlaying() || (sound.playQueued && effect->status() == QSoundEffect::Loading))
+        return nullptr; // a sound already playing (or about to) is not cut off
+    if (effect->source() != url) {
+        sound.playQueued = false;
+        effect->setSource(url);
     }
-    effect->setSource(QUrl::fromLocalFile(path));
+    return effect;
+}
+
+} // namespace
+
+bool PlayAppSound(const QString &fileName)
+{
+    const QUrl url = appSoundUrl(fileName);
+    if (url.isEmpty())
+        return false;
+    QSoundEffect *effect = appSoundEffect(url);
+    if (!effect)
+        return false;
+    // A sound still loading starts once loaded.
+    appSound().playQueued = effect->status() == QSoundEffect::Loading;
     effect->play();
     return true;
+}
+
+bool PrepareAppSound(const QString &fileName)
+{
+    const QUrl url = appSoundUrl(fileName);
+    return !url.isEmpty() && appSoundEffect(url);
 }
 
 namespace

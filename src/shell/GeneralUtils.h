@@ -50,6 +50,10 @@ void SetPlayAppSoundsQuery(std::function<bool()> query);
 // Plays AppSounds/<fileName> of the data folder without waiting, when sounds are
 // wanted, the file exists and no sound is playing. True when it started playing.
 bool PlayAppSound(const QString &fileName);
+// Loads AppSounds/<fileName> ahead of PlayAppSound, on the same terms, so that the
+// sound's loading and the sound system's start do not hold up the command that plays
+// it. True when it is loaded or loading.
+bool PrepareAppSound(const QString &fileName);
 
 // Loads the picture resource of that name (any image format; the name without
 // its extension, e.g. "SPLASH_S2") into the label. False when there is none.

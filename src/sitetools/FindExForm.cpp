@@ -100,6 +100,8 @@ TfrmFindEx::TfrmFindEx(DocumentList *documents, QWidget *parent)
         lblProgress->setText(QStringLiteral("%1 searched, %2 found").arg(files).arg(hits));
     });
     connect(m_job, &SearchJob::finished, this, &TfrmFindEx::searchFinished);
+    // Find plays it: loaded while the search is typed in, not after the click.
+    PrepareAppSound(QStringLiteral("searching.wav"));
 }
 
 TfrmFindEx::~TfrmFindEx() = default;

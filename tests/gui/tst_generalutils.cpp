@@ -421,11 +421,17 @@ private slots:
 
         SetPlayAppSoundsQuery({});
         QVERIFY(!PlayAppSound("tessaline.wav")); // nobody said sounds are wanted
+        QVERIFY(!PrepareAppSound("tessaline.wav"));
         SetPlayAppSoundsQuery([] { return false; });
         QVERIFY(!PlayAppSound("tessaline.wav"));
+        QVERIFY(!PrepareAppSound("tessaline.wav"));
         SetPlayAppSoundsQuery([] { return true; });
         QVERIFY(!PlayAppSound("missing.wav"));
         QVERIFY(!PlayAppSound("../AppSounds/tessaline.wav"));
+        QVERIFY(!PrepareAppSound("missing.wav"));
+        QVERIFY(!PrepareAppSound("../AppSounds/tessaline.wav"));
+        // Loaded ahead of its command, a sound still plays at once, even while it loads.
+        QVERIFY(PrepareAppSound("tessaline.wav"));
         QVERIFY(PlayAppSound("tessaline.wav"));
         SetPlayAppSoundsQuery({});
         qputenv("TESSALINE_DATA_DIR", savedData);
