@@ -65,10 +65,14 @@ install_missing() {
 build_all() {
     # CI keeps line tables and function names (a backtrace names file and line)
     # but not the full debug information, which makes most of the link time.
-    # Its debug sections are also stored compressed: a hundred and fifty test programs
-    # otherwise take several gigabytes of disk.
+    # Its debug sections are also stored compressed, and each program keeps only the
+    # functions it reaches (a layer's batch of sources is otherwise linked whole): the
+    # hundred and eighty test programs take gigabytes of disk even so.
     local werror=OFF debug=-g link_flags=
-    [ "${CI:-}" = "true" ] && werror=ON debug=-g1 link_flags=-Wl,--compress-debug-sections=zlib
+    if [ "${CI:-}" = "true" ]; then
+        werror=ON debug="-g1 -ffunction-sections -fdata-sections"
+        link_flags="-Wl,--compress-debug-sections=zlib -Wl,--gc-sections"
+    fi
     # The layers are compiled in batches (TESSALINE_UNITY): a build from scratch takes far
     # less time; a build directory of your own compiles file by file unless you turn it on.
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror \
