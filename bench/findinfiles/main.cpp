@@ -21,7 +21,10 @@
 // returned (the dialog closed, the results listed with their total row, the
 // first hit opened in the editor, as the command does) and a zero timer has
 // come round on the window's thread (the window answers). The child checks
-// that the list holds a row for every hit and its total row.
+// that the list holds a row for every hit and its total row. Of a first
+// search it also prints the part after the dialog closed with the hits: the
+// list painted with its total row and the first hit opened and shown; the
+// search is over by then.
 // It prints the medians and the ratio ours/rg, the child's resident memory
 // with the hits listed and the heap the list held for them, and checks our
 // hit count against ripgrep's file by file (exit code 1 when they differ, or
@@ -77,6 +80,7 @@ using FileCounts = QHash<QString, qint64>;
 
 struct SearchResult {
     double ms = -1;
+    double shownMs = -1; // of ms, the part after the dialog closed with the hits
     qint64 hits = -1;
     qint64 rssKb = -1; // the child's resident memory after the search
     qint64 listKb = -1; // counted searches: the heap a results list takes for these hits
@@ -161,6 +165,7 @@ public:
     {
         SearchResult result;
         QElapsedTimer timer;
+        qint64 closedNs = -1;
         bool clicked = false;
         bool nothing = false;
         m_prompts.clear();
@@ -186,6 +191,7 @@ public:
             if (filled) {
                 watch.stop();
                 clicked = true;
+                QObject::connect(form, &QDialog::finished, form, [&] { closedNs = timer.nsecsElapsed(); });
                 timer.start();
                 form->btnFind->click();
                 return;
@@ -205,8 +211,12 @@ public:
         QEventLoop round;
         QTimer::singleShot(0, &round, &QEventLoop::quit);
         round.exec();
-        if (!nothing)
-            result.ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!nothing) {
+            const qint64 endNs = timer.nsecsElapsed();
+            result.ms = double(endNs) / 1e6;
+            if (closedNs >= 0)
+                result.shownMs = double(endNs - closedNs) / 1e6;
+        }
         if (!clicked)
             return {};
         result.rssKb = statusKb("VmRSS:");
@@ -235,7 +245,7 @@ private:
 };
 
 // The child: reads "search|counts match|ignore WORD" lines, answers each with
-// "<ms> <hits> <rss KB> <list KB>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
+// "<ms> <hits> <rss KB> <list KB> <shown ms>" (counts: then "<count> <path>" lines and "."), "quit" ends it.
 int serve(const QString &folder)
 {
     SearchWindow window(folder);
@@ -254,8 +264,8 @@ int serve(const QString &folder)
         const QString word = parts.mid(2).join(QLatin1Char(' '));
         const bool counts = parts.at(0) == QLatin1String("counts");
         const SearchResult r = window.search(word, parts.at(1) == QLatin1String("match"), counts);
-        std::printf("%.3f %lld %lld %lld\n", r.ms, static_cast<long long>(r.hits), static_cast<long long>(r.rssKb),
-                    static_cast<long long>(r.listKb));
+        std::printf("%.3f %lld %lld %lld %.3f\n", r.ms, static_cast<long long>(r.hits),
+                    static_cast<long long>(r.rssKb), static_cast<long long>(r.listKb), r.shownMs);
         if (counts) {
             for (auto it = r.perFile.cbegin(); it != r.perFile.cend(); ++it)
                 std::printf("%lld %s\n", static_cast<long long>(it.value()), it.key().toUtf8().constData());
@@ -306,12 +316,13 @@ public:
                                          matchCase ? QStringLiteral("match") : QStringLiteral("ignore"), word);
         m_process.write(command.toUtf8());
         const QList<QByteArray> head = readLine().split(' ');
-        if (head.size() != 4)
+        if (head.size() != 5)
             return r;
         r.ms = head.at(0).toDouble();
         r.hits = head.at(1).toLongLong();
         r.rssKb = head.at(2).toLongLong();
         r.listKb = head.at(3).toLongLong();
+        r.shownMs = head.at(4).toDouble();
         while (counts) {
             const QByteArray line = readLine();
             if (line == "." || line.isEmpty())
@@ -493,16 +504,18 @@ int main(int argc, char **argv)
         }
         const QString folder = QDir(given).canonicalPath();
         std::printf("\n%s, %d runs each, medians in ms\n", qPrintable(folder), runs);
-        std::printf("%-12s %-12s | %9s %9s %7s | %9s %9s %7s | %9s %9s %8s | %s\n", "case", "word", "first", "rg",
-                    "ratio", "repeated", "rg", "ratio", "hits", "RSS MB", "list MB", "per file");
+        std::printf("%-12s %-12s | %9s %9s %9s %7s | %9s %9s %7s | %9s %9s %8s | %s\n", "case", "word", "first",
+                    "shown", "rg", "ratio", "repeated", "rg", "ratio", "hits", "RSS MB", "list MB", "per file");
         for (const Case &c : cases) {
-            std::vector<double> firstOurs, firstRg, againOurs, againRg;
+            std::vector<double> firstOurs, firstShown, firstRg, againOurs, againRg;
             // First searches: a fresh process each time, then a whole rg run.
             for (int r = 0; r < runs; ++r) {
                 Child child(self, folder);
                 if (!child.ok())
                     return 2;
-                firstOurs.push_back(child.search(c.word, c.matchCase, false).ms);
+                const SearchResult first = child.search(c.word, c.matchCase, false);
+                firstOurs.push_back(first.ms);
+                firstShown.push_back(first.shownMs);
                 firstRg.push_back(runRipgrep(folder, c.word, c.matchCase).ms);
             }
             // Repeated searches in one process, taking turns with rg.
@@ -522,12 +535,14 @@ int main(int argc, char **argv)
             const QStringList differ = differences(counted.perFile, rgCounted.perFile);
             countsAgree = countsAgree && differ.isEmpty() && counted.hits == rgCounted.hits;
             const double fo = BenchSupport::median(firstOurs), fr = BenchSupport::median(firstRg);
+            const double fs = BenchSupport::median(firstShown);
             const double ao = BenchSupport::median(againOurs), ar = BenchSupport::median(againRg);
             // The child's resident memory with the hits listed, and what it had before its first search.
             const QString rss = QStringLiteral("%1/%2").arg(double(counted.rssKb) / 1024, 0, 'f', 0)
                                     .arg(double(child.readyKb()) / 1024, 0, 'f', 0);
-            std::printf("%-12s %-12s | %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %9s %8.1f | %s\n", c.name,
-                        qPrintable(c.word), fo, fr, fo / fr, ao, ar, ao / ar, static_cast<long long>(counted.hits),
+            std::printf("%-12s %-12s | %9.1f %9.1f %9.1f %7.2f | %9.1f %9.1f %7.2f | %9lld %9s %8.1f | %s\n",
+                        c.name, qPrintable(c.word), fo, fs, fr, fo / fr, ao, ar, ao / ar,
+                        static_cast<long long>(counted.hits),
                         qPrintable(rss), double(counted.listKb) / 1024,
                         differ.isEmpty() && counted.hits == rgCounted.hits
                             ? qPrintable(QStringLiteral("equal in %1 files").arg(rgCounted.perFile.size()))
@@ -537,7 +552,9 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    std::printf("\nRSS MB: the child's resident memory after its counted search / with its window open before;\n"
+    std::printf("\nshown: of the first search, the part after the dialog closed with the hits (the list\n"
+                "painted with its total row, the first hit opened and shown; the search is over by then);\n"
+                "RSS MB: the child's resident memory after its counted search / with its window open before;\n"
                 "list MB: the heap a results list takes for those hits, the hits included\n");
     std::printf("hit counts %s ripgrep's file by file\n", countsAgree ? "agree with" : "DIFFER from");
     if (!allListed)
