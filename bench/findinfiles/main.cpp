@@ -174,6 +174,7 @@ public:
             if (clicked && !nothing) {
                 nothing = true;
                 result.ms = double(timer.nsecsElapsed()) / 1e6;
+                result.shownMs = 0; // the window shows nothing after such a search
                 if (auto *form = qobject_cast<TfrmFindEx *>(QApplication::activeModalWidget()))
                     QTimer::singleShot(0, form, &TfrmFindEx::reject);
             }
