@@ -160,9 +160,13 @@ bool TestInBrowser(TfrmTSEditor &window, int n)
     const QString program = n < 0 ? QString() : BrowserPath(n, &window);
     if (n >= 0 && program.isEmpty())
         return false;
-    // The browser shows what the user sees in the editor, not the file on disk: a copy in
-    // the program's temporary folder, never one beside the page that could outlive us.
-    const QString file = copied ? documents->DocumentSaveBrowserCopy() : rec->FileName;
+    // The browser shows what the user sees in the editor, not the file on disk: the
+    // document's copy beside the page, so that every address resolves as in the page.
+    if (copied && !documents->DocumentSaveTempFile(-1)) {
+        documents->DocumentRemoveTempFile(-1);
+        return false;
+    }
+    const QString file = copied ? documents->DocumentTempFileName(-1) : rec->FileName;
     if (file.isEmpty())
         return false;
     PlayAppSound(QStringLiteral("loading.wav"));
@@ -171,9 +175,9 @@ bool TestInBrowser(TfrmTSEditor &window, int n)
         return true;
     if (n >= 0)
         reportStartFailure(program, error, &window);
-    // No browser took the copy: it is not kept until the program ends.
+    // No browser took the copy: it is not left beside the page.
     if (copied)
-        QFile::remove(file);
+        documents->DocumentRemoveTempFile(-1);
     return false;
 }
 

@@ -391,16 +391,4 @@ qsizetype BaseElementToken(const QList<HtmlToken> &tokens)
     return tokens.size();
 }
 
-QString WithBaseElement(const QString &text, const QString &href)
-{
-    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(text);
-    const qsizetype before = BaseElementToken(tokens);
-    if (before < 0)
-        return text;
-    const qsizetype at = before < tokens.size() ? tokens.at(before).start : text.size();
-    QString out = text;
-    out.insert(at, QStringLiteral("<base href=\"%1\">").arg(EscapeAttributeValue(href)));
-    return out;
-}
-
 } // namespace DocumentText

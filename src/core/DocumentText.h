@@ -119,8 +119,5 @@ QString AddCreditFooter(const QString &text, bool *added = nullptr);
 // that it never precedes the doctype; the end when there is none); -1 when the page has a
 // base of its own.
 qsizetype BaseElementToken(const QList<HtmlToken> &tokens);
-// The page with a <base href> of the address where BaseElementToken puts it; the page as
-// it is when it has a base of its own.
-QString WithBaseElement(const QString &text, const QString &href);
 
 } // namespace DocumentText

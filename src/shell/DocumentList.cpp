@@ -12,7 +12,6 @@
 #include "core/MaskUtils.h"
 #include "core/PathNames.h"
 #include "core/RegularFile.h"
-#include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "platform/VisualEditor.h"
 #include "shell/EditorSettings.h"
@@ -32,7 +31,6 @@
 #include <QImageReader>
 #include <QTabBar>
 #include <QTimer>
-#include <QUrl>
 
 using namespace DocumentListText;
 
@@ -52,7 +50,12 @@ struct SwitchGuard {
 
 TDocumentRec::TDocumentRec() : FileObject(std::make_unique<TFileObject>()), File(TextCodec::TextFile::newFile()) {}
 
-TDocumentRec::~TDocumentRec() = default;
+TDocumentRec::~TDocumentRec()
+{
+    // Also when the program ends with the document still open: no copy outlives it.
+    if (!TempFileName.isEmpty())
+        QFile::remove(TempFileName);
+}
 
 DocumentList::DocumentList(TSynMemo *editor, VisualEditor *visualEditor, QWidget *tabParent, DocumentHost *host,
                            QObject *parent)
@@ -792,8 +795,7 @@ bool DocumentList::DocumentClose(int index)
     Busy busy(this);
     m_host->clearConversionMessages(rec->FileName);
     m_host->clearSplitPreview();
-    if (!rec->TempFileName.isEmpty())
-        QFile::remove(rec->TempFileName);
+    DocumentRemoveTempFile(i);
     const quint64 id = rec->Id;
     {
         SwitchGuard guard(m_switching);
@@ -887,14 +889,29 @@ QString DocumentList::DocumentTempFileName(int index)
     TDocumentRec *rec = DocumentGet(index);
     if (!rec)
         return QString();
+    const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
+    // A page saved into another folder since: a copy left in the old one would resolve
+    // its addresses there.
+    if (!rec->TempFileName.isEmpty() && QFileInfo(folder).isDir() &&
+        QFileInfo(rec->TempFileName).absolutePath() != QDir(folder).absolutePath())
+        DocumentRemoveTempFile(index);
     if (rec->TempFileName.isEmpty()) {
-        const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
         QString error;
         rec->TempFileName = DocumentFiles::CreateDocumentTempFile(folder, ProgramFolder, &error);
         if (rec->TempFileName.isEmpty())
             log(QStringLiteral("DocumentTempFileName: ") + error);
     }
     return rec->TempFileName;
+}
+
+void DocumentList::DocumentRemoveTempFile(int index)
+{
+    TDocumentRec *rec = DocumentGet(index);
+    if (!rec || rec->TempFileName.isEmpty())
+        return;
+    QFile::remove(rec->TempFileName);
+    // Never written again under this name: a file of that name may be someone else's now.
+    rec->TempFileName.clear();
 }
 
 QString DocumentList::MainCaptionFor(const QString &fileName)
@@ -1236,32 +1253,6 @@ QByteArray DocumentList::tempCopyBytes(const TDocumentRec *rec, const QString &t
     // The copy is written as UTF-8 and must say so, or the preview reads it in the old charset.
     const QString utf8 = QStringLiteral("UTF-8");
     return TextCodec::encodeText(CharsetDeclaration::apply(text, CharsetDeclaration::edits(text, utf8)), utf8, false);
-}
-
-QString DocumentList::DocumentSaveBrowserCopy()
-{
-    TDocumentRec *rec = DocumentGet(-1);
-    if (!rec)
-        return QString();
-    const QString text = m_activeView == VisualView && m_designer ? DesignFetchText() : DocumentGetTextOf(-1);
-    const QString folder = rec->Untitled ? CurrentWorkingFolder() : QFileInfo(rec->FileName).absolutePath();
-    const QString base =
-        folder.isEmpty() ? QString() : QUrl::fromLocalFile(IncludeBackslash(folder)).toString(QUrl::FullyEncoded);
-    const QString page = base.isEmpty() ? text : DocumentText::WithBaseElement(text, base);
-    QString error;
-    // Created exclusively under a name of its own, then replaced as a whole.
-    const QString temp = AppPaths::tempFolder();
-    const QString copy = temp.isEmpty() ? QString() : DocumentFiles::CreateDocumentTempFile(temp, temp, &error);
-    if (copy.isEmpty() || !TextCodec::saveFileAtomic(copy, tempCopyBytes(rec, page), &error)) {
-        if (!copy.isEmpty())
-            QFile::remove(copy);
-        prompts().message(QString(),
-                          QStringLiteral("The copy of the page for the browser could not be written:\n\n%1\n\n%2")
-                              .arg(copy.isEmpty() ? temp : copy, error),
-                          PromptIcon::Error, PromptButtons::Ok, m_host->window());
-        return QString();
-    }
-    return copy;
 }
 
 bool DocumentList::DocumentSaveTempFile(int index)

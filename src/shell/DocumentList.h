@@ -59,7 +59,7 @@ struct TDocumentRec {
     bool HasInitialText = false;
     int SelStart = -1;
     int SelLength = -1;
-    QString TempFileName;
+    QString TempFileName; // the copy beside the page; deleted with the record
     bool Untitled = true;
     bool WordWrap = false;
     QString BaseFolder;
@@ -246,7 +246,12 @@ public:
     // The visual editor's page; the code editor's text when the page cannot be read back.
     QString DesignFetchText(bool *ok = nullptr);
     void DesignLoadSource(const QString &text, const QString &base);
+    // The document's hidden copy beside the page (an untitled page's in the working folder),
+    // so that every address in it resolves as in the page; created exclusively on first use
+    // and again when the page has moved to another folder.
     QString DocumentTempFileName(int index = -1);
+    // Deletes the document's copy, if it has one; the next use creates a new one.
+    void DocumentRemoveTempFile(int index = -1);
     // What relative addresses resolve against in the visual view: the page's file, or the
     // working folder for an untitled page. Creates no file.
     QString DocumentDesignBase(int index = -1);
@@ -262,11 +267,6 @@ public:
     // From the last tab to the first; false when one was not saved (the rest are left).
     bool DocumentSaveAll();
     bool DocumentSaveTempFile(int index = -1);
-    // The active page as it stands, written for a browser into the program's temporary
-    // folder (removed when the program ends), with a <base> of the page's folder so that
-    // its relative addresses still resolve; nothing is written beside the page. The copy's
-    // path, or empty with the failure reported.
-    QString DocumentSaveBrowserCopy();
 
     // Text routines on the active document, in whichever view is live --------------------
     QString DocumentGetText();

@@ -1277,6 +1277,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(temp));
     }
 
+    // The copy sits beside the page wherever the page now is: saved into another folder,
+    // the page gets a new copy there and the old one goes. A copy removed is never written
+    // again under its old name, and none outlives the document list (the program's end).
+    void previewCopyFollowsThePage()
+    {
+        const QString file = makeFile(QStringLiteral("page.html"), "<p>a</p>\n");
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("other")));
+        QVERIFY(m_docs->DocumentOpen(file));
+        const QString first = m_docs->DocumentTempFileName(-1);
+        QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(file).absolutePath());
+
+        m_host->saveNames << path(QStringLiteral("other/page.html"));
+        QVERIFY(m_docs->DocumentSaveAs(-1));
+        const QString moved = m_docs->DocumentTempFileName(-1);
+        QCOMPARE(QFileInfo(moved).absolutePath(), QFileInfo(path(QStringLiteral("other/page.html"))).absolutePath());
+        QVERIFY(!QFileInfo::exists(first));
+        m_memo->setSelText(QStringLiteral("b"));
+        QVERIFY(m_docs->DocumentSaveTempFile(-1));
+        QCOMPARE(readBytes(moved), QByteArray("b<p>a</p>\n"));
+
+        // Removed, the name is not reused: someone else's file of that name stays as it is.
+        m_docs->DocumentRemoveTempFile(-1);
+        QVERIFY(!QFileInfo::exists(moved));
+        QVERIFY(writeBytes(moved, "not ours"));
+        QVERIFY(m_docs->DocumentSaveTempFile(-1));
+        const QString again = m_docs->DocumentTempFileName(-1);
+        QVERIFY(again != moved);
+        QCOMPARE(readBytes(moved), QByteArray("not ours"));
+        QCOMPARE(readBytes(again), QByteArray("b<p>a</p>\n"));
+
+        m_docs.reset();
+        QVERIFY(!QFileInfo::exists(again));
+        QCOMPARE(readBytes(moved), QByteArray("not ours"));
+    }
+
     // A preview copy of a Latin-1 page holding text Latin-1 cannot store is written as UTF-8
     // and says so; the page itself is not touched.
     void previewCopyOfReencodedPageNamesUtf8()

@@ -128,8 +128,8 @@ private:
     // A shell script that writes each argument it gets on a line of its own.
     QString recorderProgram(const QString &name);
     bool openPage(const QString &name, const QByteArray &content);
-    // The copy a browser got of the changed page: in the program's temporary folder, with a
-    // <base> of the page's folder before the page's own text, and nothing beside the page.
+    // The copy a browser got of the changed page: a hidden page beside it holding the text
+    // as it stands, nothing added, and the only such copy there.
     void checkBrowserCopy(const QString &copy, const QString &pageFolder, const QByteArray &text);
     // The files in the folder and in the program's temporary folder.
     QStringList writtenFiles(const QString &folder) const;
@@ -195,17 +195,19 @@ QStringList TestToolsCommands::writtenFiles(const QString &folder) const
 
 void TestToolsCommands::checkBrowserCopy(const QString &copy, const QString &pageFolder, const QByteArray &text)
 {
-    QCOMPARE(QFileInfo(copy).absolutePath(), QDir(AppPaths::tempFolder()).absolutePath());
-    const QByteArray base = "<base href=\"" + QUrl::fromLocalFile(pageFolder + QLatin1Char('/')).toEncoded() + "\">";
-    QCOMPARE(readFile(copy), base + text);
+    const QFileInfo info(copy);
+    QCOMPARE(info.absolutePath(), QDir(pageFolder).absolutePath());
+    QVERIFY2(info.fileName().startsWith(QLatin1Char('.')) && info.suffix() == QLatin1String("html"),
+             qPrintable(copy));
+    QCOMPARE(readFile(copy), text);
     const QStringList beside = QDir(pageFolder).entryList({QStringLiteral(".~tmp*")}, QDir::Files | QDir::Hidden);
-    QVERIFY2(beside.isEmpty(), qPrintable(beside.join(QLatin1Char(' '))));
+    QCOMPARE(beside, QStringList{info.fileName()});
 }
 
-// A changed page goes to the browser as a copy in the program's temporary folder, with a
-// <base> of the page's folder so that its pictures and links resolve; nothing is written
-// beside the page. When no browser takes the copy (none chosen, the desktop has none, the
-// program does not start), no copy is left anywhere.
+// A changed page goes to the browser as a copy beside the page, so that every address in
+// it resolves as in the page, and the copy goes when the document closes. When no browser
+// takes the copy (none chosen, the desktop has none, the program does not start), no copy
+// is left anywhere.
 void TestToolsCommands::browserCopyOfAChangedPage_data()
 {
     QTest::addColumn<QString>("browser");
@@ -253,7 +255,20 @@ void TestToolsCommands::browserCopyOfAChangedPage()
     }
     QCOMPARE(desktop.urls.size(), 1);
     QVERIFY(desktop.urls.first().isLocalFile());
-    checkBrowserCopy(desktop.urls.first().toLocalFile(), site, "<p>edited</p>");
+    const QString copy = desktop.urls.first().toLocalFile();
+    checkBrowserCopy(copy, site, "<p>edited</p>");
+    QCOMPARE(readFile(m_files->filePath(QStringLiteral("site/page.html"))), QByteArray("<p>on disk</p>"));
+
+    // Shown again, the same copy holds the page as it now stands.
+    m_window->SynEditor->setText(QStringLiteral("<p>edited again</p>"));
+    item("miTestDefault")->trigger();
+    QCOMPARE(desktop.urls.size(), 2);
+    QCOMPARE(desktop.urls.last().toLocalFile(), copy);
+    checkBrowserCopy(copy, site, "<p>edited again</p>");
+
+    m_prompts.queueAnswer(PromptAnswer::No);
+    QVERIFY(m_window->documents()->DocumentClose(-1));
+    QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(QDir(site).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.html")});
 }
 
