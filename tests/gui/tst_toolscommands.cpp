@@ -197,8 +197,7 @@ void TestToolsCommands::checkBrowserCopy(const QString &copy, const QString &pag
 {
     const QFileInfo info(copy);
     QCOMPARE(info.absolutePath(), QDir(pageFolder).absolutePath());
-    QVERIFY2(info.fileName().startsWith(QLatin1Char('.')) && info.suffix() == QLatin1String("html"),
-             qPrintable(copy));
+    QVERIFY2(info.fileName().startsWith(QLatin1Char('.')) && info.suffix() == QLatin1String("html"), qPrintable(copy));
     QCOMPARE(readFile(copy), text);
     const QStringList beside = QDir(pageFolder).entryList({QStringLiteral(".~tmp*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(beside, QStringList{info.fileName()});

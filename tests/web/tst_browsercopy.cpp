@@ -37,18 +37,17 @@ const QString addressesProbe = QStringLiteral(
     " pictures: Array.from(document.images, function(i){ return i.id + ' ' + i.src; }),"
     " shown: Array.from(document.images, function(i){ return i.complete && i.naturalWidth > 0; })})");
 
-const QString pageBody = QStringLiteral(
-    "<body>\n<p><a id=\"top\" name=\"top\"></a>Edited here.</p>\n"
-    "<a id=\"fragment\" href=\"#top\">top</a>\n"
-    "<a id=\"empty\" href=\"\">this page</a>\n"
-    "<a id=\"query\" href=\"?x=1\">query</a>\n"
-    "<a id=\"sub\" href=\"sub/a.html\">sub</a>\n"
-    "<a id=\"up\" href=\"../up.html#part\">up</a>\n"
-    "<form id=\"self\" action=\"\"></form>\n"
-    "<form id=\"ask\" action=\"?y=2\"></form>\n"
-    "<img id=\"pic\" src=\"pic.png\">\n"
-    "<img id=\"subpic\" src=\"sub/pic.png\">\n"
-    "</body>\n</html>\n");
+const QString pageBody = QStringLiteral("<body>\n<p><a id=\"top\" name=\"top\"></a>Edited here.</p>\n"
+                                        "<a id=\"fragment\" href=\"#top\">top</a>\n"
+                                        "<a id=\"empty\" href=\"\">this page</a>\n"
+                                        "<a id=\"query\" href=\"?x=1\">query</a>\n"
+                                        "<a id=\"sub\" href=\"sub/a.html\">sub</a>\n"
+                                        "<a id=\"up\" href=\"../up.html#part\">up</a>\n"
+                                        "<form id=\"self\" action=\"\"></form>\n"
+                                        "<form id=\"ask\" action=\"?y=2\"></form>\n"
+                                        "<img id=\"pic\" src=\"pic.png\">\n"
+                                        "<img id=\"subpic\" src=\"sub/pic.png\">\n"
+                                        "</body>\n</html>\n");
 
 } // namespace
 
@@ -86,8 +85,8 @@ private:
             [&] {
                 result = QJsonDocument::fromJson(evaluate(&view, addressesProbe).toString().toUtf8()).object();
                 const QJsonArray shown = result.value(QStringLiteral("shown")).toArray();
-                return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(),
-                                                       [](const QJsonValue &v) { return v.toBool(); });
+                return !shown.isEmpty() &&
+                       std::all_of(shown.begin(), shown.end(), [](const QJsonValue &v) { return v.toBool(); });
             },
             TestSupport::SlowMachineWaitMs);
         if (!allShown)
@@ -134,8 +133,8 @@ private slots:
         QVERIFY(QDir().mkpath(site + QStringLiteral("/sub")));
         QVERIFY(writePicture(site + QStringLiteral("/pic.png")));
         QVERIFY(writePicture(site + QStringLiteral("/sub/pic.png")));
-        const QString text = QStringLiteral("<!DOCTYPE html>\n<html><head>") + head + QStringLiteral("</head>\n") +
-                             pageBody;
+        const QString text =
+            QStringLiteral("<!DOCTYPE html>\n<html><head>") + head + QStringLiteral("</head>\n") + pageBody;
         const QString page = site + QStringLiteral("/page.html");
         QVERIFY(writeFile(page, QString(text).replace(QStringLiteral("Edited"), QStringLiteral("Saved")).toUtf8()));
         QVERIFY(m_window->documents()->DocumentOpen(page, 0));
