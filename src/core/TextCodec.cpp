@@ -7,6 +7,7 @@
 #include "core/EncodingLabels.h"
 #include "core/FileWrite.h"
 #include "core/HtmlTokenizer.h"
+#include "core/KeptBytes.h"
 #include "core/ParallelFor.h"
 #include "core/RegularFile.h"
 #include "core/SingleByteCodec.h"
@@ -297,11 +298,28 @@ Unit unitBefore(const QString &text, qsizetype end, qsizetype floor)
     return {1, c == QLatin1Char('\r') || c == QLatin1Char('\n'), c};
 }
 
-// The edited text with the line breaks of the reference kept where the two
-// agree at the start and at the end; the part between takes `lineBreak`.
-// An editor that turns every line break into one kind then changes no byte
-// outside what the user edited.
-QString keepLineBreaksAround(const QString &reference, const QString &text, LineBreak lineBreak)
+// Where an edited text differs from the reference: the reference's characters
+// [0, keptBefore) and [keptAfter, end) stand as they were, the edited part
+// between them is `middle`, its line breaks all `lineBreak`. An editor that
+// turns every line break into one kind then changes no byte outside what the
+// user edited.
+struct EditedSpan {
+    qsizetype keptBefore = 0;
+    qsizetype keptAfter = 0;
+    QString middle;
+
+    QString text(const QString &reference) const
+    {
+        QString out;
+        out.reserve(reference.size() - (keptAfter - keptBefore) + middle.size());
+        out.append(QStringView(reference).left(keptBefore));
+        out.append(middle);
+        out.append(QStringView(reference).mid(keptAfter));
+        return out;
+    }
+};
+
+EditedSpan editedSpan(const QString &reference, const QString &text, LineBreak lineBreak)
 {
     qsizetype r = 0;
     qsizetype t = 0;
@@ -344,12 +362,7 @@ QString keepLineBreaksAround(const QString &reference, const QString &text, Line
             break;
         }
     }
-    QString out;
-    out.reserve(text.size() + 16);
-    out.append(QStringView(reference).left(r));
-    out.append(middle);
-    out.append(QStringView(reference).mid(re));
-    return out;
+    return {r, re, std::move(middle)};
 }
 
 bool isLoneSurrogate(const QString &text, qsizetype i)
@@ -502,7 +515,10 @@ qsizetype readFull(QFile &file, char *data, qsizetype size)
 QString decodeUtf8(QByteArrayView bytes)
 {
     // Keep a U+FEFF at the start as a character: the BOM, if any, is already gone.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless: a character cut off at the end reads as a U+FFFD for each of its
+    // bytes, as broken bytes elsewhere do, instead of vanishing.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
@@ -532,14 +548,26 @@ TextDigest digestUtf8(QByteArrayView utf8)
     DigestBuilder builder;
     // Broken sequences count as the replacement characters they read as (a U+FEFF
     // at the start is a character here, as in decodeUtf8).
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     constexpr qsizetype Slice = 1 << 20;
     QString buffer(decoder.requiredSpace(Slice), Qt::Uninitialized);
-    for (qsizetype at = 0; at < utf8.size(); at += Slice) {
+    for (qsizetype at = 0; at < utf8.size();) {
+        qsizetype end = std::min(at + Slice, utf8.size());
+        // A slice ends before the byte that begins the character at its end, so no
+        // character is cut; when none of the last three bytes begins one, nothing
+        // spans the end.
+        const auto continues = [&utf8](qsizetype i) { return (uchar(utf8[i]) & 0xC0) == 0x80; };
+        for (qsizetype c = end; end < utf8.size() && c > at && c >= end - 3; --c) {
+            if (!continues(c)) {
+                end = c;
+                break;
+            }
+        }
         QChar *begin = buffer.data();
-        // The decoder keeps a character split between slices for the next one.
-        const QChar *end = decoder.appendToBuffer(begin, utf8.sliced(at, std::min(Slice, utf8.size() - at)));
-        builder.addText(QStringView(begin, end - begin));
+        const QChar *last = decoder.appendToBuffer(begin, utf8.sliced(at, end - at));
+        builder.addText(QStringView(begin, last - begin));
+        at = end;
     }
     return builder.result();
 }
@@ -1231,8 +1259,73 @@ QString TextFile::referenceText() const
     return decodeAs(m_bytes, m_referenceFormat);
 }
 
-QByteArray TextFile::encode(const QString &text) const
+namespace
 {
+
+// The form in which bytes the encoding could not read are found, for the encodings that have any.
+std::optional<KeptBytes::Form> unreadForm(const TextFormat &format)
+{
+    const QString name = canonicalCharset(format.encoding);
+    if (name == kUtf8)
+        return KeptBytes::Form::Utf8;
+    if (name == kUtf16LE)
+        return KeptBytes::Form::Utf16LE;
+    if (name == kUtf16BE)
+        return KeptBytes::Form::Utf16BE;
+    return std::nullopt;
+}
+
+qsizetype bomSize(const QByteArray &bytes, const TextFormat &format)
+{
+    if (!format.bom)
+        return 0;
+    const QString name = canonicalCharset(format.encoding);
+    if (name == kUtf8)
+        return bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (name == kUtf16LE)
+        return bytes.startsWith("\xFF\xFE") ? 2 : 0;
+    if (name == kUtf16BE)
+        return bytes.startsWith("\xFE\xFF") ? 2 : 0;
+    return 0;
+}
+
+// The bytes, in their format, that the encoding could not read; none when it read them all.
+KeptBytes::UnreadBytes unreadBytesOf(const QByteArray &bytes, const TextFormat &format)
+{
+    const std::optional<KeptBytes::Form> form = unreadForm(format);
+    if (!form)
+        return {};
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bomSize(bytes, format));
+    return KeptBytes::findUnread(body, *form, decodeAs(bytes, format).size()).value_or(KeptBytes::UnreadBytes());
+}
+
+// True when the encoding reads every byte (the BOM aside).
+bool readsWhole(const QByteArray &bytes, const TextFormat &format)
+{
+    const std::optional<KeptBytes::Form> form = unreadForm(format);
+    if (!form)
+        return true;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bomSize(bytes, format));
+    if (*form == KeptBytes::Form::Utf8)
+        return isValidUtf8(body);
+    const std::optional<KeptBytes::UnreadBytes> unread = KeptBytes::findUnread(body, *form, body.size() / 2);
+    return unread && unread->units.isEmpty() && unread->trailing == 0;
+}
+
+qsizetype byteCount(const KeptBytes::UnreadBytes &unread)
+{
+    qsizetype count = unread.trailing;
+    for (const KeptBytes::Unread &u : unread.units)
+        count += u.size;
+    return count;
+}
+
+} // namespace
+
+QByteArray TextFile::encode(const QString &text, qsizetype *lostBytes) const
+{
+    if (lostBytes)
+        *lostBytes = 0;
     if (isUnchanged(text)) {
         if (m_keepsBytes)
             return m_bytes;
@@ -1240,9 +1333,70 @@ QByteArray TextFile::encode(const QString &text) const
     }
     // A line-break style chosen anew applies to the whole text; so does LF, where
     // the reference had nothing else.
-    if (m_format.lineBreak != m_referenceFormat.lineBreak || !m_keepsBytes || m_bytes.isEmpty())
+    if (m_format.lineBreak != m_referenceFormat.lineBreak || !m_keepsBytes || m_bytes.isEmpty()) {
+        if (lostBytes && !m_faithful)
+            *lostBytes = std::max<qsizetype>(1, byteCount(unreadBytesOf(m_bytes, m_referenceFormat)));
         return encodeText(normalizeLineBreaks(text, m_format.lineBreak), m_format.encoding, m_format.bom);
-    return encodeText(keepLineBreaksAround(referenceText(), text, m_format.lineBreak), m_format.encoding, m_format.bom);
+    }
+    const QString reference = referenceText();
+    const EditedSpan span = editedSpan(reference, text, m_format.lineBreak);
+    const QString edited = span.text(reference);
+    const QByteArray encoded = encodeText(edited, m_format.encoding, m_format.bom);
+    if (m_faithful)
+        return encoded;
+
+    // Bytes the encoding could not read are written back as they were where the edits
+    // left the text around them be; only those an edit covers become U+FFFD.
+    const std::optional<KeptBytes::Form> form = unreadForm(m_referenceFormat);
+    const bool sameForm = m_format.encoding == m_referenceFormat.encoding && m_format.bom == m_referenceFormat.bom;
+    const qsizetype bom = bomSize(m_bytes, m_referenceFormat);
+    const std::optional<KeptBytes::UnreadBytes> unread =
+        form && sameForm ? KeptBytes::findUnread(QByteArrayView(m_bytes).sliced(bom), *form, reference.size())
+                         : std::nullopt;
+    if (!unread) {
+        if (lostBytes)
+            *lostBytes = std::max<qsizetype>(1, reference.count(QChar::ReplacementCharacter));
+        return encoded;
+    }
+    QList<qsizetype> inside;
+    for (const KeptBytes::Unread &u : unread->units)
+        if (u.unit >= span.keptBefore && u.unit < span.keptAfter)
+            inside.append(u.unit - span.keptBefore);
+    const QList<qsizetype> moved = KeptBytes::keptPositions(
+        QStringView(reference).sliced(span.keptBefore, span.keptAfter - span.keptBefore), span.middle, inside);
+
+    QByteArray out;
+    out.reserve(encoded.size());
+    qsizetype from = 0; // in the edited text
+    qsizetype lost = 0;
+    qsizetype next = 0; // in moved
+    for (const KeptBytes::Unread &u : unread->units) {
+        qsizetype at = -1;
+        if (u.unit < span.keptBefore)
+            at = u.unit;
+        else if (u.unit >= span.keptAfter)
+            at = span.keptBefore + span.middle.size() + (u.unit - span.keptAfter);
+        else if (const qsizetype kept = moved.at(next++); kept >= 0)
+            at = span.keptBefore + kept;
+        if (at < from || at >= edited.size() || edited.at(at) != QChar::ReplacementCharacter) {
+            lost += u.size;
+            continue;
+        }
+        out += encodeText(edited.mid(from, at - from), m_format.encoding, m_format.bom && from == 0);
+        out += QByteArrayView(m_bytes).sliced(bom + u.byte, u.size);
+        from = at + 1;
+    }
+    out += encodeText(edited.mid(from), m_format.encoding, m_format.bom && from == 0);
+    out += QByteArrayView(m_bytes).last(unread->trailing);
+    // Kept bytes that now meet may read as something else together: then none is kept.
+    if (decodeAs(out, m_format) != edited) {
+        if (lostBytes)
+            *lostBytes = std::max<qsizetype>(1, byteCount(*unread));
+        return encoded;
+    }
+    if (lostBytes)
+        *lostBytes = lost;
+    return out;
 }
 
 QList<Unencodable> TextFile::unencodable(const QString &text, int maxCount) const
@@ -1269,10 +1423,10 @@ void TextFile::markSaved(const QByteArray &bytes, const QString &text)
     m_referenceFormat.style = m_format.style;
     m_digest = digestText(text);
     m_hasReference = true;
-    // Bytes made from the text read back as that text; the original bytes written
-    // again unchanged still hold whatever could not be decoded.
-    if (rewritten)
-        m_faithful = true;
+    // The original bytes written again unchanged still hold whatever could not be
+    // decoded, and so may bytes an edited save kept.
+    if (rewritten && !m_faithful)
+        m_faithful = readsWhole(bytes, m_format);
     dropReproducibleBytes();
 }
 

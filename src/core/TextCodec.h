@@ -13,9 +13,11 @@
 // aside, since an editor may normalise line breaks) is written as the very
 // bytes that were read. An edited text keeps the encoding and the BOM; the
 // stretches before and after the edited part keep the line breaks they had,
-// and the edited part takes the dominant line-break style of the file.
+// and the edited part takes the dominant line-break style of the file. Bytes
+// the encoding could not read stay as they were unless an edit covers them.
 //
 // A document's save, in short:
+//   qsizetype lost = 0; file.encode(text, &lost); if (lost) ask the user first;
 //   QList<Unencodable> bad = file.unencodable(text);
 //   if (!bad.isEmpty()) { ask the user; on "save as UTF-8": format.encoding = "UTF-8"; file.setFormat(format); }
 //   const QByteArray bytes = file.encode(text);
@@ -117,8 +119,11 @@ public:
     // The text last read or written (invalid for a file never written).
     TextDigest digest() const;
 
-    // The bytes to write for the text.
-    QByteArray encode(const QString &text) const;
+    // The bytes to write for the text. Bytes the encoding could not read (see
+    // isFaithful) are written back as they were wherever the edits left the text
+    // around them be; *lostBytes tells how many an edit covers, which are
+    // written as U+FFFD (or are gone with the characters the edit removed).
+    QByteArray encode(const QString &text, qsizetype *lostBytes = nullptr) const;
 
     // Characters of the text that the file's encoding cannot hold.
     QList<Unencodable> unencodable(const QString &text, int maxCount = 100) const;
@@ -133,9 +138,9 @@ public:
 
     // False when the file's bytes do not fit the encoding its BOM names (a
     // UTF-8 file with broken sequences, a UTF-16 file of odd length or with a
-    // lone surrogate, which no editor holds as a character): the
-    // text shows replacement characters, and an edited save would write
-    // them instead of the broken bytes. An unchanged save is still exact.
+    // lone surrogate, which no editor holds as a character): the text shows
+    // replacement characters. An unchanged save is exact; an edited one keeps
+    // those bytes outside the edits (see encode).
     bool isFaithful() const { return m_faithful; }
 
     // True when the bytes read do not look like text: NUL bytes that are not

@@ -10,12 +10,6 @@
 namespace Utf8Bytes
 {
 
-namespace
-{
-
-// Length of the well-formed UTF-8 sequence that begins with the byte at p
-// (0x80 or above), 0 when it begins none: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
 int sequenceLength(const uchar *p, qsizetype left)
 {
     const uchar c = p[0];
@@ -38,6 +32,9 @@ int sequenceLength(const uchar *p, qsizetype left)
         return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
     return 0;
 }
+
+namespace
+{
 
 #if UTF8BYTES_SSE2
 inline __m128i loadBlock(const uchar *p)

@@ -40,6 +40,12 @@ private:
 
 Profile profileBytes(QByteArrayView bytes);
 
+// Length of the well-formed UTF-8 sequence that begins with the byte at p
+// (0x80 or above), reading no more than left bytes; 0 when it begins none: no
+// overlong forms, no surrogates, nothing above U+10FFFF. Every byte that begins
+// none reads as one U+FFFD.
+int sequenceLength(const uchar *p, qsizetype left);
+
 // The profile of bytes that come piece by piece (a file read in slices
 // through one buffer): the same counts as profileBytes of the whole, a
 // sequence cut between two pieces included.

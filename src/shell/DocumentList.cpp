@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 
@@ -1020,6 +1021,9 @@ bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
     if (!confirmOverwriteOfChangedFile(rec))
         return false;
     TextCodec::TextFile &file = rec->File;
+    // A save that does not happen leaves the file's form as it was: undoing the edits
+    // then gives the bytes as read again.
+    auto keepForm = qScopeGuard([rec, before = rec->File] { rec->File = before; });
     if (!file.isUnchanged(text) && !SaveAsUnixFileExt.isEmpty() &&
         MatchesMaskList(QFileInfo(rec->FileName).fileName(), SaveAsUnixFileExt) &&
         file.format().lineBreak != TextCodec::LineBreak::LF) {
@@ -1027,15 +1031,22 @@ bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
         format.lineBreak = TextCodec::LineBreak::LF;
         file.setFormat(format);
     }
-    if (!file.isFaithful() && !file.isUnchanged(text)) {
-        // The file had bytes its encoding cannot read; the editor shows them as
-        // replacement characters, and an edited save cannot give them back.
+    qsizetype lost = 0;
+    if (!file.isFaithful() && !file.isUnchanged(text))
+        file.encode(text, &lost);
+    if (lost > 0) {
+        // The file has bytes its encoding cannot read, shown as replacement characters;
+        // the save keeps them as they were, except where the changes cover them.
         const PromptAnswer answer = prompts().message(
             QStringLiteral("Save"),
             QStringLiteral("The following file holds bytes that are not valid %1; they are shown as replacement "
-                           "characters:\n\n%2\n\nSaving the edited text writes those characters in their place."
-                           "\n\nYES: Save the file anyway.\nNO: Do not save the file.")
-                .arg(file.format().encoding, rec->FileName),
+                           "characters:\n\n%2\n\nThe changes cover %3 of those bytes, which the save cannot keep: "
+                           "they are written as replacement characters, or left out where the changes removed them. "
+                           "Every byte outside the changes stays as it was.\n\nYES: Save the file so.\nNO: Do not "
+                           "save now. The editor keeps the text; once the changes over those characters are undone, "
+                           "the save keeps their bytes.")
+                .arg(file.format().encoding, rec->FileName)
+                .arg(lost),
             PromptIcon::Warning, PromptButtons::YesNo, m_host->window());
         if (answer != PromptAnswer::Yes)
             return false;
@@ -1064,6 +1075,7 @@ bool DocumentList::writeDocument(TDocumentRec *rec, QString &text)
             PromptIcon::Error, PromptButtons::Ok, m_host->window());
         return false;
     }
+    keepForm.dismiss();
     file.markSaved(bytes, text);
     rec->OnDisk = FileSnapshot::of(rec->FileName, bytes);
     if (declarationChanged) {

@@ -523,48 +523,209 @@ private slots:
         }
     }
 
-    // A UTF-8 file (with BOM) holding a broken byte: an unchanged save gives the bytes back;
-    // an edited save asks first, since the broken byte cannot be written again.
-    void brokenBytesAskBeforeEditedSave_data()
+    // Selects the one occurrence of `from` in the editor's text and types `to` over it.
+    bool typeOver(const QString &from, const QString &to)
     {
-        QTest::addColumn<QByteArray>("original");
-        QTest::addColumn<bool>("accept");
-        QTest::addColumn<QByteArray>("saved"); // when the user saves anyway
-        const QByteArray utf8("\xEF\xBB\xBF<p>a\xFF</p>\n");
-        QTest::newRow("utf-8, saved anyway") << utf8 << true << QByteArray("\xEF\xBB\xBFx<p>a\xEF\xBF\xBD</p>\n");
-        QTest::newRow("utf-8, declined") << utf8 << false << QByteArray();
-        // A lone surrogate: the editor shows a replacement character for it.
-        const QByteArray utf16("\xFF\xFE\x2A\xD9\x61\x00", 6);
-        QTest::newRow("utf-16 lone surrogate, saved anyway") << utf16 << true
-                                                             << QByteArray("\xFF\xFEx\0\xFD\xFF"
-                                                                           "a\0",
-                                                                           8);
-        QTest::newRow("utf-16 lone surrogate, declined") << utf16 << false << QByteArray();
+        const QString text = m_memo->Text();
+        const qsizetype at = text.indexOf(from);
+        if (at < 0 || text.indexOf(from, at + 1) >= 0)
+            return false;
+        m_memo->setSelStart(int(at) + 1);
+        m_memo->setSelLength(int(from.size() - from.count(QStringLiteral("\r\n"))));
+        m_memo->setSelText(to);
+        return true;
     }
 
-    void brokenBytesAskBeforeEditedSave()
+    static QByteArray replaced(QByteArray bytes, const QList<std::pair<QByteArray, QByteArray>> &edits)
+    {
+        for (const auto &[from, to] : edits) {
+            const qsizetype at = bytes.indexOf(from);
+            bytes.replace(at, from.size(), to);
+        }
+        return bytes;
+    }
+
+    // A page over 64 KB, UTF-8 with broken bytes at its start, middle and end and
+    // multi-byte characters about them, in the given line break.
+    static QByteArray largeBrokenPage(const QByteArray &lineBreak)
+    {
+        QByteArray page = "<meta charset=\"utf-8\">" + lineBreak;
+        for (int i = 0; i < 3000; ++i) {
+            page += "<p>line " + QByteArray::number(i) + " \xC3\xA9t\xC3\xA9";
+            if (i == 5 || i == 1500 || i == 2990)
+                page += " \xE2\x82\xFF\xF0\x9F\x98\x80\x80";
+            page += "</p>" + lineBreak;
+        }
+        return page;
+    }
+
+    // A UTF-8 (or UTF-16) file holding bytes its encoding cannot read, shown as replacement
+    // characters: an edited save writes those bytes back as they were wherever the edits
+    // leave them be, and asks nothing then. edits holds pairs of texts: the one to select,
+    // the one typed over it.
+    void brokenBytesKeptOutsideEdits_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QByteArray>("saved");
+        // A page that says it is UTF-8 and holds more characters of several bytes than broken
+        // bytes reads as UTF-8.
+        const QByteArray meta("<meta charset=\"utf-8\">\n<p>\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9</p>\n");
+        const QStringList oneToTwo{QStringLiteral("one"), QStringLiteral("two")};
+        const QStringList twoEdits{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("six"),
+                                   QStringLiteral("seven")};
+
+        QByteArray page = meta + "<p>a\xFF"
+                                 "b</p>\n<p>one</p>\n";
+        QTest::newRow("broken byte before the edit") << page << oneToTwo << replaced(page, {{"one", "two"}});
+        page = meta + "<p>one</p>\n<p>a\xFF"
+                      "b</p>\n";
+        QTest::newRow("broken byte after the edit") << page << oneToTwo << replaced(page, {{"one", "two"}});
+        page = meta + "<p>one</p>\n<p>a\xFF\xFE"
+                      "b</p>\n<p>six</p>\n";
+        QTest::newRow("broken bytes between two edits")
+            << page << twoEdits << replaced(page, {{"one", "two"}, {"six", "seven"}});
+        page = meta + "<p>one \xFF\xC0\x80 six</p>\n";
+        QTest::newRow("broken bytes between two edits on one line")
+            << page << twoEdits << replaced(page, {{"one", "two"}, {"six", "seven"}});
+        page = meta + "<p>a\xFF"
+                      "b</p>\n";
+        QTest::newRow("typed right after and before a broken byte")
+            << page
+            << QStringList{QStringLiteral("b</p>"), QStringLiteral("Xb</p>"), QStringLiteral("<p>a"),
+                           QStringLiteral("<p>aY")}
+            << replaced(page, {{"b</p>", "Xb</p>"}, {"<p>a", "<p>aY"}});
+        // A cut euro sign before a blank, a four-byte character cut short before markup.
+        page = meta + "<p>\xC3\xA9\xFF\xE2\x82\xAC \xE2\x82 \xF0\x9F\x98\x80\xF0\x9F</p>\n<p>one</p>\n";
+        QTest::newRow("multi-byte characters beside broken bytes")
+            << page << oneToTwo << replaced(page, {{"one", "two"}});
+        page = meta + "<p>one</p>\n<p>cut short \xE2\x82";
+        QTest::newRow("a character cut short at the end of the file")
+            << page << oneToTwo << replaced(page, {{"one", "two"}});
+        page = "\xEF\xBB\xBF<p>a\xFF</p>\n<p>one</p>\n";
+        QTest::newRow("byte-order mark") << page << oneToTwo << replaced(page, {{"one", "two"}});
+        page = "<meta charset=\"utf-8\">\r\n<p>one</p>\r\n<p>\xC3\xA9\xFF\xC3\xA9</p>\r\n<p>six</p>\r\n";
+        QTest::newRow("CR LF, a line added")
+            << page
+            << QStringList{QStringLiteral("one"), QStringLiteral("two</p>\r\n<p>added"), QStringLiteral("six"),
+                           QStringLiteral("seven")}
+            << replaced(page, {{"one", "two</p>\r\n<p>added"}, {"six", "seven"}});
+        // Line breaks between two edits take the page's own kind, as any edited stretch does.
+        QTest::newRow("mixed line breaks")
+            << meta + "<p>one</p>\n<p>a\xFF</p>\r<p>b\xFE</p>\r\n<p>six</p>\n"
+            << twoEdits << meta + "<p>two</p>\n<p>a\xFF</p>\n<p>b\xFE</p>\n<p>seven</p>\n";
+        for (const QByteArray &lineBreak : {QByteArray("\n"), QByteArray("\r\n")}) {
+            page = largeBrokenPage(lineBreak);
+            QTest::addRow("over 64 KB, %s", lineBreak.size() == 1 ? "LF" : "CR LF")
+                << page << QStringList{QStringLiteral("line 2 "),    QStringLiteral("line two "),
+                                       QStringLiteral("line 2999 "), QStringLiteral("line 2,999 "),
+                                       QStringLiteral("line 1500 "), QStringLiteral("line 1,500 ")}
+                << replaced(page,
+                            {{"line 2 ", "line two "}, {"line 2999 ", "line 2,999 "}, {"line 1500 ", "line 1,500 "}});
+        }
+        // UTF-16 with a lone surrogate, and with an odd byte at its end.
+        QTest::newRow("utf-16 lone surrogate")
+            << QByteArray("\xFF\xFE\x2A\xD9\x61\x00", 6) << QStringList{QStringLiteral("a"), QStringLiteral("ab")}
+            << QByteArray("\xFF\xFE\x2A\xD9\x61\x00\x62\x00", 8);
+        QTest::newRow("utf-16 odd length")
+            << QByteArray("\xFF\xFE\x61\x00\x2A", 5) << QStringList{QStringLiteral("a"), QStringLiteral("ba")}
+            << QByteArray("\xFF\xFE\x62\x00\x61\x00\x2A", 7);
+    }
+
+    void brokenBytesKeptOutsideEdits()
     {
         QFETCH(QByteArray, original);
+        QFETCH(QStringList, edits);
+        QFETCH(QByteArray, saved);
+        const QString file = makeFile(QStringLiteral("broken.html"), original);
+        QVERIFY(m_docs->DocumentOpen(file));
+        QVERIFY(!m_docs->DocumentGet(-1)->File.isFaithful());
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(readBytes(file), original);
+
+        for (qsizetype i = 0; i + 1 < edits.size(); i += 2)
+            QVERIFY2(typeOver(edits.at(i), edits.at(i + 1)), qPrintable(edits.at(i)));
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(readBytes(file), saved);
+        QVERIFY(!m_docs->DocumentIsModified(-1));
+
+        // The kept bytes stay the file's own: another edit keeps them again.
+        m_memo->setSelStart(1);
+        m_memo->setSelText(QStringLiteral("<!---->"));
+        QVERIFY(m_docs->DocumentSave(-1));
+        QVERIFY(m_prompts->messages().isEmpty());
+        const QByteArray bom = saved.startsWith("\xEF\xBB\xBF") ? saved.left(3)
+                               : saved.startsWith("\xFF\xFE")   ? saved.left(2)
+                                                                : QByteArray();
+        const QByteArray comment = bom.size() == 2 ? QByteArray("<\0!\0-\0-\0-\0-\0>\0", 14) : QByteArray("<!---->");
+        QCOMPARE(readBytes(file), bom + comment + saved.mid(bom.size()));
+    }
+
+    // An edit that covers broken bytes asks first. Yes writes what the edit left (U+FFFD
+    // for a broken byte that is still there), every byte outside the edit as it was; No
+    // saves nothing and keeps the text, and undoing the edit lets the page be saved as it was.
+    // edits: the text to select, the one typed over it, and the masks saved with LF.
+    void brokenBytesCoveredAskFirst_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QByteArray>("saved"); // when the user saves anyway
+        const QByteArray page("<meta charset=\"utf-8\">\n<p>a\xFF"
+                              "b \xFE</p>\n<p>\xC3\xA9\xC3\xA9</p>\n");
+        const QStringList typedOver{QString::fromUtf8("a\xEF\xBF\xBD"
+                                                      "b"),
+                                    QString::fromUtf8("\xC3\xA9")};
+        QTest::newRow("typed over, saved anyway") << page << typedOver << true
+                                                  << replaced(page, {{"a\xFF"
+                                                                      "b",
+                                                                      "\xC3\xA9"}});
+        QTest::newRow("typed over, declined") << page << typedOver << false << QByteArray();
+        // Taking out what stood between two broken bytes joins them into a character, so
+        // they cannot be kept: they are written as what the editor shows.
+        const QByteArray joined("<meta charset=\"utf-8\">\n<p>\xE2Z\x82\xAC</p>\n<p>\xC3\xA9\xC3\xA9\xC3\xA9</p>\n");
+        const QStringList takenOut{QStringLiteral("Z"), QString()};
+        QTest::newRow("joined, saved anyway")
+            << joined << takenOut << true
+            << replaced(joined, {{"\xE2Z\x82\xAC", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}});
+        QTest::newRow("joined, declined") << joined << takenOut << false << QByteArray();
+        // Saved with LF for its name's masks, every line of a CR LF page changes.
+        const QByteArray crlf("<meta charset=\"utf-8\">\r\n<p>a\xFF\xC3\xA9</p>\r\n<p>one</p>\r\n");
+        const QStringList unix{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("*.html")};
+        QTest::newRow("line breaks made LF, saved anyway")
+            << crlf << unix << true
+            << QByteArray("<meta charset=\"utf-8\">\n<p>a\xEF\xBF\xBD\xC3\xA9</p>\n<p>two</p>\n");
+        QTest::newRow("line breaks made LF, declined") << crlf << unix << false << QByteArray();
+    }
+
+    void brokenBytesCoveredAskFirst()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QStringList, edits);
         QFETCH(bool, accept);
         QFETCH(QByteArray, saved);
         const QString file = makeFile(QStringLiteral("broken.html"), original);
         QVERIFY(m_docs->DocumentOpen(file));
-        QVERIFY(m_docs->DocumentSave(-1));
-        QCOMPARE(readBytes(file), original);
-        QVERIFY(m_prompts->messages().isEmpty());
-
-        m_memo->setSelStart(1);
-        m_memo->setSelText(QStringLiteral("x"));
+        QVERIFY(typeOver(edits.at(0), edits.at(1)));
+        SaveAsUnixFileExt = edits.value(2);
         m_prompts->queueAnswer(accept ? PromptAnswer::Yes : PromptAnswer::No);
         QCOMPARE(m_docs->DocumentSave(-1), accept);
         QCOMPARE(m_prompts->messages().size(), 1);
         QVERIFY(m_prompts->messages().first().text.contains(file));
         if (accept) {
             QCOMPARE(readBytes(file), saved);
-        } else {
-            QCOMPARE(readBytes(file), original);
-            QVERIFY(m_docs->DocumentIsModified(-1));
+            QVERIFY(!m_docs->DocumentIsModified(-1));
+            return;
         }
+        QCOMPARE(readBytes(file), original);
+        QVERIFY(m_docs->DocumentIsModified(-1));
+        while (m_memo->Editor()->isUndoAvailable())
+            m_memo->Editor()->undo();
+        QVERIFY(m_docs->DocumentSave(-1));
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(readBytes(file), original);
     }
 
     // ---- saves that cannot write ---------------------------------------------------------

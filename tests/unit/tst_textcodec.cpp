@@ -488,23 +488,29 @@ void TestTextCodec::brokenFilesAreFlagged_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("faithful");
-    QTest::newRow("utf8 bom, clean") << QByteArray("\xEF\xBB\xBFok \xC3\xA9") << true;
+    QTest::addColumn<QByteArray>("edited"); // with "!" added at the end of the text
+    QTest::newRow("utf8 bom, clean") << QByteArray("\xEF\xBB\xBFok \xC3\xA9") << true
+                                     << QByteArray("\xEF\xBB\xBFok \xC3\xA9!");
     QTest::newRow("utf8 bom, broken") << QByteArray("\xEF\xBB\xBF"
                                                     "bad \xE9 byte")
-                                      << false;
-    QTest::newRow("utf16le odd length") << hex("FFFE 6100 62") << false;
-    QTest::newRow("utf16be even") << hex("FEFF 0061") << true;
+                                      << false
+                                      << QByteArray("\xEF\xBB\xBF"
+                                                    "bad \xE9 byte!");
+    // The odd byte stays after the last character.
+    QTest::newRow("utf16le odd length") << hex("FFFE 6100 62") << false << hex("FFFE 6100 2100 62");
+    QTest::newRow("utf16be even") << hex("FEFF 0061") << true << hex("FEFF 0061 0021");
     // A lone surrogate is no character: the editor cannot hold it.
-    QTest::newRow("utf16le lone high surrogate") << hex("FFFE 2AD9 6100") << false;
-    QTest::newRow("utf16be lone low surrogate") << hex("FEFF 0061 DC00") << false;
-    QTest::newRow("utf16le pair") << hex("FFFE 3DD8 00DE") << true;
-    QTest::newRow("no bom, 1252") << QByteArray("caf\xE9") << true;
+    QTest::newRow("utf16le lone high surrogate") << hex("FFFE 2AD9 6100") << false << hex("FFFE 2AD9 6100 2100");
+    QTest::newRow("utf16be lone low surrogate") << hex("FEFF 0061 DC00") << false << hex("FEFF 0061 DC00 0021");
+    QTest::newRow("utf16le pair") << hex("FFFE 3DD8 00DE") << true << hex("FFFE 3DD8 00DE 2100");
+    QTest::newRow("no bom, 1252") << QByteArray("caf\xE9") << true << QByteArray("caf\xE9!");
 }
 
 void TestTextCodec::brokenFilesAreFlagged()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, faithful);
+    QFETCH(QByteArray, edited);
     QString text;
     TextFile file = TextFile::fromBytes(bytes, &text);
     QCOMPARE(file.isFaithful(), faithful);
@@ -512,9 +518,12 @@ void TestTextCodec::brokenFilesAreFlagged()
     QCOMPARE(decodeUtf8(text.toUtf8()), text);
     // Unchanged, the bytes go back as they were in every case.
     QCOMPARE(file.encode(text), bytes);
-    const QByteArray edited = file.encode(text + "!");
+    // Edited, the bytes that could not be read are kept outside the edit.
+    qsizetype lost = -1;
+    QCOMPARE(file.encode(text + "!", &lost), edited);
+    QCOMPARE(lost, 0);
     file.markSaved(edited, text + "!");
-    QVERIFY(file.isFaithful());
+    QCOMPARE(file.isFaithful(), faithful);
 }
 
 void TestTextCodec::newFileIsUtf8Lf()
