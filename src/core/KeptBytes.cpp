@@ -20,7 +20,7 @@ namespace
 // The trace of a diff takes (edits + 1)^2 integers.
 constexpr int MaxEdits = 1000;
 // Nor are character diffs of changed stretches longer than this, together.
-constexpr qsizetype MaxCharacterDiff = qsizetype(1) << 20;
+constexpr qsizetype MaxCharacterDiff = qsizetype(1) << 16;
 
 // A stretch that two sequences share: a[i] equals b[i - a + b] for i in [a, a + length).
 struct Run {
