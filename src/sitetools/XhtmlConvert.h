@@ -40,7 +40,8 @@ QString OptionsFile();
 // the body when text comes before it in the head; it then goes back to the start of the
 // head), so that the document still saves in its encoding, the tags and attributes are
 // written in lower case, and the document type declaration libtidy wrote is replaced by
-// XHTML 1.0 Strict's (a page without one gets none).
+// XHTML 1.0 Strict's (a page without one gets none). Where these rewrites leave the
+// declaration where no reader finds it, it is declared again at the start of the head.
 Result Convert(const QString &text, const QString &optionsFile);
 
 // Which of the message list's five pictures stands for a report level: 0 information,

@@ -188,6 +188,28 @@ private slots:
         }));
     }
 
+    // libtidy folds a broken meta tag's "<?" and everything up to a later "?>" into attribute
+    // names, the page's charset declaration with them. Read as a browser reads it, that
+    // declaration stands after a paragraph that ends the head, where a reader looks only in
+    // the first 1024 bytes, and the longer XHTML document type declaration pushes it past
+    // them: the converted page declares the charset again at the start of its head.
+    void charsetFoldedIntoBrokenMetaIsDeclaredAgain()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta name=\"a\" <? \"x\" >\n<p>") +
+                              QStringLiteral("Draft notes ").repeated(70) +
+                              QStringLiteral("</p>\n<meta charset=\"koi8-r\">\n<title>Menu</title> ?>\n</head>\n"
+                                             "<body>\n<p>x</p>\n</body>\n</html>\n");
+        QCOMPARE(TextCodec::declaredCharset(input.toUtf8()), QStringLiteral("koi8-r"));
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QCOMPARE(TextCodec::declaredCharset(result.text.toUtf8()), QStringLiteral("koi8-r"));
+        QVERIFY2(result.text.contains(QLatin1String(
+                     "<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\" />\n")),
+                 qPrintable(result.text));
+        // What libtidy made of the broken tag is left as it wrote it.
+        QVERIFY(result.text.contains(QLatin1String("<meta charset=\"koi8-r\">")));
+    }
+
     // A page with a stray NUL character is converted whole: libtidy leaves the character out,
     // the text after it stays.
     void nulCharacterKeepsTheRest()
