@@ -8,6 +8,7 @@
 #include "shell/FormWidgets.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
+#include "sitetools/CdataMarkers.h"
 #include "sitetools/CleanErrForm.h"
 #include "sitetools/CleanerMarkup.h"
 #include "sitetools/process.h"
@@ -607,7 +608,7 @@ void TfrmTidy::reject()
     QDialog::reject();
 }
 
-bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
+bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding, const QString &fileName)
 {
     QWidget *owner = DialogSupport::dialogOwner();
     const QString base = AppPaths::tempFolder();
@@ -642,6 +643,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     // The document type the user ran with is the next run's start.
     SettingsKeys::CleanerDocType.write(IniFileName, CodeCleaner::DocTypeName(form->options().docType));
     const CodeCleaner::Encoding encoding = form->options().encoding;
+    const bool outputXhtml = form->options().outputXhtml;
     const quint32 exitCode = form->exitCode();
     const QString reason = form->failureReason();
     form.reset();
@@ -684,7 +686,9 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     }
     if (!shown.isEmpty())
         ShowCleanerLog(shown);
-    const QString decoded = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    QString decoded = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    if (outputXhtml)
+        decoded = CdataMarkers::Mend(decoded, CdataMarkers::ReadAsXml(fileName, text));
     text = CodeCleaner::DropAddedDuplicateIds(text, CodeCleaner::RestoreTextareaValues(text, decoded));
     return true;
 }

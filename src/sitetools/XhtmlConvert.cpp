@@ -6,6 +6,7 @@
 #include "core/TagCase.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
+#include "sitetools/CdataMarkers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,7 +171,7 @@ QString OptionsFile()
     return QString();
 }
 
-Result Convert(const QString &text, const QString &optionsFile)
+Result Convert(const QString &text, const QString &optionsFile, const QString &fileName)
 {
     Result result;
     TidyDocument tidy;
@@ -222,6 +223,7 @@ Result Convert(const QString &text, const QString &optionsFile)
         cleaned = lowered;
     // Whatever document type libtidy chose, the result declares XHTML 1.0 Strict.
     cleaned = declareXhtmlStrict(cleaned);
+    cleaned = CdataMarkers::Mend(cleaned, CdataMarkers::ReadAsXml(fileName, text));
 
     if (keepsCharset && TextCodec::declaredCharset(cleaned.toUtf8()) != declared) {
         // The rewrites can take the declaration out of a reader's sight: where libtidy left it

@@ -2,6 +2,7 @@
 // charset declaration, diagnostics counted from 1, unknown options, the shipped options
 // file checked against the installed tidy, and the message pictures by report level.
 
+#include "StyleScriptReadings.h"
 #include "TestSupport.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
@@ -208,6 +209,37 @@ private slots:
                  qPrintable(result.text));
         // What libtidy made of the broken tag is left as it wrote it.
         QVERIFY(result.text.contains(QLatin1String("<meta charset=\"koi8-r\">")));
+    }
+
+    // Style sheets and scripts of a converted page work where the page is read as HTML (a
+    // page that stays .html) and where it is read as XML (.xhtml).
+    void stylesAndScriptsKeepWorking_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("fileName");
+        const QString input = StyleScriptReadings::CasesPage;
+        QTest::newRow(".html") << input << "/site/page.html";
+        QTest::newRow(".xhtml") << input << "/site/page.xhtml";
+        QTest::newRow("new page") << input << "Untitled1.html";
+    }
+    void stylesAndScriptsKeepWorking()
+    {
+        using namespace StyleScriptReadings;
+        QFETCH(QString, input);
+        QFETCH(QString, fileName);
+        const QStringList wanted = meanings(readAsHtml(input));
+        QCOMPARE(wanted.size(), 8);
+        const Result result = Convert(input, OptionsFile(), fileName);
+        QVERIFY(result.converted);
+        QString error;
+        const auto asXml = readAsXml(result.text, &error);
+        QVERIFY2(asXml, qPrintable(error + QLatin1Char('\n') + result.text));
+        if (fileName.endsWith(QLatin1String(".xhtml"))) {
+            QCOMPARE(meanings(*asXml), wanted);
+        } else {
+            QCOMPARE(meanings(readAsHtml(result.text)), wanted);
+            QCOMPARE(meanings(*asXml), wanted);
+        }
     }
 
     // A page with a stray NUL character is converted whole: libtidy leaves the character out,
