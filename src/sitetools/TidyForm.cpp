@@ -146,7 +146,8 @@ const QString AddXmlDecl = QStringLiteral(
     "Add XML PI: puts the XML declaration <?xml version=\"1.0\"?> at the top when writing XML or XHTML.");
 const QString OutputXhtml = QStringLiteral(
     "Output XHTML: writes the document as XHTML: lower-case tags, empty elements closed, every attribute "
-    "value quoted.");
+    "value quoted, and style sheets and scripts inside CDATA markers written in comments, so that they work "
+    "whether the page is read as HTML or as XML.");
 const QString WrapAsp = QStringLiteral("Wrap ASP: lets tidy wrap text inside ASP blocks (<% ... %>).");
 const QString WrapJste = QStringLiteral("Wrap JSTE: lets tidy wrap text inside JSTE blocks (<# ... #>).");
 const QString WrapPhp = QStringLiteral("Wrap PHP: lets tidy wrap text inside PHP blocks (<?php ... ?>).");
