@@ -22,7 +22,7 @@ bool CleanUpDocument(const CommandHost &host)
         return false;
     const TDocumentRec *rec = documents->DocumentGet(-1);
     QString text = documents->DocumentGetText();
-    if (!ExecuteCodeCleaner(text, rec ? rec->File.format().encoding : QString()))
+    if (!ExecuteCodeCleaner(text, rec ? rec->File.format().encoding : QString(), rec ? rec->FileName : QString()))
         return false;
     if (documents->ActiveView() == DocumentList::CodeView && host.editor) {
         TSynMemo *editor = host.editor;

@@ -117,7 +117,7 @@ void XhtmlConversion::ConvertToXHTML()
                           QStringLiteral("Cannot find configuration file: \n\n") + AppPaths::programFolder() +
                               QStringLiteral("/XHTML.tdy"),
                           PromptIcon::None, PromptButtons::Ok, &m_window);
-    const XhtmlConvert::Result result = XhtmlConvert::Convert(documents->DocumentGetText(), options);
+    const XhtmlConvert::Result result = XhtmlConvert::Convert(documents->DocumentGetText(), options, rec->FileName);
     m_tabSize = result.tabSize;
     for (const XhtmlConvert::Message &message : result.messages) {
         auto *row = new QTreeWidgetItem(m_window.lvTidy);

@@ -8,6 +8,7 @@
 #include "shell/FormWidgets.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
+#include "sitetools/CdataMarkers.h"
 #include "sitetools/CleanErrForm.h"
 #include "sitetools/CleanerMarkup.h"
 #include "sitetools/process.h"
@@ -145,7 +146,8 @@ const QString AddXmlDecl = QStringLiteral(
     "Add XML PI: puts the XML declaration <?xml version=\"1.0\"?> at the top when writing XML or XHTML.");
 const QString OutputXhtml = QStringLiteral(
     "Output XHTML: writes the document as XHTML: lower-case tags, empty elements closed, every attribute "
-    "value quoted.");
+    "value quoted, and style sheets and scripts inside CDATA markers written in comments, so that they work "
+    "whether the page is read as HTML or as XML.");
 const QString WrapAsp = QStringLiteral("Wrap ASP: lets tidy wrap text inside ASP blocks (<% ... %>).");
 const QString WrapJste = QStringLiteral("Wrap JSTE: lets tidy wrap text inside JSTE blocks (<# ... #>).");
 const QString WrapPhp = QStringLiteral("Wrap PHP: lets tidy wrap text inside PHP blocks (<?php ... ?>).");
@@ -607,7 +609,7 @@ void TfrmTidy::reject()
     QDialog::reject();
 }
 
-bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
+bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding, const QString &fileName)
 {
     QWidget *owner = DialogSupport::dialogOwner();
     const QString base = AppPaths::tempFolder();
@@ -642,6 +644,7 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     // The document type the user ran with is the next run's start.
     SettingsKeys::CleanerDocType.write(IniFileName, CodeCleaner::DocTypeName(form->options().docType));
     const CodeCleaner::Encoding encoding = form->options().encoding;
+    const bool outputXhtml = form->options().outputXhtml;
     const quint32 exitCode = form->exitCode();
     const QString reason = form->failureReason();
     form.reset();
@@ -684,7 +687,9 @@ bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding)
     }
     if (!shown.isEmpty())
         ShowCleanerLog(shown);
-    const QString decoded = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    QString decoded = CodeCleaner::DecodeCleanedText(cleaned, encoding);
+    if (outputXhtml)
+        decoded = CdataMarkers::Mend(decoded, CdataMarkers::ReadAsXml(fileName, text));
     text = CodeCleaner::DropAddedDuplicateIds(text, CodeCleaner::RestoreTextareaValues(text, decoded));
     return true;
 }

@@ -113,9 +113,11 @@ private:
 
 // Runs the dialog on the text. True only when tidy cleaned it: text then holds the
 // cleaned text. documentEncoding (the document's own) picks the encoding choice the
-// dialog starts with. tidy's diagnostics are shown in the log dialog; every failure
-// is reported and leaves the text as it was.
-bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding = QString());
+// dialog starts with; fileName (the document's) tells whether the page is read as HTML
+// or as XML, for the CDATA markers of XHTML output. tidy's diagnostics are shown in the
+// log dialog; every failure is reported and leaves the text as it was.
+bool ExecuteCodeCleaner(QString &text, const QString &documentEncoding = QString(),
+                        const QString &fileName = QString());
 
 namespace CodeCleaner
 {

@@ -6,6 +6,7 @@
 #include "core/TagCase.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
+#include "sitetools/CdataMarkers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,7 +171,7 @@ QString OptionsFile()
     return QString();
 }
 
-Result Convert(const QString &text, const QString &optionsFile)
+Result Convert(const QString &text, const QString &optionsFile, const QString &fileName)
 {
     Result result;
     TidyDocument tidy;
@@ -208,10 +209,28 @@ Result Convert(const QString &text, const QString &optionsFile)
     // A value that is no charset name (broken markup such as a quote that never closes) is
     // no declaration any reader follows, and is not written into the page.
     const QString declared = TextCodec::declaredCharset(input);
-    if (CharsetDeclaration::isCharsetName(declared)) {
+    const bool keepsCharset = CharsetDeclaration::isCharsetName(declared);
+    if (keepsCharset) {
         if (TextCodec::declaredCharset(cleaned.toUtf8()).isEmpty())
             cleaned = restoreCharsetDeclaration(cleaned, declared);
         cleaned = CharsetDeclaration::apply(cleaned, CharsetDeclaration::edits(cleaned, declared));
+    }
+
+    // After the charset's value, so that the case is converted on the tags as they stand in
+    // the result (a changed charset value can change what reads as a tag on a broken page).
+    QString lowered;
+    if (ConvertTagCase(true, true, lowered, cleaned))
+        cleaned = lowered;
+    // Whatever document type libtidy chose, the result declares XHTML 1.0 Strict.
+    cleaned = declareXhtmlStrict(cleaned);
+    cleaned = CdataMarkers::Mend(cleaned, CdataMarkers::ReadAsXml(fileName, text));
+
+    if (keepsCharset && TextCodec::declaredCharset(cleaned.toUtf8()) != declared) {
+        // The rewrites can take the declaration out of a reader's sight: where libtidy left it
+        // after markup that ends the head, a reader looks only in the first 1024 bytes, and
+        // the longer document type declaration can push it past them. It is declared again
+        // at the start of the head.
+        cleaned = restoreCharsetDeclaration(cleaned, declared);
         // Where the declaration has no place a reader finds (libtidy writes "<?xml ?>" as an
         // "<?xml>" that never closes, and all after it reads as server code), the converted
         // page would be saved in an encoding it does not name: it is not given at all.
@@ -225,14 +244,6 @@ Result Convert(const QString &text, const QString &optionsFile)
             return result;
         }
     }
-
-    // Last, so that the case is converted on the tags as they stand in the result (a
-    // changed charset value can change what reads as a tag on a broken page).
-    QString lowered;
-    if (ConvertTagCase(true, true, lowered, cleaned))
-        cleaned = lowered;
-    // Whatever document type libtidy chose, the result declares XHTML 1.0 Strict.
-    cleaned = declareXhtmlStrict(cleaned);
 
     result.converted = true;
     result.text = cleaned;

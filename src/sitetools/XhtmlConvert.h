@@ -40,8 +40,11 @@ QString OptionsFile();
 // the body when text comes before it in the head; it then goes back to the start of the
 // head), so that the document still saves in its encoding, the tags and attributes are
 // written in lower case, and the document type declaration libtidy wrote is replaced by
-// XHTML 1.0 Strict's (a page without one gets none).
-Result Convert(const QString &text, const QString &optionsFile);
+// XHTML 1.0 Strict's (a page without one gets none). Where these rewrites leave the
+// declaration where no reader finds it, it is declared again at the start of the head.
+// The CDATA markers libtidy puts around style and script content are rewritten to work
+// where the page is read as HTML (fileName, the document's, tells which; see CdataMarkers).
+Result Convert(const QString &text, const QString &optionsFile, const QString &fileName = QString());
 
 // Which of the message list's five pictures stands for a report level: 0 information,
 // 1 warning, 2 error, 3 fatal, 4 configuration. Levels libtidy may add (its dialogue

@@ -2,9 +2,11 @@
 // cleaners (a script that exits 0, 1 or 2, is killed, or hangs), and the Tools menu
 // command on the real main window: one undo step, characters intact.
 
+#include "CleanerLogCatcher.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
 #include "PageChecks.h"
+#include "StyleScriptReadings.h"
 #include "TestSupport.h"
 #include "authoring/FontMarkup.h"
 #include "platform/AppPaths.h"
@@ -29,27 +31,6 @@ namespace
 {
 
 const QString Sample = QStringLiteral("caf\u00e9 \u20ac \u65e5");
-
-// Answers the log dialog whenever it opens, keeping what it showed.
-class LogCatcher : public QObject
-{
-public:
-    LogCatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *form = qobject_cast<TfrmCleanErr *>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible())
-                return;
-            logs.append(form->log());
-            form->btnOK->click();
-        });
-        m_timer.start(5);
-    }
-    QStringList logs;
-
-private:
-    QTimer m_timer;
-};
 
 // Pages of Debian's HTML documentation (python3-doc, qtbase5-doc-html, libboost1.81-doc):
 // HTML5 and XHTML pages with search forms, code listings and many named anchors.
@@ -143,6 +124,8 @@ private slots:
     void keepsWhatThePageShows();
     void realPagesKeepWhatTheyShow_data();
     void realPagesKeepWhatTheyShow();
+    void xhtmlOutputKeepsStylesAndScripts_data();
+    void xhtmlOutputKeepsStylesAndScripts();
     void mainWindowCleanUp();
 
 private:
@@ -154,15 +137,15 @@ namespace
 {
 
 // Cleans the page with the start options (Output XHTML when asked); false when tidy
-// refused it or the run failed.
-bool cleanWithStartOptions(QString &text, bool outputXhtml)
+// refused it or the run failed. fileName is the document's.
+bool cleanWithStartOptions(QString &text, bool outputXhtml, const QString &fileName = QString())
 {
     whenModalShown<TfrmTidy>([outputXhtml](TfrmTidy *form) {
         form->chkOutputXhtml->setChecked(outputXhtml);
         form->btnOk->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
     });
-    return ExecuteCodeCleaner(text, QStringLiteral("UTF-8"));
+    return ExecuteCodeCleaner(text, QStringLiteral("UTF-8"), fileName);
 }
 
 // The cleaned page shows the same text, the same preformatted text, sends the same form
@@ -332,7 +315,7 @@ void TestCodeCleaner::fakeCleaner()
 
     CodeCleaner::SetProgram(writeScript(script));
     CodeCleaner::SetTimeout(400);
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     QString page = QStringLiteral("<p>original</p>");
     whenModalShown<TfrmTidy>([](TfrmTidy *form) {
         form->btnOk->click();
@@ -417,7 +400,7 @@ void TestCodeCleaner::noWayDuringRunStopsTheCleaner()
 
 void TestCodeCleaner::realTidyKeepsCharacters()
 {
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     QString page = QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body><p>") + Sample +
                    QStringLiteral(" <b>bold</p></body></html>\r\n");
     whenModalShown<TfrmTidy>([](TfrmTidy *form) {
@@ -496,7 +479,7 @@ void TestCodeCleaner::realPageKeepsItsDoctype()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const QString original = QString::fromUtf8(file.readAll());
     QVERIFY(original.contains(doctype));
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     whenModalShown<TfrmTidy>([](TfrmTidy *form) {
         form->btnOk->click();
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
@@ -544,7 +527,7 @@ void TestCodeCleaner::keepsWhatThePageShows()
 {
     QFETCH(QString, text);
     QFETCH(QString, cleanedHolds);
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     QString cleaned = text;
     QVERIFY2(cleanWithStartOptions(cleaned, QByteArray(QTest::currentDataTag()).endsWith(", XHTML")),
              qPrintable(catcher.logs.join(QLatin1Char('\n'))));
@@ -567,11 +550,56 @@ void TestCodeCleaner::realPagesKeepWhatTheyShow()
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const QString original = QString::fromUtf8(file.readAll());
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     QString cleaned = original;
     QVERIFY2(cleanWithStartOptions(cleaned, false), qPrintable(catcher.logs.join(QLatin1Char('\n'))));
     QVERIFY(cleaned != original);
     compareReadings(original, cleaned);
+}
+
+void TestCodeCleaner::xhtmlOutputKeepsStylesAndScripts_data()
+{
+    QTest::addColumn<QString>("path"); // a real page; empty for the page of cases
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("cases, .html") << QString() << "page.html";
+    QTest::newRow("cases, .htm") << QString() << "page.htm";
+    QTest::newRow("cases, .xhtml") << QString() << "page.xhtml";
+    QTest::newRow("cases, new page") << QString() << "Untitled1.html";
+    for (const char *path : {"/usr/share/doc/python3-doc/html/library/functions.html",
+                             "/usr/share/doc/python3-doc/html/faq/general.html",
+                             "/usr/share/doc/python3-doc/html/genindex-W.html"})
+        QTest::newRow(path) << QString::fromLatin1(path) << "page.html";
+}
+
+// Cleaned with Output XHTML, a page keeps its style sheets and scripts: where it stays
+// HTML, read as HTML; where it is XHTML, read as XML (the page of cases also read as HTML,
+// but for its JSON, which XML needs inside its CDATA section).
+void TestCodeCleaner::xhtmlOutputKeepsStylesAndScripts()
+{
+    using namespace StyleScriptReadings;
+    QFETCH(QString, path);
+    QFETCH(QString, fileName);
+    QString original = CasesPage;
+    if (!path.isEmpty()) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        original = QString::fromUtf8(file.readAll());
+    }
+    const QStringList wanted = meanings(readAsHtml(original));
+    QVERIFY(!wanted.isEmpty());
+    CleanerLogCatcher catcher;
+    QString cleaned = original;
+    QVERIFY2(cleanWithStartOptions(cleaned, true, fileName), qPrintable(catcher.logs.join(QLatin1Char('\n'))));
+    QVERIFY(cleaned.contains(QLatin1String("xmlns=\"http://www.w3.org/1999/xhtml\"")));
+    if (!fileName.endsWith(QLatin1String(".xhtml"))) {
+        QCOMPARE(meanings(readAsHtml(cleaned)), wanted);
+        return;
+    }
+    QString error;
+    const auto asXml = readAsXml(cleaned, &error);
+    QVERIFY2(asXml, qPrintable(error));
+    QCOMPARE(meanings(*asXml), wanted);
+    QCOMPARE(meanings(readAsHtml(cleaned), true), meanings(readAsHtml(original), true));
 }
 
 void TestCodeCleaner::mainWindowCleanUp()
@@ -591,7 +619,7 @@ void TestCodeCleaner::mainWindowCleanUp()
     QVERIFY(item);
     m_window->UpdateCommandStates();
     QVERIFY(item->isEnabled());
-    LogCatcher catcher;
+    CleanerLogCatcher catcher;
     whenModalShown<TfrmTidy>([](TfrmTidy *form) {
         form->rbIndentYes->setChecked(true);
         form->btnOk->click();

@@ -2,6 +2,7 @@
 // charset declaration, diagnostics counted from 1, unknown options, the shipped options
 // file checked against the installed tidy, and the message pictures by report level.
 
+#include "StyleScriptReadings.h"
 #include "TestSupport.h"
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
@@ -186,6 +187,59 @@ private slots:
         QVERIFY(std::any_of(result.messages.cbegin(), result.messages.cend(), [](const Message &m) {
             return m.level == TidyError && m.text.contains(QLatin1String("(windows-1252)"));
         }));
+    }
+
+    // libtidy folds a broken meta tag's "<?" and everything up to a later "?>" into attribute
+    // names, the page's charset declaration with them. Read as a browser reads it, that
+    // declaration stands after a paragraph that ends the head, where a reader looks only in
+    // the first 1024 bytes, and the longer XHTML document type declaration pushes it past
+    // them: the converted page declares the charset again at the start of its head.
+    void charsetFoldedIntoBrokenMetaIsDeclaredAgain()
+    {
+        const QString input = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta name=\"a\" <? \"x\" >\n<p>") +
+                              QStringLiteral("Draft notes ").repeated(70) +
+                              QStringLiteral("</p>\n<meta charset=\"koi8-r\">\n<title>Menu</title> ?>\n</head>\n"
+                                             "<body>\n<p>x</p>\n</body>\n</html>\n");
+        QCOMPARE(TextCodec::declaredCharset(input.toUtf8()), QStringLiteral("koi8-r"));
+        const Result result = Convert(input, OptionsFile());
+        QVERIFY(result.converted);
+        QCOMPARE(TextCodec::declaredCharset(result.text.toUtf8()), QStringLiteral("koi8-r"));
+        QVERIFY2(result.text.contains(QLatin1String(
+                     "<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\" />\n")),
+                 qPrintable(result.text));
+        // What libtidy made of the broken tag is left as it wrote it.
+        QVERIFY(result.text.contains(QLatin1String("<meta charset=\"koi8-r\">")));
+    }
+
+    // Style sheets and scripts of a converted page work where the page is read as HTML (a
+    // page that stays .html) and where it is read as XML (.xhtml).
+    void stylesAndScriptsKeepWorking_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("fileName");
+        const QString input = StyleScriptReadings::CasesPage;
+        QTest::newRow(".html") << input << "/site/page.html";
+        QTest::newRow(".xhtml") << input << "/site/page.xhtml";
+        QTest::newRow("new page") << input << "Untitled1.html";
+    }
+    void stylesAndScriptsKeepWorking()
+    {
+        using namespace StyleScriptReadings;
+        QFETCH(QString, input);
+        QFETCH(QString, fileName);
+        const QStringList wanted = meanings(readAsHtml(input));
+        QCOMPARE(wanted.size(), 8);
+        const Result result = Convert(input, OptionsFile(), fileName);
+        QVERIFY(result.converted);
+        QString error;
+        const auto asXml = readAsXml(result.text, &error);
+        QVERIFY2(asXml, qPrintable(error + QLatin1Char('\n') + result.text));
+        if (fileName.endsWith(QLatin1String(".xhtml"))) {
+            QCOMPARE(meanings(*asXml), wanted);
+        } else {
+            QCOMPARE(meanings(readAsHtml(result.text)), wanted);
+            QCOMPARE(meanings(*asXml), wanted);
+        }
     }
 
     // A page with a stray NUL character is converted whole: libtidy leaves the character out,
