@@ -1,7 +1,8 @@
 // Site-map titles: a page whose title element holds a text (the input's first line,
 // written with "&" and "<" as references) is listed under that text, whatever the rest
-// of the page (the rest of the input) holds; a page with an empty title under its
-// file name.
+// of the page (the rest of the input) holds; a page whose title is empty or blank
+// (white space alone, no-break spaces too) under its file name, since such a link
+// could be neither seen nor clicked.
 
 #include "FuzzSupport.h"
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::writeFile(path, QByteArray("\xEF\xBB\xBF") + page.toUtf8());
     const QString expected = TextCodec::decodeUtf8(title.toUtf8());
     const QString listed = PageLinkText(path, true);
-    FUZZ_CHECK(listed == (expected.isEmpty() ? QStringLiteral("page.html") : expected),
+    FUZZ_CHECK(listed == (expected.trimmed().isEmpty() ? QStringLiteral("page.html") : expected),
                QStringLiteral("title \"%1\" listed as \"%2\"").arg(expected, listed));
     FUZZ_CHECK(PageLinkText(path, false) == QStringLiteral("page.html"), QStringLiteral("name without titles"));
     return 0;

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -891,6 +892,14 @@ bool LongLineView::eventFilter(QObject *watched, QEvent *event)
                 m_selectionPosted = false;
                 selectionToText();
             });
+        }
+        // A press of the button may start a drag of the selection, and a drag carries the
+        // text's bytes of a plain selection only: a column of pieces, which a move would
+        // delete whole, becomes a plain selection first, as it does at a key.
+        if (watched == m_shown->viewport() && type == QEvent::MouseButtonPress) {
+            const auto *press = static_cast<QMouseEvent *>(event);
+            if (press->button() == Qt::LeftButton && !(press->modifiers() & Qt::ShiftModifier))
+                keepOneSelection();
         }
         if (watched == m_shown && type == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event))) {
             emit keyTaken(static_cast<QKeyEvent *>(event));

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QKeySequence>
 #include <QRandomGenerator>
 #include <QTest>
@@ -395,6 +398,57 @@ private slots:
         QCOMPARE(m_view->textOfShownSelection(shown), text.mid(cut - 7, 16));
         // Bytes that are not the selection are not guessed at.
         QCOMPARE(m_view->textOfShownSelection(shown + "x"), QByteArray());
+    }
+
+    // A column made with the mouse is one of display pieces, which the text does not have.
+    // Dragged, it would hand over no text while a move deleted its columns: it becomes the
+    // plain selection from corner to corner, as at a key, and the drag carries its text,
+    // which is what a move deletes.
+    void columnSelectionDraggedAsAPlainSelection()
+    {
+        const QByteArray text = QByteArray("<p>a</p>\n") + markupLine(2000) + "\n";
+        load(text);
+        m_shown->resize(900, 500);
+        m_shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shown));
+        QWidget *viewport = m_shown->viewport();
+        const long lineHeight = m_shown->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL);
+        const auto point = [&](long line, long column) {
+            const long pos = m_shown->SendScintilla(Sci::SCI_FINDCOLUMN, static_cast<unsigned long>(line), column);
+            return QPoint(int(m_shown->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, pos)),
+                          int(m_shown->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, pos) + lineHeight / 2));
+        };
+        const auto moveHeld = [viewport](const QPoint &to, Qt::KeyboardModifiers modifiers) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(viewport->mapToGlobal(to)), Qt::NoButton,
+                             Qt::LeftButton, modifiers);
+            QApplication::sendEvent(viewport, &move);
+        };
+
+        // Ctrl and the mouse (the control's column key here, Alt elsewhere) across four pieces
+        // of the long line (display lines 2 to 5).
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, point(2, 10));
+        moveHeld(point(5, 40), Qt::ControlModifier);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, point(5, 40));
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE), 1L);
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETSELECTIONS), 4L);
+        const long from = m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_FINDCOLUMN, 2UL, 10L));
+        const long to = m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_FINDCOLUMN, 5UL, 40L));
+
+        // Pressed on and moved away with the button held, as a drag starts.
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, point(5, 25));
+        moveHeld(point(5, 25) + QPoint(0, 4 * int(lineHeight)), Qt::NoModifier);
+        const QList<QDrag *> drags = m_shown->findChildren<QDrag *>();
+        QCOMPARE(drags.size(), 1);
+        QVERIFY(drags.first()->mimeData());
+        QCOMPARE(m_view->textOfShownSelection(drags.first()->mimeData()->text().toUtf8()), text.mid(from, to - from));
+        // What a move deletes is the selection as the drag left it.
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE), 0L);
+        QCOMPARE(m_shown->SendScintilla(Sci::SCI_GETSELECTIONS), 1L);
+        QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETSELECTIONSTART)), from);
+        QCOMPARE(m_view->textFromShown(m_shown->SendScintilla(Sci::SCI_GETSELECTIONEND)), to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, point(5, 25) + QPoint(0, 4 * int(lineHeight)));
+        QCOMPARE(textOf(m_text), text);
+        QCOMPARE(mismatch(m_text, *m_view), QString());
     }
 
     void typingAtAPieceStartStaysThere()

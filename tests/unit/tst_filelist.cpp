@@ -1,8 +1,9 @@
 // The file-system lists (the side panel's file list, the Projects page's member list and the
 // folder browser of the insert dialogs): as a screen reader sees them while the folder they
 // show changes under them; the window answering while the file list shows pipes, sockets
-// and large pictures as thumbnails; folders listed before files.
+// and pictures whose reads take long as thumbnails; folders listed before files.
 
+#include "HeldPicture.h"
 #include "TestSupport.h"
 #include "TreeProbes.h"
 
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -26,6 +26,8 @@
 #include <QLocalServer>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QtPlugin>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -33,15 +35,14 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <atomic>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 #include <thread>
 
 #include <malloc.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <unistd.h>
 
 // Memory is filled when it is freed, so that an index kept past a change of its model
 // (which points into freed memory) fails at once instead of reading what was there.
@@ -51,6 +52,8 @@ extern "C" const char *__asan_default_options()
     return "max_free_fill_size=1048576:free_fill_byte=0";
 }
 #endif
+
+Q_IMPORT_PLUGIN(HeldPicturePlugin)
 
 namespace
 {
@@ -115,79 +118,58 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Watches the event loop between two turns of a zero timer: the longest time the window's
-// thread spent working in between (its own processor time, so that other programs taking
-// the processor do not count) and the longest wait by the clock (a wait on a pipe, say,
-// takes no processor time). From a thread of its own it ends the program when the loop
-// has not answered at all for a long time (a blocked window would otherwise hang the run).
-// Milliseconds of processor time this thread has used.
-qint64 threadTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-class EventLoopProbe : public QObject
+// Named pipes watched from a thread of their own. Whoever opens one to read it waits for a
+// writer, for good; the watch opens each pipe to write without waiting, which succeeds
+// only while a reader holds it open, notes the pipe, and closes it at once, so that the
+// reader reads an empty file and goes on instead of hanging the test.
+class PipeWatch
 {
 public:
-    EventLoopProbe()
+    explicit PipeWatch(const QStringList &pipes) : m_pipes(pipes)
     {
-        m_clock.start();
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, [this] { beat(); });
-        m_timer.start();
-        m_watch = std::thread([this] {
+        m_thread = std::thread([this] {
             std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_stop) {
-                m_wake.wait_for(lock, std::chrono::milliseconds(500));
-                if (!m_stop && m_clock.elapsed() - m_lastBeat.load() > 20000)
-                    qFatal("The event loop has not answered for 20 s: the window is blocked.");
+            for (;;) {
+                for (const QString &pipe : m_pipes) {
+                    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        if (!m_opened.contains(pipe))
+                            m_opened.append(pipe);
+                    }
+                }
+                if (m_stop)
+                    break;
+                m_wake.wait_for(lock, std::chrono::milliseconds(10));
             }
         });
     }
-    ~EventLoopProbe() override
+    ~PipeWatch() { stop(); }
+    // Looks a last time and stops.
+    void stop()
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
         m_wake.notify_all();
-        m_watch.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
-    void restart()
+    // The pipes that something opened to read.
+    QStringList opened()
     {
-        m_last = m_clock.elapsed();
-        m_lastWork = threadTime();
-        m_longest = 0;
-        m_longestWork = 0;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_opened;
     }
-    qint64 longestGap() const { return m_longest; }
-    qint64 longestWork() const { return m_longestWork; }
 
 private:
-    void beat()
-    {
-        const qint64 now = m_clock.elapsed();
-        const qint64 work = threadTime();
-        m_longest = qMax(m_longest, now - m_last);
-        m_longestWork = qMax(m_longestWork, work - m_lastWork);
-        m_last = now;
-        m_lastWork = work;
-        m_lastBeat.store(now);
-    }
-
-    QElapsedTimer m_clock;
-    QTimer m_timer;
-    qint64 m_last = 0;
-    qint64 m_lastWork = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestWork = 0;
-    std::atomic<qint64> m_lastBeat{0};
+    const QStringList m_pipes;
+    QStringList m_opened;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
-    std::thread m_watch;
+    std::thread m_thread;
 };
 
 // The side panel's Files page on its own: tree, list, filter box and preview.
@@ -330,62 +312,54 @@ void TestFileList::windowAnswersWhileSpecialFilesShow()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // Pipes (one named like a picture), a socket, a large picture and a small one.
-    QVERIFY(makePipe(dir.filePath(QStringLiteral("pipe"))));
-    QVERIFY(makePipe(dir.filePath(QStringLiteral("pipe.png"))));
+    // Pipes (one named like a picture), a socket, a picture whose read the test holds for as
+    // long as it looks (a large picture on a slow disk) and a small one.
+    const QStringList pipes{dir.filePath(QStringLiteral("pipe")), dir.filePath(QStringLiteral("pipe.png"))};
+    for (const QString &pipe : pipes)
+        QVERIFY(makePipe(pipe));
     QLocalServer socket;
     QVERIFY(socket.listen(dir.filePath(QStringLiteral("socket"))));
-    QImage large(4000, 4000, QImage::Format_RGB32);
-    for (int y = 0; y < large.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb *>(large.scanLine(y)), large.width(), qRgb(y % 256, 40, 200));
-    QVERIFY(large.save(dir.filePath(QStringLiteral("large.png"))));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("held.png")), HeldPicture::fileBytes()));
     QImage small(400, 200, QImage::Format_RGB32);
     small.fill(Qt::darkGreen);
     QVERIFY(small.save(dir.filePath(QStringLiteral("small.png"))));
     // The list shows files and folders; the pipes and the socket are still read about by the
     // file model, which asks its icon provider about every entry.
-    const QStringList names{QStringLiteral("large.png"), QStringLiteral("small.png")};
+    const QStringList names{QStringLiteral("held.png"), QStringLiteral("small.png")};
 
-    // What the window's thread must never do is read a picture: its longest piece of work
-    // is held to a fifth of what reading the large picture costs this thread here, so the
-    // bound grows with a slower machine or a sanitizer. The best of the tries counts.
-    qint64 readCost = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 2; ++round) {
-        const qint64 before = threadTime();
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("large.png"))).size(), large.size());
-        readCost = qMin(readCost, threadTime() - before);
-    }
+    PipeWatch watch(pipes);
+    FilesPage page;
+    page.widgets.list->setMinimumHeight(800);
+    page.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    page.browser->setFolder(dir.path());
+    QTRY_COMPARE_WITH_TIMEOUT(sortedShownRows(page.widgets.list), names, SlowMachineWaitMs);
+    QSet<QString> shown;
+    connect(page.browser.get(), &FileBrowser::thumbnailShown, this,
+            [&shown](const QString &path) { shown.insert(QFileInfo(path).fileName()); });
 
-    // Thumbnails are turned on while the folder shows, as from the View menu. The best of
-    // three rounds counts (one round may lose the processor to other programs, three will
-    // not): the window's thread must not work long at a time, nor wait at all (2 s by the
-    // clock allows for a machine that is merely busy; a read blocked on a pipe never ends).
-    qint64 bestWork = std::numeric_limits<qint64>::max();
-    qint64 bestGap = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 3; ++round) {
-        EventLoopProbe probe;
-        FilesPage page;
-        page.widgets.list->setMinimumHeight(800);
-        page.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
-        probe.restart();
-        page.browser->setFolder(dir.path());
-        QTRY_COMPARE_WITH_TIMEOUT(sortedShownRows(page.widgets.list), names, SlowMachineWaitMs);
-        QSet<QString> shown;
-        connect(page.browser.get(), &FileBrowser::thumbnailShown, this,
-                [&shown](const QString &path) { shown.insert(QFileInfo(path).fileName()); });
-        page.browser->setThumbnails(true);
-        QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("large.png")) &&
-                                     shown.contains(QStringLiteral("small.png")),
-                                 SlowMachineWaitMs);
-        bestWork = qMin(bestWork, probe.longestWork());
-        bestGap = qMin(bestGap, probe.longestGap());
-    }
-    QVERIFY2(bestWork * 5 < readCost, qPrintable(QStringLiteral("the window worked for %1 ms without answering "
-                                                                "(reading the large picture takes %2 ms)")
-                                                     .arg(bestWork)
-                                                     .arg(readCost)));
-    QVERIFY2(bestGap < 2000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(bestGap)));
+    // Thumbnails are turned on while the folder shows, as from the View menu. The held
+    // picture is read on another thread than the window's, and until it is read the window
+    // goes on: it shows the other thumbnail and a file written meanwhile.
+    const HeldPicture::Reads before = HeldPicture::reads();
+    HeldPicture::hold();
+    const auto releaseHeld = qScopeGuard([] { HeldPicture::release(); });
+    page.browser->setThumbnails(true);
+    QTRY_VERIFY_WITH_TIMEOUT(HeldPicture::reads().started > before.started, SlowMachineWaitMs);
+    QVERIFY2(HeldPicture::reads().onApplicationThread == before.onApplicationThread,
+             "the window's thread read a picture for its thumbnail");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("new.html")), "x"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("small.png")) &&
+                                 TreeProbes::shownRows(page.widgets.list).contains(QStringLiteral("new.html")),
+                             SlowMachineWaitMs);
+    QVERIFY(!shown.contains(QStringLiteral("held.png")));
+    HeldPicture::release();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("held.png")), SlowMachineWaitMs);
+    QCOMPARE(HeldPicture::reads().gaveUp, before.gaveUp);
+
+    // Nothing opened a pipe to read it: it would have waited for a writer for good.
+    watch.stop();
+    QVERIFY2(watch.opened().isEmpty(), qPrintable(watch.opened().join(QLatin1String(", "))));
 }
 
 void TestFileList::thumbnailsReadRegularFilesOnly_data()
@@ -422,9 +396,12 @@ void TestFileList::thumbnailsReadRegularFilesOnly()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("text.png")), "not a picture"));
 
-    EventLoopProbe probe; // a read that blocked would never come back
+    PipeWatch watch({dir.filePath(QStringLiteral("pipe.png"))});
     const QImage thumbnail = ReadThumbnail(dir.filePath(name));
     QCOMPARE(thumbnail.size(), size.isValid() ? size : QSize(0, 0));
+    // A read that opened the pipe would have waited for a writer for good.
+    watch.stop();
+    QVERIFY2(watch.opened().isEmpty(), "the pipe was opened to be read");
 }
 
 void TestFileList::foldersBeforeFiles()
