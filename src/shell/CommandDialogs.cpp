@@ -6,15 +6,18 @@
 #include "shell/PictureFiles.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -202,6 +205,23 @@ std::optional<QColor> CommandDialogs::pickColor(QWidget *owner, const QColor &in
 bool CommandDialogs::printDialog(QWidget *owner, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, owner);
+    // The print dialog's own button for the file to print into runs Qt's file dialog with
+    // Qt's icons; it runs the program's, doing what Qt's does with the name chosen.
+    auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (browse && file && printers) {
+        QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(browse, &QAbstractButton::clicked, &dialog, [&dialog, file, printers] {
+            const QString chosen =
+                FileDialogs::saveFileName(&dialog, QPrintDialog::tr("Print To File ..."), file->text(), QString(),
+                                          nullptr, QFileDialog::DontConfirmOverwrite);
+            if (chosen.isEmpty())
+                return;
+            file->setText(chosen);
+            printers->setCurrentIndex(printers->count() - 1); // the entry that prints into a file
+        });
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

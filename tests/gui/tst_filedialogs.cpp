@@ -25,6 +25,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -412,6 +414,31 @@ private slots:
             const QString path = folder.value(0).toString();
             QVERIFY2(path == other.path() || QDir(path).isEmpty(), qPrintable(path));
         }
+    }
+
+    // The print dialog's button for the file to print into.
+    void printToFileDialogTellsIconsByName()
+    {
+        OpenWatch opens(m_folder);
+        QVERIFY(opens.valid());
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_files->filePath(QStringLiteral("printed.pdf")));
+        bool shown = false;
+        whenModalShown<QPrintDialog>([&](QPrintDialog *print) {
+            auto *browse = print->findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+            QVERIFY(browse);
+            QTRY_VERIFY_WITH_TIMEOUT(browse->isVisible(), TestSupport::SlowMachineWaitMs);
+            whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+                checkListsByName(dialog);
+                listFolder(dialog);
+                shown = true;
+            });
+            browse->click();
+        });
+        commandDialogs().printDialog(nullptr, printer);
+        QVERIFY(shown);
+        QCOMPARE(opens.opened(), QStringList());
     }
 
     // The picture conversion's save dialog is shown inside its own window.
