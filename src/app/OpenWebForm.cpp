@@ -1,11 +1,11 @@
 #include "app/OpenWebForm.h"
 
-#include "shell/CommandDialogs.h"
 #include "authoring/DialogSupport.h"
 #include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "core/WebPage.h"
 #include "platform/Prompts.h"
+#include "shell/CommandDialogs.h"
 #include "shell/RecentFiles.h"
 #include "shell/tsEditorConst.h"
 
@@ -44,7 +44,10 @@ QString sizeText(qint64 bytes)
                                 : QString::number(bytes / 1024) + QStringLiteral(" KiB");
 }
 
-QString networkFailure(QNetworkReply::NetworkError error, const QString &errorText, bool compressed = false)
+using Failure = TfrmOpenWeb::Failure;
+
+Failure networkFailure(QNetworkReply::NetworkError error, const QString &errorText, const QString &host,
+                       bool compressed = false)
 {
     // Qt unpacks a compressed page itself. A damaged one, and one that unpacks to far more
     // than was sent (a decompression bomb), it refuses with "Decompression failed: ", often
@@ -52,33 +55,51 @@ QString networkFailure(QNetworkReply::NetworkError error, const QString &errorTe
     if (errorText.startsWith(QLatin1String("Decompression failed")) ||
         (compressed && error == QNetworkReply::ProtocolFailure)) {
         const qsizetype colon = errorText.indexOf(QLatin1Char(':'));
-        const QString detail = colon < 0 ? QString() : errorText.mid(colon + 1).trimmed();
-        return QStringLiteral("Get Failed: the compressed page could not be unpacked: ") +
-               (detail.isEmpty() ? QStringLiteral("it is damaged, or it unpacks to far more than the server "
-                                                  "sent (a possible decompression bomb)")
-                                 : detail);
+        QString detail = colon < 0 ? QString() : errorText.mid(colon + 1).trimmed();
+        if (detail.isEmpty())
+            detail = QStringLiteral("it is damaged, or it unpacks to far more than the server sent (a possible "
+                                    "decompression bomb)");
+        return {QStringLiteral("Get Failed: the compressed page could not be unpacked: ") + detail,
+                QStringLiteral("The compressed page could not be unpacked: ") + detail + QLatin1Char('.')};
     }
+    const QString refused = QStringLiteral("Connection Failed!");
     switch (error) {
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Invalid Host!");
+        return {QStringLiteral("Invalid Host!"), QStringLiteral("The host \"%1\" was not found.").arg(host)};
     case QNetworkReply::ConnectionRefusedError:
+        return {refused, QStringLiteral("The server refused the connection.")};
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: // the inactivity time-out
+        return {refused, QStringLiteral("The server did not answer in time.")};
     case QNetworkReply::RemoteHostClosedError:
+        return {refused, QStringLiteral("The server closed the connection before the page came.")};
     case QNetworkReply::ProxyConnectionRefusedError:
+        return {refused, QStringLiteral("The proxy server refused the connection.")};
     case QNetworkReply::ProxyConnectionClosedError:
+        return {refused, QStringLiteral("The proxy server closed the connection before the page came.")};
     case QNetworkReply::ProxyNotFoundError:
+        return {refused, QStringLiteral("The proxy server was not found.")};
     case QNetworkReply::ProxyTimeoutError:
-        return QStringLiteral("Connection Failed!");
+        return {refused, QStringLiteral("The proxy server did not answer in time.")};
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("Get Failed: too many redirects");
+        return {QStringLiteral("Get Failed: too many redirects"),
+                QStringLiteral("The server sent the request on too many times.")};
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("Get Failed: redirected to a less safe address");
+        return {QStringLiteral("Get Failed: redirected to a less safe address"),
+                QStringLiteral("The server sent the request on to a less safe address.")};
     case QNetworkReply::ProxyAuthenticationRequiredError:
-        return QStringLiteral("Get Failed: the proxy did not accept the user name and password");
+        return {QStringLiteral("Get Failed: the proxy did not accept the user name and password"),
+                QStringLiteral("The proxy server did not accept the user name and password.")};
     default:
-        return QStringLiteral("Get Failed: ") + errorText;
+        return {QStringLiteral("Get Failed: ") + errorText,
+                errorText.endsWith(QLatin1Char('.')) ? errorText : errorText + QLatin1Char('.')};
     }
+}
+
+Failure tooLarge(qint64 limit)
+{
+    return {QStringLiteral("Get Failed: the page is larger than ") + sizeText(limit),
+            QStringLiteral("The page is larger than ") + sizeText(limit) + QLatin1Char('.')};
 }
 
 } // namespace
@@ -288,7 +309,7 @@ void TfrmOpenWeb::btnGetClick()
 
     m_network->setProxy(proxy);
     m_network->clearAccessCache();
-    m_failure.clear();
+    m_failure = {};
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(10);
@@ -310,13 +331,13 @@ void TfrmOpenWeb::btnGetClick()
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (announced > m_bodyLimit) {
-            m_failure = QStringLiteral("Get Failed: the page is larger than ") + sizeText(m_bodyLimit);
+            m_failure = tooLarge(m_bodyLimit);
             reply->abort();
         }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
         if (received > m_bodyLimit) {
-            m_failure = QStringLiteral("Get Failed: the page is larger than ") + sizeText(m_bodyLimit);
+            m_failure = tooLarge(m_bodyLimit);
             reply->abort();
             return;
         }
@@ -350,29 +371,33 @@ void TfrmOpenWeb::finished()
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
-    if (!m_failure.isEmpty()) {
+    if (!m_failure.status.isEmpty()) {
         fail(m_failure);
         return;
     }
+    const QString host = reply->url().host();
     // A redirect that was not followed leaves its 3xx status: the redirect is the reason.
     if (reply->error() == QNetworkReply::TooManyRedirectsError ||
         reply->error() == QNetworkReply::InsecureRedirectError) {
-        fail(networkFailure(reply->error(), reply->errorString()));
+        fail(networkFailure(reply->error(), reply->errorString(), host));
         return;
     }
     if (statusAttribute.isValid() && (status < 200 || status > 299)) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        fail(QStringLiteral("Get Failed: ") + QString::number(status) +
-             (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        const QString answer = QString::number(status) + (phrase.isEmpty() ? QString() : QLatin1Char(' ') + phrase);
+        fail({QStringLiteral("Get Failed: ") + answer,
+              QStringLiteral("The server answered ") + answer + QLatin1Char('.')});
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        fail(networkFailure(reply->error(), reply->errorString(), !reply->rawHeader("Content-Encoding").isEmpty()));
+        fail(networkFailure(reply->error(), reply->errorString(), host,
+                            !reply->rawHeader("Content-Encoding").isEmpty()));
         return;
     }
     const QByteArray body = reply->readAll();
     if (body.isEmpty()) {
-        fail(QStringLiteral("Get Failed: the server sent an empty page"));
+        fail({QStringLiteral("Get Failed: the server sent an empty page"),
+              QStringLiteral("The server sent an empty page.")});
         return;
     }
     lblStatus->setText(QStringLiteral("Get Succeeded"));
@@ -402,10 +427,11 @@ bool TfrmOpenWeb::saveFetched(const QByteArray &body, const QByteArray &contentT
     return true;
 }
 
-void TfrmOpenWeb::fail(const QString &status)
+void TfrmOpenWeb::fail(const Failure &failure)
 {
-    lblStatus->setText(status);
-    prompts().message(ApplicationTitle(), UnableText, PromptIcon::Information, PromptButtons::Ok, this);
+    lblStatus->setText(failure.status);
+    prompts().message(ApplicationTitle(), UnableText + QStringLiteral("\n\n") + failure.reason, PromptIcon::Information,
+                      PromptButtons::Ok, this);
 }
 
 void TfrmOpenWeb::stopFetch()

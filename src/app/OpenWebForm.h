@@ -24,6 +24,13 @@ public:
     // The dialog closes with one of these (besides Rejected).
     enum Result { SavedToFile = 10, OpenInEditor = 11 };
 
+    // Why a fetch failed: the status text, and the reason the message gives after its
+    // first line.
+    struct Failure {
+        QString status;
+        QString reason;
+    };
+
     explicit TfrmOpenWeb(QWidget *owner = nullptr);
     ~TfrmOpenWeb() override;
 
@@ -61,7 +68,7 @@ private:
     void updateControls();
     void browse();
     void finished();
-    void fail(const QString &status);
+    void fail(const Failure &failure);
     void stopFetch();
     bool saveFetched(const QByteArray &body, const QByteArray &contentType);
 
@@ -70,7 +77,7 @@ private:
     QString m_pageText;
     QString m_savedFile;
     QString m_confirmedFile; // a file the save dialog already asked to replace
-    QString m_failure;       // why the running fetch ended early
+    Failure m_failure;       // why the running fetch ended early (none while its status is empty)
     int m_timeoutMs = 30000;
     qint64 m_bodyLimit = 16 * 1024 * 1024;
 };

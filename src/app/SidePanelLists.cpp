@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/DocumentList.h"
+#include "shell/FileDialogs.h"
 #include "shell/NewProjectForm.h"
 #include "shell/ProjectsPage.h"
 #include "shell/Snippets.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -393,7 +393,7 @@ void SidePanelLists::wireProjects()
         return ChooseFilesToOpen(&m_window, QStringLiteral("All Files (*.*)|*.*"), folder);
     };
     m_projects->chooseFolder = [this](const QString &folder) {
-        return QFileDialog::getExistingDirectory(&m_window, QStringLiteral("Select a folder to add"), folder);
+        return FileDialogs::existingFolder(&m_window, QStringLiteral("Select a folder to add"), folder);
     };
     m_projects->chooseProjectFile = [this] {
         const QStringList files =

@@ -10,6 +10,7 @@
 #include "shell/CommandCodes.h"
 #include "shell/DocumentList.h"
 #include "shell/EditorSettings.h"
+#include "shell/FileDialogs.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SplitPreviewController.h"
 #include "shell/SynMemo.h"
@@ -25,7 +26,6 @@
 #include <QDesktopServices>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -385,7 +385,7 @@ void ViewController::ShowPropertyPanel()
         handled = true;
         QCoreApplication::processEvents();
         const QString chosen =
-            QFileDialog::getOpenFileName(m_window, QString(), QString(), QStringLiteral("All Files (*)"));
+            FileDialogs::openFileName(m_window, QString(), QString(), QStringLiteral("All Files (*)"));
         if (!chosen.isEmpty())
             fileName = chosen;
     };

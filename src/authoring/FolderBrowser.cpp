@@ -1,6 +1,7 @@
 #include "authoring/FolderBrowser.h"
 
 #include "core/MaskUtils.h"
+#include "shell/FileDialogs.h"
 #include "shell/FolderRowFilter.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
     FilesCombo->setInsertPolicy(QComboBox::NoInsert);
     FilesCombo->setMaxVisibleItems(kComboRows);
     FilesCombo->view()->setMinimumWidth(kDropDownWidth);
-    auto *folderModel = new QFileSystemModel(this);
+    auto *folderModel = FileDialogs::newFileModel(this);
     folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     folderModel->setRootPath(QString());
     auto *completer = new QCompleter(folderModel, this);
@@ -65,7 +66,7 @@ FolderBrowser::FolderBrowser(QWidget *parent) : QWidget(parent)
     btnViewDesktop->setToolTip(QStringLiteral("Go To Desktop"));
     btnViewDesktop->setAccessibleName(QStringLiteral("Go To Desktop"));
 
-    m_model = new QFileSystemModel(this);
+    m_model = FileDialogs::newFileModel(this);
     m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     m_model->setReadOnly(true);
     FilesList = new QTreeView(this);

@@ -3,6 +3,7 @@
 #include "authoring/DialogSupport.h"
 #include "core/PathNames.h"
 #include "shell/EditorSettings.h"
+#include "shell/FileDialogs.h"
 #include "shell/FormWidgets.h"
 #include "shell/tsEditorConst.h"
 #include "shell/tsLinks.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -152,7 +152,7 @@ bool TfrmLink::eventFilter(QObject *watched, QEvent *event)
 void TfrmLink::btnBrowseClick()
 {
     const QString folder = LinkBrowseFolder(m_documentFile, CurrentWorkingFolder());
-    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("All Files (*)"));
+    const QString file = FileDialogs::openFileName(this, QString(), folder, QStringLiteral("All Files (*)"));
     if (file.isEmpty())
         return;
     cboURL->setEditText(LinkBrowseURL(file, folder));

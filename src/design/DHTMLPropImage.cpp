@@ -1,9 +1,9 @@
 #include "design/DHTMLPropImage.h"
 
 #include "design/ProfDHTMLEditUtils.h"
+#include "shell/FileDialogs.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -96,13 +96,12 @@ TDHTMLPropImage::TDHTMLPropImage(QWidget *parent) : TCustomDHTMLProp(parent)
     connect(m_down, &QPushButton::clicked, this, [this]() { StepLayer(DHTMLEdit(), false); });
 
     OpenFile = [this](const QString &fileName, const QString &initialFolder, const QString &filter) {
-        QFileDialog dialog(this, QString(), initialFolder, toQtFilter(filter));
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        const auto dialog = FileDialogs::make(this, QString(), initialFolder, toQtFilter(filter));
         if (!fileName.isEmpty())
-            dialog.selectFile(fileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            dialog->selectFile(fileName);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return QString();
-        return dialog.selectedFiles().first();
+        return dialog->selectedFiles().first();
     };
 }
 

@@ -691,6 +691,31 @@ window.__tessaline = {
         return JSON.stringify(state());
     },
     state() { return JSON.stringify(state()); },
+    // A page loaded without a selection gets the caret at its start, as when it takes the
+    // focus: what goes in at the caret (Paste, the insert commands) then has its place before
+    // the user clicks into the page, and even when the focus went elsewhere meanwhile. The
+    // caret stands in the first text, where a click there would put it.
+    settle() {
+        const sel = document.getSelection();
+        if (sel && sel.rangeCount === 0 && document.body) {
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
+                acceptNode(t) {
+                    const p = t.parentElement;
+                    return /\S/.test(t.data) && p && p.isContentEditable && !RAW.has(p.tagName)
+                        ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
+                }
+            });
+            const first = walker.nextNode();
+            const r = document.createRange();
+            if (first)
+                r.setStart(first, first.data.search(/\S/));
+            else
+                r.setStart(document.body, 0);
+            r.collapse(true);
+            useRange(r);
+        }
+        return JSON.stringify(state());
+    },
     // The items as loaded (once: the copy is dropped when taken) and as they are now: all of
     // them, or only the changed parts when the loaded ones were taken already.
     report(withLoaded) {
@@ -1001,6 +1026,22 @@ void WebVisualEditor::onLoadFinished(bool ok)
         for (int aid = 0; aid < 3; ++aid)
             if (m_aids[aid])
                 setDisplayAid(DisplayAid(aid), true);
+    if (ok && m_view) {
+        // The page's state with its caret, whatever it reported while it was loading; a report
+        // that came in meanwhile is newer. Nobody waits for this (the editor is not busy).
+        const quint64 seq = m_loadSeq;
+        const quint64 pushes = m_pushes;
+        QPointer<WebVisualEditor> self(this);
+        m_view->page()->runJavaScript(QStringLiteral("window.__tessaline ? window.__tessaline.settle() : null"),
+                                      QWebEngineScript::ApplicationWorld, [self, seq, pushes](const QVariant &value) {
+                                          if (!self || seq != self->m_loadSeq || self->m_loading ||
+                                              pushes != self->m_pushes || value.typeId() != QMetaType::QString)
+                                              return;
+                                          const QJsonDocument doc = QJsonDocument::fromJson(value.toString().toUtf8());
+                                          if (doc.isObject())
+                                              self->applyPush(doc.object());
+                                      });
+    }
     emit loadFinished(ok);
 }
 
@@ -1147,6 +1188,7 @@ void WebVisualEditor::clearSelection()
 
 void WebVisualEditor::applyPush(const QJsonObject &push)
 {
+    ++m_pushes;
     const quint64 oldId = m_selection.chain.isEmpty() ? 0 : m_selection.chain.first().id;
     VisualSelection s;
     s.controlSelection = push.value(QStringLiteral("control")).toBool();

@@ -118,6 +118,7 @@ private:
     int m_pendingWrites = 0;
     quint64 m_writeSeq = 0;
     VisualSelection m_selection;
+    quint64 m_pushes = 0; // states taken into the mirror so far
     QHash<QString, bool> m_enabled;
     QHash<QString, bool> m_state;
     QHash<QString, QString> m_values;

@@ -2,19 +2,22 @@
 
 #include "core/MaskUtils.h"
 #include "shell/FileDialogFilter.h"
+#include "shell/FileDialogs.h"
 #include "shell/PictureFiles.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -127,19 +130,18 @@ QStringList CommandDialogs::openFileNames(QWidget *owner, const QString &caption
 {
     const QString filter = QtFileDialogFilter(filterList);
     if (allowSeveral)
-        return QFileDialog::getOpenFileNames(owner, caption, folder, filter);
-    const QString name = QFileDialog::getOpenFileName(owner, caption, folder, filter);
+        return FileDialogs::openFileNames(owner, caption, folder, filter);
+    const QString name = FileDialogs::openFileName(owner, caption, folder, filter);
     return name.isEmpty() ? QStringList() : QStringList{name};
 }
 
 QString CommandDialogs::openPictureFileName(QWidget *owner, const QString &caption, const QString &folder,
                                             const QString &filterList)
 {
-    QFileDialog dialog(owner, caption, folder, QtFileDialogFilter(filterList));
+    const auto made = FileDialogs::make(owner, caption, folder, QtFileDialogFilter(filterList));
+    QFileDialog &dialog = *made;
     dialog.setObjectName(QStringLiteral("dlgOpenPicture"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // The preview goes beside the file list of Qt's own dialog.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The preview goes beside the file list.
     auto *preview = new QLabel(&dialog);
     preview->setObjectName(QStringLiteral("picturePreview"));
     preview->setAccessibleName(QStringLiteral("Preview"));
@@ -157,7 +159,7 @@ QString CommandDialogs::openPictureFileName(QWidget *owner, const QString &capti
 
 QString CommandDialogs::folder(QWidget *owner, const QString &caption, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(owner, caption, start);
+    return FileDialogs::existingFolder(owner, caption, start);
 }
 
 SaveDialogChoice CommandDialogs::chooseSaveName(QWidget *owner, const QString &caption, const QString &folderOrName,
@@ -165,8 +167,8 @@ SaveDialogChoice CommandDialogs::chooseSaveName(QWidget *owner, const QString &c
 {
     const QString qtFilter = QtFileDialogFilter(filterList);
     QString chosenFilter;
-    const QString name = QFileDialog::getSaveFileName(owner, caption, folderOrName, qtFilter, &chosenFilter,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name = FileDialogs::saveFileName(owner, caption, folderOrName, qtFilter, &chosenFilter,
+                                                   QFileDialog::DontConfirmOverwrite);
     const qsizetype entry = qtFilter.split(QStringLiteral(";;")).indexOf(chosenFilter);
     return {name, entry < 0 ? QString() : FileDialogFilterMasks(filterList).value(entry)};
 }
@@ -184,10 +186,9 @@ QString CommandDialogs::saveFileName(QWidget *owner, const QString &caption, con
 
 QString CommandDialogs::programFileName(QWidget *owner, const QString &caption, const QString &folder)
 {
-    QFileDialog dialog(owner, caption, folder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    const auto made = FileDialogs::make(owner, caption, folder);
+    QFileDialog &dialog = *made;
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-    dialog.setOption(QFileDialog::DontUseNativeDialog); // the native one ignores the filter
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -204,6 +205,23 @@ std::optional<QColor> CommandDialogs::pickColor(QWidget *owner, const QColor &in
 bool CommandDialogs::printDialog(QWidget *owner, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, owner);
+    // The print dialog's own button for the file to print into runs Qt's file dialog with
+    // Qt's icons; it runs the program's, doing what Qt's does with the name chosen.
+    auto *browse = dialog.findChild<QToolButton *>(QStringLiteral("fileBrowser"));
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    if (browse && file && printers) {
+        QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(browse, &QAbstractButton::clicked, &dialog, [&dialog, file, printers] {
+            const QString chosen =
+                FileDialogs::saveFileName(&dialog, QPrintDialog::tr("Print To File ..."), file->text(), QString(),
+                                          nullptr, QFileDialog::DontConfirmOverwrite);
+            if (chosen.isEmpty())
+                return;
+            file->setText(chosen);
+            printers->setCurrentIndex(printers->count() - 1); // the entry that prints into a file
+        });
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

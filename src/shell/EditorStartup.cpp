@@ -3,6 +3,7 @@
 #include "core/PathNames.h"
 #include "platform/AppPaths.h"
 #include "shell/EditorSettings.h"
+#include "shell/FileDialogs.h"
 #include "shell/GeneralUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SettingsKeys.h"
@@ -34,6 +35,7 @@ QString filterLabel(const char *kind, const QString &masks)
 void InitEditorStartup()
 {
     ProgramFolder = GetAppFolder();
+    FileDialogs::keepQtSettingsApart();
     HelpFileName = AppPaths::dataFolder() + QLatin1Char('/') + QLatin1String(HelpHomePage);
     ParsersFolder = DefaultParsersFolder();
     IniFileName = ProgramFolder + QLatin1String(IniBaseName);

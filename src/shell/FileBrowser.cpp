@@ -1,6 +1,7 @@
 #include "shell/FileBrowser.h"
 
 #include "core/MaskUtils.h"
+#include "shell/FileDialogs.h"
 #include "shell/FileListIcons.h"
 #include "shell/FolderRowFilter.h"
 #include "shell/PictureFiles.h"
@@ -107,9 +108,7 @@ FileBrowser::~FileBrowser() = default;
 
 FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(parent), m_w(widgets)
 {
-    // Icons by name only: a listed pipe or device is never opened.
-    m_folders = new QFileSystemModel(this);
-    m_folders->setIconProvider(NameIcons());
+    m_folders = FileDialogs::newFileModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_folders->setReadOnly(true); // no renaming
     m_folders->setRootPath(QStringLiteral("/"));
@@ -121,8 +120,7 @@ FileBrowser::FileBrowser(const Widgets &widgets, QObject *parent) : QObject(pare
     m_w.tree->setHeaderHidden(true);
     m_w.tree->setAccessibleName(QStringLiteral("Folders"));
 
-    m_files = new QFileSystemModel(this);
-    m_files->setIconProvider(NameIcons());
+    m_files = FileDialogs::newFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_files->setReadOnly(true);
     // The list shows the file model itself (see FolderRowFilter); the model sorts folders

@@ -7,12 +7,12 @@
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
+#include "shell/FileDialogs.h"
 #include "shell/ProjectMan.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -176,12 +176,12 @@ void TfrmNewProject::updateOk()
 
 void TfrmNewProject::browse()
 {
-    QFileDialog dialog(this, QStringLiteral("Select A Folder"), txtProjectLocation->text());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Select a Folder for the project"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        txtProjectLocation->setText(dialog.selectedFiles().constFirst());
+    const auto dialog = FileDialogs::make(this, QStringLiteral("Select A Folder"), txtProjectLocation->text(),
+                                          QString(), QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Select a Folder for the project"));
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        txtProjectLocation->setText(dialog->selectedFiles().constFirst());
 }
 
 void TfrmNewProject::okClicked()

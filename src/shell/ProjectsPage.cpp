@@ -4,6 +4,7 @@
 #include "platform/Prompts.h"
 #include "platform/RegistryStore.h"
 #include "shell/FileBrowser.h"
+#include "shell/FileDialogs.h"
 #include "shell/FolderRowFilter.h"
 #include "shell/tsEditorConst.h"
 
@@ -115,7 +116,7 @@ ProjectsPage::ProjectsPage(const Widgets &widgets, QObject *parent) : QObject(pa
 {
     m_manager = new TProjectMan(this);
     m_manager->setTree(m_w.tvProject);
-    m_files = new QFileSystemModel(this);
+    m_files = FileDialogs::newFileModel(this);
     m_files->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     // The list views the file model itself (see FolderRowFilter).
     m_rows = new FolderRowFilter(

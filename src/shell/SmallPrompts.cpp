@@ -7,13 +7,13 @@
 #include "platform/AppPaths.h"
 #include "shell/DialogOwner.h"
 #include "shell/EditorSettings.h"
+#include "shell/FileDialogs.h"
 #include "shell/GeneralUtils.h"
 #include "shell/SettingsKeys.h"
 #include "shell/tsEditorConst.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -517,7 +517,7 @@ TfrmWorkingPrompt::TfrmWorkingPrompt(QWidget *parent) : QDialog(parent)
     main->addLayout(buttons);
 
     m_chooser = [](QWidget *owner, const QString &title, const QString &start) {
-        return QFileDialog::getExistingDirectory(owner, title, start);
+        return FileDialogs::existingFolder(owner, title, start);
     };
     SetPromptType(1);
     // Centred on the screen rather than on its owner.

@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
+#include "shell/FileDialogs.h"
 #include "shell/GeneralUtils.h"
 #include "shell/tsEditorConst.h"
 
@@ -141,7 +142,7 @@ TfrmSaveSnippet::TfrmSaveSnippet(const QString &folder, QWidget *parent) : QDial
     QDir().mkpath(m_folder);
 
     auto *layout = new QVBoxLayout(this);
-    auto *model = new QFileSystemModel(this);
+    auto *model = FileDialogs::newFileModel(this);
     model->setFilter(QDir::Files | QDir::Hidden);
     model->setNameFilters({QStringLiteral("*.snp"), QStringLiteral("*.SNP"), QStringLiteral("*.Snp")});
     model->setNameFilterDisables(false);

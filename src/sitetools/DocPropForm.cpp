@@ -5,6 +5,7 @@
 #include "core/FileWrite.h"
 #include "core/PathNames.h"
 #include "platform/Prompts.h"
+#include "shell/FileDialogs.h"
 #include "shell/PictureFiles.h"
 #include "shell/CommandDialogs.h"
 #include "shell/tsEditorConst.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -274,7 +274,7 @@ void TfrmDocProps::browsePicture()
 {
     const QString filter = dialogFilter(ImageFilesFilter + QLatin1Char('|') + ImageFileMasks);
     const QString folder = BackgroundFolder.isEmpty() ? CurrentWorkingFolder() : BackgroundFolder;
-    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, filter);
+    const QString file = FileDialogs::openFileName(this, QString(), folder, filter);
     if (!file.isEmpty())
         choosePicture(file);
 }

@@ -1,12 +1,12 @@
 #include "sitetools/FindWhereBox.h"
 
 #include "platform/Prompts.h"
+#include "shell/FileDialogs.h"
 #include "sitetools/FindInFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +73,7 @@ QList<QWidget *> FindWhereBox::folderControls() const
 void FindWhereBox::browseForFolder(QWidget *owner, const QString &title) const
 {
     const QString start = QFileInfo(txtFolder->text()).isDir() ? txtFolder->text() : QString();
-    const QString folder = QFileDialog::getExistingDirectory(owner, title, start);
+    const QString folder = FileDialogs::existingFolder(owner, title, start);
     if (!folder.isEmpty())
         txtFolder->setText(folder);
 }

@@ -4,9 +4,9 @@
 #include "platform/Prompts.h"
 #include "shell/DialogOwner.h"
 #include "shell/FileDialogFilter.h"
+#include "shell/FileDialogs.h"
 #include "shell/FormWidgets.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -34,15 +34,14 @@ TfrmImageSave::TfrmImageSave(const QString &startPath, QWidget *owner) : QDialog
     setObjectName(QStringLiteral("frmImageSave"));
     setWindowTitle(kSaveCaption);
     setAccessibleName(kSaveCaption);
-    dlgSaveImage =
-        new QFileDialog(this, QString(), QFileInfo(startPath).absolutePath(), QtFileDialogFilter(ImageSaveFilter()));
+    dlgSaveImage = FileDialogs::make(this, QString(), QFileInfo(startPath).absolutePath(),
+                                     QtFileDialogFilter(ImageSaveFilter()), QFileDialog::AnyFile,
+                                     QFileDialog::AcceptSave)
+                       .release(); // this dialog's child
     dlgSaveImage->setObjectName(QStringLiteral("dlgSaveImage"));
     dlgSaveImage->setAccessibleName(QStringLiteral("Save as"));
     // Shown inside this dialog, beside the quality box.
     dlgSaveImage->setWindowFlags(Qt::Widget);
-    dlgSaveImage->setOption(QFileDialog::DontUseNativeDialog);
-    dlgSaveImage->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSaveImage->setFileMode(QFileDialog::AnyFile);
     // The conversion asks about the name it completes, extension included.
     dlgSaveImage->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveImage->selectFile(QFileInfo(startPath).fileName());

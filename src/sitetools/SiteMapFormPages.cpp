@@ -1,4 +1,5 @@
 #include "authoring/ColorPickerButton.h"
+#include "shell/FileDialogs.h"
 #include "sitetools/SiteMapFormParts.h"
 
 #include "authoring/DialogSupport.h"
@@ -18,7 +19,6 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -55,17 +55,17 @@ const SiteMapFileChooser *s_chooser = nullptr;
 
 QString desktopOpenFile(QWidget *owner, const QString &caption, const QString &start, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(owner, caption, start, filter);
+    return FileDialogs::openFileName(owner, caption, start, filter);
 }
 
 QStringList desktopOpenFiles(QWidget *owner, const QString &caption, const QString &start, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(owner, caption, start, filter);
+    return FileDialogs::openFileNames(owner, caption, start, filter);
 }
 
 QString desktopFolder(QWidget *owner, const QString &caption, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(owner, caption, start);
+    return FileDialogs::existingFolder(owner, caption, start);
 }
 
 } // namespace

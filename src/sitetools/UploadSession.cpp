@@ -287,12 +287,15 @@ QString UploadSession::summaryText() const
 {
     if (m_state == State::Done && m_sent.size() == m_files.size())
         return completionText(m_compress, m_uncompressed, m_compressed);
-    QString text = m_error;
+    // After a cancel there is no error to lead with: the parts go between blank lines only.
+    QStringList parts;
+    if (!m_error.isEmpty())
+        parts << m_error;
     if (!m_sent.isEmpty())
-        text += QStringLiteral("\n\nFiles sent:\n") + m_sent.join(QLatin1Char('\n'));
+        parts << QStringLiteral("Files sent:\n") + m_sent.join(QLatin1Char('\n'));
     else if (!m_error.isEmpty())
-        text += QStringLiteral("\n\nNo file was sent.");
-    return text;
+        parts << QStringLiteral("No file was sent.");
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString UploadSession::remoteNameFor(const QString &localPath, QString *reason)

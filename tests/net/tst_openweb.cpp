@@ -176,29 +176,44 @@ private slots:
         QCOMPARE(window->documents()->DocumentGet(-1)->FileName, file);
     }
 
+    // Each failure says why after "Unable to get document!": the host not found, the
+    // server's answer, the time-out.
     void failuresOpenNothing_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path"); // on the test's server, or a whole address
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("403") << "/forbidden.html"
-                             << "Get Failed: 403 Forbidden";
+                             << "Get Failed: 403 Forbidden"
+                             << "The server answered 403 Forbidden.";
         QTest::newRow("500") << "/broken.html"
-                             << "Get Failed: 500 Internal Server Error";
+                             << "Get Failed: 500 Internal Server Error"
+                             << "The server answered 500 Internal Server Error.";
         QTest::newRow("404 with a body") << "/missing.html"
-                                         << "Get Failed: 404 Not Found";
+                                         << "Get Failed: 404 Not Found"
+                                         << "The server answered 404 Not Found.";
         QTest::newRow("empty body") << "/empty.html"
-                                    << "Get Failed: the server sent an empty page";
+                                    << "Get Failed: the server sent an empty page"
+                                    << "The server sent an empty page.";
         QTest::newRow("redirect loop") << "/loop.html"
-                                       << "Get Failed: too many redirects";
+                                       << "Get Failed: too many redirects"
+                                       << "The server sent the request on too many times.";
         QTest::newRow("body past the limit") << "/big/300000.html"
-                                             << "Get Failed: the page is larger than 256 KiB";
+                                             << "Get Failed: the page is larger than 256 KiB"
+                                             << "The page is larger than 256 KiB.";
         QTest::newRow("silent server") << "/silent.html"
-                                       << "Connection Failed!";
+                                       << "Connection Failed!"
+                                       << "The server did not answer in time.";
+        // A name under .invalid is never given an address.
+        QTest::newRow("unknown host") << "http://no-such-host.invalid/page.html"
+                                      << "Invalid Host!"
+                                      << "The host \"no-such-host.invalid\" was not found.";
     }
     void failuresOpenNothing()
     {
         QFETCH(QString, path);
         QFETCH(QString, status);
+        QFETCH(QString, reason);
         const QString file = m_files->filePath(QStringLiteral("kept.html"));
         TfrmOpenWeb form;
         // Small limits, so the cases run quickly: the mechanism is the same as for the
@@ -206,14 +221,14 @@ private slots:
         form.setBodyLimit(256 * 1024);
         form.setInactivityTimeout(1500);
         form.show();
-        form.txtUrl->setText(m_server->url(path));
+        form.txtUrl->setText(path.startsWith(QLatin1String("http")) ? path : m_server->url(path));
         form.optSave->setChecked(true);
         form.txtLocalFile->setText(file);
         form.btnGet->click();
         QVERIFY(form.fetching());
         QVERIFY(!form.btnGet->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(m_prompts.messages().size(), 1, 20000);
-        QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Unable to get document!"));
+        QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Unable to get document!\n\n") + reason);
         QCOMPARE(form.lblStatus->text(), status);
         QVERIFY(form.isVisible());
         QVERIFY(!form.fetching());
@@ -246,7 +261,10 @@ private slots:
         form.txtLocalFile->setText(file);
         form.btnGet->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_prompts.messages().size(), 1, 30000);
-        QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Unable to get document!"));
+        const QString message = m_prompts.messages().first().text;
+        QVERIFY2(message.startsWith(QLatin1String("Unable to get document!\n\nThe compressed page could not be "
+                                                  "unpacked: ")),
+                 qPrintable(message));
         const QString shown = form.lblStatus->text();
         QVERIFY2(shown.startsWith(status), qPrintable(shown));
         if (status.endsWith(QLatin1String(": ")))
@@ -284,6 +302,8 @@ private slots:
         form.btnGet->click();
         QTRY_COMPARE(m_prompts.messages().size(), 1);
         QCOMPARE(form.lblStatus->text(), QStringLiteral("Connection Failed!"));
+        QCOMPARE(m_prompts.messages().first().text,
+                 QStringLiteral("Unable to get document!\n\nThe server refused the connection."));
     }
 
     void refusedAddressesAreNotFetched_data()

@@ -333,6 +333,8 @@ private slots:
         QCOMPARE(ended.size(), 1);
         QVERIFY(session.errorText().isEmpty());
         QCOMPARE(session.sentFiles(), QStringList{m_files.at(2)});
+        // The summary names what was sent, from its first line.
+        QCOMPARE(session.summaryText(), "Files sent:\n" + m_files.at(2));
         // No request after the cancel: no rename of the half-sent file, no quit round.
         QCOMPARE(transport->calls.last(), QStringLiteral("stor B.html.tessaline-upload"));
     }

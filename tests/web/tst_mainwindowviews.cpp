@@ -203,6 +203,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 10000);
     }
 
+    // Paste is on as soon as the visual view shows a page, with text on the clipboard, also
+    // where the page never had the focus (another window was active as the view switched);
+    // back in the window, it pastes at the start of the page.
+    void pasteIsOnBeforeAClickIntoThePage()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+        auto window = openWindow();
+        QVERIFY(window);
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Other window"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->pcEditor->setCurrentWidget(window->tsEditDesign);
+        WebVisualEditor *editor = visual(window.get());
+        QVERIFY(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluateInEditor(editor, QStringLiteral("!!window.__tessaline")).toBool(), 20000);
+        QAction *paste = window->bars().action(QStringLiteral("miPaste"));
+        QVERIFY(paste);
+        QTRY_VERIFY_WITH_TIMEOUT(paste->isEnabled(), 10000);
+        QVERIFY(QApplication::activeWindow() != window.get());
+        // The user comes back to the window to choose Edit > Paste.
+        other.hide();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(paste->isEnabled());
+        window->MenuClick(paste);
+        QTRY_VERIFY_WITH_TIMEOUT(editorSource(editor).contains(QStringLiteral("PastedHeading")), 10000);
+        QVERIFY(editorSource(editor).contains(QStringLiteral("Hello   there")));
+        QApplication::clipboard()->clear();
+    }
+
     // Cut, Copy and Paste follow the page's selection from the moment the visual view shows,
     // without a click into the page first: Edit > Select All turns Cut and Copy on.
     void clipboardItemsFollowTheSelectionWithoutAClick()
