@@ -29,7 +29,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
