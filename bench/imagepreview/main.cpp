@@ -4,9 +4,9 @@
 //
 // Then every picture reader of the program on the damaged pictures of tests/data/pictures
 // (chunks and scans that claim gigabytes, headers that claim more pixels than the file
-// holds bytes for), each read in a process of its own, seen from outside: the time until
-// the process ends, its CPU time and its peak resident memory (the process's own start
-// included), against the targets of a second and 300 MB.
+// holds bytes for), each read in a process of its own: the time from its start until it
+// ends, its CPU time and its peak resident memory (the process's own start included),
+// against the targets of a second and 300 MB.
 //
 // Usage: bench_imagepreview [rounds] [--pictures folder]
 //        bench_imagepreview --read reader file   (one read, as the processes above run it)
@@ -15,6 +15,7 @@
 #include "shell/FileBrowser.h"
 #include "shell/FileListIcons.h"
 #include "shell/PictureFiles.h"
+#include "shell/PictureGuard.h"
 #include "shell/PictureTextView.h"
 #include "sitetools/TableDesignText.h"
 
@@ -34,11 +35,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace
 {
@@ -100,29 +97,39 @@ struct Run {
     bool ended = false;
 };
 
-// Runs this program for one read and waits for it, with what the system counted for it.
+// What the process has spent so far, as "<peak resident KB> <CPU ms>".
+QByteArray spentSoFar()
+{
+    qint64 peakKb = -1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peakKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return QByteArray::number(peakKb) + ' ' + QByteArray::number(cpuMs, 'f', 1);
+}
+
+// Runs this program for one read and waits for it: the time until it ended, by the
+// clock, and what it says it spent (its own peak memory, its CPU time).
 Run runRead(const QString &reader, const QString &file)
 {
     Run run;
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray readerBytes = reader.toUtf8();
-    const QByteArray fileBytes = QFile::encodeName(file);
-    char *argv[] = {const_cast<char *>(self.constData()), const_cast<char *>("--read"),
-                    const_cast<char *>(readerBytes.constData()), const_cast<char *>(fileBytes.constData()), nullptr};
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), reader, file});
+    if (!process.waitForFinished(600000))
         return run;
     run.wallMs = double(timer.nsecsElapsed()) / 1e6;
-    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.peakMb = double(usage.ru_maxrss) / 1024.0;
-    run.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QList<QByteArray> spent = process.readAllStandardOutput().trimmed().split(' ');
+    run.peakMb = spent.value(0).toDouble() / 1024.0;
+    run.cpuMs = spent.value(1).toDouble();
+    run.ended = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && spent.size() == 2;
     return run;
 }
 
@@ -159,7 +166,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], "--read") == 0) {
         QGuiApplication app(argc, argv);
-        return readOnce(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3])) ? 0 : 2;
+        if (!readOnce(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3])))
+            return 2;
+        std::printf("%s\n", spentSoFar().constData());
+        return 0;
     }
     QGuiApplication app(argc, argv);
     int rounds = 5;
@@ -187,8 +197,18 @@ int main(int argc, char **argv)
         for (int i = 0; i < rounds; ++i)
             shown = ReadPreviewImage(file, pane, &size);
         const double ours = msPer(timer.nsecsElapsed(), rounds);
-        std::printf("%s %dx%d -> %dx%d: preview %.1f ms", qPrintable(file.section(QLatin1Char('/'), -1)), size.width(),
-                    size.height(), shown.width(), shown.height(), ours);
+        // The part of it the check before any decoder takes.
+        timer.restart();
+        for (int i = 0; i < rounds; ++i) {
+            QFile opened(file);
+            if (!opened.open(QIODevice::ReadOnly) ||
+                PictureGuard::examine(&opened).verdict != PictureGuard::Verdict::Admitted)
+                qFatal("the check refused a sound picture");
+        }
+        const double check = msPer(timer.nsecsElapsed(), rounds);
+        std::printf("%s %dx%d -> %dx%d: preview %.1f ms (the check %.1f ms)",
+                    qPrintable(file.section(QLatin1Char('/'), -1)), size.width(), size.height(), shown.width(),
+                    shown.height(), ours, check);
         if (convert.isEmpty()) {
             std::printf(" (convert not installed, no ratio)\n");
             continue;
