@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace PictureGuard
 {
@@ -94,9 +95,17 @@ int le24(const uchar *p)
     return p[2] << 16 | p[1] << 8 | p[0];
 }
 
+// a / b rounded up, for a not negative and b positive.
 qint64 ceilDiv(qint64 a, qint64 b)
 {
-    return (a + b - 1) / b;
+    return a / b + (a % b != 0);
+}
+
+// a times b for counts that are not negative, held at the largest value instead of
+// overflowing (a header may claim 2^31 by 2^31 pixels).
+qint64 product(qint64 a, qint64 b)
+{
+    return b != 0 && a > std::numeric_limits<qint64>::max() / b ? std::numeric_limits<qint64>::max() : a * b;
 }
 
 QString sizeText(qint64 width, qint64 height)
@@ -185,7 +194,7 @@ Examination examinePng(Bytes &bytes)
         return damaged(QStringLiteral("it holds no image data"));
     // Each row starts with a filter byte. Deflate gives at most 1032 bytes for one (two
     // bits per match of 258 bytes), so fewer compressed bytes cannot hold the rows.
-    const qint64 raw = height * (1 + ceilDiv(width * channels * depth, 8));
+    const qint64 raw = product(height, 1 + ceilDiv(width * channels * depth, 8));
     if (imageData * 1032 + 1032 < raw)
         return tooShortFor(width, height);
 
@@ -490,7 +499,7 @@ Examination examineBmp(Bytes &bytes)
     const qint64 rowBytes = ceilDiv(width * bits, 32) * 4;
     // Run-length coded rows can leave the rest of the picture blank in two bytes: only
     // their size bounds them.
-    if (!runLength && rowBytes * height > bytes.size() - pixelsAt)
+    if (!runLength && product(rowBytes, height) > bytes.size() - pixelsAt)
         return tooShortFor(width, height);
 
     Claim claim;
@@ -688,7 +697,7 @@ Kind kindOf(Bytes &bytes)
 
 qint64 pixelBytes(const QSize &size, int bytesPerPixel)
 {
-    return qint64(std::max(size.width(), 0)) * std::max(size.height(), 0) * bytesPerPixel;
+    return product(product(std::max(size.width(), 0), std::max(size.height(), 0)), bytesPerPixel);
 }
 
 // What Qt's JPEG reader decodes before it scales: the smallest of libjpeg's eighths that
@@ -744,29 +753,36 @@ QByteArray formatName(Kind kind)
 
 qint64 readBytes(const Claim &claim, const QSize &scaled, bool turned)
 {
+    // Held at the largest value rather than overflowing, as product() is.
+    qint64 total = 0;
+    const auto add = [&total](qint64 bytes) {
+        total = bytes > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + bytes;
+    };
     const qint64 whole = pixelBytes(claim.size, claim.bytesPerPixel);
     // libwebp keeps a little beside the picture; an animation is drawn onto a canvas from
     // a frame of its own.
-    const qint64 webp = claim.kind != Kind::WebP ? 0 : claim.animated ? 2 * whole : whole / 4;
-    qint64 total = claim.decoderBytes;
+    const qint64 webp = claim.kind != Kind::WebP ? 0 : claim.animated ? product(whole, 2) : whole / 4;
+    add(claim.decoderBytes);
     if (!scaled.isValid() || scaled == claim.size) {
-        total += whole + webp;
+        add(whole);
+        add(webp);
         if (turned)
-            total += whole;
+            add(whole);
         return total;
     }
     const qint64 shown = pixelBytes(scaled, claim.bytesPerPixel);
     switch (claim.kind) {
-    case Kind::Jpeg: total += pixelBytes(jpegDecodedSize(claim.size, scaled), claim.bytesPerPixel); break;
-    case Kind::Png:
-        total += claim.decodesScaled ? 2 * qint64(claim.size.width()) * claim.bytesPerPixel : whole;
-        break;
+    case Kind::Jpeg: add(pixelBytes(jpegDecodedSize(claim.size, scaled), claim.bytesPerPixel)); break;
+    case Kind::Png: add(claim.decodesScaled ? product(2LL * claim.bytesPerPixel, claim.size.width()) : whole); break;
     case Kind::Svg: break;
-    default: total += whole + webp; break;
+    default:
+        add(whole);
+        add(webp);
+        break;
     }
-    total += shown;
+    add(shown);
     if (turned)
-        total += shown;
+        add(shown);
     return total;
 }
 
