@@ -45,8 +45,9 @@ void addPicture(QTextDocument *document, const Inline &picture)
                        ? file.readScaled(drawn.boundedTo(stored), nullptr, false)
                        : file.readScaled(stored, nullptr, false);
     if (image.isNull()) {
-        // A picture that moved away still takes its place.
-        image = QImage(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_RGB32);
+        // A picture that moved away, or was refused, still takes its place: one grey pixel,
+        // drawn at the item's size (which a design may give as 20000 pixels a side).
+        image = QImage(1, 1, QImage::Format_RGB32);
         image.fill(Qt::lightGray);
     }
     document->addResource(QTextDocument::ImageResource, url, image);

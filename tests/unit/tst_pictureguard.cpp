@@ -260,8 +260,9 @@ private slots:
                 browser.document()->documentLayout()->documentSize();
                 image = documentPicture(browser.document(), url);
             } else if (reader == QLatin1String("table cell")) {
+                // As large as a design may give a picture.
                 QTextDocument document;
-                TableDesignText::fill(&document, {Paragraph{{}, {Inline::picture(picture, 40, 30)}}});
+                TableDesignText::fill(&document, {Paragraph{{}, {Inline::picture(picture, 20000, 20000)}}});
                 document.documentLayout()->documentSize();
                 image = documentPicture(&document, QUrl::fromLocalFile(picture));
             } else {
@@ -276,8 +277,8 @@ private slots:
             reader == QLatin1String("text browser")) {
             QCOMPARE(image.size(), placeholder); // a picture all the same: the view reads nothing itself
         } else if (reader == QLatin1String("table cell")) {
-            QCOMPARE(image.size(), QSize(40, 30)); // the grey box the item takes
-            QCOMPARE(image.pixel(20, 15), QColor(Qt::lightGray).rgb());
+            QCOMPARE(image.size(), QSize(1, 1)); // grey, drawn at the item's size
+            QCOMPARE(image.pixel(0, 0), QColor(Qt::lightGray).rgb());
         } else {
             QVERIFY(image.isNull());
         }
