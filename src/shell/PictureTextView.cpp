@@ -3,11 +3,14 @@
 #include "shell/PictureFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextDocument>
+#include <QThread>
 
 namespace
 {
@@ -106,6 +109,13 @@ QImage PictureForTextView(const QUrl &name, const QUrl &context, QString *error)
     return image;
 }
 
+QVariant TextViewResource(const QImage &picture)
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return picture;
+    return QPixmap::fromImage(picture);
+}
+
 PictureTextBrowser::PictureTextBrowser(QWidget *parent) : QTextBrowser(parent) {}
 
 QVariant PictureTextBrowser::loadResource(int type, const QUrl &name)
@@ -123,9 +133,9 @@ QVariant PictureTextBrowser::loadResource(int type, const QUrl &name)
     const auto kept = m_pictures.constFind(key);
     if (kept != m_pictures.constEnd())
         return *kept;
-    const QImage image = PictureForTextView(name, source());
+    const QVariant picture = TextViewResource(PictureForTextView(name, source()));
     if (m_pictures.size() >= kKeptPictures)
         m_pictures.clear();
-    m_pictures.insert(key, image);
-    return image;
+    m_pictures.insert(key, picture);
+    return picture;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QVariant>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -19,6 +20,10 @@ QImage PictureForTextView(const QUrl &name, const QUrl &context, QString *error 
 // Addresses of the program's own resources (":/..." and qrc:), which views load as usual.
 bool IsProgramResource(const QUrl &name);
 
+// The picture as a text view takes it: a view on the window's thread sets a page's
+// background only from a pixmap.
+QVariant TextViewResource(const QImage &picture);
+
 // A text browser whose pictures come from PictureForTextView.
 class PictureTextBrowser : public QTextBrowser
 {
@@ -30,5 +35,5 @@ public:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
-    QHash<QString, QImage> m_pictures;
+    QHash<QString, QVariant> m_pictures;
 };

@@ -57,7 +57,7 @@ DesignTextEdit::DesignTextEdit(QWidget *parent) : QTextEdit(parent)
 QVariant DesignTextEdit::loadResource(int type, const QUrl &name)
 {
     if (type == QTextDocument::ImageResource && !IsProgramResource(name))
-        return PictureForTextView(name, QUrl());
+        return TextViewResource(PictureForTextView(name, QUrl()));
     return QTextEdit::loadResource(type, name);
 }
 
