@@ -4,6 +4,7 @@
 #include "app/SearchResults.h"
 #include "app/tsEditorForm.h"
 #include "shell/FlowLayout.h"
+#include "shell/PictureTextView.h"
 #include "shell/SidePanel.h"
 
 #include <QComboBox>
@@ -257,7 +258,7 @@ void TfrmTSEditor::buildSidePanelPages()
     cboFilter = named(new QComboBox(browse), "cboFilter");
     browseLayout->addWidget(cboFilter);
     pnlPreview = named(new QWidget(previewSplit), "pnlPreview");
-    column(pnlPreview)->addWidget(htmlPreview = named(new QTextBrowser(pnlPreview), "htmlPreview"));
+    column(pnlPreview)->addWidget(htmlPreview = named(new PictureTextBrowser(pnlPreview), "htmlPreview"));
     // Shown, the pane takes at least this much; dragging the handle gives it more.
     pnlPreview->setMinimumHeight(150);
     pnlPreview->hide();

@@ -12,6 +12,7 @@
 #include "shell/EditorSettings.h"
 #include "shell/GeneralUtils.h"
 #include "shell/PictureFiles.h"
+#include "shell/PictureTextView.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SmallPrompts.h"
 #include "shell/WebLinks.h"
@@ -35,8 +36,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -73,7 +72,7 @@ TfrmImage::TfrmImage(QWidget *owner) : QDialog(owner)
 
     browser = new FolderBrowser(this);
     browser->setFileMasks(kPictureMasks);
-    htmlPreview = new QTextBrowser(this);
+    htmlPreview = new PictureTextBrowser(this);
     htmlPreview->setObjectName(QStringLiteral("htmlPreview"));
     htmlPreview->setAccessibleName(QStringLiteral("Preview"));
     htmlPreview->setOpenLinks(false);
@@ -327,8 +326,10 @@ void TfrmImage::FilesListSelectItem(const QString &path)
     if (info.isFile()) {
         m_source = path;
         setPicturePath(path);
+        PictureReader picture(path);
+        m_refusal = picture.damagedOrTooLarge() ? picture.error() : QString();
         if (MatchesMaskList(path, ImageFileMasks)) {
-            m_natural = NaturalImageSize(path);
+            m_natural = picture.naturalSize();
             const bool measured = !m_natural.isEmpty();
             txtWidth->setText(measured ? QString::number(m_natural.width()) : QString());
             txtHeight->setText(measured ? QString::number(m_natural.height()) : QString());
@@ -343,13 +344,10 @@ void TfrmImage::RefreshPreview()
     const QString path = picturePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // The browser shows a file's picture as stored: a photo the file turns is handed to it
-    // turned, once, under the address the page names it by.
-    if (path != m_previewed) {
-        m_previewed = path;
-        const QImage turned = ReadTurnedPicture(path);
-        if (!turned.isNull())
-            htmlPreview->document()->addResource(QTextDocument::ImageResource, ImagePreviewUrl(path), turned);
+    // A refused picture is not shown: the preview says why, in plain text.
+    if (!m_refusal.isEmpty() && path == m_source) {
+        htmlPreview->setPlainText(QFileInfo(path).fileName() + QStringLiteral("\n\n") + m_refusal);
+        return;
     }
     htmlPreview->setHtml(ImagePreviewHtml(values()));
 }

@@ -46,6 +46,8 @@ public:
     ImageValues values() const;
     QString picturePath() const;
     QSize naturalSize() const { return m_natural; }
+    // Why the picture picked was refused as damaged or too large; empty when it was not.
+    const QString &refusal() const { return m_refusal; }
 
     FolderBrowser *browser = nullptr;
     QTextBrowser *htmlPreview = nullptr;
@@ -98,7 +100,7 @@ private:
     bool m_shown = false;
     QSize m_natural{0, 0};
     QString m_source;        // the picture picked in the list
-    QString m_previewed;     // the picture the preview has been given, turned where the file says
+    QString m_refusal;       // why the picture picked was refused as damaged or too large
     QString m_madeThumbnail; // the thumbnail this dialog wrote, replaced without asking
 };
 

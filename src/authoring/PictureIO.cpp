@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -33,9 +32,7 @@ bool ReadPicture(const QString &path, QImage *image, QString *error, int *frames
     QString reason = picture.error();
     int count = 0;
     if (picture.isOpen()) {
-        QImageReader &reader = picture.reader();
-        reader.setAutoTransform(true);
-        count = reader.imageCount();
+        count = picture.imageCount();
         read = picture.read(&reason);
     }
     if (read.isNull()) {

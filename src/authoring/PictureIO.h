@@ -9,8 +9,9 @@
 
 class QImage;
 
-// Reads the picture's first frame. *frames gets how many frames the file holds (1 for
-// a still picture). False with a message naming the file in *error.
+// Reads the picture's first frame through PictureReader, turned as the file says. *frames
+// gets how many frames the file holds (1 for a still picture). False with a message naming
+// the file and the reason in *error (a picture damaged or too large is refused unread).
 bool ReadPicture(const QString &path, QImage *image, QString *error = nullptr, int *frames = nullptr);
 
 // The format a file name asks for: "jpeg", "gif", "png" or "bmp"; empty for others.

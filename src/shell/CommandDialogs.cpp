@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -46,14 +47,21 @@ constexpr int kPreviewSide = 160;
 // Pictures larger than this are not read for a preview: reading them would hold up the dialog.
 constexpr qint64 kPreviewMaxBytes = 32 * 1024 * 1024;
 
-// The picture at path scaled into the preview's square; none for anything that is not a
-// regular file holding a readable picture (a folder, a pipe, another kind of file).
-QPixmap picturePreview(const QString &path)
+// Shows the picture at path scaled into the preview's square; nothing for anything that is
+// not a regular file holding a readable picture (a folder, a pipe, another kind of file),
+// and why for a picture refused as damaged or too large.
+void showPicturePreview(QLabel *preview, const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kPreviewMaxBytes)
-        return QPixmap();
-    return QPixmap::fromImage(ReadPictureInSquare(path, kPreviewSide));
+    QString refusal;
+    const QImage picture =
+        !info.isFile() || info.size() > kPreviewMaxBytes ? QImage() : ReadPictureInSquare(path, kPreviewSide, &refusal);
+    if (!picture.isNull())
+        preview->setPixmap(QPixmap::fromImage(picture));
+    else if (!refusal.isEmpty())
+        preview->setText(refusal);
+    else
+        preview->clear();
 }
 
 } // namespace
@@ -148,10 +156,12 @@ QString CommandDialogs::openPictureFileName(QWidget *owner, const QString &capti
     preview->setAlignment(Qt::AlignCenter);
     preview->setFrameShape(QFrame::StyledPanel);
     preview->setFixedSize(kPreviewSide, kPreviewSide);
+    preview->setWordWrap(true);
+    preview->setTextFormat(Qt::PlainText);
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
         grid->addWidget(preview, 1, grid->columnCount(), std::max(1, grid->rowCount() - 1), 1, Qt::AlignTop);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                     [preview](const QString &path) { preview->setPixmap(picturePreview(path)); });
+                     [preview](const QString &path) { showPicturePreview(preview, path); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

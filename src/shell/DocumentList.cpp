@@ -28,7 +28,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>

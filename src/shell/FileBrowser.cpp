@@ -14,7 +14,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIcon>
-#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -64,27 +63,25 @@ QSize PreviewSize(const QSize &image, const QSize &pane)
     return {int(qMax<qint64>(1, roomH * image.width() / image.height())), int(roomH)};
 }
 
-QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size)
+QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size, QString *refusal)
 {
     PictureReader picture(path);
-    if (!picture.isOpen()) {
-        if (size)
-            *size = QSize();
-        return {};
-    }
-    QImageReader &reader = picture.reader();
+    const auto refused = [&] {
+        if (refusal && picture.damagedOrTooLarge())
+            *refusal = picture.error();
+        return QImage();
+    };
     const QSize full = picture.naturalSize();
     if (size)
-        *size = full;
+        *size = picture.isOpen() ? full : QSize();
+    if (!picture.isOpen())
+        return refused();
     const QSize shown = PreviewSize(full, pane);
     if (!shown.isValid())
         return {};
-    // Decoded at the size shown, so a big picture costs little more than a small one; the
-    // scaled size is the stored picture's, before it is turned as the file says.
-    reader.setAutoTransform(true);
-    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? shown.transposed()
-                                                                                           : shown);
-    return picture.read();
+    // Decoded at the size shown, so a big picture costs little more than a small one.
+    const QImage image = picture.readScaled(shown);
+    return image.isNull() ? refused() : image;
 }
 
 FileMenuStates UpdateFileMenuStates(const QString &path, int selectedCount, bool documentOpen)
@@ -279,8 +276,9 @@ void FileBrowser::PreviewImageFile(const QString &path)
     const bool picture = QFileInfo(path).isFile() && MatchesMaskList(path, ImageFileMasks);
     QSize size;
     QImage image;
+    QString refusal;
     if (picture && filesPageActive())
-        image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size);
+        image = ReadPreviewImage(path, m_w.preview->viewport()->size(), &size, &refusal);
     else if (picture)
         size = NaturalImageSize(path);
     if (size.isValid()) {
@@ -293,12 +291,13 @@ void FileBrowser::PreviewImageFile(const QString &path)
     }
     m_w.preview->clear();
     if (image.isNull()) {
-        // Shown by name; the text is plain, never markup. A picture that does not decode
-        // has no size to offer.
+        // Shown by name, and why when it was refused as damaged or too large; the text is
+        // plain, never markup. A picture that does not decode has no size to offer.
         ImageWidth = 0;
         ImageHeight = 0;
         m_w.preview->setCurrentCharFormat(QTextCharFormat());
-        m_w.preview->setPlainText(QFileInfo(path).fileName());
+        m_w.preview->setPlainText(QFileInfo(path).fileName() +
+                                  (refusal.isEmpty() ? QString() : QStringLiteral("\n\n") + refusal));
         emit previewShown();
         return;
     }

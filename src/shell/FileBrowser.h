@@ -27,8 +27,9 @@ QString FilterMask(const QString &filterText);
 QSize PreviewSize(const QSize &image, const QSize &pane);
 
 // Reads a picture at the size a pane shows it (PreviewSize); size gets its full size,
-// invalid when the file is no readable picture. Null when it cannot be decoded.
-QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size = nullptr);
+// invalid when the picture is refused (see PictureReader). Null when it is refused or
+// cannot be decoded; *refusal gets the reason when it was refused as damaged or too large.
+QImage ReadPreviewImage(const QString &path, const QSize &pane, QSize *size = nullptr, QString *refusal = nullptr);
 
 // The enabled states of the file pop-up items for a path.
 struct FileMenuStates {

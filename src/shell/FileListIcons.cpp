@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QIcon>
+#include <QStyle>
+#include <QToolTip>
 
-QImage ReadThumbnail(const QString &path, int size)
+QImage ReadThumbnail(const QString &path, int size, QString *refusal)
 {
-    return ReadPictureInSquare(path, size);
+    return ReadPictureInSquare(path, size, refusal);
 }
 
 // ---- Plain icons by name -------------------------------------------------------------------
@@ -79,16 +83,26 @@ QPixmap ThumbnailCache::thumbnail(const QString &path, const QDateTime &modified
     const auto found = m_entries.constFind(path);
     if (found != m_entries.constEnd() && found->modified == modified)
         return found->done ? found->pixmap : QPixmap();
-    m_entries.insert(path, Entry{modified, false, {}});
+    m_entries.insert(path, Entry{modified, false, {}, {}});
     const quint64 generation = m_generation;
     m_pool.start([this, generation, path, modified] {
-        const QImage image = ReadThumbnail(path);
+        QString refusal;
+        const QImage image = ReadThumbnail(path, ThumbnailSize, &refusal);
         // The cache waits for its reads before it goes, so this is still alive here.
         QMetaObject::invokeMethod(
-            this, [this, generation, path, modified, image] { deliver(generation, path, modified, image); },
+            this,
+            [this, generation, path, modified, image, refusal] {
+                deliver(generation, path, modified, image, refusal);
+            },
             Qt::QueuedConnection);
     });
     return {};
+}
+
+QString ThumbnailCache::refusal(const QString &path) const
+{
+    const auto found = m_entries.constFind(path);
+    return found != m_entries.constEnd() && found->done ? found->refusal : QString();
 }
 
 void ThumbnailCache::clear()
@@ -98,7 +112,8 @@ void ThumbnailCache::clear()
     m_entries.clear();
 }
 
-void ThumbnailCache::deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image)
+void ThumbnailCache::deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image,
+                             const QString &refusal)
 {
     if (generation != m_generation)
         return;
@@ -107,6 +122,7 @@ void ThumbnailCache::deliver(quint64 generation, const QString &path, const QDat
         return;
     found->done = true;
     found->pixmap = QPixmap::fromImage(image);
+    found->refusal = refusal;
     emit thumbnailReady(path);
 }
 
@@ -119,16 +135,37 @@ void ThumbnailDelegate::setEnabled(bool on)
         m_cache.clear();
 }
 
+QString ThumbnailDelegate::picturePath(const QModelIndex &index) const
+{
+    const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
+    if (!m_enabled || !files || index.column() != 0 || files->isDir(index) ||
+        !MatchesMaskList(files->fileName(index), ImageFileMasks))
+        return QString();
+    return files->filePath(index);
+}
+
 void ThumbnailDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
-    if (!m_enabled || !files || index.column() != 0 || files->isDir(index))
+    const QString path = picturePath(index);
+    if (path.isEmpty())
         return;
-    const QString name = files->fileName(index);
-    if (!MatchesMaskList(name, ImageFileMasks))
-        return;
-    const QPixmap picture = m_cache.thumbnail(files->filePath(index), files->lastModified(index));
+    const auto *files = static_cast<const QFileSystemModel *>(index.model());
+    const QPixmap picture = m_cache.thumbnail(path, files->lastModified(index));
     if (!picture.isNull())
         option->icon = QIcon(picture);
+    else if (!m_cache.refusal(path).isEmpty())
+        option->icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
+
+bool ThumbnailDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    const QString path = picturePath(index);
+    const QString refusal = path.isEmpty() ? QString() : m_cache.refusal(path);
+    if (event && event->type() == QEvent::ToolTip && !refusal.isEmpty()) {
+        QToolTip::showText(event->globalPos(), refusal, view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -21,8 +21,9 @@
 inline constexpr int ThumbnailSize = 100;
 
 // The picture in a regular file, scaled to fit a square of the size (never enlarged); null
-// when the file is not a regular file or holds no readable picture.
-QImage ReadThumbnail(const QString &path, int size = ThumbnailSize);
+// when the file is not a regular file or holds no readable picture. *refusal gets the
+// reason when the picture was refused as damaged or too large (see PictureReader).
+QImage ReadThumbnail(const QString &path, int size = ThumbnailSize, QString *refusal = nullptr);
 
 // The desktop's icons for folders and plain files; a file's own type by its name.
 // The file model asks about every entry of a folder each time the folder changes, on the
@@ -63,6 +64,8 @@ public:
     // The thumbnail once it has been read (null for a file that holds no picture);
     // until then it is asked for, once, and a null pixmap is returned.
     QPixmap thumbnail(const QString &path, const QDateTime &modified);
+    // Why the picture was refused as damaged or too large, once read; empty otherwise.
+    QString refusal(const QString &path) const;
     // Forgets every thumbnail; reads still running are not delivered.
     void clear();
 
@@ -74,16 +77,19 @@ private:
         QDateTime modified;
         bool done = false;
         QPixmap pixmap;
+        QString refusal;
     };
-    void deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image);
+    void deliver(quint64 generation, const QString &path, const QDateTime &modified, const QImage &image,
+                 const QString &refusal);
 
     QHash<QString, Entry> m_entries;
     quint64 m_generation = 0;
     QThreadPool m_pool;
 };
 
-// Draws a listed picture's thumbnail in place of its icon while on. The list's model is a
-// file-system model; only its first column is touched.
+// Draws a listed picture's thumbnail in place of its icon while on; a picture refused as
+// damaged or too large shows a warning sign, and its tool tip says why. The list's model
+// is a file-system model; only its first column is touched.
 class ThumbnailDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -95,10 +101,16 @@ public:
     bool isEnabled() const { return m_enabled; }
     ThumbnailCache *cache() { return &m_cache; }
 
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The thumbnail's path for a listed picture while on; empty for anything else.
+    QString picturePath(const QModelIndex &index) const;
+
     bool m_enabled = false;
     mutable ThumbnailCache m_cache;
 };

@@ -10,144 +10,146 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QImageReader>
-#include <QScopeGuard>
 #include <QWidget>
-#include <QtEndian>
-
-#include <cstring>
-
-namespace
-{
-
-QString DamagedPictureText()
-{
-    return QStringLiteral("The file is damaged: a part of it claims more bytes than the file holds.");
-}
-
-} // namespace
 
 PictureReader::PictureReader(const QString &path)
 {
-    if (!OpenRegularFile(m_file, path, &m_error))
-        return;
-    if (!PictureChunksFit(&m_file)) {
-        m_error = DamagedPictureText();
-        m_file.close();
+    QString why;
+    if (!OpenRegularFile(m_file, path, &why)) {
+        refuse(PictureGuard::Verdict::Unreadable, why);
         return;
     }
-    // The format is told by the content, as for any opened device.
-    m_reader.setDevice(&m_file);
-    m_open = true;
+    admit(&m_file);
+    if (!m_open)
+        m_file.close();
 }
 
-namespace
+PictureReader::PictureReader(QIODevice *device)
 {
+    admit(device);
+}
 
-QSize naturalSizeOf(QImageReader &reader)
+void PictureReader::refuse(PictureGuard::Verdict verdict, const QString &text)
 {
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    m_verdict = verdict;
+    m_error = text;
+    m_open = false;
+}
+
+void PictureReader::admit(QIODevice *device)
+{
+    const PictureGuard::Examination examined = PictureGuard::examine(device);
+    if (examined.verdict != PictureGuard::Verdict::Admitted) {
+        refuse(examined.verdict, PictureGuard::verdictText(examined.verdict, examined.detail));
+        return;
+    }
+    m_claim = examined.claim;
+    // The decoder of the kind examined, whatever another decoder would make of the bytes.
+    m_reader.setDevice(device);
+    m_reader.setFormat(PictureGuard::formatName(m_claim.kind));
+    m_reader.setAutoDetectImageFormat(false);
+    m_verdict = PictureGuard::Verdict::Admitted;
+    m_open = true;
+    if (m_claim.kind == PictureGuard::Kind::Svg) {
+        // Examined for what it would draw; its size is the document's own.
+        m_claim.size = m_reader.size();
+        if (!m_claim.size.isValid() || m_claim.size.isEmpty())
+            refuse(PictureGuard::Verdict::Unreadable, PictureGuard::verdictText(PictureGuard::Verdict::Unreadable, {}));
+    }
+}
+
+QSize PictureReader::storedSize()
+{
+    if (!m_open)
         return QSize(0, 0);
+    const QSize size = m_reader.size();
+    return size.isValid() && !size.isEmpty() ? size : QSize(0, 0);
+}
+
+QImageIOHandler::Transformations PictureReader::transformation()
+{
+    return m_open ? m_reader.transformation() : QImageIOHandler::TransformationNone;
+}
+
+QSize PictureReader::naturalSize()
+{
+    QSize size = storedSize();
     // Turned a quarter, the picture shows its height as its width.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    if (transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return size;
 }
 
-QImage pixelsOf(QImageReader &reader, QString *error)
+int PictureReader::imageCount()
 {
-    QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = reader.errorString();
-    return image;
+    return m_open ? m_reader.imageCount() : 0;
 }
 
-} // namespace
-
-QSize PictureReader::naturalSize()
+QImage PictureReader::decode(const QSize &stored, bool turned, QString *error)
 {
-    return m_open ? naturalSizeOf(m_reader) : QSize(0, 0);
+    const auto fail = [this, error](const QString &why) {
+        if (error)
+            *error = why;
+        return QImage();
+    };
+    if (!m_open)
+        return fail(m_error);
+    if (m_decoded)
+        return fail(QStringLiteral("The picture was read already."));
+    turned = turned && transformation() != QImageIOHandler::TransformationNone;
+    QString detail;
+    const PictureGuard::Verdict verdict = PictureGuard::admitRead(m_claim, stored, turned, &detail);
+    if (verdict != PictureGuard::Verdict::Admitted) {
+        refuse(verdict, PictureGuard::verdictText(verdict, detail));
+        return fail(m_error);
+    }
+    m_decoded = true;
+    m_reader.setAutoTransform(turned);
+    if (stored.isValid())
+        m_reader.setScaledSize(stored);
+    QImage image = m_reader.read();
+    if (image.isNull())
+        return fail(m_reader.errorString());
+    return image;
 }
 
 QImage PictureReader::read(QString *error)
 {
-    return m_open ? pixelsOf(m_reader, error) : QImage();
+    return decode(QSize(), true, error);
 }
 
-QSize NaturalImageSize(QImageReader &reader)
+QImage PictureReader::readScaled(const QSize &size, QString *error, bool turned)
 {
-    return PictureChunksFit(reader.device()) ? naturalSizeOf(reader) : QSize(0, 0);
+    const bool quarter = turned && (transformation() & QImageIOHandler::TransformationRotate90);
+    // The decoder scales the picture as stored, before it turns it.
+    return decode(quarter ? size.transposed() : size, turned, error);
 }
 
-QSize NaturalImageSize(const QString &path)
+QSize NaturalImageSize(const QString &path, QString *error)
 {
     PictureReader picture(path);
+    if (!picture.isOpen() && error)
+        *error = picture.error();
     return picture.naturalSize();
 }
 
-bool PictureChunksFit(QIODevice *device)
-{
-    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || device->isSequential())
-        return true; // nothing to look at here; the reader reports what it cannot read
-    const qint64 kept = device->pos();
-    const auto restore = qScopeGuard([device, kept] { device->seek(kept); });
-    const qint64 size = device->size();
-    char signature[8];
-    if (!device->seek(0) || device->read(signature, 8) != 8 || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
-        return true;
-    qint64 at = 8;
-    while (at + 8 <= size) {
-        uchar head[8];
-        if (!device->seek(at) || device->read(reinterpret_cast<char *>(head), 8) != 8)
-            return true;
-        const qint64 length = qFromBigEndian<quint32>(head);
-        const bool imageData = std::memcmp(head + 4, "IDAT", 4) == 0;
-        if (std::memcmp(head + 4, "IEND", 4) == 0)
-            return true;
-        // Stated length and checksum past the end of the file: the chunk is not all there.
-        if (length > 0x7fffffff || (!imageData && at + 8 + length + 4 > size))
-            return false;
-        at += 8 + length + 4;
-    }
-    return true;
-}
-
-QImage ReadImagePixels(QImageReader &reader, QString *error)
-{
-    if (!PictureChunksFit(reader.device())) {
-        if (error)
-            *error = DamagedPictureText();
-        return QImage();
-    }
-    return pixelsOf(reader, error);
-}
-
-QImage ReadPictureInSquare(const QString &path, int side)
+QImage ReadPictureInSquare(const QString &path, int side, QString *refusal)
 {
     PictureReader picture(path);
-    if (!picture.isOpen())
-        return {};
-    QImageReader &reader = picture.reader();
-    reader.setAutoTransform(true);
-    // The scaled size applies to the picture as stored, before it is turned: a square
-    // fits either way round.
-    const QSize stored = reader.size();
-    if (stored.isValid() && (stored.width() > side || stored.height() > side))
-        reader.setScaledSize(stored.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    const QImage image = picture.read();
-    // A format that does not tell its size before decoding is scaled afterwards.
+    QImage image;
+    if (picture.isOpen()) {
+        const QSize shown = picture.naturalSize();
+        image = shown.width() > side || shown.height() > side
+                    ? picture.readScaled(shown.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)))
+                    : picture.read();
+    }
+    if (image.isNull() && refusal && picture.damagedOrTooLarge())
+        *refusal = picture.error();
+    // A picture larger than its header said (a GIF drawn onto a larger screen) is scaled
+    // afterwards.
     if (image.width() > side || image.height() > side)
         return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
-}
-
-QImage ReadTurnedPicture(const QString &path)
-{
-    PictureReader picture(path);
-    if (!picture.isOpen() || picture.reader().transformation() == QImageIOHandler::TransformationNone)
-        return {};
-    picture.reader().setAutoTransform(true);
-    return picture.read();
 }
 
 QString ReplaceOtherFileCaption()

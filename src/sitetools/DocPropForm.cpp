@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "shell/FileDialogs.h"
 #include "shell/PictureFiles.h"
+#include "shell/PictureTextView.h"
 #include "shell/CommandDialogs.h"
 #include "shell/tsEditorConst.h"
 
@@ -121,7 +122,7 @@ TfrmDocProps::TfrmDocProps(QWidget *owner) : QDialog(owner)
                           DocProps::VisitedField);
     middle->addWidget(colorsBox);
 
-    htmlPreview = new QTextBrowser(this);
+    htmlPreview = new PictureTextBrowser(this);
     htmlPreview->setObjectName(QStringLiteral("htmlPreview"));
     htmlPreview->setOpenLinks(false);
     middle->addWidget(htmlPreview, 1);

@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "shell/CommandDialogs.h"
 #include "shell/EditorSettings.h"
+#include "shell/PictureTextView.h"
 #include "shell/FormWidgets.h"
 #include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
@@ -141,7 +142,7 @@ QWidget *TfrmQuickStart::buildBasicPage()
     }
     layout->addWidget(appearance, 1, 0, 2, 1);
 
-    htmlPreview = new QTextBrowser(page);
+    htmlPreview = new PictureTextBrowser(page);
     htmlPreview->setObjectName(QStringLiteral("htmlPreview"));
     htmlPreview->setAccessibleName(QStringLiteral("Preview"));
     htmlPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "core/TextCodec.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompts.h"
+#include "shell/PictureTextView.h"
 #include "sitetools/GlobeFrames.h"
 #include "sitetools/SiteMapItemForm.h"
 #include "sitetools/SiteMapScan.h"
@@ -353,7 +354,7 @@ QWidget *TfrmSiteMapMain::buildOutputSettingsPage()
     layout->addWidget(grpColors, 1, 0);
 
     auto *previewBox = new QVBoxLayout;
-    htmlPreview = new QTextBrowser(page);
+    htmlPreview = new PictureTextBrowser(page);
     htmlPreview->setObjectName(QStringLiteral("htmlPreview"));
     htmlPreview->setAccessibleName(QStringLiteral("Page Preview"));
     htmlPreview->setOpenLinks(false);

@@ -3,7 +3,6 @@
 #include "shell/PictureFiles.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,16 +24,30 @@ QUrl pictureUrl(const QString &path)
     return QUrl::fromLocalFile(path);
 }
 
+// The pictures a document has been given. Asking the document for one it lacks would make
+// it read the file itself, past PictureReader.
+constexpr char kPicturesGiven[] = "tessalinePictures";
+
 void addPicture(QTextDocument *document, const Inline &picture)
 {
     const QUrl url = pictureUrl(picture.path);
-    if (document->resource(QTextDocument::ImageResource, url).isValid())
+    QStringList given = document->property(kPicturesGiven).toStringList();
+    if (given.contains(url.toString()))
         return;
+    given.append(url.toString());
+    document->setProperty(kPicturesGiven, given);
+    // Drawn at the item's size: decoded no larger, as the file stores it (not turned).
     PictureReader file(picture.path);
-    QImage image = file.read();
+    const QSize stored = file.storedSize();
+    const QSize drawn(picture.width, picture.height);
+    QImage image = drawn.isValid() && !drawn.isEmpty() && (drawn.width() < stored.width() ||
+                                                            drawn.height() < stored.height())
+                       ? file.readScaled(drawn.boundedTo(stored), nullptr, false)
+                       : file.readScaled(stored, nullptr, false);
     if (image.isNull()) {
-        // A picture that moved away still takes its place.
-        image = QImage(std::max(picture.width, 1), std::max(picture.height, 1), QImage::Format_RGB32);
+        // A picture that moved away, or was refused, still takes its place: one grey pixel,
+        // drawn at the item's size (which a design may give as 20000 pixels a side).
+        image = QImage(1, 1, QImage::Format_RGB32);
         image.fill(Qt::lightGray);
     }
     document->addResource(QTextDocument::ImageResource, url, image);

@@ -1,5 +1,6 @@
 #include "sitetools/TableDesignViews.h"
 
+#include "shell/PictureTextView.h"
 #include "sitetools/TableDesignText.h"
 #include "sitetools/TableDesignUndo.h"
 
@@ -51,6 +52,13 @@ DesignTextEdit::DesignTextEdit(QWidget *parent) : QTextEdit(parent)
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     setTabChangesFocus(true);
+}
+
+QVariant DesignTextEdit::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource && !IsProgramResource(name))
+        return TextViewResource(PictureForTextView(name, QUrl()));
+    return QTextEdit::loadResource(type, name);
 }
 
 bool DesignTextEdit::event(QEvent *event)

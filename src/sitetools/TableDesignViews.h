@@ -29,6 +29,10 @@ class DesignTextEdit : public QTextEdit
 public:
     explicit DesignTextEdit(QWidget *parent = nullptr);
 
+    // The design gives the editor its pictures; any other a page names comes from
+    // PictureForTextView, never from the file read by the editor itself.
+    QVariant loadResource(int type, const QUrl &name) override;
+
 protected:
     bool event(QEvent *event) override;
 };

@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -745,14 +744,13 @@ void TfrmTableWizard::insertImage()
     const QString path = QFileInfo(chosen.first()).absoluteFilePath();
     // A GIF shows its first frame, without animation.
     PictureReader file(path);
-    QImageReader &reader = file.reader();
-    const QSize size = !file.isOpen()            ? QSize()
-                       : reader.size().isValid() ? reader.size()
-                                                 : file.read().size();
-    if (!size.isValid() || size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
+    const QSize size = file.storedSize();
+    if (size.isEmpty() || size.width() > TableDesignFile::MaxPictureSide ||
         size.height() > TableDesignFile::MaxPictureSide) {
-        prompts().message(QStringLiteral("Error"), QStringLiteral("Image loading error"), PromptIcon::Error,
-                          PromptButtons::Ok, this);
+        // A picture refused as damaged or too large says so under the message.
+        const QString text = QStringLiteral("Image loading error") +
+                             (file.damagedOrTooLarge() ? QStringLiteral("\n\n") + file.error() : QString());
+        prompts().message(QStringLiteral("Error"), text, PromptIcon::Error, PromptButtons::Ok, this);
         return;
     }
     const Inline picture = Inline::picture(path, size.width(), size.height());

@@ -2,10 +2,12 @@
 
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
+#include <QImageWriter>
 #include <QThread>
 
 #include <chrono>
@@ -20,16 +22,17 @@ std::condition_variable g_released;
 bool g_holding = false;
 HeldPicture::Reads g_reads;
 
-bool startsWithMarker(QIODevice *device)
+// The marker rides in a text chunk near the start of a sound PNG, which the program's
+// picture check admits like any other.
+bool carriesMarker(QIODevice *device)
 {
-    const QByteArray marker(HeldPicture::Marker);
-    return device && device->isReadable() && device->peek(marker.size()) == marker;
+    return device && device->isReadable() && device->peek(256).contains(HeldPicture::Marker);
 }
 
 class HeldPictureHandler : public QImageIOHandler
 {
 public:
-    bool canRead() const override { return startsWithMarker(device()); }
+    bool canRead() const override { return carriesMarker(device()); }
 
     bool read(QImage *image) override
     {
@@ -75,7 +78,7 @@ class HeldPicturePlugin : public QImageIOPlugin
 public:
     Capabilities capabilities(QIODevice *device, const QByteArray &) const override
     {
-        return startsWithMarker(device) ? CanRead : Capabilities();
+        return carriesMarker(device) ? CanRead : Capabilities();
     }
     QImageIOHandler *create(QIODevice *device, const QByteArray &format) const override
     {
@@ -91,7 +94,16 @@ namespace HeldPicture
 
 QByteArray fileBytes()
 {
-    return QByteArray(Marker) + QByteArray(64, 'x');
+    QImage picture(Size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.setText(QStringLiteral("Comment"), QString::fromLatin1(Marker));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Qt's own writer: the test's format only reads.
+    QImageWriter writer(&buffer, "png");
+    writer.write(picture);
+    return bytes;
 }
 
 Reads reads()

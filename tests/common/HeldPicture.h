@@ -1,8 +1,8 @@
 #pragma once
 // A picture format of the tests' own whose reading waits until the test lets it finish,
 // so that a test can look at the program while a picture is being read, without
-// guessing how long a read takes. A file named *.png is of this format when it starts
-// with HeldPicture::Marker; every other file reads as before. The format is
+// guessing how long a read takes. A PNG file that carries HeldPicture::Marker in a text
+// chunk (fileBytes()) is read by this format; every other file reads as before. The format is
 // a static plugin: a test that uses it links tess_test_heldpicture and says
 // Q_IMPORT_PLUGIN(HeldPicturePlugin).
 

@@ -85,9 +85,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPixmap>
+#include <QUrl>
+#include <QTextEdit>
+#include <QTextDocument>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -262,36 +267,10 @@ private:
         return maker == makers.end() ? nullptr : maker->second();
     }
 
-private slots:
-    void initTestCase()
+    // Every window of the program: its caption in the test rows, its key for makeDialog.
+    static std::vector<std::pair<const char *, const char *>> windows()
     {
-        Q_INIT_RESOURCE(resources);
-        findProgramFolder();
-        AppTitle = QStringLiteral("Tessaline HTML Editor 2005F");
-        m_defaultFont = QApplication::font();
-    }
-    void init()
-    {
-        startCase();
-        if (QTest::currentTestFailed())
-            return;
-        AppSettings->setPlayAppSounds(false);
-    }
-    void cleanup()
-    {
-        qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
-        m_window.reset();
-        m_engine.reset();
-        m_memo.reset();
-        QApplication::setFont(m_defaultFont);
-        endCase();
-    }
-
-    void dialogsFitTheirTexts_data()
-    {
-        QTest::addColumn<QString>("dialog");
-        QTest::addColumn<qreal>("scale");
-        const char *const dialogs[][2] = {
+        return {
             {"Insert Target", "target"},
             {"Insert Link", "link"},
             {"Insert E-mail Link", "email"},
@@ -354,7 +333,56 @@ private slots:
             {"Preferences", "preferences"},
             {"highlighting style", "highlightstyle"},
         };
-        for (const auto &[caption, key] : dialogs)
+    }
+
+    // Makes the window of the row and shows it as a user sees it first.
+    std::unique_ptr<QWidget> showDialog(const QString &dialog)
+    {
+        if (dialog == QLatin1String("imagesave") || dialog == QLatin1String("upload"))
+            QImage(4, 4, QImage::Format_RGB32).save(m_files->filePath(QStringLiteral("photo.png")));
+        std::unique_ptr<QWidget> window(makeDialog(dialog));
+        if (!window)
+            return nullptr;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        // The table designer asks for its first table once it shows.
+        if (dialog == QLatin1String("tablewizard") &&
+            !QTest::qWaitFor([&] { return static_cast<TfrmTableWizard *>(window.get())->pcMain->isVisible(); }))
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        findProgramFolder();
+        AppTitle = QStringLiteral("Tessaline HTML Editor 2005F");
+        m_defaultFont = QApplication::font();
+    }
+    void init()
+    {
+        startCase();
+        if (QTest::currentTestFailed())
+            return;
+        AppSettings->setPlayAppSounds(false);
+    }
+    void cleanup()
+    {
+        qDeleteAll(qApp->findChildren<QTimer *>(QStringLiteral("modalWatcher"), Qt::FindDirectChildrenOnly));
+        m_window.reset();
+        m_engine.reset();
+        m_memo.reset();
+        QApplication::setFont(m_defaultFont);
+        endCase();
+    }
+
+    void dialogsFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<qreal>("scale");
+        for (const auto &[caption, key] : windows())
             for (const qreal scale : {1.0, 1.5})
                 QTest::addRow("%s at %sx", caption, scale == 1.0 ? "1" : "1.5") << QString::fromLatin1(key) << scale;
     }
@@ -365,15 +393,8 @@ private slots:
         QFont font = m_defaultFont;
         font.setPointSizeF(m_defaultFont.pointSizeF() * scale);
         QApplication::setFont(font);
-        if (dialog == QLatin1String("imagesave") || dialog == QLatin1String("upload"))
-            QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(m_files->filePath(QStringLiteral("photo.png"))));
-        std::unique_ptr<QWidget> window(makeDialog(dialog));
+        const std::unique_ptr<QWidget> window = showDialog(dialog);
         QVERIFY2(window, qPrintable(dialog));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // The table designer asks for its first table once it shows.
-        if (dialog == QLatin1String("tablewizard"))
-            QTRY_VERIFY(static_cast<TfrmTableWizard *>(window.get())->pcMain->isVisible());
         QVERIFY(!window->accessibleName().isEmpty() || !window->windowTitle().isEmpty());
         QVERIFY(!window->objectName().isEmpty());
         const QStringList clipped = LayoutProbes::clippedControls(window.get());
@@ -382,6 +403,46 @@ private slots:
         QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QLatin1Char('\n'))));
         if (scale == 1.0)
             QVERIFY(Shots::saveShot(window.get(), QStringLiteral("dialog-%1.png").arg(dialog)));
+    }
+
+    // Every text view of every window, the main window's too, gets the pictures its pages
+    // name through the program's picture reading: a TIFF picture under a PNG name, which
+    // Qt decodes and the program does not read, comes to each as a placeholder. A text
+    // view that read the file itself would show the TIFF.
+    void textViewsReadNoPictureThemselves_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("main window") << QString();
+        for (const auto &[caption, key] : windows())
+            QTest::newRow(caption) << QString::fromLatin1(key);
+    }
+    void textViewsReadNoPictureThemselves()
+    {
+        QFETCH(QString, dialog);
+        const QUrl tiff = QUrl::fromLocalFile(qEnvironmentVariable("TESSALINE_TEST_DATA") +
+                                              QStringLiteral("/pictures/tiff-named-png.png"));
+        QCOMPARE(QImage(tiff.toLocalFile()).size(), QSize(37, 21));
+        std::unique_ptr<QWidget> shown;
+        QWidget *window = nullptr;
+        if (dialog.isEmpty()) {
+            window = mainWindow();
+        } else {
+            shown = showDialog(dialog);
+            window = shown.get();
+        }
+        QVERIFY2(window, qPrintable(dialog));
+        QStringList readers;
+        for (QTextEdit *view : window->findChildren<QTextEdit *>()) {
+            const QVariant picture = view->document()->resource(QTextDocument::ImageResource, tiff);
+            QImage image = picture.value<QImage>();
+            if (picture.userType() == QMetaType::QPixmap)
+                image = picture.value<QPixmap>().toImage();
+            else if (picture.userType() == QMetaType::QByteArray)
+                image.loadFromData(picture.toByteArray());
+            if (image.size() == QSize(37, 21))
+                readers << view->metaObject()->className() + QStringLiteral(" ") + view->objectName();
+        }
+        QVERIFY2(readers.isEmpty(), qPrintable(readers.join(QLatin1Char('\n'))));
     }
 
     // The side panel's pages at the panel's usual width: each button's text whole.

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "ProcessUse.h"
 #include "TestSupport.h"
 
 #include "authoring/CSSWizardForm.h"
@@ -134,13 +135,18 @@ private slots:
     }
 
     // The style sheet wizard's picture dialog: the filter as given, and a preview of the
-    // picture selected.
+    // picture selected; for a damaged one (a progressive JPEG of 166 bytes claiming 30000 x
+    // 12000 pixels), why it shows none, at no more cost than a read may take.
     void styleWizardPictureDialog()
     {
         const QString picture = m_files->filePath(QStringLiteral("back.png"));
         QImage image(40, 20, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         QVERIFY(image.save(picture));
+        const QString damaged = m_files->filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("TESSALINE_TEST_DATA") +
+                                QStringLiteral("/pictures/progressive-claims-30000x12000.jpg"),
+                            damaged));
         WorkingFolder = m_files->path() + QLatin1Char('/');
         TfrmCSSWizard form;
         QStringList filters;
@@ -158,6 +164,15 @@ private slots:
             list->setCurrentIndex(files->index(picture));
             QTRY_VERIFY(!preview->pixmap().isNull());
             QCOMPARE(preview->pixmap().size(), QSize(40, 20));
+            const ProcessUse::Spent spent = ProcessUse::measure([&] {
+                list->setCurrentIndex(files->index(damaged));
+                QTRY_VERIFY(preview->pixmap().isNull());
+            });
+            QVERIFY2(preview->text().contains(QLatin1String("damaged or too large")), qPrintable(preview->text()));
+            QVERIFY2(spent.seconds < 5 && spent.mb >= 0 && spent.mb < 300,
+                     qPrintable(QStringLiteral("%1 CPU seconds, %2 MB").arg(spent.seconds).arg(spent.mb)));
+            list->setCurrentIndex(files->index(picture));
+            QTRY_VERIFY(!preview->pixmap().isNull());
             previewed = true;
             QMetaObject::invokeMethod(dialog, "accept");
         });

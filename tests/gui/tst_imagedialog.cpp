@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
+#include "ProcessUse.h"
 #include "TestBytes.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
@@ -107,6 +108,12 @@ private:
     QStringList m_files;
     CommandDialogs *m_previous;
 };
+
+// A file of tests/data/pictures.
+QString testPicture(const QString &name)
+{
+    return qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/pictures/") + name;
+}
 
 // Picks the file in the dialog's browser once the folder is listed.
 bool pick(TfrmImage &form, const QString &file)
@@ -277,6 +284,63 @@ private slots:
         QCOMPARE(f.txtHeight->text(), QString());
         QCOMPARE(f.naturalSize(), QSize(0, 0));
         QVERIFY(f.btnOK->isEnabled());
+    }
+
+    // Damaged pictures picked in the list: the preview says "damaged or too large" and shows
+    // no picture, the size boxes stay empty (so the element gets no size the header claims:
+    // an image data chunk claiming 1.5 GB used to give width="4000" height="3000"), and
+    // picking one and redrawing the preview take no more than a read may.
+    void damagedPicturesSaySo_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"text-chunk-claims-1.5gb.png", "idat-claims-1.5gb.png", "no-image-data-8000x8000.png",
+                                 "progressive-claims-30000x12000.jpg", "progressive-claims-8000x8000.jpg",
+                                 "baseline-claims-30000x12000.jpg", "gif-block-cut-off.gif",
+                                 "bmp-claims-30000x30000.bmp"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void damagedPicturesSaySo()
+    {
+        QFETCH(QString, name);
+        const QString picture = m_files->filePath(name);
+        QVERIFY(QFile::copy(testPicture(name), picture));
+        TfrmImage &f = form(page());
+        f.txtWidth->setText(QStringLiteral("12"));
+        const ProcessUse::Spent spent = ProcessUse::measure([&] {
+            QVERIFY(pick(f, picture));
+            for (int round = 0; round < 3; ++round) {
+                f.txtBorder->setValue(round + 1);
+                f.htmlPreview->viewport()->repaint();
+            }
+        });
+        QVERIFY2(f.htmlPreview->toPlainText().startsWith(name + QStringLiteral("\n\nThe picture is damaged or too large")),
+                 qPrintable(f.htmlPreview->toPlainText()));
+        QVERIFY(!f.htmlPreview->toHtml().contains(QLatin1String("<img")));
+        QCOMPARE(f.txtWidth->text(), QString());
+        QCOMPARE(f.txtHeight->text(), QString());
+        QVERIFY(f.btnOK->isEnabled());
+        QVERIFY2(BuildImageMarkup(f.values()).contains(QLatin1String(" width=\"\" height=\"\"")),
+                 qPrintable(BuildImageMarkup(f.values())));
+        QVERIFY2(spent.seconds < 5 && spent.mb >= 0 && spent.mb < 300,
+                 qPrintable(QStringLiteral("%1 CPU seconds, %2 MB").arg(spent.seconds).arg(spent.mb)));
+    }
+
+    // A picture of a kind the program does not read, a TIFF under a PNG name: Qt would decode
+    // it, and a text browser left to itself would read it for the preview. The preview gets a
+    // placeholder instead; the size boxes stay empty.
+    void previewNeverReadsThePictureItself()
+    {
+        const QString picture = m_files->filePath(QStringLiteral("photo.png"));
+        QVERIFY(QFile::copy(testPicture(QStringLiteral("tiff-named-png.png")), picture));
+        QCOMPARE(QImageReader(picture).size(), QSize(37, 21));
+        TfrmImage &f = form(page());
+        QVERIFY(pick(f, picture));
+        QVERIFY(f.htmlPreview->toHtml().contains(QUrl::fromLocalFile(picture).toString()));
+        const QVariant shown =
+            f.htmlPreview->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
+        const QImage image = shown.canConvert<QImage>() ? shown.value<QImage>() : shown.value<QPixmap>().toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+        QCOMPARE(f.txtWidth->text(), QString());
     }
 
     void thumbnailIsMadeAndLinked_data()
@@ -522,6 +586,16 @@ private slots:
         QVERIFY(!ExecuteImageEditor(fake, true));
         QCOMPARE(m_prompts.messages().size(), 1);
         QVERIFY(m_prompts.messages().first().text.contains(fake));
+    }
+
+    void convertDamagedPictureSaysSo()
+    {
+        const QString damaged = m_files->filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(QFile::copy(testPicture(QStringLiteral("progressive-claims-30000x12000.jpg")), damaged));
+        QVERIFY(!ExecuteImageEditor(damaged, true));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        const QString text = m_prompts.messages().first().text;
+        QVERIFY2(text.contains(damaged) && text.contains(QLatin1String("damaged or too large")), qPrintable(text));
     }
 
     void convertAnimatedGifSaysOnlyTheFirstFrameIsKept()

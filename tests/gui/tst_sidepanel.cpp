@@ -463,6 +463,19 @@ void TestSidePanel::filesPreview()
     QCOMPARE(w->ImageWidth, 0);
     QCOMPARE(w->ImageHeight, 0);
 
+    // A damaged picture (its image data chunk claims 1.5 GB, its header 4000 x 3000): its
+    // name and why it shows nothing, size unknown.
+    const QString damagedPath = m_files->filePath(QStringLiteral("damaged.png"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/pictures/idat-claims-1.5gb.png"),
+                        damagedPath));
+    files->PreviewImageFile(damagedPath);
+    QVERIFY(previewImages(w->htmlPreview).isEmpty());
+    QVERIFY2(w->htmlPreview->toPlainText().startsWith(QStringLiteral("damaged.png\n\nThe picture is damaged or too "
+                                                                     "large: ")),
+             qPrintable(w->htmlPreview->toPlainText()));
+    QCOMPARE(w->ImageWidth, 0);
+    QCOMPARE(w->ImageHeight, 0);
+
     // The pane is the lower part of a splitter whose handle stands right above it.
     auto *split = qobject_cast<QSplitter *>(w->pnlPreview->parentWidget());
     QVERIFY(split);

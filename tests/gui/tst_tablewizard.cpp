@@ -142,6 +142,7 @@ private slots:
     void failedSaveIsReported();
     void insertImage();
     void unreadableImageIsReported();
+    void damagedImageIsReported();
     void copyAndPasteCells();
     void fillColorAndBold();
     void noWayReturnsNothing();
@@ -653,6 +654,26 @@ void TestTableWizard::unreadableImageIsReported()
     trigger(wizard.get(), "miInsertImage");
     QCOMPARE(m_prompts.messages().size(), 1);
     QCOMPARE(m_prompts.messages().first().text, QStringLiteral("Image loading error"));
+    QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Error"));
+    QCOMPARE(wizard->document()->design(), before);
+}
+
+// A damaged picture (a PNG text chunk claiming 1.5 GB) is refused before any decoder reads
+// it; the message says why under the usual words.
+void TestTableWizard::damagedImageIsReported()
+{
+    auto wizard = openWizard(1, 1);
+    QVERIFY(wizard);
+    const QString bad = m_dir->filePath(QStringLiteral("damaged.jpg"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/pictures/text-chunk-claims-1.5gb.png"),
+                        bad));
+    const Design before = wizard->document()->design();
+    m_files.open = QStringList{bad};
+    trigger(wizard.get(), "miInsertImage");
+    QCOMPARE(m_prompts.messages().size(), 1);
+    const QString text = m_prompts.messages().first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Image loading error\n\nThe picture is damaged or too large: ")),
+             qPrintable(text));
     QCOMPARE(m_prompts.messages().first().caption, QStringLiteral("Error"));
     QCOMPARE(wizard->document()->design(), before);
 }

@@ -4,6 +4,7 @@
 // and pictures whose reads take long as thumbnails; folders listed before files.
 
 #include "HeldPicture.h"
+#include "ProcessUse.h"
 #include "TestSupport.h"
 #include "TreeProbes.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLocalServer>
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -225,6 +228,7 @@ private slots:
     void windowAnswersWhileSpecialFilesShow();
     void thumbnailsReadRegularFilesOnly_data();
     void thumbnailsReadRegularFilesOnly();
+    void damagedPicturesShowWhyInThumbnails();
     void foldersBeforeFiles();
 };
 
@@ -402,6 +406,55 @@ void TestFileList::thumbnailsReadRegularFilesOnly()
     // A read that opened the pipe would have waited for a writer for good.
     watch.stop();
     QVERIFY2(watch.opened().isEmpty(), "the pipe was opened to be read");
+}
+
+// Damaged pictures in a list of thumbnails (a PNG chunk and a progressive JPEG claiming
+// gigabytes): each is read on a worker and refused, within what a read may take; the list
+// shows a warning sign in its place, and its tool tip says it is damaged or too large.
+void TestFileList::damagedPicturesShowWhyInThumbnails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString data = qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/pictures/");
+    const QStringList damaged{QStringLiteral("text-chunk-claims-1.5gb.png"),
+                              QStringLiteral("progressive-claims-30000x12000.jpg")};
+    for (const QString &name : damaged)
+        QVERIFY(QFile::copy(data + name, dir.filePath(name)));
+    QImage sound(40, 20, QImage::Format_RGB32);
+    sound.fill(Qt::darkGreen);
+    QVERIFY(sound.save(dir.filePath(QStringLiteral("sound.png"))));
+
+    FilesPage page;
+    page.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    page.browser->setFolder(dir.path());
+    QTRY_COMPARE_WITH_TIMEOUT(sortedShownRows(page.widgets.list).size(), 3, SlowMachineWaitMs);
+    QSet<QString> shown;
+    connect(page.browser.get(), &FileBrowser::thumbnailShown, this,
+            [&shown](const QString &path) { shown.insert(QFileInfo(path).fileName()); });
+    const ProcessUse::Spent spent = ProcessUse::measure([&] {
+        page.browser->setThumbnails(true);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 3, SlowMachineWaitMs);
+    });
+    QVERIFY2(spent.seconds < 10 && spent.mb >= 0 && spent.mb < 300,
+             qPrintable(QStringLiteral("%1 CPU seconds, %2 MB").arg(spent.seconds).arg(spent.mb)));
+
+    auto *delegate = qobject_cast<ThumbnailDelegate *>(page.widgets.list->itemDelegateForColumn(0));
+    QVERIFY(delegate);
+    QVERIFY(delegate->cache()->refusal(dir.filePath(QStringLiteral("sound.png"))).isEmpty());
+    const auto *files = qobject_cast<const QFileSystemModel *>(page.widgets.list->model());
+    QVERIFY(files);
+    for (const QString &name : damaged) {
+        const QString path = dir.filePath(name);
+        QVERIFY2(delegate->cache()->refusal(path).contains(QLatin1String("damaged or too large")), qPrintable(name));
+        const QModelIndex index = files->index(path);
+        QStyleOptionViewItem option;
+        option.rect = page.widgets.list->visualRect(index);
+        QHelpEvent tip(QEvent::ToolTip, option.rect.center(),
+                       page.widgets.list->viewport()->mapToGlobal(option.rect.center()));
+        QVERIFY(delegate->helpEvent(&tip, page.widgets.list, option, index));
+        QVERIFY2(QToolTip::text().contains(QLatin1String("damaged or too large")), qPrintable(QToolTip::text()));
+    }
 }
 
 void TestFileList::foldersBeforeFiles()

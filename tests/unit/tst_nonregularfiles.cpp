@@ -3,6 +3,7 @@
 // damaged picture whose chunks claim gigabytes is refused before any decoder reads it.
 
 #include "PngBytes.h"
+#include "ProcessUse.h"
 #include "TestSupport.h"
 
 #include "authoring/PictureIO.h"
@@ -12,6 +13,7 @@
 #include "shell/FileBrowser.h"
 #include "shell/FileListIcons.h"
 #include "shell/PictureFiles.h"
+#include "shell/PictureGuard.h"
 #include "shell/ProjectMan.h"
 #include "shell/Snippets.h"
 #include "sitetools/FindEngine.h"
@@ -50,24 +52,6 @@ QByteArray damagedPng()
     header.append(QByteArray(3, '\0'));
     return PngBytes::Signature + PngBytes::chunk("IHDR", header) + PngBytes::bigEndian(0x60000000u) +
            QByteArray("tEXt") + QByteArray("Comment\0abcde", 13);
-}
-
-// The most memory the process has held since the last reset, in KB (-1 when unknown).
-qint64 peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -364,24 +348,24 @@ void TestNonRegularFiles::damagedPictureIsRefusedUnread()
     QVERIFY(writeBytes(path, bytes));
 
     // The peak is started afresh, so that an earlier row's cannot hide this one's.
-    QVERIFY(resetPeakMemory());
-    const qint64 before = peakMemoryKb();
+    QVERIFY(ProcessUse::resetPeakMemory());
+    const qint64 before = ProcessUse::peakMemoryKb();
     QVERIFY(before > 0);
     if (reader == QLatin1String("check")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!PictureChunksFit(&file));
+        QCOMPARE(PictureGuard::examine(&file).verdict, PictureGuard::Verdict::Damaged);
         PictureReader picture(path);
         QVERIFY(!picture.isOpen());
         QVERIFY(picture.error().contains(QLatin1String("damaged")));
-        QVERIFY(picture.reader().device() == nullptr);
+        QVERIFY(picture.read().isNull());
     } else if (reader == QLatin1String("size")) {
         QCOMPARE(NaturalImageSize(path), QSize(0, 0));
     } else if (reader == QLatin1String("size of a reader")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QImageReader opened(&file);
-        QCOMPARE(NaturalImageSize(opened), QSize(0, 0));
+        PictureReader opened(&file);
+        QCOMPARE(opened.naturalSize(), QSize(0, 0));
     } else if (reader == QLatin1String("thumbnail")) {
         QVERIFY(ReadThumbnail(path).isNull());
     } else if (reader == QLatin1String("preview")) {
@@ -395,7 +379,7 @@ void TestNonRegularFiles::damagedPictureIsRefusedUnread()
         QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
     }
     // The chunk claims 1.5 GB.
-    const qint64 grown = peakMemoryKb() - before;
+    const qint64 grown = ProcessUse::peakMemoryKb() - before;
     QVERIFY2(grown < 256 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
 }
 

@@ -10,6 +10,8 @@
 #include "shell/FileBrowser.h"
 #include "shell/FileListIcons.h"
 #include "shell/PictureFiles.h"
+#include "shell/PictureGuard.h"
+#include "shell/PictureTextView.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cmath>
 
@@ -138,12 +141,17 @@ private slots:
 
     void naturalSizeReadsOnlyTheHeader()
     {
-        // 30000 by 30000 would be 3.6 GB decoded, past the reader's allocation limit: a size
-        // that comes back proves nothing was decoded.
+        // 12000 by 12000 would be 576 MB decoded, past the reader's allocation limit, and its
+        // image data are no deflate stream at all: a size that comes back proves nothing was
+        // decoded. The data are as long as 12000 rows of pixels at deflate's best ratio need.
+        const QByteArray ihdr = bigEndian(12000) + bigEndian(12000) + QByteArray("\x08\x02\x00\x00\x00", 5);
+        const qint64 rows = 12000LL * (1 + 3 * 12000);
+        const QByteArray png = Signature + chunk("IHDR", ihdr) + chunk("IDAT", QByteArray(rows / 1032 + 1, '\x01')) +
+                               chunk("IEND", QByteArray());
         const QString file = path(QStringLiteral("huge.png"));
-        writeBytes(file, headerOnlyPng(30000, 30000));
+        writeBytes(file, png);
         QVERIFY(QImageReader(file).read().isNull());
-        QCOMPARE(NaturalImageSize(file), QSize(30000, 30000));
+        QCOMPARE(NaturalImageSize(file), QSize(12000, 12000));
     }
 
     // A photo stored 7 by 5 whose EXIF orientation (6) turns it a quarter: it is shown,
@@ -165,8 +173,8 @@ private slots:
 
     // A photo stored 200 by 100, red on its left half, that the file turns: the file list's
     // thumbnail, the picture dialogs' preview, the side panel's preview and the picture
-    // handed to the image dialog's browser all show it turned, the red half where the
-    // turn puts it.
+    // a text view (the image dialog's preview) is given all show it turned, the red half
+    // where the turn puts it.
     void picturesShownTurned_data()
     {
         QTest::addColumn<int>("orientation");
@@ -206,11 +214,7 @@ private slots:
         const QImage pane = ReadPreviewImage(file, QSize(117, 217), &natural);
         QCOMPARE(natural, upright ? QSize(100, 200) : QSize(200, 100));
         check(pane, upright ? QSize(200, 100) : QSize(100, 50), "side panel preview");
-        const QImage turned = ReadTurnedPicture(file);
-        if (orientation == 1)
-            QVERIFY(turned.isNull()); // the browser shows it as it is
-        else
-            check(turned, QSize(200, 100), "image dialog's browser");
+        check(PictureForTextView(QUrl::fromLocalFile(file), QUrl()), QSize(200, 100), "text view");
     }
 
     // The picture scaled into a square, as the file list's thumbnails (100) and the picture
@@ -257,7 +261,8 @@ private slots:
 
     // A PNG of a few dozen bytes whose chunk after the pixels states a length of 1.8 GB:
     // libpng would set that much memory aside before finding the file short. It is
-    // refused as damaged; a PNG cut off in its pixel data still decodes what is there.
+    // refused as damaged, as is a PNG cut off in its pixel data: its image data chunk
+    // claims more bytes than the file holds.
     void damagedPngIsRefusedBeforeDecoding()
     {
         QByteArray png = encodedPicture(QSize(2, 2), Qt::blue, "PNG");
@@ -269,33 +274,36 @@ private slots:
         damaged.insert(iend, bigEndian(1795162150) + QByteArray("tEXt") + QByteArray("Comment\0", 8));
         const QString file = path(QStringLiteral("damaged.png"));
         writeBytes(file, damaged);
-        QImageReader reader(file);
+        QFile opened(file);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
         // Refused as a whole, its size as well as its pixels, though its header is whole.
-        QCOMPARE(NaturalImageSize(reader), QSize(0, 0));
+        QCOMPARE(PictureGuard::examine(&opened).verdict, PictureGuard::Verdict::Damaged);
+        PictureReader reader(&opened);
+        QCOMPARE(reader.naturalSize(), QSize(0, 0));
         QCOMPARE(NaturalImageSize(file), QSize(0, 0));
-        QVERIFY(!PictureChunksFit(reader.device()));
         QString reason;
-        QVERIFY(ReadImagePixels(reader, &reason).isNull());
-        QVERIFY2(reason.contains(QLatin1String("damaged")), qPrintable(reason));
+        QVERIFY(reader.read(&reason).isNull());
+        QVERIFY2(reason.contains(QLatin1String("damaged or too large")), qPrintable(reason));
         QImage read;
         QString error;
         QVERIFY(!ReadPicture(file, &read, &error));
-        QVERIFY2(error.contains(file) && error.contains(QLatin1String("damaged")), qPrintable(error));
+        QVERIFY2(error.contains(file) && error.contains(QLatin1String("damaged or too large")), qPrintable(error));
 
-        // Whole files, and one cut off inside its pixel data, pass; the device stays where it was.
+        // A whole file passes and the device stays where it was; one cut off inside its
+        // pixel data, and text, do not.
         QBuffer whole(&png);
         QVERIFY(whole.open(QIODevice::ReadOnly) && whole.seek(5));
-        QVERIFY(PictureChunksFit(&whole));
+        QCOMPARE(PictureGuard::examine(&whole).verdict, PictureGuard::Verdict::Admitted);
         QCOMPARE(whole.pos(), qint64(5));
         QByteArray cut = png.left(png.indexOf("IDAT") + 10);
         QBuffer cutBuffer(&cut);
-        QVERIFY(PictureChunksFit(&cutBuffer));
+        QCOMPARE(PictureGuard::examine(&cutBuffer).verdict, PictureGuard::Verdict::Damaged);
         QByteArray text("not a picture");
         QBuffer textBuffer(&text);
-        QVERIFY(PictureChunksFit(&textBuffer));
+        QCOMPARE(PictureGuard::examine(&textBuffer).verdict, PictureGuard::Verdict::Unreadable);
         writeBytes(path(QStringLiteral("whole.png")), png);
-        QImageReader wholeReader(path(QStringLiteral("whole.png")));
-        QCOMPARE(ReadImagePixels(wholeReader).size(), QSize(2, 2));
+        PictureReader wholeReader(path(QStringLiteral("whole.png")));
+        QCOMPARE(wholeReader.read().size(), QSize(2, 2));
     }
 
     void naturalSizeOfNoPicture()
