@@ -2,7 +2,8 @@
 // second start handing a file over, File > Open, Recent Files, a drop, the side panel's file
 // list and a click on another tab. Each document keeps its own text, in the editor and on
 // disk after Ctrl+S, on the real main window with the real visual editor and a page of one
-// long line, which takes the web engine a while to load.
+// long line, which takes the web engine a while to load. Also: the visual view takes the focus
+// after such a page was shown, and a change a page no longer shown reports is dropped.
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
