@@ -137,6 +137,7 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
     };
     // The switcher reads the text only while the code editor holds it.
     h.documentText = [docs] { return docs->DocumentsOpen() ? docs->DocumentGetText() : QString(); };
+    h.documentKey = [docs] { return docs->LiveDocumentId(); };
     h.setDocumentText = [w](const QString &text) {
         // The page comes back into the code editor as one undo step.
         // (Setting the whole text would empty the undo history.)
@@ -177,7 +178,7 @@ TViewSwitcher::Hooks ViewController::switcherHooks()
         if (rec->SelLength > 0)
             w->SynEditor->setSelLength(rec->SelLength);
     };
-    h.documentBusy = [docs] { return docs->DocumentBusy(); };
+    h.documentBusy = [this, docs] { return docs->DocumentBusy() || m_showingDocumentView; };
     h.save = [docs] { return docs->DocumentSave(-1); };
     h.saveAs = [docs] { return docs->DocumentSaveAs(-1); };
     h.refreshPreview = [this] {
@@ -233,7 +234,15 @@ void ViewController::runChange(int fromIndex, int toIndex)
     const EditorView target = viewOf(toIndex);
     if (target == EditorView::Visual)
         ensureVisualEditor();
+    const quint64 document = m_documents->LiveDocumentId();
     if (!m_switcher->pcEditorChanging(target)) {
+        // Another document came forward while the switch waited (a file handed over, say):
+        // the page shown is that document's view, which its own activation could not show
+        // while this switch ran.
+        if (m_documents->LiveDocumentId() != document) {
+            showActiveDocumentView();
+            return;
+        }
         // The tab has already moved: put it back where the document still is.
         if (m_window->pcEditor->currentIndex() == toIndex && fromIndex != toIndex) {
             m_reverting = true;
@@ -244,6 +253,18 @@ void ViewController::runChange(int fromIndex, int toIndex)
     }
     m_currentIndex = toIndex;
     m_switcher->pcEditorChange(target);
+}
+
+void ViewController::showActiveDocumentView()
+{
+    m_currentIndex = m_window->pcEditor->currentIndex();
+    const TDocumentRec *rec = m_documents->DocumentsOpen() ? m_documents->DocumentGet(-1) : nullptr;
+    if (!rec)
+        return;
+    // A switch the program makes, as the activation would have: no questions.
+    m_showingDocumentView = true;
+    selectViewPage(m_documents->ActiveView() == DocumentList::VisualView ? 1 : rec->View);
+    m_showingDocumentView = false;
 }
 
 void ViewController::selectViewPage(int view)
@@ -360,8 +381,9 @@ void ViewController::desEditDisplayChanged()
     m_window->UpdateStatusText();
     if (!m_window->pnlEditor->isVisible() || !m_documents->DocumentsOpen())
         return;
+    // A change to another document's page is no change of this one.
     if (m_visual->isModified())
-        if (TDocumentRec *rec = m_documents->DocumentGet(-1))
+        if (TDocumentRec *rec = m_documents->DocumentGet(-1); rec && m_visual->pageDocument() == rec->Id)
             rec->Modified = true;
     m_window->pnlStatusMain->setText(m_visual->selectedTagName());
     if (m_documents->ActiveView() == DocumentList::VisualView)

@@ -57,6 +57,9 @@ public:
 private:
     void pageChanged(int index);
     void runChange(int fromIndex, int toIndex);
+    // Shows the page of the active document's view after a switch that another document's
+    // coming forward cut short.
+    void showActiveDocumentView();
     EditorView viewOf(int index) const;
     bool ensureVisualEditor();
     void attachVisualEditor(VisualEditor *editor);
@@ -75,4 +78,5 @@ private:
     QPointer<TDHTMLPropPanel> m_propPanel;
     int m_currentIndex = 0;
     bool m_reverting = false;
+    bool m_showingDocumentView = false;
 };

@@ -24,16 +24,29 @@
 #include <chrono>
 
 // The object the page script talks to. It lives only on the channel of the isolated world.
+// Every message carries the number of the load that made its page: what a page no longer
+// shown still sends (a change made just before the next page was loaded, say) is dropped,
+// never taken for the page shown now.
 class WebVisualEditorBridge : public QObject
 {
     Q_OBJECT
 public:
     explicit WebVisualEditorBridge(WebVisualEditor *editor) : QObject(editor), m_editor(editor) {}
 
-    Q_INVOKABLE void pushSelection(const QString &json) { m_editor->onPagePushed(json); }
-    Q_INVOKABLE void contentChanged() { m_editor->onContentChanged(); }
+    Q_INVOKABLE void pushSelection(const QString &json, double load)
+    {
+        if (shown(load))
+            m_editor->onPagePushed(json);
+    }
+    Q_INVOKABLE void contentChanged(double load)
+    {
+        if (shown(load))
+            m_editor->onContentChanged();
+    }
 
 private:
+    bool shown(double load) const { return load == double(m_editor->m_loadSeq); }
+
     WebVisualEditor *m_editor;
 };
 
@@ -351,7 +364,7 @@ function state() {
     return s;
 }
 function push() {
-    if (bridge) bridge.pushSelection(JSON.stringify(state()));
+    if (bridge) bridge.pushSelection(JSON.stringify(state()), tessalineLoad);
 }
 // ---- Tables: a grid of slots, so that a spanning cell counts for every slot it covers.
 function cellAt(n) {
@@ -629,7 +642,7 @@ function recordedEdit(root, change) {
 // Elements made absolute here, with their style attribute before and after.
 const madeAbsolute = new WeakMap();
 function contentEdited() {
-    if (bridge) bridge.contentChanged();
+    if (bridge) bridge.contentChanged(tessalineLoad);
     push();
 }
 // ---- Display aids: style sheets adopted by the document (they never serialise) and markers
@@ -853,7 +866,7 @@ document.addEventListener('selectionchange', push);
 document.addEventListener('input', function (e) {
     // A new edit ends the browser's redo history, and with it that of the table edits.
     if (!String(e.inputType).startsWith('history')) undoneSteps.length = 0;
-    if (bridge) bridge.contentChanged();
+    if (bridge) bridge.contentChanged(tessalineLoad);
     push();
 }, true);
 new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -895,14 +908,8 @@ WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
     page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
 
-    QWebEngineScript script;
-    script.setName(QStringLiteral("tessaline-design"));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n') +
-                         QString::fromUtf8(shimSource));
-    page->scripts().insert(script);
+    m_channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n');
+    numberNextPage();
 
     m_loadTimer = new QTimer(this);
     m_loadTimer->setSingleShot(true);
@@ -928,6 +935,7 @@ WebVisualEditor::~WebVisualEditor()
 
 void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
 {
+    forgetPageDocument();
     if (!m_view) {
         // The view went with its window; a waiting caller still hears the load end.
         QMetaObject::invokeMethod(
@@ -954,6 +962,7 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
     m_loadedFetched = false;
     m_loadedOk = false;
     ++m_loadSeq;
+    numberNextPage();
 
     QUrl base;
     if (!baseFolder.isEmpty()) {
@@ -993,6 +1002,23 @@ void WebVisualEditor::loadSource(const QString &html, const QString &baseFolder)
     }
     m_loadFile = file;
     m_view->load(QUrl::fromLocalFile(file));
+}
+
+void WebVisualEditor::numberNextPage()
+{
+    // The script that page gets knows the load's number (its world is closed to the page).
+    QWebEngineScriptCollection &scripts = m_view->page()->scripts();
+    const QString name = QStringLiteral("tessaline-design");
+    for (const QWebEngineScript &old : scripts.find(name))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(name);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(m_channelScript + QStringLiteral("var tessalineLoad = %1;\n").arg(m_loadSeq) +
+                         QString::fromUtf8(shimSource));
+    scripts.insert(script);
 }
 
 void WebVisualEditor::removeLoadFile()

@@ -91,9 +91,12 @@ private:
     // The loaded items, once read; false when they could not be read.
     bool loadedItemsReady();
     void removeLoadFile();
+    // The page about to load gets the load's number with its script (see WebVisualEditorBridge).
+    void numberNextPage();
 
     QPointer<QWebEngineView> m_view;
     QWebChannel *m_channel = nullptr;
+    QString m_channelScript; // the web channel's client, which the page's script starts with
     WebVisualEditorBridge *m_bridge = nullptr;
     QTimer *m_loadTimer = nullptr;
     QString m_loadFile; // the copy in the private temporary folder a large page loads from

@@ -97,6 +97,12 @@ public:
         requestSource(context, std::move(done), WrittenMarkup::AsDesigned);
     }
     virtual QString baseFolder() const = 0;
+    // The document the page was loaded for, as its loader names it after starting the load;
+    // 0 for none (a blank page, or a load nobody named). The page's text goes back into that
+    // document only: a page still shown, or still loading, when another document has come
+    // forward is never taken for that one. Every load forgets the name.
+    quint64 pageDocument() const { return m_pageDocument; }
+    void setPageDocument(quint64 document) { m_pageDocument = document; }
 
     virtual bool isModified() const = 0;
     virtual void setModified(bool modified) = 0;
@@ -169,6 +175,10 @@ public:
     virtual void setDisplayAid(DisplayAid aid, bool on) = 0;
     virtual bool displayAid(DisplayAid aid) const = 0;
 
+protected:
+    // Called by loadSource: the page that starts loading belongs to no document yet.
+    void forgetPageDocument() { m_pageDocument = 0; }
+
 signals:
     void loadFinished(bool ok);
     // The selected element is another one (or none).
@@ -176,4 +186,7 @@ signals:
     // The selected element or the selection changed in place (typing, a write confirmed).
     void elementChanged();
     void modifiedChanged(bool modified);
+
+private:
+    quint64 m_pageDocument = 0;
 };

@@ -87,9 +87,14 @@ void DocumentList::setDesignEditor(VisualEditor *visualEditor)
     m_designer = visualEditor;
     if (m_designer)
         connect(m_designer, &VisualEditor::modifiedChanged, this, [this](bool modified) {
-            if (!m_switching && m_liveId != 0 && m_activeView == VisualView)
+            if (!m_switching && m_liveId != 0 && m_activeView == VisualView && designerShows(m_liveId))
                 emit modifiedChanged(modified || m_editor->Editor()->isModified());
         });
+}
+
+bool DocumentList::designerShows(quint64 id) const
+{
+    return m_designer && id != 0 && m_designer->pageDocument() == id;
 }
 
 DocumentList::~DocumentList()
@@ -213,7 +218,7 @@ bool DocumentList::DocumentIsModified(int index)
         return TextCodec::digestText(rec->StoredText) != rec->SavedDigest;
     // The visual editor's flag tells of changes made there; the code editor still holds the
     // text as it was before, with its own flag.
-    const bool visualLive = rec->Id == m_liveId && m_activeView == VisualView && m_designer;
+    const bool visualLive = rec->Id == m_liveId && m_activeView == VisualView && designerShows(rec->Id);
     if (visualLive && m_designer->isModified())
         return true;
     bool modified = rec->Modified;
@@ -261,10 +266,16 @@ void DocumentList::tabChanged(int index)
     TDocumentRec *now = recordAt(index);
     if (live == now && live)
         return;
-    if (live)
+    const quint64 id = now ? now->Id : 0;
+    if (live) {
         storeRecord(live);
-    if (now)
-        activateRecord(now);
+        // Another document came forward while this one was stored (storing a page of the
+        // visual view runs the event loop): it stays in front.
+        if (m_liveId != 0)
+            return;
+    }
+    if (TDocumentRec *rec = recordById(id))
+        activateRecord(rec);
 }
 
 void DocumentList::DocumentSetActive(int index)
@@ -281,24 +292,31 @@ void DocumentList::DocumentSetActive(int index)
 
 void DocumentList::DocumentStoreSettings()
 {
-    if (TDocumentRec *live = recordById(m_liveId))
+    // Until no store is in the editor: another document may come forward while one is stored.
+    while (TDocumentRec *live = recordById(m_liveId))
         storeRecord(live);
 }
 
 void DocumentList::storeRecord(TDocumentRec *rec)
 {
     log(QStringLiteral("DocumentStoreSettings: ") + rec->FileName);
-    const bool live = rec->Id == m_liveId;
+    const quint64 id = rec->Id;
+    const bool live = id == m_liveId;
     if (live && m_activeView == VisualView && m_designer) {
         // A page not changed in the visual view keeps its text exactly as the code editor has
         // it; a changed one goes into the document's store as one step the user can undo.
+        const bool changed = designerShows(id) && m_designer->isModified();
         bool ok = false;
-        const QString text = m_designer->isModified() ? designerSource(&ok) : QString();
+        const QString text = changed ? designerSource(&ok) : QString();
+        // Reading the page runs the event loop: another document may have come forward
+        // meanwhile and stored this one on its way.
+        if (id != m_liveId)
+            return;
         if (ok && text != m_editor->Text()) {
             SwitchGuard guard(m_switching);
             setTextOfEditor(m_editor, text);
         }
-        rec->Modified = m_designer->isModified() || m_editor->Editor()->isModified();
+        rec->Modified = changed || m_editor->Editor()->isModified();
         rec->View = 1;
     } else if (live && m_activeView == CodeView) {
         rec->Modified = m_editor->Editor()->isModified();
@@ -331,8 +349,13 @@ void DocumentList::DocumentActivateCurrent()
 void DocumentList::activateRecord(TDocumentRec *rec)
 {
     Busy busy(this);
-    if (TDocumentRec *live = recordById(m_liveId); live && live != rec)
+    const quint64 id = rec->Id;
+    if (TDocumentRec *live = recordById(m_liveId); live && live != rec) {
         storeRecord(live);
+        // Another document came forward meanwhile (see tabChanged): it stays in front.
+        if (m_liveId != 0 || !recordById(id))
+            return;
+    }
     SetMainCaption(rec->FileName);
     log(QStringLiteral("DocumentActivateCurrent: ") + rec->FileName);
     {
@@ -362,10 +385,15 @@ void DocumentList::activateRecord(TDocumentRec *rec)
     } else if (rec->View == 1 && m_activeView == VisualView && m_designer) {
         const QString text = DocumentFiles::TextOrBlankPage(m_editor->Text());
         waitDesignerLoad([this] { m_designer->newDocument(); });
-        DesignLoadSource(text, DocumentDesignBase(-1));
+        designLoadFor(id, text, DocumentDesignBase(-1));
         // The document's own state stays with the code editor's store.
-        m_designer->setModified(false);
+        if (designerShows(id))
+            m_designer->setModified(false);
     }
+    // Showing the page runs the event loop: when another document came forward meanwhile,
+    // the rest is its own activation's.
+    if (m_liveId != id)
+        return;
 
     m_editor->setLiveSpell(m_host->autoSpellCheck());
     loadParser(rec->FileType);
@@ -407,7 +435,10 @@ QString DocumentList::designerSource(bool *ok)
 {
     if (ok)
         *ok = false;
-    if (!m_designer)
+    // Only the live document's own page is read, and only while it stays so: the answer
+    // comes through the event loop, in which another document may come forward.
+    const quint64 id = m_liveId;
+    if (!designerShows(id))
         return QString();
     QEventLoop loop;
     bool done = false;
@@ -425,6 +456,10 @@ QString DocumentList::designerSource(bool *ok)
         QTimer::singleShot(DesignerWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    if (m_liveId != id || !designerShows(id)) {
+        log(QStringLiteral("The visual editor's page was not read: another document came forward."));
+        success = false;
+    }
     if (ok)
         *ok = success;
     return success ? toCallerText(source) : QString();
@@ -432,15 +467,27 @@ QString DocumentList::designerSource(bool *ok)
 
 QString DocumentList::DesignFetchText(bool *ok)
 {
-    // The code editor's text stands while the visual editor cannot give its page.
+    const quint64 id = m_liveId;
     bool fetched = false;
     const QString text = designerSource(&fetched);
     if (ok)
         *ok = fetched;
-    return fetched ? text : m_editor->Text();
+    if (fetched)
+        return text;
+    // The code editor's text stands while the visual editor cannot give its page; once another
+    // document has come forward, the text is in this document's own store.
+    if (m_liveId == id)
+        return m_editor->Text();
+    const int index = indexOfId(id);
+    return index >= 0 ? DocumentGetTextOf(index) : QString();
 }
 
 void DocumentList::DesignLoadSource(const QString &text, const QString &base)
+{
+    designLoadFor(m_liveId, text, base);
+}
+
+void DocumentList::designLoadFor(quint64 id, const QString &text, const QString &base)
 {
     if (!m_designer)
         return;
@@ -456,8 +503,14 @@ void DocumentList::DesignLoadSource(const QString &text, const QString &base)
         poll.start(10);
         loop.exec();
     }
+    // The text is that document's: it is not shown for another one that came forward meanwhile.
+    if (!m_designer || id == 0 || m_liveId != id)
+        return;
     log(QStringLiteral("Going to set source."));
-    waitDesignerLoad([&] { m_designer->loadSource(text, base); });
+    waitDesignerLoad([&] {
+        m_designer->loadSource(text, base);
+        m_designer->setPageDocument(id);
+    });
 }
 
 // ---- creating and opening ----------------------------------------------------------------
@@ -509,12 +562,18 @@ bool DocumentList::readFileReported(const QString &fileName, QByteArray *storeBy
 void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString &initialText,
                                const QString &baseFolder, const QString &fileName, int docType)
 {
+    newDocument(withHeader, withSkeleton, initialText, baseFolder, fileName, docType);
+}
+
+quint64 DocumentList::newDocument(bool withHeader, bool withSkeleton, const QString &initialText,
+                                  const QString &baseFolder, const QString &fileName, int docType)
+{
     // The file is read completely before anything changes.
     QByteArray fileBytes;
     TextCodec::TextFile file = TextCodec::TextFile::newFile();
     FileSnapshot snapshot;
     if (!fileName.isEmpty() && !readFileReported(fileName, &fileBytes, &file, true, &snapshot))
-        return;
+        return 0;
 
     Busy busy(this);
     DocumentStoreSettings();
@@ -593,16 +652,24 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     m_host->showDocumentPanels(true);
     SetMainCaption(rec->FileName);
 
+    const quint64 id = rec->Id;
     if (rec->View == 1) {
         m_activeView = VisualView;
         waitDesignerLoad([this] { m_designer->newDocument(); });
         // A file's own name resolves its relative links.
-        DesignLoadSource(DocumentFiles::TextOrBlankPage(m_editor->Text()),
-                         fileName.isEmpty() ? rec->BaseFolder : fileName);
-        m_host->selectViewPage(1);
+        designLoadFor(id, DocumentFiles::TextOrBlankPage(m_editor->Text()),
+                      fileName.isEmpty() ? rec->BaseFolder : fileName);
+        if (m_liveId == id)
+            m_host->selectViewPage(1);
     } else {
         m_activeView = CodeView;
         m_host->selectViewPage(0);
+    }
+    // Showing the page runs the event loop: when another document came forward meanwhile,
+    // it keeps its own view, caret and split preview.
+    if (m_liveId != id) {
+        emit documentCountChanged(m_tabs->count());
+        return id;
     }
     // The new page has its own split preview (from OnDemandOn), not the one of the page
     // that was in front before.
@@ -612,6 +679,7 @@ void DocumentList::DocumentNew(bool withHeader, bool withSkeleton, const QString
     emit documentCountChanged(m_tabs->count());
     emit activeDocumentChanged(m_tabs->currentIndex());
     emit modifiedChanged(false);
+    return id;
 }
 
 void DocumentList::loadParser(int parserType)
@@ -669,20 +737,21 @@ bool DocumentList::DocumentOpen(const QString &fileName, int kind)
     if (reportNotAFile(fileName, found, QStringLiteral("opened")))
         return false;
 
-    const int before = m_tabs->count();
-    DocumentNew(false, false, QString(), QString(), fileName, 0);
-    if (m_tabs->count() == before)
+    // The new record by its identity: another document may have come forward while its page
+    // loaded into the visual view.
+    const quint64 id = newDocument(false, false, QString(), QString(), fileName, 0);
+    TDocumentRec *rec = recordById(id);
+    if (!rec)
         return false; // not read (reported), or not wanted
-    TDocumentRec *rec = DocumentGet(-1);
     rec->FileName = fileName;
     rec->Kind = kind;
     rec->Untitled = false;
     rec->HasInitialText = false;
     rec->AddCredit = false;
-    DocumentUpdateTabCaption(-1);
+    DocumentUpdateTabCaption(indexOfId(id));
     rec->Modified = false;
 
-    if (rec->View == 1 && m_host->hasBadDuplicateTags()) {
+    if (rec->View == 1 && m_liveId == id && m_host->hasBadDuplicateTags()) {
         rec->View = 0;
         m_activeView = CodeView;
         m_host->selectViewPage(0);
@@ -754,16 +823,22 @@ bool DocumentList::DocumentReload(int index, bool show)
     rec->File = std::move(file);
     rec->OnDisk = snapshot;
     rec->Modified = false;
-    if (rec->Id == m_liveId) {
-        if (m_activeView == VisualView && m_designer) {
-            DesignLoadSource(DocumentFiles::TextOrBlankPage(toCallerText(TextCodec::decodeUtf8(bytes))), rec->FileName);
-            m_designer->setModified(false);
+    if (const quint64 id = rec->Id; id == m_liveId) {
+        {
+            SwitchGuard guard(m_switching);
+            // One step the user can undo, as any change of the whole text.
+            setBytesOfEditor(m_editor, bytes);
+            m_editor->Editor()->setModified(false);
         }
-        SwitchGuard guard(m_switching);
-        // One step the user can undo, as any change of the whole text.
-        setBytesOfEditor(m_editor, bytes);
-        m_editor->Editor()->setModified(false);
         emit modifiedChanged(false);
+        // The visual view shows the text read after the editor took it: loading the page runs
+        // the event loop, in which another document may come forward.
+        if (m_activeView == VisualView && m_designer) {
+            designLoadFor(id, DocumentFiles::TextOrBlankPage(toCallerText(TextCodec::decodeUtf8(bytes))),
+                          rec->FileName);
+            if (designerShows(id))
+                m_designer->setModified(false);
+        }
     } else {
         rec->StoredText = toCallerText(TextCodec::decodeUtf8(bytes));
         rec->ReloadPending = true;
@@ -1129,8 +1204,10 @@ bool DocumentList::DocumentSave(int index)
     TDocumentRec *rec = recordAt(i);
     if (!rec)
         return false;
-    const bool live = rec->Id == m_liveId;
-    const bool visual = live && m_activeView == VisualView && m_designer;
+    const quint64 id = rec->Id;
+    bool live = id == m_liveId;
+    // The page in the visual view is saved only when it is this document's own.
+    bool visual = live && m_activeView == VisualView && designerShows(id);
     const bool code = live && !visual;
     const DocumentText::UrlConverter toRelative = [base = rec->FileName](const QString &url) {
         return FileURLToRelativeURL(url, base);
@@ -1163,7 +1240,14 @@ bool DocumentList::DocumentSave(int index)
     } else {
         QString page;
         if (visual) {
-            page = DesignFetchText();
+            bool fetched = false;
+            page = DesignFetchText(&fetched);
+            // Reading the page runs the event loop, in which another document may have come
+            // forward and taken this one's text into its store.
+            if (recordById(id) != rec)
+                return false;
+            live = id == m_liveId;
+            visual = fetched;
         } else {
             page = DocumentGetTextOf(i);
             if (rec->AddCredit) {
@@ -1182,6 +1266,9 @@ bool DocumentList::DocumentSave(int index)
     const QString unsaved = text;
     if (!writeDocument(rec, text))
         return false;
+    // The questions a save may ask run the event loop too.
+    live = live && id == m_liveId;
+    visual = visual && live && designerShows(id);
 
     rec->SavedDigest = TextCodec::digestText(text);
     if (visual) {
@@ -1191,9 +1278,10 @@ bool DocumentList::DocumentSave(int index)
             setTextOfEditor(m_editor, text);
         if (text != unsaved) {
             // The save changed the page (its charset declaration): the visual view shows it too.
-            DesignLoadSource(DocumentFiles::TextOrBlankPage(text), rec->FileName);
+            designLoadFor(id, DocumentFiles::TextOrBlankPage(text), rec->FileName);
         }
-        m_designer->setModified(false);
+        if (designerShows(id))
+            m_designer->setModified(false);
     }
     if (live) {
         SwitchGuard guard(m_switching);
@@ -1201,7 +1289,7 @@ bool DocumentList::DocumentSave(int index)
     }
     AddRecentFile(rec->FileName);
     rec->Modified = false;
-    DocumentUpdateTabCaption(i);
+    DocumentUpdateTabCaption(indexOfId(id));
     if (live)
         emit modifiedChanged(false);
     return true;

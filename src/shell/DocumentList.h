@@ -203,6 +203,8 @@ public:
     int DocumentCounter() const { return m_documentCounter; }
     // The record of the active tab.
     TDocumentRec *ActiveDoc() const;
+    // The identity of the record whose text store is in the editor; 0 while none is.
+    quint64 LiveDocumentId() const { return m_liveId; }
 
     // Document list ------------------------------------------------------------------
     bool DocumentsOpen() const;
@@ -243,8 +245,12 @@ public:
     // Replaces a document's text: the live one at once (one undo step), another one when
     // its tab is next shown.
     void DocumentSetStoredText(int index, const QString &text);
-    // The visual editor's page; the code editor's text when the page cannot be read back.
+    // The active document's text as the visual editor shows it: its page, or the code editor's
+    // text when the page cannot be read back or is not this document's. Reading runs the event
+    // loop; the text is that of the document active when it was asked for.
     QString DesignFetchText(bool *ok = nullptr);
+    // Loads the active document's text into the visual editor; the page belongs to that
+    // document (see VisualEditor::pageDocument).
     void DesignLoadSource(const QString &text, const QString &base);
     // The document's hidden copy beside the page (an untitled page's in the working folder),
     // so that every address in it resolves as in the page; created exclusively on first use
@@ -317,6 +323,11 @@ private:
     void tabChanged(int index);
     void storeRecord(TDocumentRec *rec);
     void activateRecord(TDocumentRec *rec);
+    // DocumentNew; the new record's identity, 0 when none was made.
+    quint64 newDocument(bool withHeader, bool withSkeleton, const QString &initialText, const QString &baseFolder,
+                        const QString &fileName, int docType);
+    // The visual editor holds the page of this document (which may still be loading).
+    bool designerShows(quint64 id) const;
     void log(const QString &line);
     // Says that the file named could not be <done> (opened, inserted) because it is a pipe,
     // a device, a socket or a folder; false, saying nothing, for a file or a missing name.
@@ -340,6 +351,9 @@ private:
     bool writeDocument(TDocumentRec *rec, QString &text);
     bool matchCharsetDeclaration(TDocumentRec *rec, QString &text);
     QString designerSource(bool *ok = nullptr);
+    // DesignLoadSource for the document of this identity: nothing is loaded once another
+    // document has come forward, and the page is tied to the document it shows.
+    void designLoadFor(quint64 id, const QString &text, const QString &base);
     bool waitDesignerLoad(const std::function<void()> &start);
     // position and length in the caller's text as it stands before the change.
     void replaceInEditor(const QString &current, int position, int length, const QString &text);

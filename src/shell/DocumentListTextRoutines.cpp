@@ -85,10 +85,13 @@ void DocumentList::DocumentSetText(const QString &text)
         setTextOfEditor(m_editor, text);
         return;
     }
-    waitDesignerLoad([this] { m_designer->newDocument(); });
+    const quint64 id = m_liveId;
     TDocumentRec *rec = DocumentGet(-1);
-    DesignLoadSource(text, rec ? rec->BaseFolder : QString());
-    m_designer->setModified(true);
+    const QString base = rec ? rec->BaseFolder : QString();
+    waitDesignerLoad([this] { m_designer->newDocument(); });
+    designLoadFor(id, text, base);
+    if (designerShows(id))
+        m_designer->setModified(true);
 }
 
 void DocumentList::DocumentInsertText(const QString &text, bool keepCaret)
@@ -131,14 +134,16 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
     (void)replace, (void)marker;
     if (!DocumentsOpen())
         return false;
+    const quint64 id = m_liveId;
     const bool visual = m_activeView == VisualView && m_designer;
+    bool ok = false;
+    const QString source = visual ? designerSource(&ok) : QString();
+    // Reading the page runs the event loop: the item goes only into the document it was meant for.
+    if (m_liveId != id)
+        return false;
     m_editor->BeginUndoGroup();
-    if (visual) {
-        bool ok = false;
-        const QString source = designerSource(&ok);
-        if (ok)
-            setTextOfEditor(m_editor, source);
-    }
+    if (ok)
+        setTextOfEditor(m_editor, source);
     const QString text = m_editor->Text();
     const DocumentText::HeadInsertion plan =
         DocumentText::PlanInsertInHead(text, m_editor->SelStart() - 1, item, !visual);
@@ -151,8 +156,9 @@ bool DocumentList::DocumentInsertInHead(const QString &item, int replace, const 
     }
     m_editor->EndUndoGroup();
     if (visual) {
-        DesignLoadSource(m_editor->Text(), DocumentGet(-1)->BaseFolder);
-        m_designer->setModified(true);
+        designLoadFor(id, m_editor->Text(), DocumentGet(-1)->BaseFolder);
+        if (designerShows(id))
+            m_designer->setModified(true);
     }
     return plan.inHead;
 }

@@ -333,7 +333,10 @@ private:
 
 QAccessibleInterface *longLineAccessible(const QString &, QObject *object)
 {
-    auto *control = dynamic_cast<SynMemoControl *>(object);
+    // Asked about every object that wants an accessible interface, the web views' own
+    // among them, whose classes come without run-time type information: a dynamic_cast on
+    // those crashes, so only the editor control's class family is cast.
+    auto *control = dynamic_cast<SynMemoControl *>(qobject_cast<QsciScintilla *>(object));
     if (!control || !control->showsPieces())
         return nullptr;
     return new LongLineAccessible(control);

@@ -40,7 +40,8 @@ TViewSwitcher::TViewSwitcher(VisualEditor *editor, const TPreviewRules *rules, H
     if (editor) {
         // A change made in the visual view marks the document modified.
         connect(editor, &VisualEditor::modifiedChanged, this, [this](bool modified) {
-            if (modified && ActiveView() == ActiveViewVisual && m_hooks.setModified)
+            if (modified && ActiveView() == ActiveViewVisual && m_editor && m_editor->pageDocument() == documentKey() &&
+                m_hooks.setModified)
                 m_hooks.setModified(true);
         });
     }
@@ -75,6 +76,14 @@ void TViewSwitcher::log(const QString &line) const
 {
     if (m_hooks.debugLog)
         m_hooks.debugLog(line);
+}
+
+bool TViewSwitcher::documentChanged(quint64 document) const
+{
+    if (documentKey() == document)
+        return false;
+    log(QStringLiteral("view switch: another document came forward; the switch is left"));
+    return true;
 }
 
 ViewSwitchSettings TViewSwitcher::settings() const
@@ -235,6 +244,7 @@ bool TViewSwitcher::switchToVisual()
     // Without a visual editor there is nothing to ask the user about.
     if (!m_editor)
         return false;
+    const quint64 document = documentKey();
     const bool busy = m_hooks.documentBusy && m_hooks.documentBusy();
     if (!busy && !ConfirmSwitchToVisual())
         return false;
@@ -251,14 +261,19 @@ bool TViewSwitcher::switchToVisual()
     m_emptying = false;
     if (m_editor->isBusy() && !waitDesignerIdle(!emptying) && m_closing)
         return false;
+    if (documentChanged(document) || !m_editor)
+        return false;
 
     // The document may have been saved under a new name above: read its state afresh.
     QString base = m_hooks.baseFolder ? m_hooks.baseFolder() : QString();
     if (base.isEmpty() && m_hooks.pageLocation)
         base = m_hooks.pageLocation();
     const QString page = m_hooks.documentText ? m_hooks.documentText() : text;
-    const WaitOutcome outcome = waitForLoad([this, &page, &base]() { m_editor->loadSource(page, base); });
-    if (outcome == WaitAborted)
+    const WaitOutcome outcome = waitForLoad([this, &page, &base, document]() {
+        m_editor->loadSource(page, base);
+        m_editor->setPageDocument(document);
+    });
+    if (outcome == WaitAborted || documentChanged(document))
         return false;
     if (outcome == WaitFailed) {
         prompts().message(QString::fromLatin1(switchFailedCaption),
@@ -274,14 +289,20 @@ bool TViewSwitcher::switchToVisual()
 
 bool TViewSwitcher::handBackToCode()
 {
+    const quint64 document = documentKey();
     if (!WaitDesignerStop() && m_closing)
         return false;
-    if (!m_editor)
+    if (!m_editor || documentChanged(document))
         return false;
-    if (m_editor->isModified()) {
+    // The page's text goes back only into the document it was loaded for; another page
+    // leaves the code editor's text as it is.
+    const bool own = m_editor->pageDocument() == document;
+    if (!own)
+        log(QStringLiteral("view switch: the visual editor holds another document's page; it is not taken back"));
+    if (own && m_editor->isModified()) {
         QString source;
         const WaitOutcome outcome = takeSourceBack(&source);
-        if (outcome == WaitAborted)
+        if (outcome == WaitAborted || documentChanged(document) || !m_editor || m_editor->pageDocument() != document)
             return false;
         if (outcome == WaitFailed) {
             prompts().message(QString::fromLatin1(switchFailedCaption),

@@ -50,6 +50,10 @@ public:
         std::function<void(bool)> setSwitchAlertDontShow;
         // The active document.
         std::function<QString()> documentText;
+        // The active document's identity (0: none). A switch that finds another document in
+        // front after one of its waits is over: that document's own activation chose its
+        // view. The visual editor's page is tied to the identity it was loaded for.
+        std::function<quint64()> documentKey;
         // Replaces the code editor's text (one undo step); the text is the visual editor's page.
         std::function<void(const QString &)> setDocumentText;
         std::function<QString()> fileName;
@@ -137,6 +141,9 @@ private:
     bool handBackToCode();
     void log(const QString &line) const;
     ViewSwitchSettings settings() const;
+    quint64 documentKey() const { return m_hooks.documentKey ? m_hooks.documentKey() : 0; }
+    // Another document than this one is in front now (said in the debug log).
+    bool documentChanged(quint64 document) const;
 
     QPointer<VisualEditor> m_editor;
     const TPreviewRules *m_rules;

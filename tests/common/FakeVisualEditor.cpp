@@ -379,6 +379,7 @@ QString FakeVisualEditor::textContent(const Node *node)
 
 void FakeVisualEditor::loadSource(const QString &html, const QString &baseFolder)
 {
+    forgetPageDocument();
     m_source = html;
     m_baseFolder = baseFolder;
     // The copy the web view would load: each source start tag carries its identity.
