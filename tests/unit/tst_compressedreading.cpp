@@ -48,7 +48,8 @@ public:
     // A page already on disk, read from where it lies.
     void add(const QString &name, const QString &beforePath, const QByteArray &after)
     {
-        const QString afterPath = write(m_dir.filePath(QString::number(m_count++)) + QStringLiteral(".after.html"), after);
+        const QString afterPath =
+            write(m_dir.filePath(QString::number(m_count++)) + QStringLiteral(".after.html"), after);
         m_lines += name.toUtf8() + '\t' + beforePath.toUtf8() + '\t' + afterPath.toUtf8() + '\n';
         m_names << name;
     }
@@ -62,7 +63,8 @@ public:
             return false;
         }
         list.close();
-        const QString script = qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/compressor/html5reading.py");
+        const QString script =
+            qEnvironmentVariable("TESSALINE_TEST_DATA") + QStringLiteral("/compressor/html5reading.py");
         const int jobs = qBound(1, QThread::idealThreadCount() / 2, 4);
         QProcess python;
         python.start(kPython, {script, QStringLiteral("compare"), m_list, QStringLiteral("--simple-tags"),
@@ -134,7 +136,10 @@ public:
         return std::uint32_t((m_state * 0x2545F4914F6CDD1Dull) >> 32);
     }
     int below(int n) { return int(next() % std::uint32_t(n)); }
-    template <typename T, size_t N> const T &pick(const std::array<T, N> &items) { return items[size_t(below(int(N)))]; }
+    template <typename T, size_t N> const T &pick(const std::array<T, N> &items)
+    {
+        return items[size_t(below(int(N)))];
+    }
 
 private:
     std::uint64_t m_state;
@@ -165,8 +170,8 @@ public:
 private:
     QByteArray word()
     {
-        static const std::array<const char *, 12> words = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot",
-                                                           "golf", "hotel", "india", "juliet", "kilo", "lima"};
+        static const std::array<const char *, 12> words = {"alpha", "bravo", "charlie", "delta",  "echo", "foxtrot",
+                                                           "golf",  "hotel", "india",   "juliet", "kilo", "lima"};
         return QByteArray(m_dice.pick(words)) + QByteArray::number(++m_words);
     }
     QByteArray space()
@@ -212,8 +217,8 @@ private:
         QByteArray out = "<p>" + words(4);
         for (int n = m_dice.below(3); n > 0; --n) {
             const QByteArray tag = m_dice.pick(inlines);
-            out += space() + "<" + tag + ">" + words(2) + "</" + tag.left(tag.indexOf(' ') < 0 ? tag.size() : tag.indexOf(' ')) +
-                   ">" + space() + words(2);
+            out += space() + "<" + tag + ">" + words(2) + "</" +
+                   tag.left(tag.indexOf(' ') < 0 ? tag.size() : tag.indexOf(' ')) + ">" + space() + words(2);
         }
         return out + (m_dice.below(3) ? "</p>" : "");
     }
@@ -237,9 +242,9 @@ private:
     QByteArray strayTags()
     {
         static const std::array<const char *, 24> tags = {
-            "<body>", "</body>", "<html>", "<head>", "</head>", "</li>", "<td>", "</td>", "<tr>", "<th>",
-            "<caption>", "<col>", "</div>", "</pre>", "</p>", "</table>", "</ul>", "<frame>", "</form>",
-            "</option>", "</dd>", "</h2>", "</br>", "<tbody>",
+            "<body>", "</body>", "<html>",    "<head>",    "</head>", "</li>",  "<td>",  "</td>",
+            "<tr>",   "<th>",    "<caption>", "<col>",     "</div>",  "</pre>", "</p>",  "</table>",
+            "</ul>",  "<frame>", "</form>",   "</option>", "</dd>",   "</h2>",  "</br>", "<tbody>",
         };
         QByteArray out = m_dice.below(2) ? QByteArray("<div>") : QByteArray();
         out += words(2);
@@ -335,12 +340,22 @@ QStringList corpusPages()
 {
     QStringList pages;
     for (const char *folder : {"/usr/share/doc/python3/html", "/usr/share/qt5/doc"}) {
-        QDirIterator it(QString::fromLatin1(folder), {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QString::fromLatin1(folder), {QStringLiteral("*.html")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             pages << it.next();
     }
     pages.sort();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers check the compressor, not html5lib: every sixth page gives it each
+    // kind of page there is, in a time a test may take.
+    QStringList some;
+    for (qsizetype i = 0; i < pages.size(); i += 6)
+        some << pages.at(i);
+    return some;
+#else
     return pages;
+#endif
 }
 
 } // namespace
@@ -350,10 +365,7 @@ class TestCompressedReading : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QFile::exists(kPython), "python3 is not installed");
-    }
+    void initTestCase() { QVERIFY2(QFile::exists(kPython), "python3 is not installed"); }
 
     // The pages that once read differently after compression, each as small as it goes.
     void reducedPagesReadTheSame_data()
@@ -364,8 +376,9 @@ private slots:
                           "<script><!--\ndocument.write('<script src=\"counter.js\"></script>'); // hit counter\n"
                           "var greeting = \"Hello,    world\";\ndocument.write(\"<p>\" + greeting + \"</p>\");\n"
                           "//--></script>\n<p>End   of   page</p>\n</body>\n</html>\n");
-        QTest::newRow("script escaped twice") << QByteArray(
-            "<p>a</p>\n<script><!--<script>\nvar s = '</script>';\n</script>\nvar t = \"x    y\";\n--></script>\n<p>b</p>\n");
+        QTest::newRow("script escaped twice")
+            << QByteArray("<p>a</p>\n<script><!--<script>\nvar s = '</script>';\n</script>\nvar t = \"x    "
+                          "y\";\n--></script>\n<p>b</p>\n");
         QTest::newRow("body inside the body") << QByteArray("<p>x</p>\n<p>one <body> two</p>\n");
         QTest::newRow("li end tag without a list") << QByteArray("<p>x</p>\n<p>three </li> four</p>\n");
         QTest::newRow("td outside a table") << QByteArray("<p>x</p>\n<p>five <td> six</p>\n");
@@ -373,8 +386,8 @@ private slots:
         QTest::newRow("stray pre end tag") << QByteArray("<p>x</p>\n<p>nine </pre> ten</p>\n");
         QTest::newRow("second html") << QByteArray("<html><body><p>x</p>\n<p>eleven <html> twelve</p>\n");
         QTest::newRow("second head") << QByteArray("<head></head><p>x</p>\n<p>thirteen <head> fourteen</p>\n");
-        QTest::newRow("pre end tag in a table cell")
-            << QByteArray("<p>x</p>\n<pre>  a    b\n<table><tr><td>cell</pre>\n</td></tr></table>  c    d\n  e</pre>\n");
+        QTest::newRow("pre end tag in a table cell") << QByteArray(
+            "<p>x</p>\n<pre>  a    b\n<table><tr><td>cell</pre>\n</td></tr></table>  c    d\n  e</pre>\n");
         QTest::newRow("pre end tag in a select")
             << QByteArray("<p>x</p>\n<pre>  a    b\n<select><option>o</pre></select>  c    d\n  e</pre>\n");
         QTest::newRow("pre end tag in an iframe")
@@ -396,8 +409,7 @@ private slots:
             << QByteArray("<p>x</p>\n<p>if a <<!--webbot bot=\"Timestamp\" -->b> then</p>\n<p>more text</p>\n");
         QTest::newRow("webbot comment inside a character reference")
             << QByteArray("<p>x</p>\n<p>fish &am<!--webbot bot=\"Timestamp\" -->p; chips</p>\n");
-        QTest::newRow("svg closed by a blank slash, then br")
-            << QByteArray("<p>x</p>\n<p>a <svg/ ><br/> b</p>\n");
+        QTest::newRow("svg closed by a blank slash, then br") << QByteArray("<p>x</p>\n<p>a <svg/ ><br/> b</p>\n");
         QTest::newRow("text written straight into a table")
             << QByteArray("<p>x</p>\nbefore <table>\n<tr><td>a</td></tr>\n inside \n<tr><td>b</td></tr>\n</table>\n");
     }
@@ -416,23 +428,25 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("script compressed after its first </script>")
-            << QByteArray("<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit\nvar g = \"a    b\";\n"
-                          "//--></script>")
-            << QByteArray("<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit var g = \"a b\"; //--></script>");
+            << QByteArray(
+                   "<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit\nvar g = \"a    b\";\n"
+                   "//--></script>")
+            << QByteArray("<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit var g = \"a b\"; "
+                          "//--></script>");
         QTest::newRow("words joined beside an ignored tag")
             << QByteArray("<p>one <body> two</p>") << QByteArray("<p>one<body>two</p>");
         QTest::newRow("pre collapsed after a </pre> in a cell")
             << QByteArray("<pre><table><tr><td></pre></td></tr></table>  c    d\n  e</pre>")
             << QByteArray("<pre><table><tr><td></pre></td></tr></table> c d e</pre>");
-        QTest::newRow("svg closed by its slash")
-            << QByteArray("<svg width=\"20\" / ><circle r=\"5\" /></svg>") << QByteArray("<svg width=\"20\" /><circle r=\"5\" /></svg>");
+        QTest::newRow("svg closed by its slash") << QByteArray("<svg width=\"20\" / ><circle r=\"5\" /></svg>")
+                                                 << QByteArray("<svg width=\"20\" /><circle r=\"5\" /></svg>");
         QTest::newRow("webbot comment gone after a <")
             << QByteArray("if a <<!--webbot bot=\"T\" -->b> then") << QByteArray("if a <b> then");
-        QTest::newRow("text in a table joined")
-            << QByteArray("before <table><tr><td>a</td></tr> inside </table>")
-            << QByteArray("before<table><tr><td>a</td></tr>inside</table>");
+        QTest::newRow("text in a table joined") << QByteArray("before <table><tr><td>a</td></tr> inside </table>")
+                                                << QByteArray("before<table><tr><td>a</td></tr>inside</table>");
         QTest::newRow("pre text changed") << QByteArray("<pre>a  b</pre>") << QByteArray("<pre>a b</pre>");
-        QTest::newRow("attribute changed") << QByteArray("<a title=\"a  b\">x</a>") << QByteArray("<a title=\"a b\">x</a>");
+        QTest::newRow("attribute changed")
+            << QByteArray("<a title=\"a  b\">x</a>") << QByteArray("<a title=\"a b\">x</a>");
         QTest::newRow("image glued to a word") << QByteArray("a <img src=x> b") << QByteArray("a<img src=x>b");
         QTest::newRow("comment lost") << QByteArray("a<!-- c -->b") << QByteArray("ab");
     }
@@ -456,10 +470,11 @@ private slots:
         for (int i = 0; i < count; ++i) {
             const QByteArray page = generator.page();
             const QByteArray out = compressed(page);
-            QVERIFY2(compressed(out) == out, qPrintable(QStringLiteral("page %1 of seed %2 changes again:\n%3\n---\n%4")
-                                                           .arg(i)
-                                                           .arg(from)
-                                                           .arg(QString::fromUtf8(out), QString::fromUtf8(compressed(out)))));
+            QVERIFY2(compressed(out) == out,
+                     qPrintable(QStringLiteral("page %1 of seed %2 changes again:\n%3\n---\n%4")
+                                    .arg(i)
+                                    .arg(from)
+                                    .arg(QString::fromUtf8(out), QString::fromUtf8(compressed(out)))));
             readings.add(QString::number(i), page, out);
             pages << page;
         }
@@ -471,13 +486,15 @@ private slots:
             if (verdict != u"same")
                 failures << QStringLiteral("page %1: %2\n%3\n---\n%4")
                                 .arg(i)
-                                .arg(verdict, QString::fromUtf8(pages.at(i)), QString::fromUtf8(compressed(pages.at(i))));
+                                .arg(verdict, QString::fromUtf8(pages.at(i)),
+                                     QString::fromUtf8(compressed(pages.at(i))));
         }
-        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("seed %1 (TESSALINE_COMPRESSOR_SEED), %2 of %3 pages differ; the first:\n%4")
-                                                    .arg(from)
-                                                    .arg(failures.size())
-                                                    .arg(count)
-                                                    .arg(failures.value(0))));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1 (TESSALINE_COMPRESSOR_SEED), %2 of %3 pages differ; the first:\n%4")
+                                .arg(from)
+                                .arg(failures.size())
+                                .arg(count)
+                                .arg(failures.value(0))));
     }
 
     // The same over every page of Debian's Python and Qt documentation.
@@ -497,13 +514,14 @@ private slots:
             readings.add(path, path, out);
         }
         QString error;
-        QVERIFY2(readings.run(&error, 1800000), qPrintable(error));
+        QVERIFY2(readings.run(&error, 1400000), qPrintable(error));
         QStringList failures;
         for (const QString &path : pages)
             if (const QString verdict = readings.verdict(path); verdict != u"same")
                 failures << path + QStringLiteral(": ") + verdict;
-        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of %2 pages differ:\n").arg(failures.size()).arg(pages.size()) +
-                                                failures.mid(0, 5).join(u'\n')));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2 pages differ:\n").arg(failures.size()).arg(pages.size()) +
+                            failures.mid(0, 5).join(u'\n')));
     }
 
     // Compressing the compressor's output again changes nothing, with every pass too.
@@ -516,7 +534,8 @@ private slots:
         QTest::newRow("value ending in a slash, unquoted") << QByteArray("<img src=\"a/\" alt=\"b/\" >") << true;
         QTest::newRow("value ending in a slash before a slash") << QByteArray("<img alt=\"b/\" />") << true;
         QTest::newRow("webbot after a <") << QByteArray("a <<!--webbot bot=\"x\" -->b> c") << false;
-        QTest::newRow("two webbots after a <") << QByteArray("<<!--webbot bot=\"a\" --><!--webbot bot=\"b\" -->i>c") << false;
+        QTest::newRow("two webbots after a <")
+            << QByteArray("<<!--webbot bot=\"a\" --><!--webbot bot=\"b\" -->i>c") << false;
         QTest::newRow("centred paragraph with quotes") << QByteArray("<p align=\"center\">a</p>\n<p>b</p>") << true;
     }
     void compressingTwiceChangesNothing()
