@@ -443,7 +443,8 @@ private:
     }
 
     // Where the paragraph whose start tag ends at from has its own end tag: the next
-    // </p> before any other paragraph starts; -1 when there is none.
+    // </p> before anything that ends the paragraph first (another paragraph, a block,
+    // a table part, the end tag of a block around it); -1 when there is none.
     qsizetype paragraphEnd(qsizetype from)
     {
         for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
@@ -455,13 +456,15 @@ private:
             case Kind::Unclosed:
                 return -1;
             case Kind::StartTag:
-                if (m.key.text() == "p")
+                if (m.flags & (ClosesP | TablePart))
                     return -1;
                 p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m, m_scratch) : m.end;
                 continue;
             case Kind::EndTag:
                 if (m.key.text() == "p")
                     return m.begin;
+                if (m.flags & (Block | Tracked))
+                    return -1;
                 break;
             default:
                 break;

@@ -537,6 +537,8 @@ private slots:
         QTest::newRow("two webbots after a <")
             << QByteArray("<<!--webbot bot=\"a\" --><!--webbot bot=\"b\" -->i>c") << false;
         QTest::newRow("centred paragraph with quotes") << QByteArray("<p align=\"center\">a</p>\n<p>b</p>") << true;
+        QTest::newRow("centred paragraph ended by the next one")
+            << QByteArray("<p align=center>a\n<p align=center>b</p>\nc</p>") << true;
     }
     void compressingTwiceChangesNothing()
     {

@@ -472,6 +472,13 @@ private slots:
             << QByteArray("<P ALIGN=\"CENTER\">a</P>") << QByteArray("<center>a</center>");
         QTest::newRow("two openings, one end") << QByteArray("<p align=center>a<p align=center>b</p>")
                                                << QByteArray("<p align=center>a<center>b</center>");
+        QTest::newRow("paragraph ended by a block") << QByteArray("<p align=center>a<div>b</div></p>")
+                                                    << QByteArray("<p align=center>a<div>b</div></p>");
+        QTest::newRow("paragraph ended by the next centred one")
+            << QByteArray("<p align=center>a\n<p align=center>b</p>") << QByteArray("<p align=center>a\n<center>b</center>");
+        QTest::newRow("paragraph ended by its cell")
+            << QByteArray("<table><tr><td><p align=center>a</td><td>b</p>")
+            << QByteArray("<table><tr><td><p align=center>a</td><td>b</p>");
         QTest::newRow("no end tag stays")
             << QByteArray("<p align=center>a<p>b</p>") << QByteArray("<p align=center>a<p>b</p>");
         QTest::newRow("other paragraphs kept")
