@@ -205,11 +205,19 @@ private:
             const bool inTable = m_tree.tableText();
             const bool kept = m.flags & (RawText | Nested | ToEnd);
             const bool foreign = m_foreign > 0;
-            Effect effect = m_tree.startTag(m, s[m.close - 1] == '/', m_head);
-            if (effect == Effect::Ignored && kept)
-                effect = Effect::Inline; // white space moved past it would land behind its content
-            beforeTag(effect, inTable, m);
-            startTag(m);
+            if (m_passes.blockquotes || m_passes.center) {
+                // The tag may be written as another element's: the browser reads that one.
+                const qsizetype tagStart = w;
+                m_replacedAs = -1;
+                startTag(m);
+                m_tagCopy.assign(d + tagStart, size_t(w - tagStart));
+                w = tagStart;
+                openTag(asWritten(m, m_replacedAs), inTable, kept);
+                put(m_tagCopy);
+            } else {
+                openTag(m, inTable, kept);
+                startTag(m);
+            }
             qsizetype end = m.end;
             if (kept) {
                 end = protectedEnd(s, n, m.end, m, m_scratch, foreign);
@@ -222,7 +230,8 @@ private:
         }
         case Kind::EndTag: {
             const bool inTable = m_tree.tableText();
-            beforeTag(m_tree.endTag(m, m_head), inTable, m);
+            const Markup written = asWritten(m, endReplacement(m));
+            beforeTag(m_tree.endTag(written, m_head), inTable, written);
             if ((m.flags & Foreign) && m_foreign > 0)
                 --m_foreign;
             endTag(m);
@@ -230,6 +239,40 @@ private:
         }
         }
         return m.end;
+    }
+
+    void openTag(const Markup &m, bool inTable, bool kept)
+    {
+        Effect effect = m_tree.startTag(m, s[m.close - 1] == '/', m_head);
+        if (effect == Effect::Ignored && kept)
+            effect = Effect::Inline; // white space moved past it would land behind its content
+        beforeTag(effect, inTable, m);
+    }
+
+    // The tag as the element it is written as (tag: its index, -1 for the same).
+    static Markup asWritten(const Markup &m, int tag)
+    {
+        if (tag < 0)
+            return m;
+        Markup written = m;
+        written.tag = tag;
+        written.flags = tagFlags(tag);
+        written.key = makeKey(kTags[tag].name, qsizetype(std::strlen(kTags[tag].name)));
+        return written;
+    }
+
+    // Which element an end tag is written as: a centre element's or a list's that
+    // replaced a paragraph or a blockquote; -1 for its own.
+    int endReplacement(const Markup &m) const
+    {
+        if (m.begin == m_centreEnd)
+            return ElCenter;
+        if (m.tag == ElBlockquote && m_passes.blockquotes) {
+            const std::vector<bool> &open = m_synonymStacks[size_t(synonymIndex(m.key))];
+            if (!open.empty() && open.back())
+                return ElUl;
+        }
+        return -1;
     }
 
     // Writes the pending white space before a tag, as the tag's effect decides, and
@@ -427,6 +470,8 @@ private:
                     put('<');
                     put(kSynonyms[index].shortName);
                     put('>');
+                    if (kSynonyms[index].blockquote)
+                        m_replacedAs = ElUl;
                 }
             }
         }
@@ -438,6 +483,7 @@ private:
                 m_centreEnd = closing;
                 w = tagStart;
                 put("<center>");
+                m_replacedAs = ElCenter;
             }
         }
     }
@@ -572,6 +618,8 @@ private:
     qsizetype m_centreEnd = -1;
     int m_foreign = 0;         // svg and math elements open
     OpenElements m_tree;
+    int m_replacedAs = -1;  // the element the start tag just written became (-1: its own)
+    std::string m_tagCopy; // a start tag written before the white space that goes before it
     bool m_keptMarkup = false; // inside a pre or listing
 };
 

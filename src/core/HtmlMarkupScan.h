@@ -278,9 +278,11 @@ constexpr unsigned tagFlags(int index)
 
 // The tags the tree rules name one by one.
 enum : int {
+    ElBlockquote = tagIndex("blockquote"),
     ElBody = tagIndex("body"),
     ElButton = tagIndex("button"),
     ElCaption = tagIndex("caption"),
+    ElCenter = tagIndex("center"),
     ElCol = tagIndex("col"),
     ElColgroup = tagIndex("colgroup"),
     ElDd = tagIndex("dd"),

@@ -539,6 +539,8 @@ private slots:
         QTest::newRow("centred paragraph with quotes") << QByteArray("<p align=\"center\">a</p>\n<p>b</p>") << true;
         QTest::newRow("centred paragraph ended by the next one")
             << QByteArray("<p align=center>a\n<p align=center>b</p>\nc</p>") << true;
+        QTest::newRow("blockquote written as a list, in a list item")
+            << QByteArray("<table><li><blockquote></li>\n<") << true;
     }
     void compressingTwiceChangesNothing()
     {

@@ -249,6 +249,14 @@ THTMLCompressor compressorFor(const Setting &s)
     return c;
 }
 
+QByteArray uploadCompressed(const QByteArray &page)
+{
+    THTMLCompressor compressor = THTMLCompressor::forUpload();
+    compressor.LoadFromBytes(page);
+    compressor.Compress();
+    return compressor.bytes();
+}
+
 const QString kCorpus = QStringLiteral("/usr/share/doc/python3/html");
 
 } // namespace
@@ -535,10 +543,7 @@ private slots:
     {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
-        THTMLCompressor compressor = THTMLCompressor::forUpload();
-        compressor.LoadFromBytes(input);
-        compressor.Compress();
-        QCOMPARE(compressor.bytes(), expected);
+        QCOMPARE(uploadCompressed(input), expected);
     }
 
     // White space beside a line-breaking tag goes only where the browser takes the tag:
@@ -583,10 +588,7 @@ private slots:
     {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
-        THTMLCompressor compressor = THTMLCompressor::forUpload();
-        compressor.LoadFromBytes(input);
-        compressor.Compress();
-        QCOMPARE(compressor.bytes(), expected);
+        QCOMPARE(uploadCompressed(input), expected);
     }
 
     // What these elements and server code hold reaches the output byte for byte, with
