@@ -385,7 +385,7 @@ Markup scanMarkup(const char *s, qsizetype n, qsizetype pos, std::vector<Attribu
             ++p;
         m.nameEnd = p;
         m.key = makeKey(s + nameStart, p - nameStart);
-        m.tag = tagIndexOf(m.key);
+        m.tag = kTagTable.index(m.key);
         m.flags = tagFlags(m.tag);
         if (!readAttributes(s, n, m, attributes))
             return unclosed();

@@ -280,6 +280,7 @@ constexpr unsigned tagFlags(int index)
 enum : int {
     ElBlockquote = tagIndex("blockquote"),
     ElBody = tagIndex("body"),
+    ElBr = tagIndex("br"),
     ElButton = tagIndex("button"),
     ElCaption = tagIndex("caption"),
     ElCenter = tagIndex("center"),

@@ -1,9 +1,42 @@
 #include "core/HtmlOpenElements.h"
 
+#include <array>
+
 namespace HtmlCompression
 {
+namespace
+{
 
-Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
+// Kinds of bounds a search for an open element stops at, besides the Scope flag.
+constexpr unsigned ButtonScope = 1u << 24;   // button bounds a paragraph
+constexpr unsigned ListScope = 1u << 25;     // ol and ul bound a list item
+constexpr unsigned TableBound = 1u << 26;    // only table and template bound table parts
+constexpr unsigned TemplateBound = 1u << 27; // only a template bounds a table
+
+// For each tag, the searches it stops.
+constexpr std::array<unsigned, kTagCount> makeStops()
+{
+    std::array<unsigned, kTagCount> stops{};
+    for (int tag = 0; tag < kTagCount; ++tag) {
+        unsigned &bits = stops[size_t(tag)];
+        bits = tagFlags(tag) & Scope;
+        if (tag == ElButton)
+            bits |= ButtonScope;
+        if (tag == ElOl || tag == ElUl)
+            bits |= ListScope;
+        if (tag == ElTable || tag == ElTemplate)
+            bits |= TableBound;
+        if (tag == ElTemplate)
+            bits |= TemplateBound;
+    }
+    return stops;
+}
+
+constexpr std::array<unsigned, kTagCount> kStops = makeStops();
+
+} // namespace
+
+Effect OpenElements::openTag(const Markup &m, bool selfClosing, bool headPhase)
 {
     const int tag = m.tag;
     const unsigned flags = m.flags;
@@ -30,7 +63,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
     if (tag == ElFrame || tag == ElFrameset)
         return Effect::Ignored;
     if (tag == ElTable) {
-        if (tableText()) { // a table in a table ends the first
+        if (inTableMode()) { // a table in a table ends the first
             popThrough(find(ElTable, TemplateBound));
             push(tag);
             return Effect::Breaks;
@@ -59,7 +92,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
                     break;
                 }
         }
-        m_open.resize(size_t(keep) + 1);
+        popThrough(keep + 1);
         if (tag != ElCol)
             push(tag);
         return Effect::Breaks;
@@ -69,7 +102,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
             return Effect::Ignored; // a form inside a form
         m_form = true;
         closeParagraph();
-        if (!tableText()) // in a table, the browser closes it at once
+        if (!inTableMode()) // in a table, the browser closes it at once
             push(tag);
         return Effect::Breaks;
     }
@@ -92,7 +125,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
     if (tag == ElRb || tag == ElRtc || tag == ElRp || tag == ElRt) {
         // They end open paragraphs and list items around them.
         while (!m_open.empty() && (tagFlags(m_open.back()) & ImpliedEnd))
-            m_open.pop_back();
+            popTop();
         return Effect::Inline;
     }
     if (tag == ElButton) {
@@ -103,7 +136,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
     if (flags & ClosesP) {
         closeParagraph();
         if ((flags & Heading) && !m_open.empty() && (tagFlags(m_open.back()) & Heading))
-            m_open.pop_back();
+            popTop();
     }
     if (flags & Tracked)
         push(tag);
@@ -112,7 +145,7 @@ Effect OpenElements::startTag(const Markup &m, bool selfClosing, bool headPhase)
     return flags & Block ? Effect::Breaks : Effect::Inline;
 }
 
-Effect OpenElements::endTag(const Markup &m, bool headPhase)
+Effect OpenElements::closeTag(const Markup &m, bool headPhase)
 {
     const int tag = m.tag;
     const unsigned flags = m.flags;
@@ -130,7 +163,7 @@ Effect OpenElements::endTag(const Markup &m, bool headPhase)
     const int mode = m_open.empty() ? -1 : m_open.back();
     if (tag == ElSelect) {
         if (mode == ElSelect)
-            m_open.pop_back();
+            popTop();
         return Effect::Inline;
     }
     if (mode == ElSvg || mode == ElMath || mode == ElTemplate || mode == ElSelect)
@@ -139,10 +172,10 @@ Effect OpenElements::endTag(const Markup &m, bool headPhase)
         return headPhase ? Effect::Breaks : Effect::Ignored;
     if (tag == ElP) {
         // Without an open paragraph the browser makes an empty one.
-        popThrough(find(ElP, Scope | ButtonScope));
+        closeParagraph();
         return Effect::Breaks;
     }
-    if (m.key.text() == "br")
+    if (tag == ElBr)
         return Effect::Breaks; // read as <br>
     if (tag == ElForm) {
         // The form leaves the elements opened inside it open: nothing ends here.
@@ -150,8 +183,8 @@ Effect OpenElements::endTag(const Markup &m, bool headPhase)
         const qsizetype i = find(ElForm, Scope);
         if (i >= 0) {
             while (qsizetype(m_open.size()) - 1 > i && (tagFlags(m_open.back()) & ImpliedEnd))
-                m_open.pop_back();
-            m_open.erase(m_open.begin() + i);
+                popTop();
+            m_open.erase(m_open.begin() + i); // a form, never a paragraph
         }
         return Effect::Ignored;
     }
@@ -176,17 +209,17 @@ Effect OpenElements::endTag(const Markup &m, bool headPhase)
     return flags & Block ? Effect::Breaks : Effect::Inline;
 }
 
-bool OpenElements::stops(int open, unsigned stop)
+bool OpenElements::inTableMode() const
 {
-    if (stop & TemplateBound)
-        return open == ElTemplate;
-    if (stop & TableBound)
-        return open == ElTable || open == ElTemplate;
-    if ((stop & ButtonScope) && open == ElButton)
-        return true;
-    if ((stop & ListScope) && (open == ElOl || open == ElUl))
-        return true;
-    return (stop & Scope) && (tagFlags(open) & Scope);
+    for (qsizetype i = qsizetype(m_open.size()) - 1; i >= 0; --i) {
+        const int open = m_open[size_t(i)];
+        if (open == ElTable || open == ElTbody || open == ElThead || open == ElTfoot || open == ElTr ||
+            open == ElColgroup)
+            return true;
+        if (open == ElTd || open == ElTh || open == ElCaption || open == ElTemplate)
+            return false;
+    }
+    return false;
 }
 
 qsizetype OpenElements::find(int tag, unsigned stop) const
@@ -195,10 +228,16 @@ qsizetype OpenElements::find(int tag, unsigned stop) const
         const int open = m_open[size_t(i)];
         if (open == tag)
             return i;
-        if (stop && stops(open, stop))
+        if (kStops[size_t(open)] & stop)
             return -1;
     }
     return -1;
+}
+
+void OpenElements::closeParagraph()
+{
+    if (m_paragraphs > 0)
+        popThrough(find(ElP, Scope | ButtonScope));
 }
 
 qsizetype OpenElements::findHeading() const

@@ -35,45 +35,66 @@ class OpenElements
 public:
     // Whether text here is moved in front of the table by the browser (inside a table,
     // its sections, rows or column groups, but not in a cell or caption).
-    bool tableText() const
-    {
-        if (m_open.empty() || m_lost)
-            return false;
-        const int top = m_open.back();
-        return top == ElTable || top == ElTbody || top == ElThead || top == ElTfoot || top == ElTr || top == ElColgroup;
-    }
+    bool tableText() const { return m_tableText; }
 
     // headPhase: nothing of the page's body has been seen yet.
-    Effect startTag(const Markup &m, bool selfClosing, bool headPhase);
-    Effect endTag(const Markup &m, bool headPhase);
+    Effect startTag(const Markup &m, bool selfClosing, bool headPhase)
+    {
+        const Effect effect = openTag(m, selfClosing, headPhase);
+        settle();
+        return effect;
+    }
+    Effect endTag(const Markup &m, bool headPhase)
+    {
+        const Effect effect = closeTag(m, headPhase);
+        settle();
+        return effect;
+    }
 
 private:
-    // Kinds of bounds in find's stop argument besides the flags.
-    static constexpr unsigned ButtonScope = 1u << 24;   // button bounds a paragraph
-    static constexpr unsigned ListScope = 1u << 25;     // ol and ul bound a list item
-    static constexpr unsigned TableBound = 1u << 26;    // only table and template bound table parts
-    static constexpr unsigned TemplateBound = 1u << 27; // only a template bounds a table
     static constexpr size_t MaxDepth = 512;
+
+    Effect openTag(const Markup &m, bool selfClosing, bool headPhase);
+    Effect closeTag(const Markup &m, bool headPhase);
+    // Whether the browser reads tags here by a table's rules (inside a table, its sections
+    // or rows, and elements it moved in front of the table), not a cell's or a caption's.
+    bool inTableMode() const;
+    // Notes whether text goes in front of a table now, once the open elements changed.
+    void settle()
+    {
+        const int top = m_open.empty() || m_lost ? -1 : m_open.back();
+        m_tableText =
+            top == ElTable || top == ElTbody || top == ElThead || top == ElTfoot || top == ElTr || top == ElColgroup;
+    }
 
     static bool isSection(int tag) { return tag == ElTbody || tag == ElThead || tag == ElTfoot; }
 
-    void push(int tag) { m_open.push_back(std::uint8_t(tag)); }
+    void push(int tag)
+    {
+        m_open.push_back(std::uint8_t(tag));
+        m_paragraphs += tag == ElP;
+    }
+    void popTop()
+    {
+        m_paragraphs -= m_open.back() == ElP;
+        m_open.pop_back();
+    }
+    // Closes the open element at i and all above it (nothing for -1).
     void popThrough(qsizetype i)
     {
-        if (i >= 0)
-            m_open.resize(size_t(i));
+        while (i >= 0 && qsizetype(m_open.size()) > i)
+            popTop();
     }
-
-    // Whether an open element stops a search for an element below it.
-    static bool stops(int open, unsigned stop);
 
     // Where the nearest open element with this tag stands, looking down from the top and
     // stopping at an element that bounds the search; -1 when there is none.
     qsizetype find(int tag, unsigned stop) const;
     qsizetype findHeading() const;
-    void closeParagraph() { popThrough(find(ElP, Scope | ButtonScope)); }
+    void closeParagraph();
 
     std::vector<std::uint8_t> m_open;
+    int m_paragraphs = 0; // p elements in m_open
+    bool m_tableText = false;
     bool m_form = false; // a form is open: another form start tag is ignored
     bool m_lost = false;
 };
