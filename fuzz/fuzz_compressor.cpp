@@ -1,7 +1,7 @@
 // The upload compressor: its output is never longer than its input (plus a few
-// bytes), and what stands inside pre, textarea, script and style reaches the
-// output byte for byte (with every pass, the tags in a pre may lose double quotes:
-// the pre is compared without them).
+// bytes), compressing its output again changes nothing, and what stands inside pre,
+// textarea, script and style reaches the output byte for byte (with every pass, the
+// tags in a pre may lose double quotes: the pre is compared without them).
 //
 // The input is used twice: as a whole page, and split at its first NUL byte into
 // the content of a protected element and the page around it. The text before
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray out = compressed(input, everyPass);
         FUZZ_CHECK(out.size() <= input.size() + Slack,
                    QStringLiteral("%1 bytes grew to %2").arg(input.size()).arg(out.size()));
+        FUZZ_CHECK(compressed(out, everyPass) == out, QStringLiteral("compressing the output again changes it"));
     }
 
     static const std::array<QByteArray, 4> names = {"pre", "textarea", "script", "style"};

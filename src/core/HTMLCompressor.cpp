@@ -1,15 +1,14 @@
 #include "core/HTMLCompressor.h"
 
-#include "core/AsciiChars.h"
 #include "core/FileWrite.h"
+#include "core/HtmlMarkupScan.h"
+#include "core/HtmlOpenElements.h"
 
 #include <QFile>
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,254 +21,6 @@ namespace HtmlCompression
 {
 namespace
 {
-
-enum : unsigned char { ChPlain = 0, ChSpace = 1, ChOpen = 2 };
-
-constexpr std::array<unsigned char, 256> makeCharClasses()
-{
-    std::array<unsigned char, 256> table{};
-    for (unsigned char c : {' ', '\t', '\r', '\n', '\f'})
-        table[c] = ChSpace;
-    table['<'] = ChOpen;
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> kCharClass = makeCharClasses();
-
-inline unsigned char charClass(char c)
-{
-    return kCharClass[static_cast<unsigned char>(c)];
-}
-
-inline bool isWhite(char c)
-{
-    return charClass(c) == ChSpace;
-}
-
-inline bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-inline bool isLineBreak(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-inline bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-using Ascii::toLower;
-
-// Whether the bytes at pos equal the lower-case pattern, ASCII letters compared without case.
-bool startsWithNoCase(const char *s, qsizetype n, qsizetype pos, std::string_view pattern)
-{
-    if (pos < 0 || pos + qsizetype(pattern.size()) > n)
-        return false;
-    for (size_t i = 0; i < pattern.size(); ++i)
-        if (toLower(s[pos + qsizetype(i)]) != pattern[i])
-            return false;
-    return true;
-}
-
-qsizetype findText(const char *s, qsizetype n, qsizetype from, std::string_view pattern)
-{
-    if (from >= n)
-        return -1;
-    const size_t at = std::string_view(s, size_t(n)).find(pattern, size_t(from));
-    return at == std::string_view::npos ? -1 : qsizetype(at);
-}
-
-qsizetype findChar(const char *s, qsizetype n, qsizetype from, char c)
-{
-    if (from >= n)
-        return -1;
-    const void *at = std::memchr(s + from, c, size_t(n - from));
-    return at ? qsizetype(static_cast<const char *>(at) - s) : -1;
-}
-
-// What a tag name tells about the element.
-enum TagFlag : unsigned {
-    Block = 1,    // starts or ends a line box: white space beside it never shows
-    InHead = 2,   // may stand in a page's head without ending it
-    RawText = 4,  // content runs to the element's own end tag, markup or not
-    Nested = 8,   // content is markup kept to the matching end tag; same-named elements nest
-    ToEnd = 16,   // content runs to the end of the page
-    Synonym = 32, // has a shorter synonym
-    Void = 64,    // has no content: a "/" before its ">" means nothing to HTML
-    Foreign = 128, // svg and math: inside them a "/" before ">" ends the element
-};
-
-// A lower-case tag name of up to 16 characters; longer names match nothing. The name is
-// gathered in two words in registers: a key written byte by byte and read back as words
-// stalls the processor on every tag.
-struct NameKey {
-    std::uint64_t words[2] = {0, 0};
-    int length = 0; // -1: too long to be one of ours
-    bool operator==(const NameKey &other) const
-    {
-        return length == other.length && words[0] == other.words[0] && words[1] == other.words[1];
-    }
-    std::string_view text() const
-    {
-        return {reinterpret_cast<const char *>(words), size_t(length > 0 ? length : 0)};
-    }
-};
-
-NameKey makeKey(const char *name, qsizetype length)
-{
-    NameKey key;
-    if (length > 16) {
-        key.length = -1;
-        return key;
-    }
-    std::uint64_t words[2] = {0, 0};
-    for (qsizetype i = 0; i < length; ++i) {
-        const int byte = std::endian::native == std::endian::little ? int(i & 7) : 7 - int(i & 7);
-        words[i >> 3] |= std::uint64_t(static_cast<unsigned char>(toLower(name[i]))) << (8 * byte);
-    }
-    key.words[0] = words[0];
-    key.words[1] = words[1];
-    key.length = int(length);
-    return key;
-}
-
-struct TagEntry {
-    const char *name;
-    unsigned flags;
-};
-
-// Block-level by the browsers' default style sheet (display block, list-item, table parts),
-// br, the elements a head may hold, those whose content is kept as written, the void
-// elements, and svg and math.
-constexpr TagEntry kTags[] = {
-    {"address", Block},
-    {"area", Void},
-    {"article", Block},
-    {"aside", Block},
-    {"base", InHead | Void},
-    {"basefont", InHead | Void},
-    {"bgsound", InHead | Void},
-    {"blockquote", Block | Synonym},
-    {"body", Block},
-    {"br", Block | Void},
-    {"caption", Block},
-    {"center", Block},
-    {"col", Block | Void},
-    {"colgroup", Block},
-    {"dd", Block},
-    {"details", Block},
-    {"dialog", Block},
-    {"dir", Block},
-    {"div", Block},
-    {"dl", Block},
-    {"dt", Block},
-    {"em", Synonym},
-    {"embed", Void},
-    {"fieldset", Block},
-    {"figcaption", Block},
-    {"figure", Block},
-    {"footer", Block},
-    {"form", Block},
-    {"frame", Block | Void},
-    {"frameset", Block},
-    {"h1", Block},
-    {"h2", Block},
-    {"h3", Block},
-    {"h4", Block},
-    {"h5", Block},
-    {"h6", Block},
-    {"head", Block | InHead},
-    {"header", Block},
-    {"hgroup", Block},
-    {"hr", Block | Void},
-    {"html", Block | InHead},
-    {"img", Void},
-    {"input", Void},
-    {"keygen", Void},
-    {"legend", Block},
-    {"li", Block},
-    {"link", InHead | Void},
-    {"listing", Block | Nested},
-    {"main", Block},
-    {"math", Foreign},
-    {"menu", Block},
-    {"meta", InHead | Void},
-    {"nav", Block},
-    {"noframes", InHead},
-    {"noscript", InHead},
-    {"ol", Block},
-    {"optgroup", Block},
-    {"option", Block},
-    {"p", Block},
-    {"param", Void},
-    {"plaintext", Block | ToEnd},
-    {"pre", Block | Nested},
-    {"script", InHead | RawText},
-    {"search", Block},
-    {"section", Block},
-    {"source", Void},
-    {"strike", Synonym},
-    {"strong", Synonym},
-    {"style", InHead | RawText},
-    {"summary", Block},
-    {"svg", Foreign},
-    {"table", Block},
-    {"tbody", Block},
-    {"td", Block},
-    {"template", InHead},
-    {"textarea", RawText},
-    {"tfoot", Block},
-    {"th", Block},
-    {"thead", Block},
-    {"title", InHead | RawText},
-    {"tr", Block},
-    {"track", Void},
-    {"ul", Block},
-    {"wbr", Void},
-    {"xmp", Block | RawText},
-};
-
-// An open-addressed table of kTags: looking a name up is a hash and one or two compares.
-class TagTable
-{
-public:
-    TagTable()
-    {
-        for (const TagEntry &entry : kTags) {
-            const NameKey key = makeKey(entry.name, qsizetype(std::strlen(entry.name)));
-            size_t i = slot(key);
-            while (m_used[i])
-                i = (i + 1) % Size;
-            m_used[i] = true;
-            m_keys[i] = key;
-            m_flags[i] = entry.flags;
-        }
-    }
-    unsigned flags(const NameKey &key) const
-    {
-        if (key.length <= 0)
-            return 0;
-        for (size_t i = slot(key); m_used[i]; i = (i + 1) % Size)
-            if (m_keys[i] == key)
-                return m_flags[i];
-        return 0;
-    }
-
-private:
-    static constexpr size_t Size = 256;
-    static size_t slot(const NameKey &key)
-    {
-        return size_t(((key.words[0] ^ (key.words[1] * 31)) * 0x9E3779B97F4A7C15ull) >> 56) % Size;
-    }
-    std::array<NameKey, Size> m_keys{};
-    std::array<unsigned, Size> m_flags{};
-    std::array<bool, Size> m_used{};
-};
-
-const TagTable kTagTable;
 
 // The shorter synonyms: index into the open-element stacks, and the short name.
 struct SynonymEntry {
@@ -292,226 +43,6 @@ int synonymIndex(const NameKey &key)
     return -1;
 }
 
-struct Attribute {
-    qsizetype nameStart = 0;
-    qsizetype nameEnd = 0;
-    qsizetype valueOpen = -1;  // the value's first byte, its quote included; -1: no value
-    qsizetype valueClose = -1; // one past the value, its quote included
-    char quote = 0;
-};
-
-enum class Kind { Text, StartTag, EndTag, Comment, Declaration, ServerCode, Unclosed };
-
-struct Markup {
-    Kind kind = Kind::Text;
-    qsizetype begin = 0;
-    qsizetype end = 0;     // one past the markup
-    qsizetype nameEnd = 0; // tags: one past the name
-    qsizetype close = 0;   // tags: the closing ">"
-    NameKey key;
-    unsigned flags = 0;
-    bool serverCode = false; // a tag with server code inside: kept as written
-    bool singleQuote = false;
-    bool doctype = false;
-    bool webbot = false;
-};
-
-// Where server code that starts at pos ("<?" or "<%") ends; -1 when it never does.
-qsizetype serverCodeEnd(const char *s, qsizetype n, qsizetype pos)
-{
-    const qsizetype close = findText(s, n, pos + 2, s[pos + 1] == '?' ? std::string_view("?>") : "%>");
-    return close < 0 ? -1 : close + 2;
-}
-
-inline bool startsServerCode(const char *s, qsizetype n, qsizetype pos)
-{
-    return s[pos] == '<' && pos + 1 < n && (s[pos + 1] == '?' || s[pos + 1] == '%');
-}
-
-// Moves pos past server code inside a tag, which the tag then keeps as written; false
-// when the code never ends.
-bool skipServerCode(const char *s, qsizetype n, qsizetype &pos, Markup &m)
-{
-    pos = serverCodeEnd(s, n, pos);
-    m.serverCode = true;
-    return pos >= 0;
-}
-
-// Reads a tag's attributes as browsers do, from just behind its name up to its ">".
-// False when the page ends inside the tag.
-bool readAttributes(const char *s, qsizetype n, Markup &m, std::vector<Attribute> &attributes)
-{
-    attributes.clear();
-    qsizetype p = m.nameEnd;
-    for (;;) {
-        while (p < n && (isWhite(s[p]) || s[p] == '/'))
-            ++p;
-        if (p >= n)
-            return false;
-        if (s[p] == '>') {
-            m.close = p;
-            m.end = p + 1;
-            return true;
-        }
-        if (startsServerCode(s, n, p)) {
-            if (!skipServerCode(s, n, p, m))
-                return false;
-            continue;
-        }
-        Attribute a;
-        a.nameStart = p++;
-        while (p < n && !isWhite(s[p]) && s[p] != '/' && s[p] != '>' && s[p] != '=')
-            ++p;
-        a.nameEnd = p;
-        qsizetype q = p;
-        while (q < n && isWhite(s[q]))
-            ++q;
-        if (q < n && s[q] == '=') {
-            ++q;
-            while (q < n && isWhite(s[q]))
-                ++q;
-            if (q >= n)
-                return false;
-            a.valueOpen = q;
-            if (s[q] == '"' || s[q] == '\'') {
-                const qsizetype closing = findChar(s, n, q + 1, s[q]);
-                if (closing < 0)
-                    return false;
-                a.quote = s[q];
-                a.valueClose = closing + 1;
-            } else {
-                while (q < n && !isWhite(s[q]) && s[q] != '>') {
-                    if (startsServerCode(s, n, q)) {
-                        if (!skipServerCode(s, n, q, m))
-                            return false;
-                        continue;
-                    }
-                    ++q;
-                }
-                a.valueClose = q;
-            }
-            p = a.valueClose;
-        }
-        attributes.push_back(a);
-    }
-}
-
-// The markup that starts at pos (a "<"); Kind::Text when the "<" starts none.
-Markup scanMarkup(const char *s, qsizetype n, qsizetype pos, std::vector<Attribute> &attributes)
-{
-    Markup m;
-    m.begin = pos;
-    if (pos + 1 >= n)
-        return m;
-    const char c = s[pos + 1];
-    auto unclosed = [&] {
-        m.kind = Kind::Unclosed;
-        m.end = n;
-        return m;
-    };
-    if (isLetter(c) || (c == '/' && pos + 2 < n && isLetter(s[pos + 2]))) {
-        const bool closing = c == '/';
-        const qsizetype nameStart = pos + (closing ? 2 : 1);
-        qsizetype p = nameStart;
-        while (p < n && !isWhite(s[p]) && s[p] != '/' && s[p] != '>')
-            ++p;
-        m.nameEnd = p;
-        m.key = makeKey(s + nameStart, p - nameStart);
-        m.flags = kTagTable.flags(m.key);
-        if (!readAttributes(s, n, m, attributes))
-            return unclosed();
-        m.kind = closing ? Kind::EndTag : Kind::StartTag;
-        m.singleQuote = findChar(s, m.end, pos, '\'') >= 0;
-        return m;
-    }
-    qsizetype end = -1;
-    if (c == '!') {
-        if (startsWithNoCase(s, n, pos, "<!--")) {
-            m.kind = Kind::Comment;
-            // "<!-->" and "<!--->" are whole (empty) comments.
-            if (startsWithNoCase(s, n, pos + 4, ">"))
-                end = pos + 5;
-            else if (startsWithNoCase(s, n, pos + 4, "->"))
-                end = pos + 6;
-            else if (const qsizetype close = findText(s, n, pos + 4, "-->"); close >= 0)
-                end = close + 3;
-            m.webbot = startsWithNoCase(s, n, pos + 4, "webbot");
-        } else {
-            m.kind = Kind::Declaration;
-            m.doctype = startsWithNoCase(s, n, pos + 2, "doctype");
-            const qsizetype close = findChar(s, n, pos + 2, '>');
-            end = close < 0 ? -1 : close + 1;
-        }
-    } else if (c == '?' || c == '%') {
-        m.kind = Kind::ServerCode;
-        end = serverCodeEnd(s, n, pos);
-    } else if (c == '/') {
-        // "</>" and "</" before anything but a letter: a bogus comment up to ">".
-        m.kind = Kind::Declaration;
-        const qsizetype close = findChar(s, n, pos + 2, '>');
-        end = close < 0 ? -1 : close + 1;
-    } else {
-        return m; // a lone "<" is text
-    }
-    if (end < 0)
-        return unclosed();
-    m.end = end;
-    return m;
-}
-
-bool isNameDelimiter(const char *s, qsizetype n, qsizetype pos)
-{
-    return pos >= n || isWhite(s[pos]) || s[pos] == '/' || s[pos] == '>';
-}
-
-// One past the end of the content (and end tag) of an element whose content is kept as
-// written; its start tag ends at from.
-qsizetype protectedEnd(const char *s, qsizetype n, qsizetype from, const Markup &start,
-                       std::vector<Attribute> &scratch)
-{
-    if (start.flags & ToEnd)
-        return n;
-    const std::string_view name = start.key.text();
-    if (!(start.flags & Nested)) {
-        // Raw text: only the element's own end tag ends it.
-        for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0; ++p) {
-            if (p + 1 >= n || s[p + 1] != '/')
-                continue;
-            const qsizetype at = p + 2;
-            if (!startsWithNoCase(s, n, at, name) || !isNameDelimiter(s, n, at + qsizetype(name.size())))
-                continue;
-            const qsizetype close = findChar(s, n, at, '>');
-            return close < 0 ? n : close + 1;
-        }
-        return n;
-    }
-    // Markup: the end tag counts only where a browser reads one, not inside a comment,
-    // an attribute value, server code or a script, style or textarea element.
-    int depth = 1;
-    for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
-        const Markup m = scanMarkup(s, n, p, scratch);
-        switch (m.kind) {
-        case Kind::Text:
-            ++p;
-            continue;
-        case Kind::Unclosed:
-            return n;
-        case Kind::StartTag:
-            if (m.key.text() == name)
-                ++depth;
-            p = (m.flags & (RawText | ToEnd)) ? protectedEnd(s, n, m.end, m, scratch) : m.end;
-            continue;
-        case Kind::EndTag:
-            if (m.key.text() == name && --depth == 0)
-                return m.end;
-            break;
-        default:
-            break;
-        }
-        p = m.end;
-    }
-    return n;
-}
 
 // A double-quoted value may lose its quotes when HTML reads it back the same without
 // them: nothing in it ends an unquoted value or changes how it is read.
@@ -603,7 +134,7 @@ public:
                 }
             }
             // Text: one blank between two runs of text is never changed, so it goes along.
-            flush(false);
+            beforeText();
             m_head = false;
             m_lastBlock = false;
             const qsizetype q = textEnd(s, n, pos + 1);
@@ -642,12 +173,12 @@ private:
         case Kind::Text:
             break;
         case Kind::Unclosed:
-            flush(false);
+            beforeText();
             m_head = false;
             put(s + m.begin, n - m.begin);
             return n;
         case Kind::Comment:
-            if (m_passes.webbots && m.webbot)
+            if (m_passes.webbots && m.webbot && !joinsText(m.end))
                 return m.end; // the white space on both sides becomes one run
             // A comment shows nothing: the white space before it goes after it and
             // joins the white space there, decided on once what follows is known.
@@ -663,45 +194,139 @@ private:
             // A doctype after the page's first content is ignored by browsers: the text
             // on both sides of it stays apart, as beside a comment.
             const bool lineStart = m.doctype && m_head;
+            if (m_tree.tableText())
+                m_lastBlock = false; // what server code writes may be moved in front of the table
             flush(lineStart);
             put(s + m.begin, m.end - m.begin);
             m_lastBlock = lineStart;
             return m.end;
         }
         case Kind::StartTag: {
-            const bool block = m.flags & Block;
-            flush(block);
-            if (!(m.flags & InHead))
-                m_head = false;
-            startTag(m);
+            const bool inTable = m_tree.tableText();
+            const bool kept = m.flags & (RawText | Nested | ToEnd);
+            const bool foreign = m_foreign > 0;
+            if (m_passes.blockquotes || m_passes.center) {
+                // The tag may be written as another element's: the browser reads that one.
+                const qsizetype tagStart = w;
+                m_replacedAs = -1;
+                startTag(m);
+                m_tagCopy.assign(d + tagStart, size_t(w - tagStart));
+                w = tagStart;
+                openTag(asWritten(m, m_replacedAs), inTable, kept);
+                put(m_tagCopy);
+            } else {
+                openTag(m, inTable, kept);
+                startTag(m);
+            }
             qsizetype end = m.end;
-            if (m.flags & (RawText | Nested | ToEnd)) {
-                end = protectedEnd(s, n, m.end, m, m_scratch);
+            if (kept) {
+                end = protectedEnd(s, n, m.end, m, m_scratch, foreign);
                 if ((m.flags & Nested) && m_passes.quotes)
                     putKeptMarkup(m.end, end);
                 else
                     put(s + m.end, end - m.end);
             }
-            m_lastBlock = block;
             return end;
         }
         case Kind::EndTag: {
-            const bool block = m.flags & Block;
-            flush(block);
-            if (!(m.flags & InHead))
-                m_head = false;
+            const bool inTable = m_tree.tableText();
+            const Markup written = asWritten(m, endReplacement(m));
+            beforeTag(m_tree.endTag(written, m_head), inTable, written);
             if ((m.flags & Foreign) && m_foreign > 0)
                 --m_foreign;
             endTag(m);
-            m_lastBlock = block;
             return m.end;
         }
         }
         return m.end;
     }
 
+    void openTag(const Markup &m, bool inTable, bool kept)
+    {
+        Effect effect = m_tree.startTag(m, s[m.close - 1] == '/', m_head);
+        if (effect == Effect::Ignored && kept)
+            effect = Effect::Inline; // white space moved past it would land behind its content
+        beforeTag(effect, inTable, m);
+    }
+
+    // The tag as the element it is written as (tag: its index, -1 for the same).
+    static Markup asWritten(const Markup &m, int tag)
+    {
+        if (tag < 0)
+            return m;
+        Markup written = m;
+        written.tag = tag;
+        written.flags = tagFlags(tag);
+        written.key = makeKey(kTags[tag].name, qsizetype(std::strlen(kTags[tag].name)));
+        return written;
+    }
+
+    // Which element an end tag is written as: a centre element's or a list's that
+    // replaced a paragraph or a blockquote; -1 for its own.
+    int endReplacement(const Markup &m) const
+    {
+        if (m.begin == m_centreEnd)
+            return ElCenter;
+        if (m.tag == ElBlockquote && m_passes.blockquotes) {
+            const std::vector<bool> &open = m_synonymStacks[size_t(synonymIndex(m.key))];
+            if (!open.empty() && open.back())
+                return ElUl;
+        }
+        return -1;
+    }
+
+    // Writes the pending white space before a tag, as the tag's effect decides, and
+    // notes what the tag leaves behind it. An ignored tag leaves the white space pending:
+    // it is decided on after the tag, as if the tag were not there.
+    void beforeTag(Effect effect, bool inTable, const Markup &m)
+    {
+        if (effect == Effect::Ignored)
+            return;
+        if (inTable) {
+            // The browser moves text found here in front of the table, beside whatever
+            // stands there: only white space between two table parts never shows.
+            const bool drop = m_lastBlock && effect == Effect::Breaks && (m.flags & TablePart);
+            flushAs(drop, drop);
+        } else {
+            flush(effect == Effect::Breaks);
+        }
+        if (!(m.flags & InHead))
+            m_head = false;
+        m_lastBlock = effect == Effect::Breaks || effect == Effect::BreaksAfter;
+    }
+
+    // Writes the pending white space before text.
+    void beforeText()
+    {
+        if (m_tree.tableText())
+            m_lastBlock = false; // the text moves in front of the table
+        flush(false);
+    }
+
+    // Whether taking out the comment that ends at after would join the text on both sides
+    // into something else: a "<" before it with what follows into a tag, or the start
+    // of a character reference before it with its rest ("&am" and "p;").
+    bool joinsText(qsizetype after) const
+    {
+        if (!m_pending.empty() || w == 0)
+            return false;
+        if (d[w - 1] == '<')
+            return true;
+        if (after >= n || !(isAlnum(s[after]) || s[after] == '#' || s[after] == ';'))
+            return false;
+        for (qsizetype i = w - 1; i >= 0 && w - i <= 40; --i) {
+            if (d[i] == '&')
+                return true;
+            if (!isAlnum(d[i]) && d[i] != '#')
+                return false;
+        }
+        return false;
+    }
+
     // White space inside a tag, between from and to: with Spaces a run of blanks becomes
-    // one, and goes beside a line break or before the tag's ">" (atEnd). Line breaks stay.
+    // one, and goes beside a line break or before the tag's ">" (atEnd). Line breaks stay,
+    // and so does a blank between a "/" and the ">": without it the "/" would close the
+    // element in svg and math.
     void putTagSpace(qsizetype from, qsizetype to, bool atEnd)
     {
         if (!m_passes.spaces) {
@@ -718,7 +343,8 @@ private:
                 ++i;
             const bool besideBreak =
                 (runStart > from && isLineBreak(s[runStart - 1])) || (i < to && isLineBreak(s[i]));
-            if (!besideBreak && !(atEnd && i == to))
+            const bool afterSlash = runStart > from && s[runStart - 1] == '/';
+            if (!besideBreak && (!(atEnd && i == to) || afterSlash))
                 put(' ');
         }
     }
@@ -815,6 +441,9 @@ private:
                         slashValueEnd = w;
                 } else {
                     put(s + a.valueOpen, a.valueClose - a.valueOpen);
+                    // A value written without quotes keeps the blank that stood after it.
+                    if (a.quote == 0 && s[a.valueClose - 1] == '/' && a.valueClose != m.close)
+                        slashValueEnd = w;
                 }
                 previous = a.valueClose;
             }
@@ -841,6 +470,8 @@ private:
                     put('<');
                     put(kSynonyms[index].shortName);
                     put('>');
+                    if (kSynonyms[index].blockquote)
+                        m_replacedAs = ElUl;
                 }
             }
         }
@@ -852,12 +483,14 @@ private:
                 m_centreEnd = closing;
                 w = tagStart;
                 put("<center>");
+                m_replacedAs = ElCenter;
             }
         }
     }
 
     // Where the paragraph whose start tag ends at from has its own end tag: the next
-    // </p> before any other paragraph starts; -1 when there is none.
+    // </p> before anything that ends the paragraph first (another paragraph, a block,
+    // a table part, the end tag of a block around it); -1 when there is none.
     qsizetype paragraphEnd(qsizetype from)
     {
         for (qsizetype p = from; (p = findChar(s, n, p, '<')) >= 0;) {
@@ -869,13 +502,15 @@ private:
             case Kind::Unclosed:
                 return -1;
             case Kind::StartTag:
-                if (m.key.text() == "p")
+                if (m.flags & (ClosesP | TablePart))
                     return -1;
                 p = (m.flags & (RawText | Nested | ToEnd)) ? protectedEnd(s, n, m.end, m, m_scratch) : m.end;
                 continue;
             case Kind::EndTag:
                 if (m.key.text() == "p")
                     return m.begin;
+                if (m.flags & (Block | Tracked))
+                    return -1;
                 break;
             default:
                 break;
@@ -918,12 +553,11 @@ private:
     }
 
     // Writes the pending run of white space, now that what follows it is known.
-    void flush(bool afterBlock)
+    void flush(bool afterBlock) { flushAs(m_lastBlock, afterBlock); }
+    void flushAs(bool before, bool after)
     {
         if (m_pending.empty())
             return;
-        bool before = m_lastBlock;
-        bool after = afterBlock;
         if (m_head)
             before = after = true; // nothing in a page's head shows
         writeRun(m_pending.data(), qsizetype(m_pending.size()), before, after);
@@ -983,6 +617,9 @@ private:
     std::array<std::vector<bool>, std::size(kSynonyms)> m_synonymStacks;
     qsizetype m_centreEnd = -1;
     int m_foreign = 0;         // svg and math elements open
+    OpenElements m_tree;
+    int m_replacedAs = -1;  // the element the start tag just written became (-1: its own)
+    std::string m_tagCopy; // a start tag written before the white space that goes before it
     bool m_keptMarkup = false; // inside a pre or listing
 };
 
@@ -990,7 +627,7 @@ private:
 
 bool isBlockTag(const QByteArray &lowerName)
 {
-    return kTagTable.flags(makeKey(lowerName.constData(), lowerName.size())) & Block;
+    return tagFlags(tagIndexOf(makeKey(lowerName.constData(), lowerName.size()))) & Block;
 }
 
 QByteArray compress(const QByteArray &html, const Passes &passes)

@@ -5,16 +5,20 @@
 //
 // The work is byte-wise on the file's raw bytes; only ASCII letters are case-folded, so
 // the bytes of UTF-8 (or any other encoding that keeps ASCII as ASCII) pass untouched.
-// What the page shows stays the same:
-// - xmp, plaintext, textarea, title, script and style elements and server code
-//   (<? ... ?>, <% ... %>) are kept byte for byte, and so is the text of pre and listing
-//   elements (their tags lose quotes as any other);
-// - white space is removed only where a browser never shows it (beside block tags and in
-//   the page's head); elsewhere a run becomes one blank, so two runs of visible text are
-//   never joined; white space around a comment becomes one run after it;
+// The page is read as a browser reads it:
+// - xmp, plaintext, textarea, title, script (to the end tag a browser takes), style,
+//   iframe, noembed, noframes and noscript elements and server code (<? ... ?>,
+//   <% ... %>) are kept byte for byte, and so is the text of pre and listing elements up
+//   to the end tag that reaches them (their tags lose quotes as any other);
+// - white space goes in the page's head and beside the tags of line-breaking elements
+//   (blocks, list items, table parts, br) where the browser takes the tag; a tag it
+//   ignores is passed over, and elsewhere a run becomes one blank, so two runs of text
+//   are never joined (a page that shows those elements inline loses the blank between
+//   them); white space around a comment becomes one run after it;
 // - attribute values are never changed, and quotes go only where HTML reads the value
 //   back the same without them; the "/" before a void element's ">" goes with Spaces
-//   (not inside svg or math, where it ends the element).
+//   (not inside svg or math, where it ends the element);
+// - compressing the output again changes nothing.
 // All switched-on passes run together in one walk over the text.
 
 #include <QByteArray>

@@ -249,6 +249,14 @@ THTMLCompressor compressorFor(const Setting &s)
     return c;
 }
 
+QByteArray uploadCompressed(const QByteArray &page)
+{
+    THTMLCompressor compressor = THTMLCompressor::forUpload();
+    compressor.LoadFromBytes(page);
+    compressor.Compress();
+    return compressor.bytes();
+}
+
 const QString kCorpus = QStringLiteral("/usr/share/doc/python3/html");
 
 } // namespace
@@ -331,7 +339,14 @@ private slots:
         QTest::newRow("slash of another element kept") << QByteArray("a<div />b") << QByteArray("a<div />b");
         QTest::newRow("slash in svg kept") << QByteArray("<svg><link href=\"x\" /><path/></svg><br/>")
                                            << QByteArray("<svg><link href=\"x\" /><path/></svg><br>");
-        QTest::newRow("slash of a value kept") << QByteArray("<img src=x/ >") << QByteArray("<img src=x/>");
+        QTest::newRow("slash of a value kept, with its blank")
+            << QByteArray("<img src=x/ >") << QByteArray("<img src=x/ >");
+        QTest::newRow("slash of a value kept, without a blank")
+            << QByteArray("<img src=x/>") << QByteArray("<img src=x/>");
+        QTest::newRow("blank after a lone slash kept")
+            << QByteArray("<svg width=\"20\" / ><g / ></g></svg>") << QByteArray("<svg width=\"20\" / ><g / ></g></svg>");
+        QTest::newRow("blank after a void element's slash")
+            << QByteArray("a<br / >b") << QByteArray("a<br>b");
         QTest::newRow("beside a table tag") << QByteArray("<div> <TABLE>") << QByteArray("<div><TABLE>");
         QTest::newRow("between inline tags kept") << QByteArray("<b>a</b> <i>b</i>") << QByteArray("<b>a</b> <i>b</i>");
         QTest::newRow("tt and label are inline")
@@ -465,6 +480,13 @@ private slots:
             << QByteArray("<P ALIGN=\"CENTER\">a</P>") << QByteArray("<center>a</center>");
         QTest::newRow("two openings, one end") << QByteArray("<p align=center>a<p align=center>b</p>")
                                                << QByteArray("<p align=center>a<center>b</center>");
+        QTest::newRow("paragraph ended by a block") << QByteArray("<p align=center>a<div>b</div></p>")
+                                                    << QByteArray("<p align=center>a<div>b</div></p>");
+        QTest::newRow("paragraph ended by the next centred one")
+            << QByteArray("<p align=center>a\n<p align=center>b</p>") << QByteArray("<p align=center>a\n<center>b</center>");
+        QTest::newRow("paragraph ended by its cell")
+            << QByteArray("<table><tr><td><p align=center>a</td><td>b</p>")
+            << QByteArray("<table><tr><td><p align=center>a</td><td>b</p>");
         QTest::newRow("no end tag stays")
             << QByteArray("<p align=center>a<p>b</p>") << QByteArray("<p align=center>a<p>b</p>");
         QTest::newRow("other paragraphs kept")
@@ -521,10 +543,52 @@ private slots:
     {
         QFETCH(QByteArray, input);
         QFETCH(QByteArray, expected);
-        THTMLCompressor compressor = THTMLCompressor::forUpload();
-        compressor.LoadFromBytes(input);
-        compressor.Compress();
-        QCOMPARE(compressor.bytes(), expected);
+        QCOMPARE(uploadCompressed(input), expected);
+    }
+
+    // White space beside a line-breaking tag goes only where the browser takes the tag:
+    // beside one it ignores (a body in the body, a cell outside a table, an end tag whose
+    // element is not open) it moves behind the tag, as if the tag were not there. Text
+    // written straight into a table is moved in front of it by the browser, beside the
+    // text before the table: the white space on both sides of it stays.
+    void whiteSpaceBesideTags_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("body in the body") << QByteArray("one <body> two") << QByteArray("one<body> two");
+        QTest::newRow("second html and head")
+            << QByteArray("<p>a</p>\n<p>b <html> c <head> d</p>") << QByteArray("<p>a</p><p>b<html> c<head> d</p>");
+        QTest::newRow("li end tag without a list")
+            << QByteArray("<p>x</p>\n<p>three </li> four</p>") << QByteArray("<p>x</p><p>three</li> four</p>");
+        QTest::newRow("li end tag of an item") << QByteArray("<ul>\n<li>a </li>\n<li>b</li>\n</ul>")
+                                                << QByteArray("<ul><li>a</li><li>b</li></ul>");
+        QTest::newRow("cell outside a table") << QByteArray("five <td> six") << QByteArray("five<td> six");
+        QTest::newRow("table laid out over lines")
+            << QByteArray("<table>\n<tr>\n<td> a </td>\n</tr>\n</table>") << QByteArray("<table><tr><td>a</td></tr></table>");
+        QTest::newRow("text before a table")
+            << QByteArray("text <table><tr><td>a</td></tr></table> after")
+            << QByteArray("text <table><tr><td>a</td></tr></table>after");
+        QTest::newRow("text straight in a table")
+            << QByteArray("<table><tr><td>a</td></tr>\n junk \n<tr><td>b</td></tr></table>")
+            << QByteArray("<table><tr><td>a</td></tr> junk <tr><td>b</td></tr></table>");
+        QTest::newRow("stray div end tag") << QByteArray("<div>a</div>\n</div>\nb") << QByteArray("<div>a</div></div>b");
+        QTest::newRow("seven </div> eight") << QByteArray("<p>seven </div> eight</p>") << QByteArray("<p>seven</div> eight</p>");
+        QTest::newRow("end of the page") << QByteArray("<p>a</p>\n</body>\n</html>\n") << QByteArray("<p>a</p></body></html>");
+        QTest::newRow("select keeps its blanks") << QByteArray("<select>\n<option>a\n<div> b</div>\n</select>")
+                                                 << QByteArray("<select><option>a <div> b</div> </select>");
+        QTest::newRow("form end leaves its div open")
+            << QByteArray("<form><div>a </form> b</div>") << QByteArray("<form><div>a</form> b</div>");
+        QTest::newRow("heading closed by another heading's end tag")
+            << QByteArray("<h1>a </h2> b") << QByteArray("<h1>a</h2>b");
+        QTest::newRow("div end tag inside a cell of the div")
+            << QByteArray("<div><table><tr><td>a </div> b</td></tr></table></div>")
+            << QByteArray("<div><table><tr><td>a</div> b</td></tr></table></div>");
+    }
+    void whiteSpaceBesideTags()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(uploadCompressed(input), expected);
     }
 
     // What these elements and server code hold reaches the output byte for byte, with
@@ -557,6 +621,31 @@ private slots:
         QTest::newRow("end tag in a textarea of a pre")
             << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>")
             << QByteArray("<pre><textarea></pre></textarea>\n\n  a</pre>");
+        QTest::newRow("script escaped, holding a script") << QByteArray(
+            "<p>a</p>\n<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit\nvar g = \"a    b\";\n//--></script>\n")
+            << QByteArray("<script><!--\ndocument.write('<script src=\"c.js\"></script>'); // hit\nvar g = \"a    b\";\n//--></script>");
+        QTest::newRow("script escaped twice, to its second end tag") << QByteArray(
+            "<script><!--<script>\nvar s = '</script>';\n</script>\nvar t = \"x    y\";\n--></script>\n<p>b</p>")
+            << QByteArray("<script><!--<script>\nvar s = '</script>';\n</script>");
+        QTest::newRow("script end tag after an escape closed") << QByteArray("<script><!-- a --> b</script>  \n<p>c</p>")
+                                                               << QByteArray("<script><!-- a --> b</script><p>c</p>");
+        QTest::newRow("end tag in a cell of a pre")
+            << QByteArray("<pre>  a\n<table><tr><td>x</pre>\n</td></tr></table>  c    d\n</pre>\n")
+            << QByteArray("<pre>  a\n<table><tr><td>x</pre>\n</td></tr></table>  c    d\n</pre>");
+        QTest::newRow("end tag in a select of a pre")
+            << QByteArray("<pre>a<select><option>o</pre></select>  c    d\n</pre>")
+            << QByteArray("<pre>a<select><option>o</pre></select>  c    d\n</pre>");
+        QTest::newRow("end tag in an iframe of a pre") << QByteArray("<pre><iframe></pre></iframe>  c    d\n</pre>")
+                                                       << QByteArray("<pre><iframe></pre></iframe>  c    d\n</pre>");
+        QTest::newRow("end tag in a noembed of a pre") << QByteArray("<pre><noembed></pre></noembed>  c\n</pre>")
+                                                       << QByteArray("<pre><noembed></pre></noembed>  c\n</pre>");
+        QTest::newRow("end tag in a noframes of a pre") << QByteArray("<pre><noframes></pre></noframes>  c\n</pre>")
+                                                        << QByteArray("<pre><noframes></pre></noframes>  c\n</pre>");
+        QTest::newRow("end tag in a math mi of a pre") << QByteArray("<pre><math><mi></pre></mi></math>  c\n</pre>")
+                                                       << QByteArray("<pre><math><mi></pre></mi></math>  c\n</pre>");
+        QTest::newRow("end tag in an svg title of a pre")
+            << QByteArray("<pre><svg><title><!--</title>--></pre></title></svg>  c\n</pre>")
+            << QByteArray("<pre><svg><title><!--</title>--></pre></title></svg>  c\n</pre>");
         QTest::newRow("textarea") << QByteArray("<textarea name=\"t\">  a\r\n\r\n  b</textarea>")
                                   << QByteArray(">  a\r\n\r\n  b</textarea>");
         QTest::newRow("php") << QByteArray("<p>\n<?php\n  if ($a  >  1) {\n    echo  \"<p  align=\\\"center\\\">\";\n  }\n?>\n</p>")

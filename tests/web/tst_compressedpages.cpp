@@ -1,9 +1,12 @@
 // Pages compressed as the upload compresses them, and with every pass, read the same in
-// the browser: the body's innerText and every element's attributes are unchanged.
-// Real pages (Debian's Python documentation) and a page of the cases that once went
-// wrong (text beside elements that show nothing, elements kept as written, values
-// before a self-closing slash, a pre's end tag inside its script, a doctype between
-// words, comments between runs of white space, slashes inside svg).
+// the browser: the body's innerText and every element's depth and attributes are
+// unchanged. Real pages (Debian's Python documentation) and two pages of the cases that
+// once went wrong (text beside elements that show nothing, elements kept as written,
+// values before a self-closing slash, a pre's end tag inside its script, a doctype
+// between words, comments between runs of white space, slashes inside svg; a script
+// written inside <!-- that holds a script, tags the browser ignores between words, a
+// pre's end tag in a cell of it, svg and math with a blank after their "/", a webbot
+// comment after a "<", text written straight into a table).
 
 #include "TestSupport.h"
 #include "WebProbes.h"
@@ -32,12 +35,29 @@ const char *const kCases =
     "<svg><g><link href=\"x.css\" /><text x=\"0\" y=\"10\">in svg</text></g></svg> after</p>\n"
     "</body>\n</html>\n";
 
-// innerText, then each element's attributes in document order (tag names aside: a
-// synonym has another name).
+// The scripts write what they compute into the page, so a script the compression broke
+// shows in the text.
+const char *const kReducedCases =
+    "<!DOCTYPE html>\n<html>\n<head>\n<title>Reduced</title>\n</head>\n<body>\n<p>Visitors:</p>\n"
+    "<script><!--\ndocument.write('<script>document.write(\"counted\")</script>'); // hit counter\n"
+    "var greeting = \"Hello,    world\";\ndocument.write(\"<p>\" + greeting.length + \"</p>\");\n//--></script>\n"
+    "<p>one <body> two</p>\n<p>three </li> four</p>\n<p>five <td> six</p>\n<p>seven </div> eight</p>\n"
+    "<p>nine </pre> ten <html> eleven <head> twelve</p>\n"
+    "<pre>  a    b\n<table><tr><td>cell</pre>\n</td></tr></table>  c    d\n  e</pre>\n"
+    "<pre>  f    g\n<select><option>o</pre></select>  h    i\n</pre>\n"
+    "<p>Icon: <svg width=\"20\" height=\"20\" / ><circle cx=\"10\" cy=\"10\" r=\"5\" /></svg> done</p>\n"
+    "<p>Sum: <math / ><mi>x</mi><mo>+</mo><mn>1</mn></math> done</p>\n"
+    "<p>if a <<!--webbot bot=\"Timestamp\" -->b> then</p>\n<p>more text</p>\n"
+    "before <table>\n<tr><td>a</td></tr>\n inside \n<tr><td>b</td></tr>\n</table>\n"
+    "</body>\n</html>\n";
+
+// innerText, then each element's depth and attributes in document order (tag names
+// aside: a synonym has another name).
 const QString kProbe = QStringLiteral(
     "(document.body ? document.body.innerText : '') + '\\n----\\n' +"
     " Array.from(document.querySelectorAll('*')).map(function (e) {"
-    "   return Array.from(e.attributes).map(function (a) { return a.name + '=' + a.value; }).join(' ');"
+    "   var depth = 0; for (var p = e.parentNode; p; p = p.parentNode) ++depth;"
+    "   return depth + ' ' + Array.from(e.attributes).map(function (a) { return a.name + '=' + a.value; }).join(' ');"
     " }).join('\\n')");
 
 } // namespace
@@ -62,12 +82,12 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("everyPass");
-        QStringList pages{QString()};
+        QStringList pages{QStringLiteral("cases"), QStringLiteral("reduced cases")};
         for (const char *page : {"tutorial/introduction.html", "glossary.html", "reference/expressions.html",
                                  "library/functions.html", "whatsnew/3.11.html"})
             pages << QStringLiteral("/usr/share/doc/python3/html/") + QLatin1String(page);
         for (const QString &page : std::as_const(pages)) {
-            const QString name = page.isEmpty() ? QStringLiteral("cases") : page.section(QLatin1Char('/'), 6);
+            const QString name = page.startsWith(u'/') ? page.section(QLatin1Char('/'), 6) : page;
             QTest::newRow(qPrintable(name + QStringLiteral(", upload"))) << page << false;
             QTest::newRow(qPrintable(name + QStringLiteral(", every pass"))) << page << true;
         }
@@ -77,8 +97,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, everyPass);
         QVERIFY(m_dir.isValid());
-        QByteArray bytes(kCases);
-        if (!page.isEmpty()) {
+        QByteArray bytes(page == u"cases" ? kCases : kReducedCases);
+        if (page.startsWith(u'/')) {
             QFile file(page);
             QVERIFY2(file.open(QIODevice::ReadOnly), "python3-doc is not installed");
             bytes = file.readAll();
