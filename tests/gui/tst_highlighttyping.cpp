@@ -4,6 +4,7 @@
 
 #include "shell/RestyleLimiter.h"
 #include "shell/ScintillaText.h"
+#include "shell/StyleBlocks.h"
 #include "shell/SynMemo.h"
 
 #include "TestSupport.h"
@@ -186,6 +187,46 @@ private slots:
                                 .arg(int(styles.at(lt - 1)))
                                 .arg(int(styles.at(lt)))
                                 .arg(int(styles.at(lt + 1)))));
+    }
+
+    // "<!" followed by what opens no declaration, comment or marked section is text: the
+    // tags after it stay tags. In a style sheet it is the style block's end tag that
+    // must stay one, or the rest of the page is taken for style sheet.
+    void bangWithoutDeclaration_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("before"); // the keys go in before this text
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("tag"); // the tag after them, which stays one
+        const QByteArray sheet("<html><head>\n<style>\np { color: red; }\n</style>\n</head><body><p>x</p></body></html>\n");
+        QTest::newRow("&<! in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("&<!") << QByteArray("</style>");
+        QTest::newRow("<! in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("<!") << QByteArray("</style>");
+        QTest::newRow("&<! at a style sheet's end") << sheet << QByteArray("\n</style>") << QByteArray("&<!") << QByteArray("</style>");
+        QTest::newRow("a<!-b in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("a<!-b") << QByteArray("</style>");
+        QTest::newRow("&<! in a paragraph") << QByteArray("<p>x y</p>\n<p>z</p>\n") << QByteArray(" y</p>") << QByteArray("&<!")
+                                            << QByteArray("</p>");
+    }
+
+    void bangWithoutDeclaration()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, tag);
+        const qsizetype at = page.indexOf(before);
+        QVERIFY(at > 0);
+        TSynMemo memo;
+        const QByteArray text = typedInto(memo, page, at, typed);
+        QCOMPARE(text, QByteArray(page).insert(at, typed));
+        const QByteArray styles = allStyles(memo.Editor());
+        const QString difference = firstDifference(text, styles, freshStyles(text));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const qsizetype tagAt = text.indexOf(tag, at + typed.size());
+        QVERIFY(tagAt > 0);
+        for (qsizetype i = tagAt; i < tagAt + tag.size(); ++i)
+            QCOMPARE(int(styles.at(i)), StyleBlocks::htmlTagStyle);
+        // The page's paragraph lies outside any style block.
+        QVERIFY(!StyleBlocks::inside(memo.Editor(), long(text.indexOf("<p>x") + 3)));
     }
 
     // A key typed on a line after one that ends inside a declaration or a regular
