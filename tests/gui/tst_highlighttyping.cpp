@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -141,8 +142,10 @@ const QList<QByteArray> soundFragments = {
 // Declarations, CDATA, server blocks and their pieces, left open: the highlighter does not
 // keep all of its state in such text at a line's end, so restyling a line after one can
 // differ from a pass from the start (its own fault, not one of the program's styling steps).
-// Typed with the rest, they must not end the program. Backspaces and the other fragments can
-// still leave a page's own declaration open: the seeds of the style checks below do not.
+// Typed with the rest, they must not end the program, and the lines typed afterwards where
+// the text before them leaves the highlighter as at a page's start are styled as afresh.
+// Backspaces and the other fragments can still leave a page's own declaration open: the
+// seeds of the style checks below do not.
 const QList<QByteArray> openFragments = {
     "<!", "<!-", "&<!", "x&<!-", "<!DOCTYPE", "<!ENTITY", "<![CDATA[", "]]>", "<![", "[", "]", "%", "<?php", "?>",
     "<%", "%>", "<?xml version=\"1.0\"?>", "<!-- <script> -->", "<<!", "&#<!", "\"&<!", "\"</"};
@@ -269,7 +272,10 @@ private slots:
     // the view painting as it does after each key: nothing ends the program, and the
     // styles kept are those of the final text styled afresh. A page with a line long
     // enough for the editor's own restyling of long lines is edited too. With open
-    // declarations and server blocks among the fragments, only nothing may end the program.
+    // declarations and server blocks among the fragments, the styles are compared on lines
+    // typed afterwards, which hold a declaration and a regular expression left open at a
+    // line's end and closed on the next: the edits before may have left the highlighter
+    // elsewhere in a state it does not keep at a line's end.
     void randomEditsKeepFreshStyles_data()
     {
         QTest::addColumn<QString>("page");
@@ -348,12 +354,41 @@ private slots:
         if (longLine)
             memo.findChild<RestyleLimiter *>()->settle(QRegion());
 
-        const QByteArray edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
-        if (open) {
-            QCOMPARE(allStyles(control).size(), edited.size());
+        QByteArray edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+        if (!open) {
+            const QString difference = firstDifference(edited, allStyles(control), freshStyles(edited));
+            QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nafter: ") + edits.join(QStringLiteral("; "))));
             return;
         }
-        const QString difference = firstDifference(edited, allStyles(control), freshStyles(edited));
+        // The lines go in at a line start where the text before leaves the highlighter as at
+        // a page's start (the page's start is one), a key at a time.
+        const QByteArray lines("<!DOCTYPE\nhtml PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<p class=\"after\">a &amp; b</p>\n"
+                               "<script>\nvar r = /ab\nvar x = 1;\n</script>\n<p>end</p>\n");
+        const QByteArray linesAlone = freshStyles(lines);
+        const QByteArray keptBefore = allStyles(control);
+        QList<qsizetype> lineStarts{0};
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            if (edited.at(i) == '\n' && keptBefore.at(i) == QsciLexerHTML::Default)
+                lineStarts.append(i + 1);
+        }
+        qsizetype at = 0;
+        for (int tries = 0; tries < 20; ++tries) {
+            const qsizetype start = lineStarts.at(random.bounded(lineStarts.size()));
+            if (freshStyles(edited.first(start) + lines).sliced(start) == linesAlone) {
+                at = start;
+                break;
+            }
+        }
+        send(control, Sci::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        typeKeys(memo, lines);
+        if (longLine)
+            memo.findChild<RestyleLimiter *>()->settle(QRegion());
+        const qsizetype typedEnd = at + send(control, Sci::SCI_GETLENGTH) - edited.size();
+        edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+        // Only the lines typed are compared.
+        const QByteArray fresh = freshStyles(edited);
+        const QByteArray kept = fresh.first(at) + allStyles(control).sliced(at, typedEnd - at) + fresh.sliced(typedEnd);
+        const QString difference = firstDifference(edited, kept, fresh);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nafter: ") + edits.join(QStringLiteral("; "))));
     }
 };
