@@ -108,6 +108,33 @@ QString firstDifference(const QByteArray &text, const QByteArray &kept, const QB
         .arg(QString::fromUtf8(text.mid(from, at - from)), QString::fromUtf8(text.mid(at, 40)));
 }
 
+struct Typed {
+    qsizetype at = -1;
+    QByteArray text;
+    QByteArray styles; // those kept through the keys
+    QString fault;     // what went wrong, with where the styles differ from a styling afresh
+};
+
+// Shows the page, types `keys` before the first `before` in it, and compares the styles
+// kept with those of the text styled afresh.
+Typed typeBefore(TSynMemo &memo, const QByteArray &page, const QByteArray &before, const QByteArray &keys)
+{
+    Typed typed;
+    typed.at = page.indexOf(before);
+    if (typed.at <= 0) {
+        typed.fault = QStringLiteral("no \"%1\" in the page").arg(QString::fromUtf8(before));
+        return typed;
+    }
+    typed.text = typedInto(memo, page, typed.at, keys);
+    if (typed.text != QByteArray(page).insert(typed.at, keys)) {
+        typed.fault = QStringLiteral("the text became \"%1\"").arg(QString::fromUtf8(typed.text));
+        return typed;
+    }
+    typed.styles = allStyles(memo.Editor());
+    typed.fault = firstDifference(typed.text, typed.styles, freshStyles(typed.text));
+    return typed;
+}
+
 QByteArray pageBytes(const QString &path)
 {
     QFile file(path);
@@ -216,20 +243,15 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, typed);
         QFETCH(QByteArray, tag);
-        const qsizetype at = page.indexOf(before);
-        QVERIFY(at > 0);
         TSynMemo memo;
-        const QByteArray text = typedInto(memo, page, at, typed);
-        QCOMPARE(text, QByteArray(page).insert(at, typed));
-        const QByteArray styles = allStyles(memo.Editor());
-        const QString difference = firstDifference(text, styles, freshStyles(text));
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        const qsizetype tagAt = text.indexOf(tag, at + typed.size());
+        const Typed result = typeBefore(memo, page, before, typed);
+        QVERIFY2(result.fault.isEmpty(), qPrintable(result.fault));
+        const qsizetype tagAt = result.text.indexOf(tag, result.at + typed.size());
         QVERIFY(tagAt > 0);
         for (qsizetype i = tagAt; i < tagAt + tag.size(); ++i)
-            QCOMPARE(int(styles.at(i)), StyleBlocks::htmlTagStyle);
+            QCOMPARE(int(result.styles.at(i)), StyleBlocks::htmlTagStyle);
         // The page's paragraph lies outside any style block.
-        QVERIFY(!StyleBlocks::inside(memo.Editor(), long(text.indexOf("<p>x") + 3)));
+        QVERIFY(!StyleBlocks::inside(memo.Editor(), long(result.text.indexOf("<p>x") + 3)));
     }
 
     // A key typed on a line after one that ends inside a declaration or a regular
@@ -259,13 +281,9 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, typed);
-        const qsizetype at = page.indexOf(before);
-        QVERIFY(at > 0);
         TSynMemo memo;
-        const QByteArray text = typedInto(memo, page, at, typed);
-        QCOMPARE(text, QByteArray(page).insert(at, typed));
-        const QString difference = firstDifference(text, allStyles(memo.Editor()), freshStyles(text));
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const Typed result = typeBefore(memo, page, before, typed);
+        QVERIFY2(result.fault.isEmpty(), qPrintable(result.fault));
     }
 
     // Random fragments typed, pasted and deleted at random places of real pages, with
