@@ -62,6 +62,10 @@ install_missing() {
     fi
 }
 
+# Jobs for the builds: CMAKE_BUILD_PARALLEL_LEVEL when it is set (QScintilla's build, which
+# runs when a tree is configured, reads it too), else one per processor.
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 build_all() {
     # CI keeps line tables and function names (a backtrace names file and line)
     # but not the full debug information, which makes most of the link time.
@@ -78,7 +82,7 @@ build_all() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_WERROR=$werror \
         -DTESSALINE_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" \
         -DCMAKE_EXE_LINKER_FLAGS="$link_flags"
-    cmake --build "$build" --parallel "$(nproc)"
+    cmake --build "$build" --parallel "$build_jobs"
 }
 
 run_tests() {
@@ -111,7 +115,7 @@ build_sanitized() {
     cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DTESSALINE_SANITIZE=ON \
         -DTESSALINE_BUILD_BENCH=OFF -DTESSALINE_UNITY=ON -DTESSALINE_WERROR=$werror -DTESSALINE_SHARED_LAYERS=ON
-    cmake --build "$sanitize_build" --parallel "$(nproc)" --target fuzz_targets "${unit_tests[@]}"
+    cmake --build "$sanitize_build" --parallel "$build_jobs" --target fuzz_targets "${unit_tests[@]}"
 }
 
 run_sanitized_tests() {

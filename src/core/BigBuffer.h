@@ -13,7 +13,8 @@ namespace BigBuffer
 // Buffers from this size on are worth the advice.
 constexpr qsizetype HugePageWorthy = qsizetype(4) << 20;
 
-// Advises huge pages for the whole pages inside [data, data + size).
+// Advises huge pages for the whole pages inside [data, data + size), where the buffer is
+// a mapping of its own rather than part of the heap below the program break.
 void adviseHugePages(void *data, qsizetype size);
 
 // A byte array of `size` bytes, not initialised, advised as above when it is large.

@@ -7,6 +7,19 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+// Whether the tests are built with AddressSanitizer, decided here only: GCC says so with a
+// macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSALINE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSALINE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef TESSALINE_ADDRESS_SANITIZER
+#define TESSALINE_ADDRESS_SANITIZER 0
+#endif
+
 namespace TestSupport {
 
 // A bound for waits on something the program does in the background (a file-system

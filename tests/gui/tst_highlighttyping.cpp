@@ -4,10 +4,12 @@
 
 #include "shell/RestyleLimiter.h"
 #include "shell/ScintillaText.h"
+#include "shell/StyleBlocks.h"
 #include "shell/SynMemo.h"
 
 #include "TestSupport.h"
 
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -106,6 +108,33 @@ QString firstDifference(const QByteArray &text, const QByteArray &kept, const QB
         .arg(QString::fromUtf8(text.mid(from, at - from)), QString::fromUtf8(text.mid(at, 40)));
 }
 
+struct Typed {
+    qsizetype at = -1;
+    QByteArray text;
+    QByteArray styles; // those kept through the keys
+    QString fault;     // what went wrong, with where the styles differ from a styling afresh
+};
+
+// Shows the page, types `keys` before the first `before` in it, and compares the styles
+// kept with those of the text styled afresh.
+Typed typeBefore(TSynMemo &memo, const QByteArray &page, const QByteArray &before, const QByteArray &keys)
+{
+    Typed typed;
+    typed.at = page.indexOf(before);
+    if (typed.at <= 0) {
+        typed.fault = QStringLiteral("no \"%1\" in the page").arg(QString::fromUtf8(before));
+        return typed;
+    }
+    typed.text = typedInto(memo, page, typed.at, keys);
+    if (typed.text != QByteArray(page).insert(typed.at, keys)) {
+        typed.fault = QStringLiteral("the text became \"%1\"").arg(QString::fromUtf8(typed.text));
+        return typed;
+    }
+    typed.styles = allStyles(memo.Editor());
+    typed.fault = firstDifference(typed.text, typed.styles, freshStyles(typed.text));
+    return typed;
+}
+
 QByteArray pageBytes(const QString &path)
 {
     QFile file(path);
@@ -140,8 +169,10 @@ const QList<QByteArray> soundFragments = {
 // Declarations, CDATA, server blocks and their pieces, left open: the highlighter does not
 // keep all of its state in such text at a line's end, so restyling a line after one can
 // differ from a pass from the start (its own fault, not one of the program's styling steps).
-// Typed with the rest, they must not end the program. Backspaces and the other fragments can
-// still leave a page's own declaration open: the seeds of the style checks below do not.
+// Typed with the rest, they must not end the program, and the lines typed afterwards where
+// the text before them leaves the highlighter as at a page's start are styled as afresh.
+// Backspaces and the other fragments can still leave a page's own declaration open: the
+// seeds of the style checks below do not.
 const QList<QByteArray> openFragments = {
     "<!", "<!-", "&<!", "x&<!-", "<!DOCTYPE", "<!ENTITY", "<![CDATA[", "]]>", "<![", "[", "]", "%", "<?php", "?>",
     "<%", "%>", "<?xml version=\"1.0\"?>", "<!-- <script> -->", "<<!", "&#<!", "\"&<!", "\"</"};
@@ -188,6 +219,41 @@ private slots:
                                 .arg(int(styles.at(lt + 1)))));
     }
 
+    // "<!" followed by what opens no declaration, comment or marked section is text: the
+    // tags after it stay tags. In a style sheet it is the style block's end tag that
+    // must stay one, or the rest of the page is taken for style sheet.
+    void bangWithoutDeclaration_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("before"); // the keys go in before this text
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("tag"); // the tag after them, which stays one
+        const QByteArray sheet("<html><head>\n<style>\np { color: red; }\n</style>\n</head><body><p>x</p></body></html>\n");
+        QTest::newRow("&<! in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("&<!") << QByteArray("</style>");
+        QTest::newRow("<! in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("<!") << QByteArray("</style>");
+        QTest::newRow("&<! at a style sheet's end") << sheet << QByteArray("\n</style>") << QByteArray("&<!") << QByteArray("</style>");
+        QTest::newRow("a<!-b in a style sheet") << sheet << QByteArray(" }\n</style>") << QByteArray("a<!-b") << QByteArray("</style>");
+        QTest::newRow("&<! in a paragraph") << QByteArray("<p>x y</p>\n<p>z</p>\n") << QByteArray(" y</p>") << QByteArray("&<!")
+                                            << QByteArray("</p>");
+    }
+
+    void bangWithoutDeclaration()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, tag);
+        TSynMemo memo;
+        const Typed result = typeBefore(memo, page, before, typed);
+        QVERIFY2(result.fault.isEmpty(), qPrintable(result.fault));
+        const qsizetype tagAt = result.text.indexOf(tag, result.at + typed.size());
+        QVERIFY(tagAt > 0);
+        for (qsizetype i = tagAt; i < tagAt + tag.size(); ++i)
+            QCOMPARE(int(result.styles.at(i)), StyleBlocks::htmlTagStyle);
+        // The page's paragraph lies outside any style block.
+        QVERIFY(!StyleBlocks::inside(memo.Editor(), long(result.text.indexOf("<p>x") + 3)));
+    }
+
     // A key typed on a line after one that ends inside a declaration or a regular
     // expression: the highlighter restyles the line from the state a pass from the start
     // has there, not from the style the line before ends with.
@@ -215,20 +281,19 @@ private slots:
         QFETCH(QByteArray, page);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, typed);
-        const qsizetype at = page.indexOf(before);
-        QVERIFY(at > 0);
         TSynMemo memo;
-        const QByteArray text = typedInto(memo, page, at, typed);
-        QCOMPARE(text, QByteArray(page).insert(at, typed));
-        const QString difference = firstDifference(text, allStyles(memo.Editor()), freshStyles(text));
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const Typed result = typeBefore(memo, page, before, typed);
+        QVERIFY2(result.fault.isEmpty(), qPrintable(result.fault));
     }
 
     // Random fragments typed, pasted and deleted at random places of real pages, with
     // the view painting as it does after each key: nothing ends the program, and the
     // styles kept are those of the final text styled afresh. A page with a line long
     // enough for the editor's own restyling of long lines is edited too. With open
-    // declarations and server blocks among the fragments, only nothing may end the program.
+    // declarations and server blocks among the fragments, the styles are compared on lines
+    // typed afterwards, which hold a declaration and a regular expression left open at a
+    // line's end and closed on the next: the edits before may have left the highlighter
+    // elsewhere in a state it does not keep at a line's end.
     void randomEditsKeepFreshStyles_data()
     {
         QTest::addColumn<QString>("page");
@@ -307,12 +372,41 @@ private slots:
         if (longLine)
             memo.findChild<RestyleLimiter *>()->settle(QRegion());
 
-        const QByteArray edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
-        if (open) {
-            QCOMPARE(allStyles(control).size(), edited.size());
+        QByteArray edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+        if (!open) {
+            const QString difference = firstDifference(edited, allStyles(control), freshStyles(edited));
+            QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nafter: ") + edits.join(QStringLiteral("; "))));
             return;
         }
-        const QString difference = firstDifference(edited, allStyles(control), freshStyles(edited));
+        // The lines go in at a line start where the text before leaves the highlighter as at
+        // a page's start (the page's start is one), a key at a time.
+        const QByteArray lines("<!DOCTYPE\nhtml PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<p class=\"after\">a &amp; b</p>\n"
+                               "<script>\nvar r = /ab\nvar x = 1;\n</script>\n<p>end</p>\n");
+        const QByteArray linesAlone = freshStyles(lines);
+        const QByteArray keptBefore = allStyles(control);
+        QList<qsizetype> lineStarts{0};
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            if (edited.at(i) == '\n' && keptBefore.at(i) == QsciLexerHTML::Default)
+                lineStarts.append(i + 1);
+        }
+        qsizetype at = 0;
+        for (int tries = 0; tries < 20; ++tries) {
+            const qsizetype start = lineStarts.at(random.bounded(lineStarts.size()));
+            if (freshStyles(edited.first(start) + lines).sliced(start) == linesAlone) {
+                at = start;
+                break;
+            }
+        }
+        send(control, Sci::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        typeKeys(memo, lines);
+        if (longLine)
+            memo.findChild<RestyleLimiter *>()->settle(QRegion());
+        const qsizetype typedEnd = at + send(control, Sci::SCI_GETLENGTH) - edited.size();
+        edited = ScintillaText::bytes(control, 0, send(control, Sci::SCI_GETLENGTH));
+        // Only the lines typed are compared.
+        const QByteArray fresh = freshStyles(edited);
+        const QByteArray kept = fresh.first(at) + allStyles(control).sliced(at, typedEnd - at) + fresh.sliced(typedEnd);
+        const QString difference = firstDifference(edited, kept, fresh);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral("\nafter: ") + edits.join(QStringLiteral("; "))));
     }
 };

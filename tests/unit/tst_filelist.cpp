@@ -49,7 +49,7 @@
 
 // Memory is filled when it is freed, so that an index kept past a change of its model
 // (which points into freed memory) fails at once instead of reading what was there.
-#if defined(__SANITIZE_ADDRESS__)
+#if TESSALINE_ADDRESS_SANITIZER
 extern "C" const char *__asan_default_options()
 {
     return "max_free_fill_size=1048576:free_fill_byte=0";

@@ -678,7 +678,7 @@ private slots:
         pages.sort();
         if (pages.isEmpty())
             QTest::newRow("python3-doc") << QString();
-#if defined(__SANITIZE_ADDRESS__)
+#if TESSALINE_ADDRESS_SANITIZER
         // Checked with the sanitizers, every page would take longer than a test may run;
         // every sixth page still gives the compressor each kind of page there is.
         const qsizetype step = 6;
