@@ -186,10 +186,7 @@ private:
     }
     // The window takes input and the visual view is idle: none of the window's waits runs (they
     // show the hourglass and hold input back), and the visual editor has no load or read under way.
-    bool windowAnswers() const
-    {
-        return !QGuiApplication::overrideCursor() && (!visual() || !visual()->isBusy());
-    }
+    bool windowAnswers() const { return !QGuiApplication::overrideCursor() && (!visual() || !visual()->isBusy()); }
     // Far below the time a stop the web engine never answers would hold the window, and above
     // what the window takes on a machine five times slower than this one.
     static constexpr int AnswerMs = 5000;
@@ -512,7 +509,8 @@ void TestOpenWhileLoading::openWhileAPageLoads()
             m_window->pcEditor->setCurrentWidget(m_window->tsEditPreview);
             PreviewPane *preview = m_window->views()->previewBrowser();
             QVERIFY(preview && !preview->isLoading());
-            connect(preview, &PreviewPane::stopEnabledChanged, &previewWatch, [&previewBegan](bool on) { previewBegan |= on; });
+            connect(preview, &PreviewPane::stopEnabledChanged, &previewWatch,
+                    [&previewBegan](bool on) { previewBegan |= on; });
         };
         loads = [&] { return m_window->pcEditor->currentWidget() == m_window->tsEditPreview; };
     }
