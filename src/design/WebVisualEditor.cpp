@@ -920,7 +920,11 @@ WebVisualEditor::WebVisualEditor(QObject *parent) : VisualEditor(parent)
             m_view->stop();
         onLoadFinished(false);
     });
-    connect(page, &QWebEnginePage::loadFinished, this, &WebVisualEditor::onLoadFinished);
+    connect(page, &QWebEnginePage::loadStarted, this, [this]() { m_engineLoading = true; });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_engineLoading = false;
+        onLoadFinished(ok);
+    });
 }
 
 WebVisualEditor::~WebVisualEditor()
@@ -1035,8 +1039,17 @@ void WebVisualEditor::newDocument()
 
 void WebVisualEditor::stop()
 {
-    if (m_loading && m_view)
-        m_view->stop();
+    if (!m_loading || !m_view)
+        return;
+    // The engine answers a stop only for a load it has begun; a load it was asked for and has
+    // not begun yet is dropped without a word. Such a load ends here, as failed, and its
+    // number is retired, so that nothing its page might still send is taken for a page shown.
+    const bool begun = m_engineLoading;
+    m_view->stop();
+    if (m_loading && !begun) {
+        ++m_loadSeq;
+        onLoadFinished(false);
+    }
 }
 
 void WebVisualEditor::onLoadFinished(bool ok)

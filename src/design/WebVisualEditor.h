@@ -117,6 +117,9 @@ private:
     QString m_title;
     bool m_modified = false;
     bool m_loading = false;
+    // The engine reported a load start and not yet its end (its loads run together: one start
+    // and one end for pages loaded one after another).
+    bool m_engineLoading = false;
     int m_pendingRequests = 0;
     int m_pendingWrites = 0;
     quint64 m_writeSeq = 0;

@@ -81,7 +81,8 @@ public:
     virtual void loadSource(const QString &html, const QString &baseFolder) = 0;
     // Loads an empty page; loadFinished follows.
     virtual void newDocument() = 0;
-    // Stops a load under way; loadFinished(false) follows when one was stopped.
+    // Stops a load under way; loadFinished(false) follows when one was stopped. A load the
+    // engine has not begun yet ends at once, its loadFinished(false) sent before stop returns.
     virtual void stop() = 0;
     // True while a page is loading or a source request is outstanding.
     virtual bool isBusy() const = 0;

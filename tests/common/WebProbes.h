@@ -101,6 +101,16 @@ inline bool loadInEditor(WebVisualEditor *editor, const QString &html, const QSt
                            10000);
 }
 
+// A page of one line of about 1.1 MB: the web engine takes a while to begin loading it, and
+// seconds to load it.
+inline QString longLinePage(const QString &title)
+{
+    QString page = QStringLiteral("<html><head><title>%1</title></head><body><p>").arg(title);
+    while (page.size() < 1100 * 1024)
+        page += QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa ");
+    return page + QStringLiteral("</p></body></html>");
+}
+
 inline QString bodyText(QWebEngineView *view)
 {
     return view ? evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString() : QString();

@@ -2,8 +2,10 @@
 // second start handing a file over, File > Open, Recent Files, a drop, the side panel's file
 // list and a click on another tab. Each document keeps its own text, in the editor and on
 // disk after Ctrl+S, on the real main window with the real visual editor and a page of one
-// long line, which takes the web engine a while to load. Also: the visual view takes the focus
-// after such a page was shown, and a change a page no longer shown reports is dropped.
+// long line, which takes the web engine a while to load; and the window answers soon after,
+// the load no longer wanted stopped, also one the web engine had not begun. Also: the visual
+// view takes the focus after such a page was shown, and a change a page no longer shown
+// reports is dropped.
 
 #include "MainWindowFixture.h"
 #include "ModalWatcher.h"
@@ -31,7 +33,9 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -58,15 +62,10 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A page of one line of about 1.1 MB: the visual view takes seconds to load it.
+// A page of one long line: the visual view takes seconds to load it.
 QByteArray longLinePage()
 {
-    QByteArray page = "<html><head><title>Page A</title></head><body><p>";
-    const QByteArray words = "alpha beta gamma delta epsilon zeta eta theta iota kappa ";
-    while (page.size() < 1100 * 1024)
-        page += words;
-    page += "</p></body></html>";
-    return page;
+    return WebProbes::longLinePage(QStringLiteral("Page A")).toUtf8();
 }
 
 const QByteArray SmallPage = "<html>\n<head><title>Page B</title></head>\n<body>\n<p>Page b keeps its own "
@@ -118,6 +117,37 @@ private:
     bool m_ran = false;
 };
 
+// Whether a condition comes to hold before a deadline counted from the watch's start. Its
+// timer runs in whatever wait the window is in meanwhile, so a wait that holds the window past
+// the deadline is seen as such, however the condition stands once the wait is over.
+class Deadline : public QObject
+{
+public:
+    Deadline(std::function<bool()> condition, int ms) : m_condition(std::move(condition)), m_ms(ms)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_clock.elapsed() > m_ms)
+                m_missed = true;
+            else
+                m_met = m_condition();
+            if (m_met || m_missed)
+                m_timer.stop();
+        });
+        m_clock.start();
+        m_timer.start(5);
+    }
+    bool met() const { return m_met; }
+    bool ended() const { return m_met || m_missed; }
+
+private:
+    std::function<bool()> m_condition;
+    int m_ms;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    bool m_met = false;
+    bool m_missed = false;
+};
+
 } // namespace
 
 class TestOpenWhileLoading : public QObject, public MainWindowFixture
@@ -154,6 +184,12 @@ private:
     {
         return visual() && visual()->isBusy() && visual()->baseFolder() == file;
     }
+    // The window takes input and the visual view is idle: none of the window's waits runs (they
+    // show the hourglass and hold input back), and the visual editor has no load or read under way.
+    bool windowAnswers() const { return !QGuiApplication::overrideCursor() && (!visual() || !visual()->isBusy()); }
+    // Far below the time a stop the web engine never answers would hold the window, and above
+    // what the window takes on a machine five times slower than this one.
+    static constexpr int AnswerMs = 5000;
 
     std::unique_ptr<QTemporaryDir> m_runtime;
     std::unique_ptr<InstanceManager> m_guard;
@@ -373,15 +409,15 @@ void TestOpenWhileLoading::openWhileAPageLoads_data()
     // What loads page a: the user's switch to the visual view (its wait takes no clicks or
     // keys, so a tab click comes after it); its way back to the code view after an edit there;
     // its opening straight into the visual view; a click on its tab while another page is in
-    // the visual view; the preview of it, from the visual view. Stopping a load the web engine
-    // has not begun keeps the visual view busy for its time-out, so the tab cases are the ones
-    // that show each kind of way in.
+    // the visual view; the preview of it, from the visual view, under way or only asked for.
+    const QStringList every{"handover", "open", "recent", "drop", "panel", "tab"};
     const QList<std::pair<const char *, QStringList>> rows{
         {"switch", {"handover", "open", "recent", "drop", "panel"}},
         {"back", {"handover", "open"}},
-        {"open", {"handover", "open", "recent", "drop", "panel", "tab"}},
-        {"tab", {"handover", "drop", "tab"}},
+        {"open", every},
+        {"tab", every},
         {"preview", {"handover", "open", "tab"}},
+        {"preview asked", {"handover", "open", "tab"}},
     };
     for (const auto &[loading, entries] : rows)
         for (const QString &entry : entries)
@@ -389,8 +425,10 @@ void TestOpenWhileLoading::openWhileAPageLoads_data()
                 << QString::fromLatin1(loading) << entry;
 }
 
-// While page a loads, page b comes forward in one of the ways a user has. Back in the code
-// view, Ctrl+S writes b's own text, and a (and c) keep theirs.
+// While page a loads, page b comes forward in one of the ways a user has. The window answers
+// soon after, with the load of a stopped, unless the user's own switch to the visual view still
+// loads it (that switch waits for its page). Back in the code view, Ctrl+S writes b's own text,
+// and a (and c) keep theirs.
 void TestOpenWhileLoading::openWhileAPageLoads()
 {
     QFETCH(QString, loading);
@@ -416,6 +454,8 @@ void TestOpenWhileLoading::openWhileAPageLoads()
 
     std::function<void()> startLoad;
     std::function<bool()> loads = [&] { return visualLoads(a); };
+    bool previewBegan = false;
+    QObject previewWatch; // ends the watch on the preview with this case
     QString textOfA = editorText(bigPage);
     if (loading == QLatin1String("back")) {
         // A word typed at the start of the page's paragraph; the page is read back from the
@@ -453,7 +493,7 @@ void TestOpenWhileLoading::openWhileAPageLoads()
     } else if (loading == QLatin1String("open")) {
         QVERIFY(settle());
         startLoad = [&] { documents->DocumentOpen(a, 0); };
-    } else {
+    } else if (loading == QLatin1String("preview")) {
         QVERIFY(documents->DocumentOpen(a, 0));
         toVisual();
         startLoad = [&] { m_window->pcEditor->setCurrentWidget(m_window->tsEditPreview); };
@@ -461,15 +501,44 @@ void TestOpenWhileLoading::openWhileAPageLoads()
             const PreviewPane *preview = m_window->views()->previewBrowser();
             return preview && preview->isLoading();
         };
+    } else {
+        // The preview has been asked for page a, and the web engine has not begun loading it.
+        QVERIFY(documents->DocumentOpen(a, 0));
+        toVisual();
+        startLoad = [&] {
+            m_window->pcEditor->setCurrentWidget(m_window->tsEditPreview);
+            PreviewPane *preview = m_window->views()->previewBrowser();
+            QVERIFY(preview && !preview->isLoading());
+            connect(preview, &PreviewPane::stopEnabledChanged, &previewWatch,
+                    [&previewBegan](bool on) { previewBegan |= on; });
+        };
+        loads = [&] { return m_window->pcEditor->currentWidget() == m_window->tsEditPreview; };
     }
     if (QTest::currentTestFailed())
         return;
 
-    WhenReady during(loads, [&] { openBy(entry, b); });
+    std::unique_ptr<Deadline> answered;
+    bool begunBeforeB = false;
+    WhenReady during(loads, [&] {
+        begunBeforeB = previewBegan;
+        if (loading != QLatin1String("switch"))
+            answered = std::make_unique<Deadline>(
+                [&] {
+                    const TDocumentRec *rec = documents->DocumentsOpen() ? documents->DocumentGet(-1) : nullptr;
+                    return rec && rec->FileName == b && windowAnswers();
+                },
+                AnswerMs);
+        openBy(entry, b);
+    });
     startLoad();
     QVERIFY(QTest::qWaitFor([&] { return during.ran(); }, 60000));
     if (QTest::currentTestFailed())
         return;
+    QVERIFY2(!begunBeforeB, "the preview began loading page a before page b came forward");
+    if (answered) {
+        QVERIFY(QTest::qWaitFor([&] { return answered->ended(); }, 60000));
+        QVERIFY2(answered->met(), "the window did not answer in time with page b in front");
+    }
     QVERIFY(settle());
 
     QCOMPARE(documents->DocumentGet(-1)->FileName, b);

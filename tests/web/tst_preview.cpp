@@ -304,6 +304,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(preview.location(), QUrl(QStringLiteral("about:blank")), 20000);
     }
 
+    // A stop of a preview load the web engine has not begun: the engine drops the load without
+    // a word, so the preview stays idle (its Stop button off), and the next page shows as itself.
+    void stopBeforeThePreviewLoadBeganLeavesItIdle()
+    {
+        TPreviewBrowser preview;
+        preview.resize(400, 300);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QSignalSpy loaded(&preview, &TPreviewBrowser::loadFinished);
+        QSignalSpy stopButton(&preview, &PreviewPane::stopEnabledChanged);
+        const QString longPage = WebProbes::longLinePage(QStringLiteral("Long"));
+        preview.showText(longPage, m_site.path());
+        // The engine begins a load from the event loop only.
+        QCOMPARE(stopButton.size(), 0);
+        preview.stop();
+        QVERIFY(!preview.isLoading());
+        preview.showText(QStringLiteral("<html><body><p>next page</p></body></html>"), m_site.path());
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QVERIFY(!preview.isLoading());
+        QCOMPARE(stopButton.size(), 2);
+        QCOMPARE(stopButton.last().first().toBool(), false);
+        QCOMPARE(bodyText(preview.view()), QStringLiteral("next page"));
+    }
+
     void helpViewShowsTheLocalContentsOnce()
     {
         THelpView help;

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 class TestVisualEditor : public QObject
@@ -436,6 +437,64 @@ private slots:
             10000);
         QString text = source(editor);
         QCOMPARE(text, QStringLiteral("<p id=\"second\">2</p>"));
+    }
+
+    void aStopEndsTheLoadItStops_data()
+    {
+        QTest::addColumn<bool>("begun");
+        QTest::newRow("not begun by the web engine") << false;
+        QTest::newRow("under way") << true;
+    }
+
+    // A stop of a load the web engine has not begun ends that load at once, as failed: the
+    // engine drops such a load without a word. A stop of a load under way ends when the engine
+    // answers. Either way the next page loads as itself and its messages are taken, and a
+    // later stop of a load not begun ends at once again.
+    void aStopEndsTheLoadItStops()
+    {
+        QFETCH(bool, begun);
+        const QString longPage = WebProbes::longLinePage(QStringLiteral("Long"));
+        const QString nextPage = QStringLiteral("<p id=\"next\">next page</p>");
+
+        WebVisualEditor editor;
+        editor.view()->resize(600, 400);
+        editor.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.view()));
+        QVERIFY(load(editor, QStringLiteral("<p id=\"first\">first page</p>"), m_site.path()));
+        QSignalSpy started(editor.view()->page(), &QWebEnginePage::loadStarted);
+        QSignalSpy finished(&editor, &VisualEditor::loadFinished);
+        editor.loadSource(longPage, m_site.path());
+        if (begun)
+            QVERIFY(started.wait(30000));
+        // The engine begins a load from the event loop only.
+        QCOMPARE(started.size(), begun ? 1 : 0);
+        QVERIFY(editor.isBusy());
+        QCOMPARE(finished.size(), 0);
+        editor.stop();
+        if (!begun) {
+            QVERIFY(!editor.isBusy());
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toBool(), false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isBusy(), 10000);
+        QCOMPARE(finished.size(), 1);
+
+        QVERIFY(load(editor, nextPage, m_site.path()));
+        QCOMPARE(finished.size(), 2);
+        QVERIFY(evaluate(editor, QStringLiteral("(function(){var p=document.getElementById('next');"
+                                                "if(!p) return false; getSelection().collapse(p.firstChild, 3);"
+                                                "return true;})()"))
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(editor.selectedElement() &&
+                                     editor.selectedElement()->attribute(QStringLiteral("id")) == QLatin1String("next"),
+                                 10000);
+        QCOMPARE(source(editor), nextPage);
+
+        editor.loadSource(longPage, m_site.path());
+        editor.stop();
+        QVERIFY(!editor.isBusy());
+        QCOMPARE(finished.size(), 3);
+        QCOMPARE(finished.last().first().toBool(), false);
     }
 
     void buttonTypeChangeReplacesTheElementInThePage()
