@@ -4,6 +4,7 @@
 #include "shell/PictureFiles.h"
 #include "shell/tsEditorConst.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>

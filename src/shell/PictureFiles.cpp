@@ -87,7 +87,7 @@ int PictureReader::imageCount()
 
 QImage PictureReader::decode(const QSize &stored, bool turned, QString *error)
 {
-    const auto fail = [this, error](const QString &why) {
+    const auto fail = [error](const QString &why) {
         if (error)
             *error = why;
         return QImage();
