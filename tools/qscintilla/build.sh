@@ -25,8 +25,9 @@ cache=${TESSALINE_QSCINTILLA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessaline/qs
 qmake=${QMAKE:-qmake6}
 cxx=${CXX:-g++}
 # Line tables only: a backtrace names the lexer's file and line without making every
-# test program much larger.
-cxxflags="-g1 -DNDEBUG"
+# test program much larger. Qt 6 needs C++17, which qmake's g++ spec leaves to the
+# compiler's default: g++ 12 has it, clang 14 (the fuzzing build's) does not.
+cxxflags="-g1 -DNDEBUG -std=gnu++17"
 
 command -v "$qmake" >/dev/null || { echo "QScintilla: $qmake not found (install qmake6)" >&2; exit 1; }
 command -v "$cxx" >/dev/null || { echo "QScintilla: $cxx not found" >&2; exit 1; }
