@@ -29,6 +29,7 @@
 #include "shell/SmallPrompts.h"
 #include "shell/SynMemo.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -93,24 +94,33 @@ public:
 };
 
 // Runs act once, from the event loop, as soon as when() holds; whatever wait is running then
-// (the visual view's load, say) is still running while act runs.
+// (the visual view's load, say) is still running while act runs. when() is asked on a short
+// timer and each time an event loop, a wait's own included, is about to sleep: that comes
+// before the loop handles what arrived meanwhile, so a short wait (the page read back from
+// the visual view) cannot end unseen on a busy machine, as between two timer ticks.
 class WhenReady : public QObject
 {
 public:
     WhenReady(std::function<bool()> when, std::function<void()> act) : m_when(std::move(when)), m_act(std::move(act))
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_ran || !m_when())
-                return;
-            m_ran = true;
-            m_timer.stop();
-            m_act();
-        });
+        connect(&m_timer, &QTimer::timeout, this, &WhenReady::check);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &WhenReady::check, Qt::DirectConnection);
         m_timer.start(2);
     }
     bool ran() const { return m_ran; }
 
 private:
+    void check()
+    {
+        if (m_ran || !m_when())
+            return;
+        m_ran = true;
+        m_timer.stop();
+        disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+        m_act();
+    }
+
     std::function<bool()> m_when;
     std::function<void()> m_act;
     QTimer m_timer;
