@@ -25,7 +25,7 @@ cache=${TESSALINE_QSCINTILLA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessaline/qs
 qmake=${QMAKE:-qmake6}
 cxx=${CXX:-g++}
 # Line tables only: a backtrace names the lexer's file and line without making every
-# test program much larger. Qt 6 needs C++17, which qmake's g++ spec leaves to the
+# test program much larger. Qt 6 needs C++17, which qmake's linux-g++ mkspec leaves to the
 # compiler's default: g++ 12 has it, clang 14 (the fuzzing build's) does not.
 cxxflags="-g1 -DNDEBUG -std=gnu++17"
 
