@@ -502,6 +502,8 @@ void DocumentList::designLoadFor(quint64 id, const QString &text, const QString 
         QTimer::singleShot(DesignerWaitMs, &loop, &QEventLoop::quit);
         poll.start(10);
         loop.exec();
+        if (m_designer && m_designer->isBusy())
+            log(QStringLiteral("The visual editor did not stop in time."));
     }
     // The text is that document's: it is not shown for another one that came forward meanwhile.
     if (!m_designer || id == 0 || m_liveId != id)
